@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Shared by ./play and ./test: installs missing Debian packages, then configures
+# and builds one CMake preset. Quiet and quick when nothing changed.
+set -euo pipefail
+
+STACKMATCH_PACKAGES=(
+  cmake ninja-build g++ pkg-config python3
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
+  nlohmann-json3-dev libssl-dev openssl libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+stackmatch_install_packages() {
+  local missing=() pkg
+  for pkg in "${STACKMATCH_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+}
+
+# stackmatch_build PRESET [TARGET...]
+stackmatch_build() {
+  local preset=$1; shift
+  local dir
+  case "$preset" in
+    release) dir=build/release ;;
+    debug-sanitize) dir=build/sanitize ;;
+    *) echo "unknown preset $preset" >&2; return 2 ;;
+  esac
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake --preset "$preset" >&2
+  fi
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" --target "$@" >&2
+  else
+    cmake --build "$dir" >&2
+  fi
+}

@@ -1,0 +1,32 @@
+// The command line of the game binaries.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  std::string dataDir;                 // empty: the per-user folder
+  std::optional<uint64_t> seed;
+  int width = 1080, height = 1920;
+  bool sizeGiven = false;
+  std::optional<std::string> safeArea;  // "X,Y,W,H" as given
+  float safeX = 0, safeY = 0, safeW = 0, safeH = 0;
+  bool offline = false;
+  std::string ads = "ready";           // ready | none | fail-load | fail-show
+  std::string lang;                    // empty: system locale
+  std::optional<int> level;
+  bool headless = false;
+  std::optional<std::string> script;   // file, or "-" for standard input
+  std::optional<std::string> screenshot;
+  bool help = false;
+};
+
+// Parses argv. On a wrong value returns nullopt and puts the message in error.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// The --help text.
+std::string UsageText(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/SceneBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "app/Resources.h"
+#include "engine/Application.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
+#include "game/GameTile.h"
+#include "game/Res.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kTileKinds = 22;
+
+engine::SpritePtr MakeSprite(const std::string& name, int w, int h) {
+  auto s = std::make_shared<engine::Sprite>();
+  s->name = name;
+  s->width = w;
+  s->height = h;
+  return s;
+}
+
+std::shared_ptr<engine::GameObject> BuildTileTemplate() {
+  auto t = std::make_shared<engine::GameObject>("GameTile");
+  auto* sr = t->AddComponent<engine::SpriteRenderer>();
+  sr->sortingLayerName = "tile";
+  sr->size = {game::GameData::TileSize.x, game::GameData::TileSize.y};
+  t->AddComponent<engine::BoxCollider2D>(engine::Vec2{game::GameData::TileSize.x, game::GameData::TileSize.y});
+  t->AddComponent<game::GameTile>();
+  return t;
+}
+
+void BuildRes(engine::Scene& scene, SceneRefs& refs) {
+  auto obj = std::make_shared<engine::GameObject>("Res");
+  auto* res = obj->AddComponent<game::Res>();
+  for (int k = 0; k < kTileKinds; ++k) res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k), 125, 130));
+  for (int b = 0; b < 3; ++b) res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b), 160, 160));
+  res->boosterLockSp = MakeSprite("booster_lock", 160, 160);
+  res->chestOpenSP = MakeSprite("chest_open", 200, 200);
+  res->chestCloseSP = MakeSprite("chest_close", 200, 200);
+  for (int s = 0; s < 12; ++s) {
+    res->skinIconSpArr.push_back(MakeSprite("skin_icon_" + std::to_string(s), 200, 200));
+    res->skinSpArr.push_back(MakeSprite("skin_" + std::to_string(s), 1080, 1920));
+  }
+  res->gameTilePrefabs = BuildTileTemplate();
+  refs.res = scene.Adopt(obj);
+}
+
+void BuildPlayScene(engine::Scene& scene, SceneRefs& refs) {
+  auto obj = std::make_shared<engine::GameObject>("GamePlay");
+  auto* gp = obj->AddComponent<game::GamePlay>();
+  refs.gamePlay = scene.Adopt(obj);
+  auto* play = scene.CreateObject("PlayScene", refs.gamePlay);
+  auto* boardAdjust = scene.CreateObject("tileContainerForAdjust", play);
+  gp->tileContainer = scene.CreateObject("tileContainer", boardAdjust);
+  auto* frameAdjust = scene.CreateObject("tileCollectorForAdjust", play);
+  gp->tileCollect = scene.CreateObject("tileCollect", frameAdjust);
+  auto* edges = scene.CreateObject("EdgePoints", play);
+  const engine::Vec3 edgePos[4] = {{0, 2200, 0}, {1400, 0, 0}, {0, -2200, 0}, {-1400, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    gp->edgePointsArr[i] = scene.CreateObject("EdgePoint" + std::to_string(i), edges);
+    gp->edgePointsArr[i]->localPosition = edgePos[i];
+  }
+}
+
+}  // namespace
+
+SceneRefs BuildScene(engine::Application& app, const Options& /*options*/) {
+  SceneRefs refs;
+  engine::Scene& scene = app.scene();
+  BuildRes(scene, refs);
+  // The root is filled in before it enters the scene: its start-up reads the
+  // shipped level text.
+  auto root = std::make_shared<engine::GameObject>("GameData");
+  auto* gd = root->AddComponent<game::GameData>();
+  gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
+  refs.root = scene.Adopt(root);
+  BuildPlayScene(scene, refs);
+  return refs;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Builds the game's one scene the way a level designer lays it out: the root,
+// the resource registry with its templates, the play controller and its
+// containers. Windowed and headless runs build the same scene.
+#pragma once
+
+#include "app/Options.h"
+
+namespace engine {
+class Application;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+struct SceneRefs {
+  engine::GameObject* root = nullptr;       // carries GameData
+  engine::GameObject* res = nullptr;        // carries Res
+  engine::GameObject* gamePlay = nullptr;   // carries GamePlay
+};
+
+SceneRefs BuildScene(engine::Application& app, const Options& options);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// stackmatch: the game.
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::UsageText("stackmatch").c_str(), stdout);
+    return 0;
+  }
+  app::Game game(*options);
+  return game.Run();
+}

@@ -1,0 +1,24 @@
+// stackmatch-editor: the editor-enabled build, for level authoring. It reads
+// and writes the working level file in the data folder.
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "game/GameData.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::ParseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "stackmatch-editor: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::UsageText("stackmatch-editor").c_str(), stdout);
+    return 0;
+  }
+  game::GameData::isOpenEditMode = true;
+  app::Game game(*options);
+  return game.Run();
+}

@@ -1,0 +1,90 @@
+#include "engine/Application.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+Application* g_current = nullptr;
+}
+
+Application::Application()
+    : scene_(std::make_unique<Scene>()),
+      analytics_(std::make_shared<RecordingAnalytics>()),
+      crashReporter_(std::make_shared<RecordingCrashReporter>()) {
+  previous_ = g_current;
+  g_current = this;
+  scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };
+}
+
+Application::~Application() {
+  tweens_.KillAll();
+  scene_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::Guard(const char* hook, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string(hook) + ": unknown error");
+  }
+}
+
+template <class F>
+void Application::ForEachComponent(F&& f) {
+  std::vector<std::shared_ptr<Component>> comps;
+  scene_->ForEachActive([&](GameObject& o) {
+    if (o.isDestroyPending()) return;
+    for (auto& c : o.components())
+      if (c->enabled) comps.push_back(c);
+  });
+  for (auto& c : comps) f(*c);
+}
+
+void Application::Step(float dt) {
+  time_.Advance(dt);
+  input_.BeginFrame();
+  if (onInput) Guard("input", onInput);
+  // Components that became active start before any frame step of this frame.
+  ForEachComponent([&](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      Guard("Start", [&] { c.Start(); });
+    }
+  });
+  ForEachComponent([&](Component& c) {
+    if (c.started_ && !c.owner()->isDestroyPending()) Guard("Update", [&] { c.Update(); });
+  });
+  scheduler_.Step();
+  tweens_.Step(time_.deltaTime(), time_.unscaledDeltaTime());
+  if (onDraw) Guard("draw", onDraw);
+  scene_->FlushDestroyed();
+}
+
+void Application::RunFor(double seconds, float step) {
+  const long frames = static_cast<long>(seconds / step + 0.5);
+  for (long i = 0; i < frames && !quit_; ++i) Step(step);
+}
+
+void Application::SetApplicationPaused(bool paused) {
+  if (time_.paused() == paused) return;
+  time_.SetPaused(paused);
+  ForEachComponent([&](Component& c) { Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+}
+
+void Application::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  ForEachComponent([&](Component& c) { Guard("OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+}
+
+}  // namespace engine

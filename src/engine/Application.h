@@ -1,0 +1,80 @@
+// The application host: owns the scene and the engine's systems and runs the
+// frame order input -> components -> routines -> tweens -> draw -> end-of-frame
+// destruction. Headless runs step it at a fixed 1/60 s.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/services/Analytics.h"
+
+namespace engine {
+
+class Application {
+ public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The running application (the most recently created one still alive).
+  static Application* Current();
+
+  Scene& scene() { return *scene_; }
+  Time& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return tweens_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  Camera& camera() { return camera_; }
+
+  AnalyticsService& analytics() { return *analytics_; }
+  CrashReporter& crashReporter() { return *crashReporter_; }
+  void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
+  void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+
+  // Runs one frame that lasted dt seconds of real time.
+  void Step(float dt);
+  // Runs whole frames of `step` seconds until `seconds` of real time have passed.
+  void RunFor(double seconds, float step = 1.f / 60.f);
+  // The application went to the background (true) or came back (false).
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return time_.paused(); }
+  // Runs the quit hooks (once).
+  void Quit();
+  bool quitRequested() const { return quit_; }
+
+  int targetFrameRate = 60;
+  // Called in the draw step of every frame (the drawing backend hooks in here).
+  std::function<void()> onDraw;
+  // Called after the input step, before the components (the UI's pointer routing).
+  std::function<void()> onInput;
+
+ private:
+  template <class F>
+  void ForEachComponent(F&& f);
+  void Guard(const char* hook, const std::function<void()>& f);
+
+  Time time_;
+  Scheduler scheduler_{time_};
+  TweenManager tweens_;
+  Input input_;
+  Screen screen_;
+  Camera camera_;
+  std::unique_ptr<Scene> scene_;
+  std::shared_ptr<AnalyticsService> analytics_;
+  std::shared_ptr<CrashReporter> crashReporter_;
+  Application* previous_ = nullptr;
+  bool quit_ = false;
+};
+
+// Shorthand for the running application's systems.
+inline Application& App() { return *Application::Current(); }
+
+}  // namespace engine

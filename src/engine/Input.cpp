@@ -1,0 +1,37 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::BeginFrame() {
+  down_ = up_ = false;
+  consumed_ = false;
+  keys_.clear();
+  size_t i = 0;
+  for (; i < queue_.size(); ++i) {
+    const Event& e = queue_[i];
+    if (e.type == EventType::PointerDown) {
+      if (down_ || up_) break;  // a second press waits for the next frame
+      down_ = held_ = true;
+      pointer_ = e.position;
+    } else if (e.type == EventType::PointerUp) {
+      // a press is held for at least the frame it happened in
+      if (up_ || down_) break;
+      up_ = true;
+      held_ = false;
+      pointer_ = e.position;
+    } else if (e.type == EventType::PointerMove) {
+      pointer_ = e.position;
+    } else {
+      keys_.push_back(e.key);
+    }
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(i));
+}
+
+bool Input::GetKeyDown(const std::string& name) const {
+  return std::find(keys_.begin(), keys_.end(), name) != keys_.end();
+}
+
+}  // namespace engine

@@ -1,0 +1,452 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Random.h"
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  constexpr float kPi = 3.14159265358979f;
+  constexpr float c1 = 1.70158f, c3 = c1 + 1;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::Default:  // the default curve is the out-quad one
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
+    case Ease::InSine: return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------- Tween
+
+TweenPtr Tween::SetDelay(float s) { delay_ = std::max(0.f, s); return shared_from_this(); }
+TweenPtr Tween::SetEase(Ease e) { ease_ = e; return shared_from_this(); }
+TweenPtr Tween::SetLoops(int loops, LoopType type) {
+  loops_ = loops == 0 ? 1 : loops;
+  loopType_ = type;
+  return shared_from_this();
+}
+TweenPtr Tween::SetId(std::string id) { id_ = std::move(id); return shared_from_this(); }
+TweenPtr Tween::SetUpdate(bool realTime) { realTime_ = realTime; return shared_from_this(); }
+TweenPtr Tween::SetLink(std::weak_ptr<const void> link) {
+  link_ = std::move(link);
+  hasLink_ = true;
+  return shared_from_this();
+}
+TweenPtr Tween::SetTarget(std::weak_ptr<const void> target) { target_ = std::move(target); return shared_from_this(); }
+TweenPtr Tween::OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return shared_from_this(); }
+
+bool Tween::HasTarget(const void* t) const {
+  auto sp = target_.lock();
+  return sp && sp.get() == t;
+}
+
+bool Tween::LinkGone() const { return hasLink_ && link_.expired(); }
+
+bool Tween::GoTo(float e) {
+  if (killed_) return true;
+  if (LinkGone()) {
+    killed_ = true;
+    return true;
+  }
+  elapsed_ = e;
+  if (e < delay_) return false;
+  if (!begun_) {
+    begun_ = true;
+    Begin();
+  }
+  const float t = e - delay_;
+  auto loopTime = [&](float tt) {
+    if (duration_ <= 0) return duration_;
+    const int loop = static_cast<int>(std::floor(tt / duration_));
+    float lt = tt - loop * duration_;
+    if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) lt = duration_ - lt;
+    return lt;
+  };
+  if (loops_ < 0) {
+    ApplyAt(loopTime(t));
+    return false;
+  }
+  const float total = duration_ * loops_;
+  if (t >= total) {
+    ApplyAt(loopType_ == LoopType::Yoyo && loops_ % 2 == 0 ? 0.f : duration_);
+    completed_ = true;
+    killed_ = true;
+    if (onComplete_) {
+      auto cb = std::move(onComplete_);
+      cb();
+    }
+    return true;
+  }
+  ApplyAt(loopTime(t));
+  return false;
+}
+
+void Tween::Kill(bool complete) {
+  if (killed_) return;
+  if (complete && !LinkGone()) {
+    const int loops = loops_ < 0 ? 1 : loops_;
+    GoTo(delay_ + duration_ * loops);
+  }
+  killed_ = true;
+}
+
+ValueTween::ValueTween(float duration, std::function<void()> begin, std::function<void(float)> apply)
+    : begin_(std::move(begin)), apply_(std::move(apply)) {
+  duration_ = std::max(0.f, duration);
+}
+
+// ---------------------------------------------------------------- Sequence
+
+void Sequence::Place(float at, TweenPtr t) {
+  if (!t) return;
+  t->nested_ = true;
+  items_.push_back({at, t, nullptr});
+  duration_ = std::max(duration_, at + t->FullDuration());
+}
+
+SequencePtr Sequence::Append(TweenPtr t) {
+  lastStart_ = duration_;
+  Place(duration_, std::move(t));
+  return Self();
+}
+SequencePtr Sequence::Join(TweenPtr t) {
+  Place(lastStart_, std::move(t));
+  return Self();
+}
+SequencePtr Sequence::Insert(float at, TweenPtr t) {
+  Place(at, std::move(t));
+  return Self();
+}
+SequencePtr Sequence::AppendInterval(float s) {
+  duration_ += std::max(0.f, s);
+  return Self();
+}
+SequencePtr Sequence::AppendCallback(std::function<void()> f) {
+  items_.push_back({duration_, nullptr, std::move(f)});
+  return Self();
+}
+SequencePtr Sequence::InsertCallback(float at, std::function<void()> f) {
+  items_.push_back({at, nullptr, std::move(f)});
+  duration_ = std::max(duration_, at);
+  return Self();
+}
+
+void Sequence::ApplyAt(float t) {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Item& it = items_[i];
+    if (t < it.start) continue;
+    if (it.tween) {
+      it.tween->GoTo(t - it.start);
+    } else if (!it.fired) {
+      it.fired = true;
+      auto cb = it.callback;  // a callback may kill this sequence
+      if (cb) cb();
+      if (!IsActive() && !IsComplete()) return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Manager
+
+namespace {
+TweenManager* g_current = nullptr;
+}
+
+TweenManager::TweenManager() { g_current = this; }
+TweenManager::~TweenManager() {
+  if (g_current == this) g_current = nullptr;
+}
+TweenManager* TweenManager::Current() { return g_current; }
+
+void TweenManager::Add(const TweenPtr& t) { added_.push_back(t); }
+
+void TweenManager::Step(float dt, float realDt) {
+  for (auto& t : added_)
+    if (!t->nested_) tweens_.push_back(t);
+  added_.clear();
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto t = tweens_[i];
+    if (t->nested_ || !t->IsActive()) continue;
+    t->Advance(t->realTime_ ? realDt : dt);
+  }
+  std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive() || t->nested_; });
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+  int n = 0;
+  for (auto* list : {&tweens_, &added_}) {
+    auto copy = *list;
+    for (auto& t : copy)
+      if (!t->nested_ && t->IsActive() && t->HasTarget(target)) {
+        t->Kill(complete);
+        ++n;
+      }
+  }
+  return n;
+}
+
+int TweenManager::KillById(const std::string& id, bool complete) {
+  int n = 0;
+  for (auto* list : {&tweens_, &added_}) {
+    auto copy = *list;
+    for (auto& t : copy)
+      if (!t->nested_ && t->IsActive() && t->id() == id) {
+        t->Kill(complete);
+        ++n;
+      }
+  }
+  return n;
+}
+
+void TweenManager::KillAll() {
+  for (auto& t : tweens_) t->Kill(false);
+  for (auto& t : added_) t->Kill(false);
+  tweens_.clear();
+  added_.clear();
+}
+
+void TweenManager::RegisterAnimation(std::weak_ptr<TweenAnimation> anim) { animations_.push_back(std::move(anim)); }
+
+int TweenManager::RestartById(const std::string& id) {
+  std::erase_if(animations_, [](auto& w) { return w.expired(); });
+  int n = 0;
+  auto copy = animations_;
+  for (auto& w : copy)
+    if (auto a = w.lock(); a && a->animId == id) {
+      a->DORestart();
+      ++n;
+    }
+  return n;
+}
+
+// ---------------------------------------------------------------- Factories
+
+namespace {
+
+TweenPtr Register(TweenPtr t) {
+  if (auto* m = TweenManager::Current()) m->Add(t);
+  return t;
+}
+
+TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begin, std::function<void(float)> apply) {
+  auto t = std::make_shared<ValueTween>(duration, std::move(begin), std::move(apply));
+  if (obj) {
+    auto w = obj->weak_from_this();
+    t->SetLink(w);
+    t->SetTarget(w);
+  }
+  return Register(t);
+}
+
+// Random shake offsets: n points, alternating around the centre, ending at 0.
+std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+  const int n = std::max(1, static_cast<int>(vibrato * duration));
+  std::vector<Vec3> pts;
+  pts.reserve(n + 2);
+  pts.push_back({});
+  float angle = Random::Range(0.f, 360.f);
+  for (int i = 0; i < n; ++i) {
+    const float f = fadeOut ? 1.f - static_cast<float>(i) / n : 1.f;
+    const float rad = angle * 3.14159265358979f / 180.f;
+    pts.push_back({std::cos(rad) * strength.x * f, std::sin(rad) * strength.y * f, 0});
+    angle += 180.f + Random::Range(-randomness, randomness);
+  }
+  pts.push_back({});
+  return pts;
+}
+
+Vec3 PathAt(const std::vector<Vec3>& pts, float u) {
+  const float seg = u * (pts.size() - 1);
+  const size_t k = std::min(pts.size() - 2, static_cast<size_t>(seg));
+  return Lerp(pts[k], pts[k + 1], seg - k);
+}
+
+}  // namespace
+
+TweenPtr DOMove(GameObject* obj, Vec3 target, float duration) {
+  auto from = std::make_shared<Vec3>();
+  return ObjectTween(obj, duration, [obj, from] { *from = obj->position(); },
+                     [obj, from, target](float e) { obj->SetPosition(Lerp(*from, target, e)); });
+}
+
+TweenPtr DOLocalMove(GameObject* obj, Vec3 target, float duration) {
+  auto from = std::make_shared<Vec3>();
+  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition; },
+                     [obj, from, target](float e) { obj->localPosition = Lerp(*from, target, e); });
+}
+
+TweenPtr DOLocalMoveX(GameObject* obj, float x, float duration) {
+  auto from = std::make_shared<float>();
+  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition.x; },
+                     [obj, from, x](float e) { obj->localPosition.x = Lerp(*from, x, e); });
+}
+
+TweenPtr DOLocalMoveY(GameObject* obj, float y, float duration) {
+  auto from = std::make_shared<float>();
+  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition.y; },
+                     [obj, from, y](float e) { obj->localPosition.y = Lerp(*from, y, e); });
+}
+
+TweenPtr DOScale(GameObject* obj, Vec3 target, float duration) {
+  auto from = std::make_shared<Vec3>();
+  return ObjectTween(obj, duration, [obj, from] { *from = obj->localScale; },
+                     [obj, from, target](float e) { obj->localScale = Lerp(*from, target, e); });
+}
+
+TweenPtr DOScale(GameObject* obj, float target, float duration) {
+  return DOScale(obj, Vec3{target, target, target}, duration);
+}
+
+TweenPtr DORotate(GameObject* obj, float angle, float duration) {
+  auto from = std::make_shared<float>();
+  auto delta = std::make_shared<float>();
+  return ObjectTween(
+      obj, duration,
+      [obj, from, delta, angle] {
+        *from = obj->localRotation;
+        float d = std::fmod(angle - *from, 360.f);
+        if (d > 180.f) d -= 360.f;
+        if (d < -180.f) d += 360.f;
+        *delta = d;
+      },
+      [obj, from, delta](float e) { obj->localRotation = *from + *delta * e; });
+}
+
+TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get, std::function<void(float)> set,
+                 float target, float duration) {
+  auto from = std::make_shared<float>();
+  auto t = std::make_shared<ValueTween>(
+      duration, [get, from] { *from = get(); }, [set, from, target](float e) { set(Lerp(*from, target, e)); });
+  t->SetLink(link);
+  t->SetTarget(link);
+  return Register(t);
+}
+
+TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get, std::function<void(Color)> set,
+                 Color target, float duration) {
+  auto from = std::make_shared<Color>();
+  auto t = std::make_shared<ValueTween>(
+      duration, [get, from] { *from = get(); }, [set, from, target](float e) { set(Lerp(*from, target, e)); });
+  t->SetLink(link);
+  t->SetTarget(link);
+  return Register(t);
+}
+
+TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato, float randomness,
+                         bool snapping, bool fadeOut) {
+  auto origin = std::make_shared<Vec3>();
+  auto pts = std::make_shared<std::vector<Vec3>>();
+  auto t = ObjectTween(
+      obj, duration,
+      [=] {
+        *origin = obj->localPosition;
+        *pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
+      },
+      [=](float u) {
+        Vec3 p = *origin + PathAt(*pts, u);
+        if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
+        obj->localPosition = p;
+      });
+  return t->SetEase(Ease::Linear);
+}
+
+TweenPtr DOShakeRotation(GameObject* obj, float duration, float strength, int vibrato, float randomness,
+                         bool fadeOut) {
+  auto origin = std::make_shared<float>();
+  auto pts = std::make_shared<std::vector<Vec3>>();
+  auto t = ObjectTween(
+      obj, duration,
+      [=] {
+        *origin = obj->localRotation;
+        *pts = ShakePoints(duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
+      },
+      [=](float u) { obj->localRotation = *origin + PathAt(*pts, u).x; });
+  return t->SetEase(Ease::Linear);
+}
+
+TweenPtr DOShakeScale(GameObject* obj, float duration, float strength, int vibrato, float randomness,
+                      bool fadeOut) {
+  auto origin = std::make_shared<Vec3>();
+  auto pts = std::make_shared<std::vector<Vec3>>();
+  auto t = ObjectTween(
+      obj, duration,
+      [=] {
+        *origin = obj->localScale;
+        *pts = ShakePoints(duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
+      },
+      [=](float u) {
+        const Vec3 o = PathAt(*pts, u);
+        obj->localScale = {origin->x + o.x, origin->y + o.y, origin->z};
+      });
+  return t->SetEase(Ease::Linear);
+}
+
+SequencePtr DOSequence() {
+  auto s = std::make_shared<Sequence>();
+  Register(s);
+  return s;
+}
+
+int DOKill(GameObject* obj, bool complete) {
+  auto* m = TweenManager::Current();
+  return m && obj ? m->Kill(obj, complete) : 0;
+}
+
+// ---------------------------------------------------------------- TweenAnimation
+
+void TweenAnimation::Awake() {
+  startPos_ = gameObject().localPosition;
+  startScale_ = gameObject().localScale;
+  startRot_ = gameObject().localRotation;
+  if (getFloat) startFloat_ = getFloat();
+  captured_ = true;
+  if (auto* m = TweenManager::Current())
+    m->RegisterAnimation(std::static_pointer_cast<TweenAnimation>(shared_from_this()));
+}
+
+void TweenAnimation::Start() {
+  if (autoPlay) DORestart();
+}
+
+void TweenAnimation::OnDestroy() { DOKill(); }
+
+void TweenAnimation::DOKill() {
+  if (tween_) tween_->Kill(false);
+  tween_.reset();
+}
+
+void TweenAnimation::DORestart() {
+  DOKill();
+  GameObject* obj = &gameObject();
+  if (captured_) {
+    obj->localPosition = startPos_;
+    obj->localScale = startScale_;
+    obj->localRotation = startRot_;
+    if (setFloat && kind == Kind::Float) setFloat(startFloat_);
+  }
+  switch (kind) {
+    case Kind::LocalMove: tween_ = DOLocalMove(obj, endValue, duration); break;
+    case Kind::Scale: tween_ = DOScale(obj, endValue, duration); break;
+    case Kind::Rotate: tween_ = DORotate(obj, endValue.z, duration); break;
+    case Kind::Float:
+      if (!getFloat || !setFloat) return;
+      tween_ = engine::DOFloat(obj->weak_from_this(), getFloat, setFloat, endValue.x, duration);
+      break;
+  }
+  tween_->SetDelay(delay)->SetEase(ease)->SetLoops(loops, loopType)->SetId(animId);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// A clickable control. Handlers are named after the game operation they call,
+// which is how the scene binds buttons and how scripts press them by name.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Button : public ComponentOf<Button> {
+ public:
+  struct Handler {
+    std::string name;        // e.g. "PlayBtnClick"
+    std::optional<int> arg;  // the integer an integer-taking handler receives
+    std::function<void()> fn;
+  };
+  bool interactable = true;
+  // Size of the clickable area in local units, centred on the object.
+  Vec2 size{200, 100};
+
+  void AddHandler(std::string name, std::function<void()> fn) { handlers.push_back({std::move(name), {}, std::move(fn)}); }
+  void AddHandler(std::string name, int arg, std::function<void()> fn) {
+    handlers.push_back({std::move(name), arg, std::move(fn)});
+  }
+  bool HasHandler(const std::string& name, std::optional<int> arg = {}) const;
+  // Runs every handler in binding order (when interactable).
+  void Click();
+  // Clicks observed since the last call (the press sound and look use it).
+  std::function<void()> onPressed;
+
+  std::vector<Handler> handlers;
+};
+
+// Finds the active, visible, interactable button bound to a handler; the
+// last such in drawing order (the topmost) wins.
+Button* FindButtonByHandler(class Scene& scene, const std::string& handler, std::optional<int> arg = {});
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "game/GameData.h"
+
+#include <exception>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "game/Helper.h"
+
+namespace game {
+
+GameData::~GameData() {
+  if (instance == this) instance = nullptr;
+  if (ownsGuard_) isInited = false;
+}
+
+void GameData::Awake() {
+  // 1. single-instance guard
+  if (isInited) {
+    if (auto* s = gameObject().scene()) s->Destroy(&gameObject());
+    return;
+  }
+  isInited = true;
+  ownsGuard_ = true;
+  auto& app = engine::App();
+  // 2-4. device set-up
+  engine::Log::SetEnabled(false);
+  app.targetFrameRate = app.screen().refreshRate;
+  app.screen().sleepTimeout = -1;
+  // 5-6. level layouts and the player's record
+  LoadLevelData();
+  LoadSaveData();
+  // 7. one more application start
+  if (gameSaveData) gameSaveData->openCnt += 1;
+  // 8.
+  instance = this;
+}
+
+void GameData::OnApplicationPause(bool paused) {
+  totalWinCnt = 0;
+  if (paused) SaveGameData();
+}
+
+void GameData::OnApplicationQuit() { SaveGameData(); }
+
+DelayRoutine GameData::ActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
+                                       const std::string& actName) const {
+  return {isRealTime, delay, std::move(act), actName};
+}
+
+ConditionRoutine GameData::ActionAfterExist(std::function<bool()> exist, std::function<void()> act) const {
+  return {std::move(exist), std::move(act)};
+}
+
+engine::RoutineHandle GameData::StartRoutine(const DelayRoutine& r) {
+  if (!owner() || owner()->isDestroyPending()) return {};
+  auto act = r.act;
+  auto name = r.actName;
+  return engine::App().scheduler().Wait(gameObject().weak_from_this(), r.delay, r.isRealTime, [act, name] {
+    try {
+      if (act) act();
+    } catch (const std::exception& e) {
+      Helper::LogCustomEvent("e_" + name);
+      try {
+        engine::App().crashReporter().RecordException(e.what());
+      } catch (...) {
+      }
+    }
+  });
+}
+
+engine::RoutineHandle GameData::StartRoutine(const ConditionRoutine& r) {
+  if (!owner() || owner()->isDestroyPending()) return {};
+  return engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), r.exist, r.act);
+}
+
+engine::RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
+                                                  const std::string& actName) {
+  return StartRoutine(ActionWithDelay(delay, std::move(act), isRealTime, actName));
+}
+
+engine::RoutineHandle GameData::DoActionAfterExist(std::function<bool()> exist, std::function<void()> act) {
+  return StartRoutine(ActionAfterExist(std::move(exist), std::move(act)));
+}
+
+void GameData::StopCoroutine(engine::RoutineHandle h) { engine::App().scheduler().Stop(h); }
+
+}  // namespace game

@@ -1,0 +1,111 @@
+// The application root: exists for the whole run, loads the level layouts and
+// the player's record at start-up, holds the state every other part reads, and
+// hosts the deferred actions. Reached as GameData::instance / Helper::GD().
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Scheduler.h"
+#include "game/GameSaveData.h"
+#include "game/GameState.h"
+#include "game/LevelData.h"
+
+namespace game {
+
+class AudioSourcePlayer;
+class ApplovinManager;
+class RequestReviewModule;
+
+// A wait-then-act routine built but not yet started.
+struct DelayRoutine {
+  bool isRealTime = false;
+  float delay = 0;
+  std::function<void()> act;
+  std::string actName;
+};
+
+// A condition routine built but not yet started.
+struct ConditionRoutine {
+  std::function<bool()> exist;
+  std::function<void()> act;
+};
+
+class GameData : public engine::ComponentOf<GameData> {
+ public:
+  // --- class-wide values ---
+  static inline GameData* instance = nullptr;
+  static inline bool isOpenEditMode = false;  // the editor-enabled build
+  static inline const engine::Vec2 LayerOffset{62.5f, 65.f};
+  static inline const engine::Vec2 TileSize{125.f, 130.f};
+  static inline bool isEditMode = false;
+  static inline bool isAddMode = false;
+  static inline const int collectFrameHoldNum = 7;
+  static inline const std::array<int, 12> SkinUnlockLevelArr{0, 0, 12, 50, 100, 150, 200, 250, 300, 350, 400, 888};
+  static inline const engine::Vec2 TileMaxRowAndColumn{8.f, 9.f};
+  static inline bool isShowingAd = false;
+
+  // --- instance fields ---
+  std::map<int, std::vector<int>> boosterInfoDic{{0, {1}}, {1, {1}}, {2, {1}}};
+  int currentLv = 1;
+  bool needUpdateLvCells = false;
+  GameState gameState = GameState::prepare;
+  std::shared_ptr<LevelData> levelData;        // none until loaded
+  std::shared_ptr<GameSaveData> gameSaveData;  // none until loaded
+  int currentLvStarNum = 3;
+  int currentScore = 0;
+  int currentThreeScore = 0;
+  int currentScoreHitCnt = 0;
+  int totalWinCnt = 0;
+  RequestReviewModule* requestReviewModule = nullptr;
+  ApplovinManager* applovinManager = nullptr;
+  AudioSourcePlayer* audioSourcePlayer = nullptr;
+  bool isApplySafeArea = false;
+  std::string levelDataTextAsset;  // the shipped level data text
+
+  GameData() = default;
+  GameData(const GameData&) = default;
+  ~GameData() override;
+
+  // Start-up: the single-instance guard, device set-up, level data, save record.
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  // Runs act after `delay` seconds (game time unless isRealTime). No handle,
+  // and no run, when the root no longer exists.
+  engine::RoutineHandle DoActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
+                                          const std::string& actName);
+  DelayRoutine ActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
+                               const std::string& actName) const;
+  // Runs act in the first frame in which exist() holds.
+  engine::RoutineHandle DoActionAfterExist(std::function<bool()> exist, std::function<void()> act);
+  ConditionRoutine ActionAfterExist(std::function<bool()> exist, std::function<void()> act) const;
+  engine::RoutineHandle StartRoutine(const DelayRoutine& r);
+  engine::RoutineHandle StartRoutine(const ConditionRoutine& r);
+  // Cancels a routine; its action never runs.
+  void StopCoroutine(engine::RoutineHandle h);
+
+  // Writes the save record (file and mirror).
+  void SaveGameData();
+  // Writes the in-memory level record to the working level file.
+  void SaveTileData();
+  // The additional-level generator: maps 1456..2888 onto authored levels.
+  void AddAdditionnalLevels();
+
+  // Start-up steps 5 and 6: the level data and the save record.
+  void LoadLevelData();
+  void LoadSaveData();
+
+ private:
+  static inline bool isInited = false;
+  bool ownsGuard_ = false;
+};
+
+}  // namespace game

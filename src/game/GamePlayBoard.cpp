@@ -1,0 +1,65 @@
+// The board model: tile lookup by key, the cover neighbours, positions and
+// draw orders.
+#include "engine/Scene.h"
+#include "game/GamePlay.h"
+#include "game/Helper.h"
+
+namespace game {
+
+GamePlay::~GamePlay() {
+  if (Helper::GP == this) Helper::GP = nullptr;
+}
+
+GameTile* GamePlay::RetriveTile(int layer, int column, int row) const {
+  auto it = gameTileDic.find(Helper::GetTileKey(layer, column, row));
+  return it == gameTileDic.end() ? nullptr : it->second.get();
+}
+
+void GamePlay::CheckAndAddToList(GameTile* tile, std::vector<GameTile*>& tileList) {
+  if (tile) tileList.push_back(tile);
+}
+
+std::vector<GameTile*> GamePlay::GetPileTiles(const GameTile* topTile, bool isUp) const {
+  std::vector<GameTile*> list;
+  if (!topTile) return list;
+  const int l = topTile->layer + (isUp ? 1 : -1);
+  const int c = topTile->column, r = topTile->row;
+  if (Helper::GetLayerType(topTile->layer)) {
+    CheckAndAddToList(RetriveTile(l, c - 1, r - 1), list);
+    CheckAndAddToList(RetriveTile(l, c, r - 1), list);
+    CheckAndAddToList(RetriveTile(l, c - 1, r), list);
+    CheckAndAddToList(RetriveTile(l, c, r), list);
+  } else {
+    CheckAndAddToList(RetriveTile(l, c, r), list);
+    CheckAndAddToList(RetriveTile(l, c + 1, r), list);
+    CheckAndAddToList(RetriveTile(l, c, r + 1), list);
+    CheckAndAddToList(RetriveTile(l, c + 1, r + 1), list);
+  }
+  return list;
+}
+
+void GamePlay::RemoveGameTile(engine::GameObject* tileObj, bool isDestroy) {
+  if (!tileObj) return;
+  auto* tile = tileObj->GetComponent<GameTile>();
+  if (!tile) return;
+  auto it = gameTileDic.find(Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  if (it == gameTileDic.end()) return;
+  gameTileDic.erase(it);
+  if (isDestroy && tileObj->scene()) tileObj->scene()->Destroy(tileObj);
+}
+
+engine::Vec3 GamePlay::GetTilePosition(int column, int row, bool isAligned) {
+  engine::Vec3 p{GameData::TileSize.x * column, GameData::TileSize.y * row, 0};
+  if (!isAligned) {
+    p.x += GameData::LayerOffset.x;
+    p.y += GameData::LayerOffset.y;
+  }
+  return p;
+}
+
+void GamePlay::PlaceOnBoard(GameTile& tile) {
+  tile.gameObject().localPosition = GetTilePosition(tile.column, tile.row, Helper::GetLayerType(tile.layer));
+  tile.SetTileOrder(GetTileOrder(tile.layer, tile.column, tile.row));
+}
+
+}  // namespace game

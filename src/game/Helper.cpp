@@ -1,0 +1,68 @@
+#include "game/Helper.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "game/Res.h"
+
+namespace game {
+
+Res* Helper::RS() { return Res::instance; }
+
+std::string Helper::GetTileKey(int layer, int column, int row) {
+  std::string k = std::to_string(layer);
+  k += ',';
+  k += std::to_string(column);
+  k += ',';
+  k += std::to_string(row);
+  return k;
+}
+
+std::vector<int> Helper::GetTileValue(const std::string& rawStr) {
+  std::vector<int> out;
+  size_t start = 0;
+  while (true) {
+    const size_t end = rawStr.find(',', start);
+    const std::string_view piece(rawStr.data() + start, (end == std::string::npos ? rawStr.size() : end) - start);
+    int v = 0;
+    const char* b = piece.data();
+    const char* e = piece.data() + piece.size();
+    if (b != e && *b == '+') ++b;  // a leading plus sign is still a decimal integer
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    if (b == e || ec != std::errc() || ptr != e)
+      throw std::invalid_argument("not a 32-bit integer: \"" + std::string(piece) + "\" in \"" + rawStr + "\"");
+    out.push_back(v);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+bool Helper::GetLayerType(int layer) {
+  const GameData* gd = GameData::instance;
+  if (!gd || !gd->levelData) throw std::logic_error("GetLayerType needs the level data");
+  const int layoutLevel = gd->levelData->GetLayoutLevel(gd->currentLv);
+  if (layoutLevel < 0) throw std::out_of_range("level " + std::to_string(gd->currentLv) + " has no layout");
+  return IsAlignedLayer(layer, layoutLevel);
+}
+
+engine::RoutineHandle Helper::DW(float delay, std::function<void()> act, const std::string& actName,
+                                 bool isRealTime) {
+  if (!GameData::instance) return {};
+  return GameData::instance->DoActionWithDelay(delay, std::move(act), isRealTime, actName);
+}
+
+engine::RoutineHandle Helper::DE(std::function<bool()> exist, std::function<void()> act) {
+  if (!GameData::instance) return {};
+  return GameData::instance->DoActionAfterExist(std::move(exist), std::move(act));
+}
+
+void Helper::LogCustomEvent(const std::string& evt) {
+  try {
+    if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);
+  } catch (...) {
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// The static facade of the game: short ways to the single instances and the
+// shared operations (tile keys, deferred actions, events, paths).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Scheduler.h"
+#include "game/GameData.h"
+
+namespace game {
+
+class GameUI;
+class GamePlay;
+class Res;
+
+class Helper {
+ public:
+  static inline GameUI* GUI = nullptr;   // registered by the UI root
+  static inline GamePlay* GP = nullptr;  // registered by the play controller
+
+  static GameData* GD() { return GameData::instance; }
+  static GameSaveData* SV() { return GameData::instance ? GameData::instance->gameSaveData.get() : nullptr; }
+  static GameSaveData* PD() { return SV(); }
+  static Res* RS();
+
+  // "layer,column,row"
+  static std::string GetTileKey(int layer, int column, int row);
+  // Splits at every comma and reads each piece as a signed 32-bit decimal
+  // integer; throws std::invalid_argument on a piece that is not one.
+  static std::vector<int> GetTileValue(const std::string& rawStr);
+  // True when the layer is aligned, false when it is shifted, for the level in play.
+  static bool GetLayerType(int layer);
+  // The same rule for a given layout level.
+  static bool IsAlignedLayer(int layer, int layoutLevel) { return ((layer + layoutLevel) % 2 + 2) % 2 == 1; }
+
+  // Deferred actions; note the name comes before the time flag here.
+  static engine::RoutineHandle DW(float delay, std::function<void()> act, const std::string& actName = "",
+                                  bool isRealTime = false);
+  static engine::RoutineHandle DE(std::function<bool()> exist, std::function<void()> act);
+
+  // Sends a parameterless event to the analytics services; never fails.
+  static void LogCustomEvent(const std::string& evt);
+};
+
+}  // namespace game

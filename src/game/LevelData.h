@@ -1,0 +1,36 @@
+// The level layouts of the whole game: authored layouts, kind counts and the
+// additional levels that reuse authored layouts. Every lookup of "which
+// layout, which parity, how many kinds, how many levels" lives here.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class LevelData {
+ public:
+  std::map<int, std::vector<std::string>> tileData;  // authored level -> tile entries
+  std::map<int, int> tileTypeMaxCnt;                  // level -> kind count base
+  std::map<int, int> tileDataAdditional;              // additional level -> authored level
+
+  static constexpr int kDefaultKindBase = 12;
+  static constexpr int kWrapLevel = 50;
+
+  // The tile entries level n plays, or nullptr when n has no layout.
+  const std::vector<std::string>* GetLayout(int n) const;
+  // The authored level whose parity decides the layer kinds of level n
+  // (n itself when it is within the authored count; -1 when unknown).
+  int GetLayoutLevel(int n) const;
+  // Kind count base of level n itself (12 without an entry).
+  int GetKindBase(int n) const;
+  // N: the number of playable levels.
+  int LevelCount() const { return static_cast<int>(tileData.size() + tileDataAdditional.size()); }
+  // The level that follows n: n + 1, or 50 from N - 2 on.
+  int NextLevel(int n) const;
+  // A remembered last level above N - 2 is replaced by 50.
+  int ClampLastLevel(int n) const;
+};
+
+}  // namespace game

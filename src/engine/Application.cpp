@@ -14,6 +14,7 @@ Application* g_current = nullptr;
 
 Application::Application()
     : scene_(std::make_unique<Scene>()),
+      audio_(std::make_shared<RecordingAudio>()),
       analytics_(std::make_shared<RecordingAnalytics>()),
       crashReporter_(std::make_shared<RecordingCrashReporter>()) {
   previous_ = g_current;

@@ -12,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
+#include "engine/audio/Audio.h"
 #include "engine/services/Analytics.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ class Application {
   Screen& screen() { return screen_; }
   Camera& camera() { return camera_; }
 
+  AudioDevice& audio() { return *audio_; }
+  void SetAudio(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   AnalyticsService& analytics() { return *analytics_; }
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
@@ -68,6 +71,7 @@ class Application {
   Screen screen_;
   Camera camera_;
   std::unique_ptr<Scene> scene_;
+  std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
   Application* previous_ = nullptr;

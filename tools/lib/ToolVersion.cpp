@@ -1,0 +1,4 @@
+// Version text shared by the designer tools.
+namespace tools {
+const char* ToolVersion() { return "stackmatch-tool 0.1"; }
+}  // namespace tools

@@ -125,7 +125,8 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
         }
       }
     }
-    if (kind < 0) {
+    const bool isPrepared = kind >= 0;
+    if (!isPrepared) {
       if (pool.empty()) {
         // Only a first-level layout without its six prepared places gets here.
         engine::Log::Error("level " + std::to_string(lv) + ": no kind left for tile entry " + std::to_string(e) +
@@ -138,8 +139,10 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
     GameTile* tile = CreateATile(layer, column, row, kind, pileCnt);
     if (!tile) break;
     if (level2Slot >= 0) level2Slots[level2Slot] = &tile->gameObject();
-    if (lv == 1 && kind == 2) firstGroup.push_back(&tile->gameObject());
-    if (lv == 1 && kind == 3) secondGroup.push_back(&tile->gameObject());
+    // The tutorial points at the prepared tiles only: a drawn tile of the same
+    // kind may lie covered, and the tutorial would wait on it for ever.
+    if (lv == 1 && isPrepared && kind == 2) firstGroup.push_back(&tile->gameObject());
+    if (lv == 1 && isPrepared && kind == 3) secondGroup.push_back(&tile->gameObject());
   }
 
   if (!tutorial) return;

@@ -75,6 +75,7 @@ class Application {
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
   Application* previous_ = nullptr;
+  size_t componentCountHint_ = 0;
   bool quit_ = false;
 };
 

@@ -137,7 +137,7 @@ void ApplovinManager::TrackAdRevenue(double revenue) { trackedRevenueList.push_b
 void ApplovinManager::ApplySettings(const std::string& settingsJson) {
   const auto settings = nlohmann::json::parse(settingsJson, nullptr, false);
   if (settings.is_discarded() || !settings.is_object()) {
-    engine::Log::Error("settings: not a JSON object; the ad unit and SDK key stay unset");
+    engine::Log::Error("settings: not a JSON object; the ad unit and SDK key are left as they were");
     return;
   }
   const auto take = [&](const char* key, std::string& field) {

@@ -2,9 +2,8 @@
 
 #include <exception>
 #include <memory>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -40,9 +39,11 @@ auto Guarded(std::weak_ptr<engine::Component> self, F f) {
 void ApplovinManager::Start() {
   if (loadPage) loadPage->SetActive(false);
   auto self = weak_from_this();
-  Helper::DW(0.1f, Guarded(self, [](ApplovinManager& m) {
-               if (m.initUIs) m.initUIs();
-             }),
+  Helper::DW(0.1f,
+             Guarded(self,
+                     [](ApplovinManager& m) {
+                       if (m.initUIs) m.initUIs();
+                     }),
              "");
   Safely([&] {
     auto& ads = engine::App().ads();
@@ -59,25 +60,29 @@ void ApplovinManager::OnSdkInitialized() {
   auto self = weak_from_this();
   Safely([&] {
     auto& ads = engine::App().ads();
-    ads.onRewardedAdLoadFailed = Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdError& e) {
-      m.OnRewardedAdLoadFailed(e);
-    });
-    ads.onRewardedAdFailedToDisplay = Guarded(
-        self, [](ApplovinManager& m, const std::string&, const engine::AdError&, const engine::AdInfo&) {
-          m.OnRewardedAdFailedToDisplay();
+    ads.onRewardedAdLoadFailed =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdError& e) {
+          m.OnRewardedAdLoadFailed(e);
         });
-    ads.onRewardedAdHidden =
-        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdInfo&) { m.OnRewardedAdHidden(); });
-    ads.onRewardedAdRevenuePaid = Guarded(
-        self, [](ApplovinManager& m, const std::string&, const engine::AdInfo& info) { m.OnRewardedAdRevenuePaid(info); });
+    ads.onRewardedAdFailedToDisplay =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdError&,
+                         const engine::AdInfo&) { m.OnRewardedAdFailedToDisplay(); });
+    ads.onRewardedAdHidden = Guarded(self, [](ApplovinManager& m, const std::string&,
+                                              const engine::AdInfo&) { m.OnRewardedAdHidden(); });
+    ads.onRewardedAdRevenuePaid =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdInfo& info) {
+          m.OnRewardedAdRevenuePaid(info);
+        });
   });
   LoadRewardedAd();
 }
 
 void ApplovinManager::LoadRewardedAd() {
-  Helper::DW(static_cast<float>(adLoadRetryTime), Guarded(weak_from_this(), [](ApplovinManager& m) {
-               Safely([&] { engine::App().ads().LoadRewardedAd(m.rwAdUnit); });
-             }),
+  Helper::DW(static_cast<float>(adLoadRetryTime),
+             Guarded(weak_from_this(),
+                     [](ApplovinManager& m) {
+                       Safely([&] { engine::App().ads().LoadRewardedAd(m.rwAdUnit); });
+                     }),
              "");
 }
 
@@ -108,7 +113,8 @@ bool ApplovinManager::IsRewardedReady() const {
 
 void ApplovinManager::OnRewardedAdHidden() {
   LoadRewardedAd();
-  Helper::DW(static_cast<float>(adLoadRetryTime), [] { GameData::isShowingAd = false; }, "");
+  Helper::DW(
+      static_cast<float>(adLoadRetryTime), [] { GameData::isShowingAd = false; }, "");
   if (rewardedCompleteAct) rewardedCompleteAct();
 }
 
@@ -132,12 +138,15 @@ void ApplovinManager::OnRewardedAdRevenuePaid(const engine::AdInfo& info) {
   TrackAdRevenue(info.revenue);
 }
 
-void ApplovinManager::TrackAdRevenue(double revenue) { trackedRevenueList.push_back(revenue); }
+void ApplovinManager::TrackAdRevenue(double revenue) {
+  trackedRevenueList.push_back(revenue);
+}
 
 void ApplovinManager::ApplySettings(const std::string& settingsJson) {
   const auto settings = nlohmann::json::parse(settingsJson, nullptr, false);
   if (settings.is_discarded() || !settings.is_object()) {
-    engine::Log::Error("settings: not a JSON object; the ad unit and SDK key are left as they were");
+    engine::Log::Error(
+        "settings: not a JSON object; the ad unit and SDK key are left as they were");
     return;
   }
   const auto take = [&](const char* key, std::string& field) {

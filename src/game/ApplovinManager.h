@@ -15,9 +15,9 @@ namespace game {
 
 class ApplovinManager : public engine::ComponentOf<ApplovinManager> {
  public:
-  std::string rwAdUnit;                     // the rewarded ad unit (setting "rewardedAdUnit")
-  engine::GameObject* loadPage = nullptr;   // the loading page, hidden at start
-  int adLoadRetryTime = 3;                  // seconds before every load request
+  std::string rwAdUnit;                       // the rewarded ad unit (setting "rewardedAdUnit")
+  engine::GameObject* loadPage = nullptr;     // the loading page, hidden at start
+  int adLoadRetryTime = 3;                    // seconds before every load request
   std::function<void()> rewardedCompleteAct;  // reward of the video shown last; never cleared
 
   std::string sdkKey;  // the service's SDK key (setting "adSdkKey")

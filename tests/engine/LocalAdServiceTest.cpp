@@ -20,12 +20,18 @@ const std::string kUnit = "0123456789abcdef";
 
 std::string CodeName(AdErrorCode c) {
   switch (c) {
-    case AdErrorCode::NoFill: return "NoFill";
-    case AdErrorCode::NoNetwork: return "NoNetwork";
-    case AdErrorCode::NotInitialised: return "NotInitialised";
-    case AdErrorCode::LoadFailed: return "LoadFailed";
-    case AdErrorCode::NotReady: return "NotReady";
-    case AdErrorCode::DisplayFailed: return "DisplayFailed";
+    case AdErrorCode::NoFill:
+      return "NoFill";
+    case AdErrorCode::NoNetwork:
+      return "NoNetwork";
+    case AdErrorCode::NotInitialised:
+      return "NotInitialised";
+    case AdErrorCode::LoadFailed:
+      return "LoadFailed";
+    case AdErrorCode::NotReady:
+      return "NotReady";
+    case AdErrorCode::DisplayFailed:
+      return "DisplayFailed";
   }
   return "?";
 }
@@ -36,14 +42,19 @@ class LocalAdServiceTest : public ::testing::Test {
     ads = LocalAdService::Of(app);
     ASSERT_NE(ads, nullptr) << "the application starts with our local service";
     ads->onSdkInitialized = [this] { notices.push_back("init"); };
-    ads->onRewardedAdLoaded = [this](const std::string& u, const engine::AdInfo&) { notices.push_back("loaded " + u); };
+    ads->onRewardedAdLoaded = [this](const std::string& u, const engine::AdInfo&) {
+      notices.push_back("loaded " + u);
+    };
     ads->onRewardedAdLoadFailed = [this](const std::string&, const engine::AdError& e) {
       notices.push_back("loadFailed " + CodeName(e.code));
     };
-    ads->onRewardedAdFailedToDisplay = [this](const std::string&, const engine::AdError& e, const engine::AdInfo&) {
+    ads->onRewardedAdFailedToDisplay = [this](const std::string&, const engine::AdError& e,
+                                              const engine::AdInfo&) {
       notices.push_back("displayFailed " + CodeName(e.code));
     };
-    ads->onRewardedAdHidden = [this](const std::string&, const engine::AdInfo&) { notices.push_back("hidden"); };
+    ads->onRewardedAdHidden = [this](const std::string&, const engine::AdInfo&) {
+      notices.push_back("hidden");
+    };
     ads->onRewardedAdRevenuePaid = [this](const std::string&, const engine::AdInfo& info) {
       notices.push_back("revenue");
       paid.push_back(info);
@@ -67,12 +78,16 @@ class LocalAdServiceTest : public ::testing::Test {
     ASSERT_TRUE(ads->IsRewardedAdReady(kUnit));
     notices.clear();
   }
-  engine::Button* CloseBtn() { return engine::FindButtonByHandler(app.scene(), LocalAdService::kCloseHandler); }
+  engine::Button* CloseBtn() {
+    return engine::FindButtonByHandler(app.scene(), LocalAdService::kCloseHandler);
+  }
   std::string CardText(const char* child) {
     auto* o = ads->card() ? ads->card()->Find(child) : nullptr;
     return o ? o->GetComponent<engine::Text>()->text : "<none>";
   }
-  float FillWidth() { return ads->card()->Find("ProgressFill")->GetComponent<engine::Image>()->size.x; }
+  float FillWidth() {
+    return ads->card()->Find("ProgressFill")->GetComponent<engine::Image>()->size.x;
+  }
 
   engine::Application app;
   LocalAdService* ads = nullptr;
@@ -111,7 +126,9 @@ TEST_F(LocalAdServiceTest, LoadOutcomeFollowsTheModeAndTheNetwork) {
     engine::Application local;
     auto* svc = LocalAdService::Of(local);
     std::vector<std::string> seen;
-    svc->onRewardedAdLoaded = [&](const std::string& u, const engine::AdInfo&) { seen.push_back("loaded " + u); };
+    svc->onRewardedAdLoaded = [&](const std::string& u, const engine::AdInfo&) {
+      seen.push_back("loaded " + u);
+    };
     svc->onRewardedAdLoadFailed = [&](const std::string&, const engine::AdError& e) {
       seen.push_back("loadFailed " + CodeName(e.code));
     };
@@ -268,8 +285,8 @@ TEST_F(LocalAdServiceTest, ShowFailuresPutNothingOnScreen) {
 }
 
 TEST_F(LocalAdServiceTest, ModesAreReadByTheirNamesOnly) {
-  for (auto m : {LocalAdService::Mode::Ready, LocalAdService::Mode::None, LocalAdService::Mode::FailLoad,
-                 LocalAdService::Mode::FailShow})
+  for (auto m : {LocalAdService::Mode::Ready, LocalAdService::Mode::None,
+                 LocalAdService::Mode::FailLoad, LocalAdService::Mode::FailShow})
     EXPECT_EQ(LocalAdService::ParseMode(LocalAdService::ModeName(m)), m);
   ASSERT_TRUE(ads->SetMode("fail-load"));
   for (const char* wrong : {"", "Ready", "fail_show", "offline", "ready "}) {

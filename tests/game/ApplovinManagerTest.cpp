@@ -154,7 +154,8 @@ TEST_F(ApplovinManagerTest, TwoVideosInARowEachRewardTheirOwnCallerOnce) {
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(ApplovinManagerTest, WithoutNetworkTheLoadIsRetriedEveryThreeSecondsAndAskingChangesNothing) {
+TEST_F(ApplovinManagerTest,
+       WithoutNetworkTheLoadIsRetriedEveryThreeSecondsAndAskingChangesNothing) {
   ads->SetNetworkReachable(false);
   StartAndInitialise();
   int previous = 0, asked = 0;

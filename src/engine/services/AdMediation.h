@@ -56,7 +56,8 @@ class AdMediationService {
   std::function<void()> onSdkInitialized;
   std::function<void(const std::string& adUnit, const AdInfo&)> onRewardedAdLoaded;
   std::function<void(const std::string& adUnit, const AdError&)> onRewardedAdLoadFailed;
-  std::function<void(const std::string& adUnit, const AdError&, const AdInfo&)> onRewardedAdFailedToDisplay;
+  std::function<void(const std::string& adUnit, const AdError&, const AdInfo&)>
+      onRewardedAdFailedToDisplay;
   std::function<void(const std::string& adUnit, const AdInfo&)> onRewardedAdHidden;
   std::function<void(const std::string& adUnit, const AdInfo&)> onRewardedAdRevenuePaid;
 };

@@ -30,7 +30,9 @@ class AttributionService {
 
 class RecordingAttribution : public AttributionService {
  public:
-  void TrackAdRevenue(const AdRevenueRecord& record) override { adRevenueRecords.push_back(record); }
+  void TrackAdRevenue(const AdRevenueRecord& record) override {
+    adRevenueRecords.push_back(record);
+  }
   std::vector<AdRevenueRecord> adRevenueRecords;
 };
 

@@ -49,7 +49,9 @@ LocalAdService::LocalAdService(Application& app) : app_(app) {}
 
 LocalAdService::~LocalAdService() = default;
 
-LocalAdService* LocalAdService::Of(Application& app) { return dynamic_cast<LocalAdService*>(&app.ads()); }
+LocalAdService* LocalAdService::Of(Application& app) {
+  return dynamic_cast<LocalAdService*>(&app.ads());
+}
 
 std::optional<LocalAdService::Mode> LocalAdService::ParseMode(const std::string& mode) {
   if (mode == "ready") return Mode::Ready;
@@ -61,10 +63,14 @@ std::optional<LocalAdService::Mode> LocalAdService::ParseMode(const std::string&
 
 const char* LocalAdService::ModeName(Mode mode) {
   switch (mode) {
-    case Mode::Ready: return "ready";
-    case Mode::None: return "none";
-    case Mode::FailLoad: return "fail-load";
-    case Mode::FailShow: return "fail-show";
+    case Mode::Ready:
+      return "ready";
+    case Mode::None:
+      return "none";
+    case Mode::FailLoad:
+      return "fail-load";
+    case Mode::FailShow:
+      return "fail-show";
   }
   return "ready";
 }
@@ -81,9 +87,13 @@ void LocalAdService::SetNetworkReachable(bool reachable) {
   isReachable_ = nullptr;
 }
 
-void LocalAdService::SetReachability(std::function<bool()> isReachable) { isReachable_ = std::move(isReachable); }
+void LocalAdService::SetReachability(std::function<bool()> isReachable) {
+  isReachable_ = std::move(isReachable);
+}
 
-bool LocalAdService::networkReachable() const { return isReachable_ ? isReachable_() : reachable_; }
+bool LocalAdService::networkReachable() const {
+  return isReachable_ ? isReachable_() : reachable_;
+}
 
 void LocalAdService::Post(float delay, std::function<void()> fn) {
   app_.scheduler().Wait(alive_, delay, false, std::move(fn));
@@ -119,16 +129,20 @@ void LocalAdService::LoadRewardedAd(const std::string& adUnit) {
 void LocalAdService::FinishLoad(const std::string& adUnit) {
   if (!networkReachable()) return FailLoad(adUnit, AdErrorCode::NoNetwork, "no network");
   switch (mode_) {
-    case Mode::None: return FailLoad(adUnit, AdErrorCode::NoFill, "no video available");
-    case Mode::FailLoad: return FailLoad(adUnit, AdErrorCode::LoadFailed, "the video failed to load");
+    case Mode::None:
+      return FailLoad(adUnit, AdErrorCode::NoFill, "no video available");
+    case Mode::FailLoad:
+      return FailLoad(adUnit, AdErrorCode::LoadFailed, "the video failed to load");
     case Mode::Ready:
-    case Mode::FailShow: break;
+    case Mode::FailShow:
+      break;
   }
   units_[adUnit] = UnitState::Loaded;
   Notify(onRewardedAdLoaded, adUnit, AdInfo{adUnit, networkName, "", 0});
 }
 
-void LocalAdService::FailLoad(const std::string& adUnit, AdErrorCode code, const std::string& message) {
+void LocalAdService::FailLoad(const std::string& adUnit, AdErrorCode code,
+                              const std::string& message) {
   Post(0, [this, adUnit, code, message] {
     auto it = units_.find(adUnit);
     if (it != units_.end() && it->second == UnitState::Loading) it->second = UnitState::Empty;
@@ -144,9 +158,11 @@ bool LocalAdService::IsRewardedAdReady(const std::string& adUnit) const {
 void LocalAdService::ShowRewardedAd(const std::string& adUnit, const std::string& placement) {
   AdInfo info{adUnit, networkName, placement.empty() ? "default" : placement, revenuePerVideo};
   if (showing_) return FailDisplay(info, AdErrorCode::DisplayFailed, "another video is on screen");
-  if (!IsRewardedAdReady(adUnit)) return FailDisplay(info, AdErrorCode::NotReady, "no video loaded");
+  if (!IsRewardedAdReady(adUnit))
+    return FailDisplay(info, AdErrorCode::NotReady, "no video loaded");
   units_[adUnit] = UnitState::Empty;  // a video is shown once
-  if (mode_ == Mode::FailShow) return FailDisplay(info, AdErrorCode::DisplayFailed, "the video failed to display");
+  if (mode_ == Mode::FailShow)
+    return FailDisplay(info, AdErrorCode::DisplayFailed, "the video failed to display");
   showing_ = true;
   showingInfo_ = info;
   showStartTime_ = app_.time().time();
@@ -255,7 +271,8 @@ void LocalAdService::UpdateCard() {
     count->GetComponent<Text>()->text = std::to_string(shown);
   }
   if (auto* fill = card->Find("ProgressFill")) {
-    const float width = kBarWidth * static_cast<float>(std::clamp(elapsed / kVideoSeconds, 0.0, 1.0));
+    const float width =
+        kBarWidth * static_cast<float>(std::clamp(elapsed / kVideoSeconds, 0.0, 1.0));
     fill->GetComponent<Image>()->size = {width, kBarHeight};
     // The bar grows from its left end.
     fill->localPosition = {-kBarWidth / 2 + width / 2, kBarY, 0};

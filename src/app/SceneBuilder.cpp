@@ -9,6 +9,7 @@
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
+#include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
@@ -54,6 +55,14 @@ void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   refs.res = scene.Adopt(obj);
 }
 
+// The ad manager with the ad unit and SDK key from the shipped settings.
+void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd) {
+  refs.adManager = scene.CreateObject("ApplovinManager");
+  auto* am = refs.adManager->AddComponent<game::ApplovinManager>();
+  am->ApplySettings(ReadResource("settings.json").value_or(""));
+  gd.applovinManager = am;
+}
+
 }  // namespace
 
 SceneRefs BuildScene(engine::Application& app, const Options& options) {
@@ -68,6 +77,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
   refs.root = scene.Adopt(root);
   BuildPlayScreen(scene, refs);
+  BuildAdManager(scene, refs, *gd);
   return refs;
 }
 

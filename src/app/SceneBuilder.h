@@ -17,6 +17,7 @@ struct SceneRefs {
   engine::GameObject* res = nullptr;        // carries Res
   engine::GameObject* gamePlay = nullptr;   // carries GamePlay
   engine::GameObject* uiCanvas = nullptr;   // carries GameUI; the screens, panels and tutorial
+  engine::GameObject* adManager = nullptr;  // carries ApplovinManager
 };
 
 SceneRefs BuildScene(engine::Application& app, const Options& options);

@@ -13,7 +13,9 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Attribution.h"
 
 namespace engine {
 
@@ -41,6 +43,11 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+  // The ad-mediation service (our LocalAdService unless another is installed).
+  AdMediationService& ads() { return *ads_; }
+  void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
+  AttributionService& attribution() { return *attribution_; }
+  void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
@@ -74,6 +81,8 @@ class Application {
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
+  std::shared_ptr<AdMediationService> ads_;
+  std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;
   size_t componentCountHint_ = 0;
   bool quit_ = false;

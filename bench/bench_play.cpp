@@ -31,7 +31,8 @@ struct PlayScene {
     gd = game::GameData::instance;
     gp = refs.gamePlay->GetComponent<game::GamePlay>();
     gd->levelData = std::make_shared<game::LevelData>();
-    for (int lv = 1; lv <= 20; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    for (int lv = 1; lv <= 20; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
     gd->gameSaveData = std::make_shared<game::GameSaveData>();
     gd->gameSaveData->isSoundOn = true;
     gd->currentLv = 3;
@@ -53,8 +54,7 @@ std::vector<std::string> Layout(std::initializer_list<std::pair<int, int>> layer
   int l = 0;
   for (auto [w, h] : layers) {
     for (int r = 0; r < h; ++r)
-      for (int c = 0; c < w; ++c)
-        out.push_back(game::Helper::GetTileKey(l, c, r) + ",0");
+      for (int c = 0; c < w; ++c) out.push_back(game::Helper::GetTileKey(l, c, r) + ",0");
     ++l;
   }
   return out;
@@ -72,9 +72,11 @@ void BM_PlayFrame(benchmark::State& state) {
       auto v = game::Helper::GetTileValue(e);
       gp.CreateATile(v[0], v[1], v[2], 1 + static_cast<int>(gp.gameTileDic.size() % 12), 0);
     }
-    for (auto& [key, ref] : gp.gameTileDic) ref->PileCnt(static_cast<int>(gp.GetPileTiles(ref.get(), true).size()));
+    for (auto& [key, ref] : gp.gameTileDic)
+      ref->PileCnt(static_cast<int>(gp.GetPileTiles(ref.get(), true).size()));
     // Three free tiles of a kind of their own: two wait in the frame, the third completes them.
-    game::GameTile* triple[3] = {gp.RetriveTile(3, 0, 0), gp.RetriveTile(3, 5, 7), gp.RetriveTile(3, 0, 7)};
+    game::GameTile* triple[3] = {gp.RetriveTile(3, 0, 0), gp.RetriveTile(3, 5, 7),
+                                 gp.RetriveTile(3, 0, 7)};
     for (auto* t : triple) t->Type(21);
     gp.PickUpTileWork(triple[0]);
     gp.PickUpTileWork(triple[1]);
@@ -87,9 +89,12 @@ void BM_PlayFrame(benchmark::State& state) {
     state.ResumeTiming();
 
     for (int f = 0; f < 120; ++f) {
-      if (f == 0 || f == 61) input.PointerDown(path[f % path.size()]);
-      else if (f == 60) input.PointerUp();
-      else input.PointerMove(path[(f / 3) % path.size()]);
+      if (f == 0 || f == 61)
+        input.PointerDown(path[f % path.size()]);
+      else if (f == 60)
+        input.PointerUp();
+      else
+        input.PointerMove(path[(f / 3) % path.size()]);
       if (f == 61) gp.PickUpTileWork(triple[2]);
       scene->Step();
     }
@@ -101,8 +106,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   // Seconds per frame.
-  state.counters["per_frame"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = benchmark::Counter(
+      static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond);
 

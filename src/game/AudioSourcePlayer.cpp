@@ -6,13 +6,15 @@
 namespace game {
 
 AudioSourcePlayer::~AudioSourcePlayer() {
-  if (GameData::instance && GameData::instance->audioSourcePlayer == this) GameData::instance->audioSourcePlayer = nullptr;
+  if (GameData::instance && GameData::instance->audioSourcePlayer == this)
+    GameData::instance->audioSourcePlayer = nullptr;
 }
 
 void AudioSourcePlayer::Start() {
   // The root may still be starting: register in the first frame it exists.
-  engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), [] { return GameData::instance != nullptr; },
-                                      [this] { Register(); });
+  engine::App().scheduler().WaitUntil(
+      gameObject().weak_from_this(), [] { return GameData::instance != nullptr; },
+      [this] { Register(); });
 }
 
 void AudioSourcePlayer::Register() {
@@ -29,7 +31,8 @@ bool AudioSourcePlayer::PlayWithName(const std::string& name) {
 }
 
 void AudioSourcePlayer::Play(const std::string& name) {
-  if (GameData::instance && GameData::instance->audioSourcePlayer) GameData::instance->audioSourcePlayer->PlayWithName(name);
+  if (GameData::instance && GameData::instance->audioSourcePlayer)
+    GameData::instance->audioSourcePlayer->PlayWithName(name);
 }
 
 }  // namespace game

@@ -26,7 +26,16 @@ class Tutorial;
 class GamePlay : public engine::ComponentOf<GamePlay> {
  public:
   // The panels that come down over the dark backdrop.
-  enum class PanelType { win = 0, lose = 1, second = 2, pause = 3, boosterShop = 4, howtoplay = 5, ratePanel = 6, newsSkin = 7 };
+  enum class PanelType {
+    win = 0,
+    lose = 1,
+    second = 2,
+    pause = 3,
+    boosterShop = 4,
+    howtoplay = 5,
+    ratePanel = 6,
+    newsSkin = 7
+  };
   static const char* PanelTypeName(PanelType t);
 
   GamePlay() = default;
@@ -88,8 +97,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // Starts clearing complete triples and decides the win; once per frame.
   void TileClearWork();
   // The tiles of complete triples (right-most first); marks their centres.
-  std::vector<engine::Ref<GameTile>> GetNeedClearTile(const std::vector<engine::Ref<GameTile>>& tileList,
-                                                      bool isCheckClean);
+  std::vector<engine::Ref<GameTile>> GetNeedClearTile(
+      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean);
   static bool IsAllReadyForClear(const std::vector<engine::Ref<GameTile>>& needClearList);
 
   static constexpr float kCollectMoveSpeed = 2200.f;  // board units per second
@@ -157,8 +166,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   engine::GameObject* boosterShop = nullptr;
   engine::GameObject* howToPlayPanel = nullptr;
   engine::GameObject* ratePanel = nullptr;
-  engine::GameObject* currentBringDownPanel = nullptr;  // the panel last brought down; never cleared
-  std::optional<PanelType> currentBringDownPanelType;   // its type while it is down
+  engine::GameObject* currentBringDownPanel =
+      nullptr;                                         // the panel last brought down; never cleared
+  std::optional<PanelType> currentBringDownPanelType;  // its type while it is down
 
   // The panel object of a type, or nullptr.
   engine::GameObject* GetPanel(PanelType type) const;

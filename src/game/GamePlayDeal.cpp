@@ -22,15 +22,16 @@ namespace {
 
 constexpr int kMaxKindCount = 21;
 constexpr int kMinKindLimit = 6;
-constexpr int kFixedTutorialTiles = 6;    // levels 1 and 2
-constexpr int kFailureStreakWinCap = 30;  // from this many wins in a session losses no longer ease a level
+constexpr int kFixedTutorialTiles = 6;  // levels 1 and 2
+constexpr int kFailureStreakWinCap =
+    30;  // from this many wins in a session losses no longer ease a level
 
 // The six prepared tiles of level 2, in the order the tutorial asks for them.
 struct FixedTile {
   int layer, column, row, kind;
 };
-constexpr std::array<FixedTile, 6> kLevel2Tiles{{{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14},
-                                                  {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}}};
+constexpr std::array<FixedTile, 6> kLevel2Tiles{
+    {{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14}, {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}}};
 
 // The level number padded to two digits: 7 -> "07".
 std::string TwoDigits(int lv) {
@@ -43,7 +44,8 @@ std::string TwoDigits(int lv) {
 
 void GamePlay::Init() {
   engine::App().scheduler().WaitUntil(
-      gameObject().weak_from_this(), [] { return GameData::instance != nullptr && Helper::GUI != nullptr; },
+      gameObject().weak_from_this(),
+      [] { return GameData::instance != nullptr && Helper::GUI != nullptr; },
       [this] { InitGameTileData(); });
 }
 
@@ -52,13 +54,15 @@ void GamePlay::InitGameTileData() {
   if (!gd) return;
   isUsedSecondChangce = false;
   if (GameUI* gui = Helper::GUI) {
-    if (gui->currentLvTx) gui->currentLvTx->text = engine::Localization::Format("Level2", TwoDigits(gd->currentLv));
+    if (gui->currentLvTx)
+      gui->currentLvTx->text = engine::Localization::Format("Level2", TwoDigits(gd->currentLv));
   }
   gd->currentScore = 0;
   gd->currentLvStarNum = 0;
   if (Helper::GUI) Helper::GUI->StarProgress(0);
   SynchronizeGameScore();
-  const std::vector<std::string>* layout = gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
+  const std::vector<std::string>* layout =
+      gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
   if (!layout) return;
   CreateGameTiles(*layout);
   gd->currentThreeScore = eachTileThreeStarScore * static_cast<int>(layout->size());
@@ -106,8 +110,9 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
       v = Helper::GetTileValue(currentLvData[e]);
       if (v.size() != 4) throw std::invalid_argument("needs layer,column,row,pileCnt");
     } catch (const std::exception& ex) {
-      engine::Log::Error("level " + std::to_string(lv) + ": tile entry " + std::to_string(e) + " \"" +
-                         currentLvData[e] + "\" is malformed (" + ex.what() + "); the deal stops there");
+      engine::Log::Error("level " + std::to_string(lv) + ": tile entry " + std::to_string(e) +
+                         " \"" + currentLvData[e] + "\" is malformed (" + ex.what() +
+                         "); the deal stops there");
       break;
     }
     const int layer = v[0], column = v[1], row = v[2], pileCnt = v[3];
@@ -129,8 +134,8 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
     if (!isPrepared) {
       if (pool.empty()) {
         // Only a first-level layout without its six prepared places gets here.
-        engine::Log::Error("level " + std::to_string(lv) + ": no kind left for tile entry " + std::to_string(e) +
-                           "; the deal stops there");
+        engine::Log::Error("level " + std::to_string(lv) + ": no kind left for tile entry " +
+                           std::to_string(e) + "; the deal stops there");
         break;
       }
       kind = pool[drawn];
@@ -176,7 +181,8 @@ GameTile* GamePlay::CreateATile(int layer, int column, int row, int type, int pi
 
 void GamePlay::InitTileData() {
   GameData* gd = Helper::GD();
-  const std::vector<std::string>* layout = gd && gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
+  const std::vector<std::string>* layout =
+      gd && gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
   if (!layout) {
     engine::Log::Debug("currentLvData == null");
     return;
@@ -188,7 +194,8 @@ void GamePlay::InitTileData() {
     } catch (const std::exception&) {
     }
     if (v.size() != 4) {
-      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": malformed tile entry \"" + entry + "\"");
+      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": malformed tile entry \"" +
+                         entry + "\"");
       break;
     }
     if (!CreateATile(v[0], v[1], v[2], 0, v[3])) break;

@@ -76,8 +76,8 @@ void GamePlay::CollectTileSortWork() {
   }
 }
 
-std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(const std::vector<engine::Ref<GameTile>>& tileList,
-                                                              bool isCheckClean) {
+std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
+    const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
   const std::vector<engine::Ref<GameTile>> list = tileList;
   std::vector<engine::Ref<GameTile>> result;
   int run = 0;
@@ -104,10 +104,11 @@ std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(const std::vector<
 }
 
 bool GamePlay::IsAllReadyForClear(const std::vector<engine::Ref<GameTile>>& needClearList) {
-  return std::all_of(needClearList.begin(), needClearList.end(), [](const engine::Ref<GameTile>& r) {
-    const GameTile* t = r.get();
-    return t && t->isReadyForClear;
-  });
+  return std::all_of(needClearList.begin(), needClearList.end(),
+                     [](const engine::Ref<GameTile>& r) {
+                       const GameTile* t = r.get();
+                       return t && t->isReadyForClear;
+                     });
 }
 
 void GamePlay::TileClearWork() {
@@ -119,13 +120,15 @@ void GamePlay::TileClearWork() {
     t->isCleaning = true;
     EraseTile(collectTilePickOrderList, t);
   }
-  const bool allCleaning = std::all_of(collectTileList.begin(), collectTileList.end(), [](const engine::Ref<GameTile>& r) {
-    const GameTile* t = r.get();
-    return t && t->isCleaning;
-  });
+  const bool allCleaning = std::all_of(collectTileList.begin(), collectTileList.end(),
+                                       [](const engine::Ref<GameTile>& r) {
+                                         const GameTile* t = r.get();
+                                         return t && t->isCleaning;
+                                       });
   if (gameTileDic.empty() && allCleaning)
     if (GameData* gd = Helper::GD()) gd->gameState = GameState::Win;
-  Helper::DE([batch] { return IsAllReadyForClear(batch); }, [this, batch] { ClearBatchWork(batch); });
+  Helper::DE([batch] { return IsAllReadyForClear(batch); },
+             [this, batch] { ClearBatchWork(batch); });
 }
 
 void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
@@ -135,7 +138,8 @@ void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
     engine::GameObject* obj = &tile->gameObject();
     auto seq = engine::DOSequence();
     seq->SetLink(obj->weak_from_this());
-    seq->Append(engine::DOScale(obj, engine::Vec3{0, 0, 0}, kClearShrinkTime)->SetEase(engine::Ease::InBack));
+    seq->Append(engine::DOScale(obj, engine::Vec3{0, 0, 0}, kClearShrinkTime)
+                    ->SetEase(engine::Ease::InBack));
     if (tile->isCleaningCenterTile) {
       tile->isCleaningCenterTile = false;
       ScoreWork(obj->position().xy());
@@ -148,7 +152,8 @@ void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
       if (collectTileList.empty() && gameTileDic.empty()) WinSequence();
     });
   }
-  Helper::DW(kCleanSoundDelay, [] { AudioSourcePlayer::Play("tileClean"); }, "TileClearWork2");
+  Helper::DW(
+      kCleanSoundDelay, [] { AudioSourcePlayer::Play("tileClean"); }, "TileClearWork2");
 }
 
 }  // namespace game

@@ -15,12 +15,13 @@ namespace game {
 
 float GamePlay::GetAdjustScale(int screenWidth, int screenHeight) {
   if (screenHeight <= 0) return 1.f;
-  return 1.f - std::fabs(0.5625f - static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+  return 1.f -
+         std::fabs(0.5625f - static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
 }
 
 bool GamePlay::IsTutorialLevel(int lv) {
-  return lv == 1 || lv == 2 || lv == HelpPanelUnlockLevel::TimeRune || lv == HelpPanelUnlockLevel::MagicRune ||
-         lv == HelpPanelUnlockLevel::ShuffleRune;
+  return lv == 1 || lv == 2 || lv == HelpPanelUnlockLevel::TimeRune ||
+         lv == HelpPanelUnlockLevel::MagicRune || lv == HelpPanelUnlockLevel::ShuffleRune;
 }
 
 void GamePlay::Start() {
@@ -34,13 +35,15 @@ void GamePlay::Start() {
   if (GameData::instance)
     Helper::DE(isFitted, [this] { RecordRestPositions(); });
   else
-    engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), isFitted, [this] { RecordRestPositions(); });
+    engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), isFitted,
+                                        [this] { RecordRestPositions(); });
 }
 
 void GamePlay::RecordRestPositions() {
   if (playSceneTopPart) playScenetopPartOriginPos = playSceneTopPart->localPosition.xy();
   if (startSceneTopPart) startScenetopPartOriginPos = startSceneTopPart->localPosition.xy();
-  if (startSceneBottomPart) startScenebottomPartOriginPos = startSceneBottomPart->localPosition.xy();
+  if (startSceneBottomPart)
+    startScenebottomPartOriginPos = startSceneBottomPart->localPosition.xy();
   isGetEdgePos = true;
 }
 
@@ -65,7 +68,8 @@ void GamePlay::SelectTileWork() {
   const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
   GameTile* candidate = nullptr;
   float best = -std::numeric_limits<float>::infinity();
-  for (engine::BoxCollider2D* hit : engine::Physics2D::OverlapCircleAll(app.scene(), point, kTouchRadius)) {
+  for (engine::BoxCollider2D* hit :
+       engine::Physics2D::OverlapCircleAll(app.scene(), point, kTouchRadius)) {
     GameTile* tile = hit->GetComponent<GameTile>();
     if (!tile) continue;
     const engine::Vec2 d = tile->gameObject().position().xy() - point;
@@ -108,7 +112,8 @@ void GamePlay::ReleaseTileWork() {
   if (tile) {
     PickUpTileWork(tile);
     GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
-    if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune && !save->isShowUndoTutorial) {
+    if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
+        !save->isShowUndoTutorial) {
       save->propRecDic[0] += 1;
       if (tutorial) {
         tutorial->AddNeedClickObj(undoBtn);

@@ -20,8 +20,8 @@ namespace game {
 
 namespace {
 
-constexpr float kLayerDelay = 0.15f;   // per layer, counted from layer 0 as 1
-constexpr float kLeadIn = 0.2f;        // on a fresh deal
+constexpr float kLayerDelay = 0.15f;  // per layer, counted from layer 0 as 1
+constexpr float kLeadIn = 0.2f;       // on a fresh deal
 constexpr float kFlyTime = 0.4f;
 constexpr float kTintTime = 0.3f;
 constexpr float kSkinPanelCloseDelay = 0.4f;
@@ -45,10 +45,18 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     if (tile->tileSp) tile->tileSp->color = engine::Color::White();
     engine::Vec3 start = targetPos;
     switch (((tile->layer % 4) + 4) % 4) {
-      case 0: start.y += edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0; break;
-      case 1: start.x += edgePointsArr[1] ? edgePointsArr[1]->localPosition.x : 0; break;
-      case 2: start.y += edgePointsArr[2] ? edgePointsArr[2]->localPosition.y : 0; break;
-      case 3: start.x += edgePointsArr[3] ? edgePointsArr[3]->localPosition.x : 0; break;
+      case 0:
+        start.y += edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0;
+        break;
+      case 1:
+        start.x += edgePointsArr[1] ? edgePointsArr[1]->localPosition.x : 0;
+        break;
+      case 2:
+        start.y += edgePointsArr[2] ? edgePointsArr[2]->localPosition.y : 0;
+        break;
+      case 3:
+        start.x += edgePointsArr[3] ? edgePointsArr[3]->localPosition.x : 0;
+        break;
     }
     obj.localPosition = start;
     const float delay = (tile->layer + 1) * kLayerDelay + (isDelay ? kLeadIn : 0.f);
@@ -66,15 +74,16 @@ void GamePlay::RunOpenAnim(bool isDelay) {
           seq->Append(engine::DOLocalMove(o, targetPos, kFlyTime)->SetEase(engine::Ease::OutCubic));
           if (engine::SpriteRenderer* sp = t->tileSp)
             seq->Append(engine::DOColor(
-                o->weak_from_this(), [sp] { return sp->color; }, [sp](engine::Color c) { sp->color = c; }, targetTint,
-                kTintTime));
+                o->weak_from_this(), [sp] { return sp->color; },
+                [sp](engine::Color c) { sp->color = c; }, targetTint, kTintTime));
           else
             seq->AppendInterval(kTintTime);
           seq->AppendCallback([o] { SetColliderEnabled(*o, true); });
         },
         "RunOpenAnim2");
   }
-  Helper::DW(maxDelay + kFlyTime, [this, isDelay] { StartTheGame(isDelay); }, "RunOpenAnim");
+  Helper::DW(
+      maxDelay + kFlyTime, [this, isDelay] { StartTheGame(isDelay); }, "RunOpenAnim");
 }
 
 void GamePlay::StartTheGame(bool isDelay) {
@@ -89,7 +98,8 @@ void GamePlay::StartTheGame(bool isDelay) {
     save->showPropAdRecDic.clear();
     if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
     const auto& skinLevels = GameData::SkinUnlockLevelArr;
-    if (std::find(skinLevels.begin(), skinLevels.end(), lv) != skinLevels.end() && !save->showNewSkinRecDic.count(lv)) {
+    if (std::find(skinLevels.begin(), skinLevels.end(), lv) != skinLevels.end() &&
+        !save->showNewSkinRecDic.count(lv)) {
       save->showNewSkinRecDic[lv] = true;
       BringDownPanel(PanelType::newsSkin);
       // Play starts when the announcement is closed.
@@ -110,7 +120,8 @@ void GamePlay::StartTheGame(bool isDelay) {
     // The collect frame stays visible above the tutorial's mask while it runs.
     tutorial->tutorialEndAct = [this] {
       if (tileCollectorForAdjust)
-        if (auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>()) canvas->overrideSorting = false;
+        if (auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>())
+          canvas->overrideSorting = false;
     };
     tutorial->ShowTutorial();
     if (tileCollectorForAdjust) {
@@ -133,4 +144,3 @@ void GamePlay::StartTheGame(bool isDelay) {
 }
 
 }  // namespace game
-

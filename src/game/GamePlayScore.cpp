@@ -39,7 +39,8 @@ void GamePlay::SynchronizeStarProgress() {
   const GameData* gd = Helper::GD();
   GameUI* gui = Helper::GUI;
   if (!gd || !gui) return;
-  const float target = static_cast<float>(gd->currentScore) / static_cast<float>(gd->currentThreeScore);
+  const float target =
+      static_cast<float>(gd->currentScore) / static_cast<float>(gd->currentThreeScore);
   // A tween still running is left alone: the one started last ends last.
   engine::DOFloat(
       gui->gameObject().weak_from_this(), [gui] { return gui->StarProgress(); },

@@ -15,28 +15,44 @@ constexpr float kPanelMoveTime = 0.35f;
 
 const char* GamePlay::PanelTypeName(PanelType t) {
   switch (t) {
-    case PanelType::win: return "win";
-    case PanelType::lose: return "lose";
-    case PanelType::second: return "second";
-    case PanelType::pause: return "pause";
-    case PanelType::boosterShop: return "boosterShop";
-    case PanelType::howtoplay: return "howtoplay";
-    case PanelType::ratePanel: return "ratePanel";
-    case PanelType::newsSkin: return "newsSkin";
+    case PanelType::win:
+      return "win";
+    case PanelType::lose:
+      return "lose";
+    case PanelType::second:
+      return "second";
+    case PanelType::pause:
+      return "pause";
+    case PanelType::boosterShop:
+      return "boosterShop";
+    case PanelType::howtoplay:
+      return "howtoplay";
+    case PanelType::ratePanel:
+      return "ratePanel";
+    case PanelType::newsSkin:
+      return "newsSkin";
   }
   return "?";
 }
 
 engine::GameObject* GamePlay::GetPanel(PanelType type) const {
   switch (type) {
-    case PanelType::win: return winPanel;
-    case PanelType::lose: return levelFailedPanel;
-    case PanelType::second: return outOfBoxPanel;
-    case PanelType::pause: return pausePanel;
-    case PanelType::boosterShop: return boosterShop;
-    case PanelType::howtoplay: return howToPlayPanel;
-    case PanelType::ratePanel: return ratePanel;
-    case PanelType::newsSkin: return newSkinPanel;
+    case PanelType::win:
+      return winPanel;
+    case PanelType::lose:
+      return levelFailedPanel;
+    case PanelType::second:
+      return outOfBoxPanel;
+    case PanelType::pause:
+      return pausePanel;
+    case PanelType::boosterShop:
+      return boosterShop;
+    case PanelType::howtoplay:
+      return howToPlayPanel;
+    case PanelType::ratePanel:
+      return ratePanel;
+    case PanelType::newsSkin:
+      return newSkinPanel;
   }
   return nullptr;
 }
@@ -44,11 +60,14 @@ engine::GameObject* GamePlay::GetPanel(PanelType type) const {
 void GamePlay::BringDownPanel(PanelType type) {
   engine::GameObject* panel = GetPanel(type);
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringDownPanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringDownPanel");
   panel->localPosition = edgePointsArr[0] ? edgePointsArr[0]->localPosition : engine::Vec3{};
   panel->SetActive(true);
   engine::DOKill(panel);
-  engine::DOLocalMove(panel, engine::Vec3{0, 0, 0}, kPanelMoveTime)->SetEase(engine::Ease::OutBack)->SetUpdate(true);
+  engine::DOLocalMove(panel, engine::Vec3{0, 0, 0}, kPanelMoveTime)
+      ->SetEase(engine::Ease::OutBack)
+      ->SetUpdate(true);
   currentBringDownPanel = panel;
   currentBringDownPanelType = type;
 }
@@ -56,7 +75,8 @@ void GamePlay::BringDownPanel(PanelType type) {
 void GamePlay::BringUpPanel() {
   engine::GameObject* panel = currentBringDownPanel;
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringUpPanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringUpPanel");
   const engine::Vec3 target = edgePointsArr[2] ? edgePointsArr[2]->localPosition : engine::Vec3{};
   engine::DOKill(panel);
   engine::DOLocalMove(panel, target, kPanelMoveTime)

@@ -17,7 +17,9 @@ GameUI::~GameUI() {
   if (Helper::GUI == this) Helper::GUI = nullptr;
 }
 
-void GameUI::Awake() { Helper::GUI = this; }
+void GameUI::Awake() {
+  Helper::GUI = this;
+}
 
 int GameUI::GetStarNum(float value) {
   if (value >= kThreeStars) return 3;
@@ -53,11 +55,13 @@ std::string GameUI::GetScoreUnitText(int score, int hit) {
 void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   const Res* res = Helper::RS();
   if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
-  engine::GameObject* unit = engine::App().scene().Instantiate(*res->scoreUnitPrefab, scoreUnitContainer);
+  engine::GameObject* unit =
+      engine::App().scene().Instantiate(*res->scoreUnitPrefab, scoreUnitContainer);
   unit->SetActive(true);
   const GameData* gd = Helper::GD();
   const GamePlay* gp = Helper::GP;
-  if (gd && (gd->currentLv == 1 || gd->currentLv == 2) && gp && gp->tutorial && gp->tutorial->isOnTutorialMode) {
+  if (gd && (gd->currentLv == 1 || gd->currentLv == 2) && gp && gp->tutorial &&
+      gp->tutorial->isOnTutorialMode) {
     auto* canvas = unit->GetComponent<engine::Canvas>();
     if (!canvas) canvas = unit->AddComponent<engine::Canvas>();
     canvas->overrideSorting = true;
@@ -65,7 +69,8 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   }
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;
-  if (auto* tx = unit->GetComponentInChildren<engine::Text>(true)) tx->text = GetScoreUnitText(score, hit);
+  if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
+    tx->text = GetScoreUnitText(score, hit);
 }
 
 void GameUI::RefreshPropBtnLabel() {

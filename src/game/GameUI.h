@@ -21,17 +21,17 @@ class GameUI : public engine::ComponentOf<GameUI> {
   engine::Text* currentLvTx = nullptr;  // the level label
   engine::Text* scoreTx = nullptr;
   // --- star bar ---
-  engine::Image* starProgressBarRect = nullptr;       // the bar's fill; its width follows the value
-  std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
-  engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
+  engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
+  std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
+  engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
   // --- level editor ---
   engine::Text* tileCntTx = nullptr;
   engine::Text* lvTileMaxCntInputField = nullptr;
 
   static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
-  static constexpr float kOneStar = 0.2f;         // above: one star
-  static constexpr float kTwoStars = 0.52f;       // above: two stars
-  static constexpr float kThreeStars = 0.85f;     // from here: three stars
+  static constexpr float kOneStar = 0.2f;        // above: one star
+  static constexpr float kTwoStars = 0.52f;      // above: two stars
+  static constexpr float kThreeStars = 0.85f;    // from here: three stars
   static constexpr const char* kShownMark = "no hide";
   static constexpr const char* kHiddenMark = "hide";
 

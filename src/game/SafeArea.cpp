@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SafeArea::Start() { Refresh(); }
+void SafeArea::Start() {
+  Refresh();
+}
 
 void SafeArea::Update() {
   if (!isReported) Refresh();

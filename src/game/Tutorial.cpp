@@ -20,7 +20,8 @@ void Tutorial::Reset() {
 
 engine::GameObject* Tutorial::NextClickObj() {
   while (currentClickIndex < static_cast<int>(needClickObjsList.size())) {
-    if (engine::GameObject* obj = needClickObjsList[currentClickIndex].get(); obj && !obj->isDestroyPending())
+    if (engine::GameObject* obj = needClickObjsList[currentClickIndex].get();
+        obj && !obj->isDestroyPending())
       return obj;
     ++currentClickIndex;
   }
@@ -66,7 +67,9 @@ void Tutorial::EndTutorial() {
   }
 }
 
-void Tutorial::FinishTutorial() { EndTutorial(); }
+void Tutorial::FinishTutorial() {
+  EndTutorial();
+}
 
 void Tutorial::ShowTutorialUI() {
   Reset();

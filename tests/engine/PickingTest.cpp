@@ -41,7 +41,7 @@ TEST_F(PickingTest, CircleTouchesBoxesThroughScaledAndRotatedParents) {
   GameObject* turned = scene.CreateObject("turned");
   turned->localRotation = 45;
   BoxCollider2D* diamond = Box(turned, {0, 0, 0}, {2, 2});
-  EXPECT_TRUE(Hit({0, 1.3f}, 0.05f, diamond));     // the corner points up
+  EXPECT_TRUE(Hit({0, 1.3f}, 0.05f, diamond));        // the corner points up
   EXPECT_FALSE(Hit({0.95f, 0.95f}, 0.05f, diamond));  // outside the side
 }
 
@@ -73,7 +73,8 @@ TEST_F(PickingTest, QueryAgreesWithTheSingleBoxTestEverywhere) {
   std::vector<BoxCollider2D*> boxes;
   for (int i = 0; i < 40; ++i) {
     GameObject* parent = i % 3 == 0 ? p1 : (i % 3 == 1 ? p2 : nullptr);
-    boxes.push_back(Box(parent, {engine::Random::Range(-3.f, 3.f), engine::Random::Range(-3.f, 3.f), 0},
+    boxes.push_back(Box(parent,
+                        {engine::Random::Range(-3.f, 3.f), engine::Random::Range(-3.f, 3.f), 0},
                         {engine::Random::Range(0.2f, 2.f), engine::Random::Range(0.2f, 2.f)},
                         engine::Random::Range(0.f, 90.f)));
   }

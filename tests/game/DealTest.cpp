@@ -18,7 +18,8 @@ std::vector<std::string> Layout(int n) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) {
     const int layer = i / 90, cell = i % 90;
-    out.push_back(std::to_string(layer) + "," + std::to_string(cell % 9) + "," + std::to_string(cell / 9) + ",0");
+    out.push_back(std::to_string(layer) + "," + std::to_string(cell % 9) + "," +
+                  std::to_string(cell / 9) + ",0");
   }
   return out;
 }
@@ -106,8 +107,10 @@ TEST_F(DealTest, TilesTakePlacePileCountAndDrawOrderFromTheirEntry) {
 
 TEST_F(DealTest, LevelOneDealsTwentyFourDrawnTilesAndSixPreparedOnes) {
   gd->currentLv = 1;
-  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "1,5,4,0", "0,5,6,0", "1,6,6,0", "0,7,6,0"};
-  for (int i = 0; i < 24; ++i) layout.push_back("0," + std::to_string(i % 8) + "," + std::to_string(i / 8) + ",0");
+  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "1,5,4,0",
+                                     "0,5,6,0", "1,6,6,0", "0,7,6,0"};
+  for (int i = 0; i < 24; ++i)
+    layout.push_back("0," + std::to_string(i % 8) + "," + std::to_string(i / 8) + ",0");
   gd->levelData->tileData[1] = layout;
   for (uint64_t seed = 1; seed <= 10; ++seed) {
     engine::Random::Seed(seed);
@@ -120,21 +123,24 @@ TEST_F(DealTest, LevelOneDealsTwentyFourDrawnTilesAndSixPreparedOnes) {
     EXPECT_EQ(gp->RetriveTile(1, 5, 4)->Type(), 2);
     EXPECT_EQ(gp->RetriveTile(1, 6, 6)->Type(), 3);
     // The tutorial asks for the three kind-2 tiles, then the three kind-3 ones.
-    const std::vector<const game::GameTile*> expected = {gp->RetriveTile(0, 3, 4), gp->RetriveTile(0, 4, 4),
-                                                         gp->RetriveTile(1, 5, 4), gp->RetriveTile(0, 5, 6),
-                                                         gp->RetriveTile(1, 6, 6), gp->RetriveTile(0, 7, 6)};
+    const std::vector<const game::GameTile*> expected = {
+        gp->RetriveTile(0, 3, 4), gp->RetriveTile(0, 4, 4), gp->RetriveTile(1, 5, 4),
+        gp->RetriveTile(0, 5, 6), gp->RetriveTile(1, 6, 6), gp->RetriveTile(0, 7, 6)};
     ASSERT_EQ(gp->tutorial->needClickObjsList.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
-      EXPECT_EQ(gp->tutorial->needClickObjsList[i].get(), &expected[i]->gameObject()) << "slot " << i;
+      EXPECT_EQ(gp->tutorial->needClickObjsList[i].get(), &expected[i]->gameObject())
+          << "slot " << i;
   }
 }
 
 TEST_F(DealTest, LevelTwoPreparesItsSixTilesInSlotOrder) {
   gd->currentLv = 2;
-  std::vector<std::string> layout = {"0,5,5,0", "1,5,5,0", "1,4,5,0", "2,4,4,0", "2,3,4,0", "3,4,4,0"};
+  std::vector<std::string> layout = {"0,5,5,0", "1,5,5,0", "1,4,5,0",
+                                     "2,4,4,0", "2,3,4,0", "3,4,4,0"};
   for (int i = 0; i < 6; ++i) layout.push_back("0," + std::to_string(i) + ",0,0");
   gp->CreateGameTiles(layout);
-  const int slots[6][4] = {{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14}, {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}};
+  const int slots[6][4] = {{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14},
+                           {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}};
   ASSERT_EQ(gp->tutorial->needClickObjsList.size(), 6u);
   for (int s = 0; s < 6; ++s) {
     const game::GameTile* t = gp->RetriveTile(slots[s][0], slots[s][1], slots[s][2]);
@@ -170,7 +176,8 @@ TEST_F(DealTest, LevelLabelUsesTheTermAsAFormatPaddedToTwoDigits) {
     int lv;
     const char* label;
   };
-  for (const Case& c : {Case{1, "Level 01"}, Case{9, "Level 09"}, Case{10, "Level 10"}, Case{123, "Level 123"}}) {
+  for (const Case& c :
+       {Case{1, "Level 01"}, Case{9, "Level 09"}, Case{10, "Level 10"}, Case{123, "Level 123"}}) {
     gd->currentLv = c.lv;
     gp->InitGameTileData();
     EXPECT_EQ(gui->currentLvTx->text, c.label);

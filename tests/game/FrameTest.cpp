@@ -45,7 +45,8 @@ TEST_F(FrameTest, PickedTileGoesRightAfterTheLastTileOfItsKind) {
 TEST_F(FrameTest, PickLeavesTheBoardAndUncoversTheTilesBelow) {
   Play();
   GameTile* below = Put(0, 4, 4, A, 2);
-  GameTile* top1 = Put(1, 3, 3, B);  // level 3: layer 1 is shifted and covers (3..4, 3..4) of layer 0
+  GameTile* top1 =
+      Put(1, 3, 3, B);  // level 3: layer 1 is shifted and covers (3..4, 3..4) of layer 0
   GameTile* top2 = Put(1, 4, 3, C);
   Pick(top1);
   EXPECT_EQ(below->PileCnt(), 1);
@@ -197,9 +198,24 @@ TEST_F(FrameTest, TripleSearchFindsRightMostFirstAndMarksOneCentrePerTriple) {
       {"two triples", {A, A, A, B, B, B}, {}, true, {3, 4, 5, 0, 1, 2}, {1, 4}},
       {"four alike: the right-most three", {A, A, A, A}, {}, true, {1, 2, 3}, {2}},
       {"broken run", {A, A, B, A}, {}, true, {}, {}},
-      {"clearing triple skipped while clearing", {A, A, A, B}, {true, true, true, false}, true, {}, {}},
-      {"clearing triple found again for the loss check", {A, A, A, B}, {true, true, true, false}, false, {0, 1, 2}, {1}},
-      {"a new tile behind a clearing triple", {A, A, A, A}, {true, true, true, false}, true, {}, {}},
+      {"clearing triple skipped while clearing",
+       {A, A, A, B},
+       {true, true, true, false},
+       true,
+       {},
+       {}},
+      {"clearing triple found again for the loss check",
+       {A, A, A, B},
+       {true, true, true, false},
+       false,
+       {0, 1, 2},
+       {1}},
+      {"a new tile behind a clearing triple",
+       {A, A, A, A},
+       {true, true, true, false},
+       true,
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,13 +231,15 @@ TEST_F(FrameTest, TripleSearchFindsRightMostFirstAndMarksOneCentrePerTriple) {
     ASSERT_EQ(result.size(), c.found.size());
     for (size_t i = 0; i < result.size(); ++i) EXPECT_EQ(result[i].get(), tiles[c.found[i]]) << i;
     for (size_t i = 0; i < tiles.size(); ++i) {
-      const bool marked = std::find(c.centres.begin(), c.centres.end(), static_cast<int>(i)) != c.centres.end();
+      const bool marked =
+          std::find(c.centres.begin(), c.centres.end(), static_cast<int>(i)) != c.centres.end();
       EXPECT_EQ(tiles[i]->isCleaningCenterTile, marked) << "tile " << i;
     }
     // A second search leaves the centres as they are.
     gp->GetNeedClearTile(list, c.isCheckClean);
     for (size_t i = 0; i < tiles.size(); ++i) {
-      const bool marked = std::find(c.centres.begin(), c.centres.end(), static_cast<int>(i)) != c.centres.end();
+      const bool marked =
+          std::find(c.centres.begin(), c.centres.end(), static_cast<int>(i)) != c.centres.end();
       EXPECT_EQ(tiles[i]->isCleaningCenterTile, marked) << "again, tile " << i;
     }
     for (GameTile* t : tiles) gp->RemoveGameTile(&t->gameObject(), true);

@@ -27,7 +27,9 @@ class InputTest : public PlayFixture {
     app->input().PointerUp();
     Step();
   }
-  engine::Vec2 Centre(const GameTile* t) { return BoardToScreen(t->gameObject().localPosition.xy()); }
+  engine::Vec2 Centre(const GameTile* t) {
+    return BoardToScreen(t->gameObject().localPosition.xy());
+  }
 };
 
 TEST_F(InputTest, PressLiftsTheTileAndReleasePicksIt) {
@@ -235,7 +237,8 @@ TEST_F(InputTest, SafeAreaFitterReleasesTheWaitWhenItsSceneStarts) {
   EXPECT_TRUE(gp->isGetEdgePos);
 }
 
-class ScreenShapeTest : public PlayFixture, public ::testing::WithParamInterface<std::tuple<int, int, float>> {};
+class ScreenShapeTest : public PlayFixture,
+                        public ::testing::WithParamInterface<std::tuple<int, int, float>> {};
 
 TEST_P(ScreenShapeTest, BoardAndFrameScaleWithTheScreenShape) {
   const auto [w, h, scale] = GetParam();
@@ -253,8 +256,10 @@ TEST_P(ScreenShapeTest, BoardAndFrameScaleWithTheScreenShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
-                         ::testing::Values(std::make_tuple(1080, 1920, 1.f), std::make_tuple(1080, 2340, 0.899f),
-                                           std::make_tuple(1536, 2048, 0.8125f), std::make_tuple(720, 1280, 1.f)));
+                         ::testing::Values(std::make_tuple(1080, 1920, 1.f),
+                                           std::make_tuple(1080, 2340, 0.899f),
+                                           std::make_tuple(1536, 2048, 0.8125f),
+                                           std::make_tuple(720, 1280, 1.f)));
 
 }  // namespace
 }  // namespace gametest

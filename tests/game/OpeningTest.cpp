@@ -22,7 +22,8 @@ class OpeningTest : public PlayFixture {
   void DealLayers(int lv, int layers) {
     std::vector<std::string> layout;
     for (int l = 0; l < layers; ++l)
-      for (int c = 0; c < 3; ++c) layout.push_back(std::to_string(l) + "," + std::to_string(c + 3 * l) + ",8,0");
+      for (int c = 0; c < 3; ++c)
+        layout.push_back(std::to_string(l) + "," + std::to_string(c + 3 * l) + ",8,0");
     if (layers > 1) layout[0] = "0,0,8,1";
     gd->currentLv = lv;
     gd->levelData->tileData[lv] = layout;
@@ -53,7 +54,8 @@ TEST_F(OpeningTest, OneLayerComesFromAboveAndPlayStartsAt075) {
   DealLayers(3, 1);
   const GameTile* t = gp->RetriveTile(0, 0, 8);
   const engine::Vec3 target = game::GamePlay::GetTilePosition(0, 8, true);
-  EXPECT_EQ(t->gameObject().localPosition, (engine::Vec3{target.x, target.y + gp->edgePointsArr[0]->localPosition.y, 0}));
+  EXPECT_EQ(t->gameObject().localPosition,
+            (engine::Vec3{target.x, target.y + gp->edgePointsArr[0]->localPosition.y, 0}));
   EXPECT_FALSE(t->GetComponent<engine::BoxCollider2D>()->enabled);
   Watch(1.5);
   ASSERT_EQ(switchTimes.size(), 1u);
@@ -74,13 +76,16 @@ TEST_F(OpeningTest, FourLayersStartOneAfterAnotherWithOneSoundEach) {
 
 TEST_F(OpeningTest, EachLayerStartsFromItsSide) {
   DealLayers(3, 5);
-  const engine::Vec3 edge[4] = {gp->edgePointsArr[0]->localPosition, gp->edgePointsArr[1]->localPosition,
-                                gp->edgePointsArr[2]->localPosition, gp->edgePointsArr[3]->localPosition};
-  const engine::Vec3 offset[5] = {{0, edge[0].y}, {edge[1].x, 0}, {0, edge[2].y}, {edge[3].x, 0}, {0, edge[0].y}};
+  const engine::Vec3 edge[4] = {
+      gp->edgePointsArr[0]->localPosition, gp->edgePointsArr[1]->localPosition,
+      gp->edgePointsArr[2]->localPosition, gp->edgePointsArr[3]->localPosition};
+  const engine::Vec3 offset[5] = {
+      {0, edge[0].y}, {edge[1].x, 0}, {0, edge[2].y}, {edge[3].x, 0}, {0, edge[0].y}};
   for (int l = 0; l < 5; ++l) {
     SCOPED_TRACE(l);
     const GameTile* t = gp->RetriveTile(l, 1 + 3 * l, 8);
-    const engine::Vec3 target = game::GamePlay::GetTilePosition(1 + 3 * l, 8, game::Helper::GetLayerType(l));
+    const engine::Vec3 target =
+        game::GamePlay::GetTilePosition(1 + 3 * l, 8, game::Helper::GetLayerType(l));
     EXPECT_EQ(t->gameObject().localPosition, target + offset[l]);
   }
   EXPECT_GT(edge[0].y, 0);
@@ -164,7 +169,8 @@ TEST_F(OpeningTest, BoosterLevelsGiveOneFreeBoosterAndPointAtItsButton) {
     int lv, propType;
     engine::GameObject* game::GamePlay::*button;
   };
-  for (const Case& c : {Case{8, 1, &game::GamePlay::maigicBtn}, Case{11, 2, &game::GamePlay::shuffleBtn}}) {
+  for (const Case& c :
+       {Case{8, 1, &game::GamePlay::maigicBtn}, Case{11, 2, &game::GamePlay::shuffleBtn}}) {
     SCOPED_TRACE(c.lv);
     Build(1080, 1920);
     const int stock = gd->gameSaveData->propRecDic[c.propType];
@@ -194,7 +200,8 @@ TEST_F(OpeningTest, BoosterTutorialOnceDoneIsNotShownAgain) {
 }
 
 TEST_F(OpeningTest, FirstLevelStartsItsTileTutorialAboveTheMask) {
-  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "0,5,4,0", "0,5,6,0", "0,6,6,0", "0,7,6,0"};
+  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "0,5,4,0",
+                                     "0,5,6,0", "0,6,6,0", "0,7,6,0"};
   for (int c = 0; c < 3; ++c) layout.push_back("0," + std::to_string(c) + ",0,0");
   gd->currentLv = 1;
   gd->levelData->tileData[1] = layout;

@@ -39,10 +39,11 @@ class PlayFixture : public ::testing::Test {
     engine::Random::Seed(20240607);
     app = std::make_unique<engine::Application>();
     app->screen().SetSize(w, h);
-    dataDir = (std::filesystem::temp_directory_path() /
-               ("stackmatch-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+    dataDir =
+        (std::filesystem::temp_directory_path() /
+         ("stackmatch-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            .string();
     std::filesystem::create_directories(dataDir);
     app::Options options;
     options.dataDir = dataDir;
@@ -54,7 +55,8 @@ class PlayFixture : public ::testing::Test {
     gui = game::Helper::GUI;
     gd->levelData = std::make_shared<game::LevelData>();
     // Every level has a small layout, so the layer kinds are known.
-    for (int lv = 1; lv <= 20; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    for (int lv = 1; lv <= 20; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
     gd->gameSaveData = std::make_shared<game::GameSaveData>();
     gd->currentLv = 3;
     gp->startScene->SetActive(false);

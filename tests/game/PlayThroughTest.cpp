@@ -20,7 +20,8 @@ class PlayThroughTest : public PlayFixture {
       for (int r = 0; r < sizes[l][1]; ++r)
         for (int c = 0; c < sizes[l][0]; ++c) {
           if (l == 2 && r == 1 && c > 0) continue;
-          out.push_back(std::to_string(l) + "," + std::to_string(c + 2) + "," + std::to_string(r + 2) + ",0");
+          out.push_back(std::to_string(l) + "," + std::to_string(c + 2) + "," +
+                        std::to_string(r + 2) + ",0");
         }
     return out;
   }
@@ -34,13 +35,14 @@ class PlayThroughTest : public PlayFixture {
         if (b[0] != a[0] + 1) continue;
         const bool aligned = game::Helper::IsAlignedLayer(a[0], lv);
         const int dc = b[1] - a[1], dr = b[2] - a[2];
-        const bool covers = aligned ? (dc >= -1 && dc <= 0 && dr >= -1 && dr <= 0) : (dc >= 0 && dc <= 1 && dr >= 0 && dr <= 1);
+        const bool covers = aligned ? (dc >= -1 && dc <= 0 && dr >= -1 && dr <= 0)
+                                    : (dc >= 0 && dc <= 1 && dr >= 0 && dr <= 1);
         if (covers) a[3]++;
       }
     layout.clear();
     for (auto& a : v)
-      layout.push_back(std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + "," +
-                       std::to_string(a[3]));
+      layout.push_back(std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
+                       std::to_string(a[2]) + "," + std::to_string(a[3]));
   }
   // Taps free tiles, preferring a kind already waiting in the frame.
   GameState PlayOut() {

@@ -54,7 +54,8 @@ TEST_F(ScoreTest, WindowRunsOnGameTimeOnly) {
 }
 
 TEST_F(ScoreTest, ScoreTextHasAtLeastFiveDigits) {
-  for (auto [score, text] : {std::pair{0, "00000"}, {300, "00300"}, {99999, "99999"}, {123456, "123456"}}) {
+  for (auto [score, text] :
+       {std::pair{0, "00000"}, {300, "00300"}, {99999, "99999"}, {123456, "123456"}}) {
     gd->currentScore = score;
     gp->SynchronizeGameScore();
     EXPECT_EQ(gui->scoreTx->text, text);
@@ -125,7 +126,8 @@ TEST_F(ScoreTest, StarBarTweensToScoreOverThreeStarScore) {
   std::vector<int> counts;
   for (int i = 0; i < 15; ++i) {
     Step();
-    if (counts.empty() || counts.back() != gd->currentLvStarNum) counts.push_back(gd->currentLvStarNum);
+    if (counts.empty() || counts.back() != gd->currentLvStarNum)
+      counts.push_back(gd->currentLvStarNum);
   }
   EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3}));
 }

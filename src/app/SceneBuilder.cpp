@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/LifecyclePanelsBuilder.h"
 #include "app/PlayScreenBuilder.h"
 #include "app/Resources.h"
 #include "engine/Application.h"
@@ -77,6 +78,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
   refs.root = scene.Adopt(root);
   BuildPlayScreen(scene, refs);
+  BuildLifecyclePanels(scene, refs);
   BuildAdManager(scene, refs, *gd);
   return refs;
 }

@@ -3,12 +3,14 @@
 // Each concern has its own file: GamePlayBoard.cpp (board model),
 // GamePlayDeal.cpp (dealing), GamePlayFrame.cpp (collect frame and clears),
 // GamePlayInput.cpp (start-up and the touch loop), GamePlayOpening.cpp (the
-// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (panels)
-// and GamePlayLifecycle.cpp (the hand-offs at the end of a level).
+// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (panels),
+// GamePlayLifecycle.cpp (win, loss, second chance, restart, pause and help)
+// and GamePlayBoosters.cpp (undo, hint, shuffle, the stock and the booster panel).
 #pragma once
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -177,17 +179,98 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // Slides the current panel out below and hides it.
   void BringUpPanel();
 
-  // --- end of a level (the level lifecycle takes over from here) ---
+  // --- level lifecycle (GamePlayLifecycle.cpp) ---
+  bool isSceneTransition = false;              // a screen move is under way; a restart waits it out
+  engine::GameObject* loadingIcon = nullptr;   // shown while a rewarded video is asked for
+  engine::GameObject* sharePanel = nullptr;    // slides in beside the win panel on every 50th level
+
   // Board and frame are empty: record the result and show the win panel.
   void WinSequence();
   // The frame overflowed: grey the frame and offer the second chance or a restart.
   void LoseSequence();
+  // The out-of-room panel's watch control: a video, then three undos and a shuffle.
+  void WatchAdSecondChangeBtnClick();
+  // The out-of-room panel's give-up control: on to the level-failed panel.
+  void GiveUpBtnClick();
+  // Brings the panel up and deals the current level again (the argument is not used).
+  void RestartBtnClick();
+  void RestartBtnClick(int limit);
+  // Slides the play screen out and in and deals currentLv again; counts a
+  // given-up attempt as a failure. Ignored while a screen move is under way.
+  void RestartCurrentLevel();
+  // The win panel's next control: the following level (50 after the last).
+  void NextLevelBtnClick();
+  // Only while Playing: pause and bring the pause panel down.
+  void PauseBtnClick();
+  // Brings the pause panel up; play resumes 0.5 s later.
+  void ResumeGame();
+  // Only while Playing: pause and show the how-to-play pages.
+  void HelpBtnClick();
+  // Removes every tile from the board and the frame.
+  void ClearLv();
+  // The level editor's jump to a level (nothing when it is the current one).
+  void GoToLv(int lv);
+  // Slides the share panel in without the backdrop; it never becomes the current panel.
+  void ShowSharePanel();
+
+  static constexpr float kWinPanelDelay = 0.8f;
+  static constexpr float kLoseTintDelay = 0.5f;
+  static constexpr float kLosePanelDelay = 0.5f;
+  static constexpr int kLevelFailEventCnt = 7;  // failures in a row from which "level fail" is sent
+
+  // --- screen motions used by the restart (stand-ins until the screen switches land) ---
+  void PlaySceneShow();
+  void PlaySceneHide();
+  void HomeBtnClick();
+
+  // --- boosters (GamePlayBoosters.cpp) ---
+  bool isUsingUndoProp = false;  // an undo move is travelling; the shuffle refuses meanwhile
+  // The booster button images by type; their tag is the lock mark.
+  std::array<engine::GameObject*, 3> propImageArr{};
+  // The booster gain effect, copied by GrantProp (lives outside the scene).
+  std::shared_ptr<engine::GameObject> propGainEffect;
+
+  // Sends the most recently picked frame tile back to its board place.
+  bool UseUndoProp();
+  // Completes a run in the frame from the board, covered tiles included.
+  bool UseHitProp();
+  // Deals the board's kinds anew among the same places and flies the board in.
+  bool UseShuffleProp();
+  // Locks or unlocks the three booster buttons for currentLv.
+  void PropUnlockWork();
+  // Pauses and shows the booster panel for a type (nothing when offline).
+  void ShowBoosterPanel(int type);
+  // Brings the booster panel up; play resumes 0.5 s later.
+  void BoosterPanelClose();
+  // Adds boosters to the stock, saves, and flies a gain effect from source to the badge.
+  void GrantProp(int type, int count, engine::GameObject* source);
+  // The booster button of a type (undoBtn, maigicBtn, shuffleBtn), or nullptr.
+  engine::GameObject* GetPropBtn(int type) const;
+
+  static constexpr float kUndoMoveSpeed = 2000.f;  // board units per second
+  static constexpr float kShuffleLiftTime = 0.4f;
+  static constexpr const char* kLockMark = "Lock";
+  static constexpr const char* kUnlockMark = "Unlock";
+  static constexpr int kLiftedBtnOrder = 130;  // drawing order of a button lifted above a panel
 
  private:
   void SelectTileWork();
   void ReleaseTileWork();
   void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
   void RecordRestPositions();
+  void WinFollowUpWork(int lv);
+  void LosePanelWork();
+  void SecondChanceWork();
+  void UndoLandWork(const engine::Ref<GameTile>& ref);
+  // Board tiles for the hint: uncovered first, then the higher layers.
+  std::vector<GameTile*> RankBoardTiles() const;
+
+  // Runs act only while this play controller still exists.
+  std::function<void()> Alive(std::function<void()> act);
+  bool IsUndoMoving(const GameTile* tile) const;
+
+  int loadingRequestCnt_ = 0;                       // tells a late "video gone" from the current request
+  std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window
 };

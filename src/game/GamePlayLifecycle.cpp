@@ -1,17 +1,306 @@
-// The hand-offs at the end of a level. The frame decides the win and the loss
-// (GamePlayFrame.cpp); what follows them, the records, the result panels and
-// the second chance, belongs to the level lifecycle, which builds on these.
+// One attempt at a level from the outside: the win and its records, the loss
+// and its panels, the one second chance, restarting, the next level, pause and
+// help, clearing the board, and the level editor's jump to a level.
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "game/ApplovinManager.h"
+#include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/HowToPlayPanel.h"
+#include "game/RequestReviewModule.h"
 
 namespace game {
 
-void GamePlay::WinSequence() {
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::Win;
+namespace {
+
+// The engine analytics service's standard level events and the social
+// service's level-achieved event, under the names our analytics log keeps.
+constexpr const char* kLevelCompleteEvent = "level_complete";
+constexpr const char* kLevelAchievedEvent = "level_achieved";
+constexpr const char* kLevelFailEvent = "level_fail";
+
+constexpr float kGreyTintTime = 0.3f;
+constexpr engine::Color kLoseTint{0.5f, 0.5f, 0.5f, 1.f};
+constexpr float kRestartTransitionTime = 2.f;
+constexpr float kPlaySceneBackDelay = 0.61f;
+constexpr float kBoardLiftTime = 0.4f;
+constexpr float kResumeDelay = 0.5f;
+constexpr float kHelpCloseDelay = 0.4f;
+constexpr float kSecondChanceDelay = 0.5f;
+constexpr float kUndoSpacing = 0.1f;
+constexpr int kSecondChanceUndoCnt = 3;
+constexpr float kSecondChanceShuffleDelay = 0.8f;
+constexpr float kSecondChancePlayDelay = 0.2f;
+// The out-of-room panel has gone and the backdrop has faded before the
+// level-failed panel comes.
+constexpr float kGiveUpPanelDelay = 0.55f;
+constexpr float kSharePanelSoundDelay = 0.05f;
+constexpr float kSharePanelMoveTime = 0.35f;
+
+// An outside-service call never stops the game.
+void SendEvent(const std::string& name, const std::map<std::string, std::string>& params = {}) {
+  try {
+    if (auto* app = engine::Application::Current()) app->analytics().LogEvent(name, params);
+  } catch (...) {
+  }
 }
 
+bool IsReviewLevel(int lv) { return lv == 8 || lv == 20 || lv == 45; }
+
+bool IsMilestoneLevel(int lv) { return lv >= 100 && lv <= 1000 && lv % 100 == 0; }
+
+void SetPlaying() {
+  if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+}
+
+}  // namespace
+
+std::function<void()> GamePlay::Alive(std::function<void()> act) {
+  return [alive = weak_from_this(), act = std::move(act)] {
+    if (!alive.expired() && act) act();
+  };
+}
+
+// --- win ---
+
+void GamePlay::WinSequence() {
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  gd->gameState = GameState::Win;
+  const int lv = gd->currentLv;
+  Helper::DW(kWinPanelDelay, Alive([this, lv] { WinFollowUpWork(lv); }), "TileClearWork");
+  GameSaveData* save = gd->gameSaveData.get();
+  if (!save) return;
+  int storedStarNum = -1;
+  if (auto it = save->lvStarNumDic.find(lv); it != save->lvStarNumDic.end()) {
+    storedStarNum = it->second;
+  } else {
+    SendEvent(kLevelCompleteEvent, {{"level", std::to_string(lv)}});
+    SendEvent(kLevelAchievedEvent, {{"valueToSum", std::to_string(lv)}});
+  }
+  save->lastLv = lv + 1;
+  if (storedStarNum < gd->currentLvStarNum) {
+    save->lvStarNumDic[lv] = gd->currentLvStarNum;
+    gd->needUpdateLvCells = true;
+  }
+  // Saved after the star record, so the entry that opens the next level on
+  // the map is stored together with the new last level.
+  gd->SaveGameData();
+}
+
+void GamePlay::WinFollowUpWork(int lv) {
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  BringDownPanel(PanelType::win);
+  gd->totalWinCnt += 1;
+  if (GameSaveData* save = gd->gameSaveData.get()) {
+    save->continueWinCnt += 1;
+    save->continueFailedCnt = 0;
+  }
+  if (IsReviewLevel(lv) && gd->requestReviewModule) gd->requestReviewModule->RequestReview();
+  if (lv % 50 == 0) ShowSharePanel();
+  if (IsMilestoneLevel(lv)) {
+    const std::string name = "level" + std::to_string(lv);
+    engine::Log::Debug(name);
+    SendEvent(name);
+  }
+}
+
+void GamePlay::ShowSharePanel() {
+  if (!sharePanel) return;
+  Helper::DW(
+      kSharePanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "ShowSharePanel");
+  sharePanel->localPosition = edgePointsArr[0] ? edgePointsArr[0]->localPosition : engine::Vec3{};
+  sharePanel->SetActive(true);
+  sharePanel->SetAsLastSibling();  // beside, and above, the win panel
+  engine::DOKill(sharePanel);
+  engine::DOLocalMove(sharePanel, engine::Vec3{0, 0, 0}, kSharePanelMoveTime)
+      ->SetEase(engine::Ease::OutBack)
+      ->SetUpdate(true);
+}
+
+// --- loss ---
+
 void GamePlay::LoseSequence() {
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  gd->gameState = GameState::Lose;
+  Helper::DW(
+      kLoseTintDelay,
+      Alive([this] {
+        for (const auto& ref : collectTileList) {
+          GameTile* tile = ref.get();
+          if (!tile || !tile->tileSp) continue;
+          engine::SpriteRenderer* sp = tile->tileSp;
+          engine::DOColor(
+              tile->gameObject().weak_from_this(), [sp] { return sp->color; },
+              [sp](engine::Color c) { sp->color = c; }, kLoseTint, kGreyTintTime);
+        }
+        Helper::DW(kLosePanelDelay, Alive([this] { LosePanelWork(); }), "PickUpTileWork");
+      }),
+      "PickUpTileWork2");
+}
+
+void GamePlay::LosePanelWork() {
+  if (isUsedSecondChangce || !Helper::IsNetworkReachable()) {
+    BringDownPanel(PanelType::lose);
+    return;
+  }
+  BringDownPanel(PanelType::second);
+  isUsedSecondChangce = true;
+}
+
+void GamePlay::GiveUpBtnClick() {
+  BringUpPanel();
+  Helper::DW(kGiveUpPanelDelay, Alive([this] { BringDownPanel(PanelType::lose); }), "GiveUpBtnClick");
+}
+
+// --- second chance ---
+
+void GamePlay::WatchAdSecondChangeBtnClick() {
+  if (loadingIcon) loadingIcon->SetActive(true);
+  GameData* gd = Helper::GD();
+  ApplovinManager* ads = gd ? gd->applovinManager : nullptr;
+  if (!ads || !ads->IsRewardedReady()) {
+    if (loadingIcon) loadingIcon->SetActive(false);
+    return;
+  }
+  const int request = ++loadingRequestCnt_;
+  ads->ShowRewarded(Alive([this] {
+    if (loadingIcon) loadingIcon->SetActive(false);
+    BringUpPanel();
+    Helper::DW(kSecondChanceDelay, Alive([this] { SecondChanceWork(); }), "WatchAdSecondChangeBtnClick4");
+  }));
+  // A loaded video that then fails to show gives no reward and lets go of the
+  // ad layer at once: the indicator goes with it, and the control works again.
+  Helper::DE([] { return !GameData::isShowingAd; }, Alive([this, request] {
+               if (request == loadingRequestCnt_ && loadingIcon) loadingIcon->SetActive(false);
+             }));
+}
+
+void GamePlay::SecondChanceWork() {
+  for (const auto& ref : collectTileList)
+    if (GameTile* tile = ref.get(); tile && tile->tileSp) tile->tileSp->color = engine::Color::White();
+  for (int i = 0; i < kSecondChanceUndoCnt; ++i)
+    Helper::DW(kUndoSpacing * static_cast<float>(i), Alive([this] { UseUndoProp(); }),
+               "WatchAdSecondChangeBtnClick");
+  Helper::DW(kSecondChanceShuffleDelay, Alive([this] {
+               UseShuffleProp();
+               Helper::DW(kSecondChancePlayDelay, SetPlaying, "WatchAdSecondChangeBtnClick2");
+             }),
+             "WatchAdSecondChangeBtnClick3");
+}
+
+// --- restart and next level ---
+
+void GamePlay::RestartBtnClick() {
+  BringUpPanel();
+  Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
+}
+
+void GamePlay::RestartBtnClick(int /*limit*/) { RestartBtnClick(); }
+
+void GamePlay::RestartCurrentLevel() {
+  if (isSceneTransition) return;
+  isSceneTransition = true;
+  Helper::DW(kRestartTransitionTime, Alive([this] { isSceneTransition = false; }), "RestartCurrentLevel");
+  GameData* gd = Helper::GD();
+  if (GameUI* gui = Helper::GUI) gui->StarProgress(0);
+  if (!collectTileList.empty() && gd) {
+    if (GameSaveData* save = gd->gameSaveData.get()) {
+      save->continueFailedCnt += 1;
+      if (save->continueWinCnt > 0) save->continueWinCnt -= 1;
+      if (save->continueFailedCnt >= kLevelFailEventCnt)
+        SendEvent(kLevelFailEvent, {{"level", std::to_string(gd->currentLv)}});
+    }
+  }
+  collectTileList.clear();
+  collectTilePickOrderList.clear();
+  PlaySceneHide();
+  Helper::DW(kPlaySceneBackDelay, Alive([this] { PlaySceneShow(); }), "RestartCurrentLevel2");
+  const float lift = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+  for (const auto& [key, ref] : gameTileDic) {
+    GameTile* tile = ref.get();
+    if (!tile) continue;
+    engine::GameObject* obj = &tile->gameObject();
+    engine::DOLocalMove(obj, obj->localPosition + engine::Vec3{0, lift, 0}, kBoardLiftTime);
+  }
+  Helper::DW(kBoardLiftTime, Alive([this] {
+               ClearLv();
+               InitGameTileData();
+             }),
+             "RestartCurrentLevel3");
+}
+
+void GamePlay::NextLevelBtnClick() {
+  BringUpPanel();
+  if (GameData* gd = Helper::GD())
+    gd->currentLv = gd->levelData ? gd->levelData->NextLevel(gd->currentLv) : gd->currentLv + 1;
+  Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
+  PropUnlockWork();
+}
+
+// --- pause and help ---
+
+void GamePlay::PauseBtnClick() {
+  GameData* gd = Helper::GD();
+  if (!gd || gd->gameState != GameState::Playing || !pausePanel) return;
+  gd->gameState = GameState::pause;
+  BringDownPanel(PanelType::pause);
+}
+
+void GamePlay::ResumeGame() {
+  BringUpPanel();
+  Helper::ShowAdWork([] { Helper::DW(kResumeDelay, SetPlaying, "ResumeGame"); });
+}
+
+void GamePlay::HelpBtnClick() {
+  GameData* gd = Helper::GD();
+  if (!gd || gd->gameState != GameState::Playing || !howToPlayPanel) return;
+  gd->gameState = GameState::pause;
+  if (auto* panel = howToPlayPanel->GetComponent<HowToPlayPanel>()) {
+    panel->closeAct = Alive([this] {
+      BringUpPanel();
+      Helper::DW(kHelpCloseDelay, SetPlaying, "HelpBtnClick");
+    });
+    panel->isSingleDisplay = false;
+  }
+  BringDownPanel(PanelType::howtoplay);
+}
+
+// --- clearing and the editor's jump ---
+
+void GamePlay::ClearLv() {
+  if (GameUI* gui = Helper::GUI) gui->SetTileCntTx(0);
+  gameTileDic.clear();
+  for (engine::GameObject* container : {tileContainer, tileCollect}) {
+    if (!container || !container->scene()) continue;
+    for (const auto& child : container->children())
+      if (child->GetComponent<GameTile>()) container->scene()->Destroy(child.get());
+  }
+  collectTileList.clear();
+  collectTilePickOrderList.clear();
+  // An undo still travelling goes with its tile and never lands to clear the flag.
+  undoMoveList_.clear();
+  isUsingUndoProp = false;
+}
+
+void GamePlay::GoToLv(int lv) {
+  GameData* gd = Helper::GD();
+  if (!gd || lv == gd->currentLv) return;
+  ClearLv();
+  gd->currentLv = lv;
+  InitTileData();
+  if (GameUI* gui = Helper::GUI; gui && gui->lvInputField) gui->lvInputField->text = std::to_string(lv);
 }
 
 }  // namespace game

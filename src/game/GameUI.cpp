@@ -73,14 +73,6 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
     tx->text = GetScoreUnitText(score, hit);
 }
 
-void GameUI::RefreshPropBtnLabel() {
-  for (int t = 0; t < 3; ++t) SetPropTx(t);
-}
-
-void GameUI::SetPropTx(int /*propType*/) {
-  // The booster buttons and their badges come with the booster stock.
-}
-
 void GameUI::SetTileCntTx(int count) {
   tileCnt = count;
   if (tileCntTx) tileCntTx->text = std::to_string(count);

@@ -24,8 +24,13 @@ class GameUI : public engine::ComponentOf<GameUI> {
   engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
   std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
   engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
+  // --- booster buttons ---
+  // The count labels by booster type; each label's parent is its button's
+  // badge, which also holds the "plus" and "freeTx" marks.
+  std::array<engine::Text*, 3> propNumTxArr{};
   // --- level editor ---
   engine::Text* tileCntTx = nullptr;
+  engine::Text* lvInputField = nullptr;
   engine::Text* lvTileMaxCntInputField = nullptr;
 
   static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
@@ -48,9 +53,12 @@ class GameUI : public engine::ComponentOf<GameUI> {
   void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
   static std::string GetScoreUnitText(int score, int hit);
 
+  // A booster button: uses the booster, opens the booster panel on an empty
+  // stock, or shakes when play is not running or the booster is locked.
+  void PropBtnClick(int propType);
   // Refreshes the count badge of every booster type, in type order.
   void RefreshPropBtnLabel();
-  // Refreshes one booster badge; the booster buttons fill it in.
+  // Refreshes one booster badge: the stock, or "freeTx" / "plus" when it is empty.
   void SetPropTx(int propType);
 
   // The level editor's tile counter.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/services/LocalAdService.h"
 #include "game/Res.h"
 
 namespace game {
@@ -66,6 +67,18 @@ void Helper::LogCustomEvent(const std::string& evt) {
   try {
     if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);
   } catch (...) {
+  }
+}
+
+bool Helper::IsNetworkReachable() {
+  try {
+    auto* app = engine::Application::Current();
+    if (!app) return false;
+    // The local ad service carries the host's reachability report.
+    if (auto* ads = engine::LocalAdService::Of(*app)) return ads->networkReachable();
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 

@@ -46,6 +46,9 @@ class Helper {
 
   // Sends a parameterless event to the analytics services; never fails.
   static void LogCustomEvent(const std::string& evt);
+
+  // Whether the device reports any network; a failing report counts as none.
+  static bool IsNetworkReachable();
 };
 
 }  // namespace game

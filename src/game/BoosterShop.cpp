@@ -1,0 +1,32 @@
+#include "game/BoosterShop.h"
+
+#include "game/ApplovinManager.h"
+#include "game/GamePlay.h"
+#include "game/Helper.h"
+
+namespace game {
+
+void BoosterShop::FreeBtnClick() {
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  const int type = propType;
+  if (ApplovinManager* ads = gd->applovinManager) {
+    ads->ShowRewarded([alive = weak_from_this(), type] {
+      auto self = alive.lock();
+      GameData* root = Helper::GD();
+      if (!self || !root) return;
+      auto& shop = static_cast<BoosterShop&>(*self);
+      const auto& counts = root->boosterInfoDic[type];
+      engine::GameObject* source = !shop.boosterImgArr.empty() && shop.boosterImgArr[0]
+                                       ? &shop.boosterImgArr[0]->gameObject()
+                                       : &shop.gameObject();
+      if (GamePlay* gp = Helper::GP) gp->GrantProp(type, counts.empty() ? 1 : counts.front(), source);
+      if (shop.adCell) shop.adCell->SetActive(false);
+      if (GameSaveData* save = Helper::SV()) save->showPropAdRecDic[type] = true;
+    });
+  }
+  // Sent when the row is used, whether or not a video comes.
+  Helper::LogCustomEvent(kFreeItemEvent);
+}
+
+}  // namespace game

@@ -1,0 +1,314 @@
+// The boosters on the board and around it: undo, hint and shuffle, the lock
+// state of the three buttons, the booster panel and the grant of boosters.
+#include <algorithm>
+#include <tuple>
+
+#include "engine/Application.h"
+#include "engine/Localization.h"
+#include "engine/Physics2D.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "engine/ui/Widgets.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/BoosterShop.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/HelpPanelUnlockLevel.h"
+#include "game/Helper.h"
+#include "game/Res.h"
+#include "game/Tutorial.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBuyPropSoundDelay = 0.1f;
+constexpr float kGainEffectMoveTime = 0.5f;
+constexpr float kGainEffectHoldTime = 0.2f;
+constexpr float kBoosterPanelCloseDelay = 0.5f;
+constexpr const char* kPropTitleTerms[3] = {"Time Rune", "Magic Rune", "Shuffle Rune"};
+
+bool IsPropType(int type) { return type >= 0 && type < 3; }
+
+int UnlockLevel(int type) {
+  switch (type) {
+    case 0:
+      return HelpPanelUnlockLevel::TimeRune;
+    case 1:
+      return HelpPanelUnlockLevel::MagicRune;
+    default:
+      return HelpPanelUnlockLevel::ShuffleRune;
+  }
+}
+
+void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
+  std::erase_if(list, [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
+}
+
+// The first use of a booster on its unlock level ends its tutorial.
+void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* tutorial) {
+  GameData* gd = Helper::GD();
+  GameSaveData* save = Helper::SV();
+  if (!gd || !save || gd->currentLv != unlockLevel || save->*flag) return;
+  save->*flag = true;
+  if (tutorial) tutorial->FinishTutorialUI();
+}
+
+}  // namespace
+
+engine::GameObject* GamePlay::GetPropBtn(int type) const {
+  switch (type) {
+    case 0:
+      return undoBtn;
+    case 1:
+      return maigicBtn;
+    case 2:
+      return shuffleBtn;
+    default:
+      return nullptr;
+  }
+}
+
+bool GamePlay::IsUndoMoving(const GameTile* tile) const {
+  return std::any_of(undoMoveList_.begin(), undoMoveList_.end(),
+                     [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
+}
+
+// --- undo ---
+
+bool GamePlay::UseUndoProp() {
+  if (collectTilePickOrderList.empty()) return false;
+  engine::Ref<GameTile> ref = collectTilePickOrderList.back();
+  GameTile* tile = ref.get();
+  if (!tile || !tileContainer) return false;
+  isUsingUndoProp = true;
+  collectTilePickOrderList.pop_back();
+  EraseTile(collectTileList, tile);
+  tile->isCollected = false;
+  tile->isReadyForClear = false;
+
+  engine::GameObject& obj = tile->gameObject();
+  obj.SetParent(tileContainer, true);
+  const engine::Vec3 target = GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
+  const float duration = (target - obj.localPosition).Length() / kUndoMoveSpeed;
+  // Back on the board at once: its key is taken while it travels.
+  gameTileDic[Helper::GetTileKey(tile->layer, tile->column, tile->row)] = ref;
+  undoMoveList_.push_back(ref);
+  engine::DOLocalMove(&obj, target, duration)->OnComplete(Alive([this, ref] { UndoLandWork(ref); }));
+
+  FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune, tutorial);
+  return true;
+}
+
+void GamePlay::UndoLandWork(const engine::Ref<GameTile>& ref) {
+  std::erase_if(undoMoveList_, [&ref](const engine::Ref<GameTile>& r) { return r == ref || !r; });
+  isUsingUndoProp = false;
+  GameTile* tile = ref.get();
+  if (!tile) return;
+  engine::GameObject& obj = tile->gameObject();
+  if (auto* collider = obj.GetComponent<engine::BoxCollider2D>()) collider->enabled = true;
+  if (tile->tileSp) tile->tileSp->sortingLayerName = "tile";
+  tile->SetTileOrder(GetTileOrder(tile->layer, tile->column, tile->row));
+  for (GameTile* below : GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() + 1);
+}
+
+// --- hint ---
+
+std::vector<GameTile*> GamePlay::RankBoardTiles() const {
+  std::vector<GameTile*> tiles;
+  tiles.reserve(gameTileDic.size());
+  for (const auto& [key, ref] : gameTileDic)
+    // A tile on its way back has not reached the board yet: its covers are not counted.
+    if (GameTile* t = ref.get(); t && !IsUndoMoving(t)) tiles.push_back(t);
+  std::sort(tiles.begin(), tiles.end(), [](const GameTile* a, const GameTile* b) {
+    const bool aFree = a->PileCnt() == 0, bFree = b->PileCnt() == 0;
+    if (aFree != bFree) return aFree;
+    if (a->layer != b->layer) return a->layer > b->layer;
+    return std::tie(a->column, a->row) < std::tie(b->column, b->row);
+  });
+  return tiles;
+}
+
+bool GamePlay::UseHitProp() {
+  std::vector<engine::Ref<GameTile>> frameList = collectTileList;
+  if (frameList.empty() && !gameTileDic.empty()) {
+    const std::vector<GameTile*> ranked = RankBoardTiles();
+    if (!ranked.empty()) {
+      GameTile* top = ranked.front();
+      engine::Ref<GameTile> ref = top->gameObject().RefOf(top);
+      top->PileCnt(0);
+      PickUpTileWork(top);
+      frameList.push_back(ref);
+    }
+  }
+  if (frameList.empty()) return false;
+
+  int chosenKind = -1;
+  int needCnt = 0;
+  bool hasLooked = false;
+  int lookedKind = 0;
+  for (size_t i = frameList.size(); i-- > 0;) {
+    const GameTile* t = frameList[i].get();
+    if (!t || t->isCleaning) continue;
+    if (hasLooked && t->Type() == lookedKind) continue;
+    hasLooked = true;
+    lookedKind = t->Type();
+    const GameTile* left = i > 0 ? frameList[i - 1].get() : nullptr;
+    const int need = left && left->Type() == t->Type() ? 1 : 2;
+    if (static_cast<int>(frameList.size()) + need <= GameData::collectFrameHoldNum) {
+      chosenKind = t->Type();
+      needCnt = need;
+      break;
+    }
+  }
+  if (chosenKind < 0) return false;
+
+  for (GameTile* t : RankBoardTiles()) {
+    if (needCnt == 0) break;
+    if (t->Type() != chosenKind) continue;
+    t->PileCnt(0);
+    PickUpTileWork(t);
+    --needCnt;
+  }
+  FinishBoosterTutorial(&GameSaveData::isShowMagicTutorial, HelpPanelUnlockLevel::MagicRune, tutorial);
+  return true;
+}
+
+// --- shuffle ---
+
+bool GamePlay::UseShuffleProp() {
+  if (isUsingUndoProp) return false;
+  FinishBoosterTutorial(&GameSaveData::isShowShuffleTutorial, HelpPanelUnlockLevel::ShuffleRune, tutorial);
+  if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
+
+  // An undo still travelling (overlapping undos clear the flag with the first
+  // to land) lands at once, so the lift and the fly-in start from board places.
+  for (const engine::Ref<GameTile>& ref : std::vector<engine::Ref<GameTile>>(undoMoveList_))
+    if (GameTile* t = ref.get()) engine::DOKill(&t->gameObject(), true);
+
+  std::vector<engine::Ref<GameTile>> tileList;
+  std::vector<int> kindList;
+  for (const auto& [key, ref] : gameTileDic)
+    if (GameTile* t = ref.get()) {
+      tileList.push_back(ref);
+      kindList.push_back(t->Type());
+    }
+  const float lift = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+  std::vector<engine::TweenPtr> liftList;
+  for (const auto& ref : tileList) {
+    engine::GameObject* obj = &ref->gameObject();
+    liftList.push_back(
+        engine::DOLocalMove(obj, obj->localPosition + engine::Vec3{0, lift, 0}, kShuffleLiftTime));
+  }
+  Helper::DW(
+      kShuffleLiftTime,
+      Alive([this, tileList, kindList, liftList]() mutable {
+        // The lift may still have its last frame to run: it must not undo the put-down.
+        for (const auto& tween : liftList) tween->Kill();
+        for (const auto& ref : tileList) {
+          GameTile* t = ref.get();
+          if (!t || kindList.empty()) continue;
+          const int drawn = engine::Random::Range(0, static_cast<int>(kindList.size()));
+          t->Type(kindList[drawn]);
+          kindList.erase(kindList.begin() + drawn);
+          t->gameObject().localPosition = GetTilePosition(t->column, t->row, Helper::GetLayerType(t->layer));
+        }
+        RunOpenAnim(false);
+      }),
+      "UseShuffleProp");
+  return true;
+}
+
+// --- stock, locks and the booster panel ---
+
+void GamePlay::PropUnlockWork() {
+  const GameData* gd = Helper::GD();
+  if (!gd) return;
+  const Res* res = Helper::RS();
+  for (int t = 0; t < 3; ++t) {
+    const bool isLocked = gd->currentLv < UnlockLevel(t);
+    if (engine::GameObject* img = propImageArr[t]) {
+      img->tag = isLocked ? kLockMark : kUnlockMark;
+      if (auto* image = img->GetComponent<engine::Image>(); image && res) {
+        if (isLocked)
+          image->sprite = res->boosterLockSp;
+        else if (t < static_cast<int>(res->boosterSpArr.size()))
+          image->sprite = res->boosterSpArr[t];
+      }
+    }
+    if (GameUI* gui = Helper::GUI; gui && gui->propNumTxArr[t])
+      if (engine::GameObject* badge = gui->propNumTxArr[t]->gameObject().parent()) badge->SetActive(!isLocked);
+  }
+}
+
+void GamePlay::ShowBoosterPanel(int type) {
+  GameData* gd = Helper::GD();
+  if (!gd || !IsPropType(type) || !boosterShop) return;
+  const bool isReachable = Helper::IsNetworkReachable();
+  if (!isReachable) return;
+  gd->gameState = GameState::pause;
+  if (auto* shop = boosterShop->GetComponent<BoosterShop>()) {
+    shop->propType = type;
+    const Res* res = Helper::RS();
+    if (!shop->boosterImgArr.empty() && shop->boosterImgArr[0] && res &&
+        type < static_cast<int>(res->boosterSpArr.size()))
+      shop->boosterImgArr[0]->sprite = res->boosterSpArr[type];
+    const auto& counts = gd->boosterInfoDic[type];
+    if (!shop->boosterNumArr.empty() && shop->boosterNumArr[0])
+      shop->boosterNumArr[0]->text = "x " + std::to_string(counts.empty() ? 1 : counts.front());
+    if (shop->tileTx) shop->tileTx->text = engine::Localization::Term(kPropTitleTerms[type]);
+    const GameSaveData* save = gd->gameSaveData.get();
+    if (shop->adCell) shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
+  }
+  BringDownPanel(PanelType::boosterShop);
+  if (engine::GameObject* btn = GetPropBtn(type)) {
+    auto* canvas = btn->GetComponent<engine::Canvas>();
+    if (!canvas) canvas = btn->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = "UI";
+    canvas->sortingOrder = kLiftedBtnOrder;
+  }
+}
+
+void GamePlay::BoosterPanelClose() {
+  BringUpPanel();
+  Helper::DW(
+      kBoosterPanelCloseDelay, Alive([this] {
+        const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
+        if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
+          if (auto* canvas = btn->GetComponent<engine::Canvas>()) canvas->overrideSorting = false;
+        if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+      }),
+      "BoosterPanelClose");
+}
+
+void GamePlay::GrantProp(int type, int count, engine::GameObject* source) {
+  GameData* gd = Helper::GD();
+  GameSaveData* save = Helper::SV();
+  if (!gd || !save || !IsPropType(type)) return;
+  save->propRecDic[type] += count;
+  gd->SaveGameData();
+  if (loadingIcon) loadingIcon->SetActive(false);
+  Helper::DW(
+      kBuyPropSoundDelay, [] { AudioSourcePlayer::Play("buyProp"); }, "GrantProp");
+  auto refresh = [type] {
+    if (GameUI* gui = Helper::GUI) gui->SetPropTx(type);
+  };
+  GameUI* gui = Helper::GUI;
+  engine::Text* label = gui ? gui->propNumTxArr[type] : nullptr;
+  if (!propGainEffect || !label) {
+    Helper::DW(kGainEffectMoveTime + kGainEffectHoldTime, refresh, "GrantProp");
+    return;
+  }
+  engine::GameObject* effect = engine::App().scene().Instantiate(*propGainEffect, &gameObject());
+  if (source) effect->SetPosition(source->position());
+  effect->SetActive(true);
+  auto seq = engine::DOSequence();
+  seq->SetLink(effect->weak_from_this());
+  seq->Append(engine::DOMove(effect, label->gameObject().position(), kGainEffectMoveTime));
+  seq->AppendInterval(kGainEffectHoldTime);
+  seq->AppendCallback(refresh);
+}
+
+}  // namespace game

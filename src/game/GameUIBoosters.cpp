@@ -1,0 +1,88 @@
+// The booster buttons of the play screen: their clicks and their count badges.
+#include <string>
+
+#include "engine/Tween.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kShakeTime = 0.5f;
+constexpr float kShakeStrength = 12.f;
+constexpr int kShakeVibrato = 20;
+
+void SetShown(engine::GameObject* obj, bool isShown) {
+  if (obj) obj->SetActive(isShown);
+}
+
+}  // namespace
+
+void GameUI::PropBtnClick(int propType) {
+  if (propType < 0 || propType >= static_cast<int>(propNumTxArr.size())) return;
+  GameData* gd = Helper::GD();
+  GamePlay* gp = Helper::GP;
+  GameSaveData* save = Helper::SV();
+  engine::GameObject* img = gp ? gp->propImageArr[propType] : nullptr;
+  if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img || img->tag != GamePlay::kUnlockMark) {
+    AudioSourcePlayer::Play("shake");
+    if (img) {
+      engine::DOKill(img, true);
+      engine::DOShakePosition(img, kShakeTime, engine::Vec3{kShakeStrength, kShakeStrength, 0}, kShakeVibrato, 0.f,
+                              false, false);
+    }
+    return;
+  }
+  const int stock = save->propRecDic[propType];
+  if (stock <= 0) {
+    gp->ShowBoosterPanel(propType);
+    return;
+  }
+  bool isUsed = false;
+  switch (propType) {
+    case 0:
+      isUsed = gp->UseUndoProp();
+      break;
+    case 1:
+      isUsed = gp->UseHitProp();
+      break;
+    default:
+      isUsed = gp->UseShuffleProp();
+      break;
+  }
+  if (!isUsed) return;
+  save->propRecDic[propType] = stock - 1;
+  SetPropTx(propType);
+}
+
+void GameUI::RefreshPropBtnLabel() {
+  for (int t = 0; t < static_cast<int>(propNumTxArr.size()); ++t) SetPropTx(t);
+}
+
+void GameUI::SetPropTx(int propType) {
+  if (propType < 0 || propType >= static_cast<int>(propNumTxArr.size())) return;
+  engine::Text* label = propNumTxArr[propType];
+  const GameSaveData* save = Helper::SV();
+  if (!label || !save) return;
+  engine::GameObject* badge = label->gameObject().parent();
+  engine::GameObject* plus = badge ? badge->Find("plus") : nullptr;
+  engine::GameObject* freeTx = badge ? badge->Find("freeTx") : nullptr;
+  const auto it = save->propRecDic.find(propType);
+  const int stock = it != save->propRecDic.end() ? it->second : 0;
+  if (stock > 0) {
+    label->text = std::to_string(stock);
+    SetShown(&label->gameObject(), true);
+    SetShown(plus, false);
+    SetShown(freeTx, false);
+    return;
+  }
+  SetShown(&label->gameObject(), false);
+  const bool isOffered = !save->showPropAdRecDic.count(propType) && Helper::IsNetworkReachable();
+  SetShown(freeTx, isOffered);
+  SetShown(plus, !isOffered);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/HowToPlayPanel.h"
+
+#include "engine/Application.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/Helper.h"
+
+namespace game {
+
+void HowToPlayPanel::OnEnable() {
+  currentSceneIndex = 0;
+  for (engine::GameObject* page : sceneArr)
+    if (page) page->SetActive(false);
+  if (!sceneArr.empty() && sceneArr[0]) sceneArr[0]->SetActive(true);
+  Helper::DW(
+      kReopenGuard,
+      [alive = weak_from_this(), this] {
+        if (!alive.expired()) isClose = false;
+      },
+      "how");
+  isClickable = true;
+}
+
+void HowToPlayPanel::Update() {
+  if (isClose || !isClickable) return;
+  if (engine::App().input().GetMouseButtonDown()) TurnPageWork();
+}
+
+void HowToPlayPanel::TurnPageWork() {
+  AudioSourcePlayer::Play("Turn");
+  const int previous = currentSceneIndex;
+  currentSceneIndex += 1;
+  if (currentSceneIndex < static_cast<int>(sceneArr.size())) {
+    if (engine::GameObject* page = sceneArr[previous]) page->SetActive(false);
+    if (engine::GameObject* page = sceneArr[currentSceneIndex]) page->SetActive(true);
+    return;
+  }
+  CloseBtnClick();
+}
+
+void HowToPlayPanel::CloseBtnClick() {
+  if (closeAct) closeAct();
+  isClose = true;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// The how-to-play panel: pages that a tap anywhere turns, and a close button.
+// Whoever shows it sets closeAct (the help button: back to play).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace game {
+
+class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
+ public:
+  std::vector<engine::GameObject*> sceneArr;  // the pages, in order
+  int currentSceneIndex = 0;                  // the page shown
+  std::function<void()> closeAct;             // run when the panel is closed
+  engine::GameObject* tapToContinue = nullptr;
+  engine::GameObject* closeBtn = nullptr;
+  bool isSingleDisplay = false;  // single-page mode; the help button clears it
+  bool isClose = false;          // closed: taps are ignored
+  bool isClickable = false;      // taps may turn pages
+
+  static constexpr float kReopenGuard = 0.2f;  // taps wait this long after a showing
+
+  // Shown: back to the first page; taps count again 0.2 s later.
+  void OnEnable() override;
+  // A press anywhere turns the page.
+  void Update() override;
+  // Runs closeAct and ignores taps from then on.
+  void CloseBtnClick();
+
+ private:
+  void TurnPageWork();
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// Starts the store's in-app review flow; held by the root
+// (GameData::requestReviewModule) and asked by the win follow-up.
+#pragma once
+
+#include "engine/Object.h"
+
+namespace game {
+
+class RequestReviewModule : public engine::ComponentOf<RequestReviewModule> {
+ public:
+  // Starts the review flow and returns at once. The store decides whether a
+  // dialog shows; the game records nothing.
+  void RequestReview();
+
+  // Review flows requested in this run (the store's flow comes with the
+  // review service; until then the request is only counted).
+  int requestCnt = 0;
+};
+
+}  // namespace game

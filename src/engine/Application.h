@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/services/Analytics.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -41,6 +42,11 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+
+  // The persistent data folder and the preference store kept in it.
+  Storage& storage() { return *storage_; }
+  PrefStore& prefs() { return storage_->prefs(); }
+  const std::string& dataPath() { return storage_->dataPath(); }
 
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
@@ -70,6 +76,7 @@ class Application {
   Input input_;
   Screen screen_;
   Camera camera_;
+  std::unique_ptr<Storage> storage_ = std::make_unique<Storage>();  // outlives the scene
   std::unique_ptr<Scene> scene_;
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;

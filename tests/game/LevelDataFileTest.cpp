@@ -30,8 +30,9 @@ TEST(LevelDataJson, CompactWithTheThreeMembersInOrder) {
 
 TEST(LevelDataJson, TolerantReader) {
   // Any member order, unknown members, a missing map, trailing NULs.
-  const LevelData d = LevelData::FromJson(std::string(
-      "{\"tileDataAdditional\":{\"2\":1},\"editorNote\":\"x\",\"tileData\":{\"1\":[\"0,0,0,0\"]}}\0\0", 86));
+  const LevelData d = LevelData::FromJson(
+      std::string("{\"tileDataAdditional\":{\"2\":1},\"editorNote\":\"x\",\"tileData\":{\"1\":[\"0,0,0,0\"]}}") +
+      std::string(2, '\0'));
   EXPECT_EQ(d.tileData.at(1), std::vector<std::string>{"0,0,0,0"});
   EXPECT_EQ(d.tileDataAdditional.at(2), 1);
   EXPECT_TRUE(d.tileTypeMaxCnt.empty());

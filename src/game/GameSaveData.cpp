@@ -1,5 +1,8 @@
 #include "game/GameSaveData.h"
 
+#include <charconv>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Json.h"
@@ -37,17 +40,45 @@ void VisitFields(Rec& r, F&& f) {
   f("openCnt", r.openCnt);
 }
 
+// Writes the compact text directly: the record holds only member names of
+// plain ASCII, integers and flags, and a save must stay well under a
+// millisecond even for a player with thousands of levels in the maps.
+// (The reader and every other JSON text go through nlohmann-json.)
 struct Writer {
-  nlohmann::ordered_json& out;
+  std::string& out;
+  void Name(const char* name) const {
+    out += out.size() > 1 ? ",\"" : "\"";
+    out += name;
+    out += "\":";
+  }
+  template <class V>
+  void Value(V v) const {
+    if constexpr (std::is_same_v<V, bool>) {
+      out += v ? "true" : "false";
+    } else {
+      char buf[16];
+      auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+      out.append(buf, p);
+    }
+  }
   template <class V>
   void operator()(const char* name, const std::map<int, V>& m) const {
-    nlohmann::ordered_json obj = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : m) obj[std::to_string(k)] = v;
-    out[name] = std::move(obj);
+    Name(name);
+    out += '{';
+    bool first = true;
+    for (const auto& [k, v] : m) {
+      out += first ? "\"" : ",\"";
+      first = false;
+      Value(k);
+      out += "\":";
+      Value(v);
+    }
+    out += '}';
   }
   template <class V>
   void operator()(const char* name, const V& v) const {
-    out[name] = v;
+    Name(name);
+    Value(v);
   }
 };
 
@@ -82,9 +113,11 @@ struct Reader {
 }  // namespace
 
 std::string GameSaveData::ToJson() const {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  std::string out = "{";
+  out.reserve(512 + 24 * (lvStarNumDic.size() + bestScoreDic.size() + openChestRecDic.size()));
   VisitFields(*this, Writer{out});
-  return out.dump();
+  out += '}';
+  return out;
 }
 
 GameSaveData GameSaveData::FromJson(std::string_view text) {

@@ -37,6 +37,12 @@ TEST(LevelDataJson, TolerantReader) {
   EXPECT_EQ(d.tileDataAdditional.at(2), 1);
   EXPECT_TRUE(d.tileTypeMaxCnt.empty());
   EXPECT_EQ(LevelData::FromJson("{}").LevelCount(), 0);
+  // Unknown members are skipped whatever they hold, at any depth.
+  const LevelData skipped = LevelData::FromJson(
+      "{\"a\":[[1,{\"tileData\":{\"9\":[\"0,0,0,0\"]}}],\"x\"],\"b\":{\"c\":{}},\"d\":null,"
+      "\"tileTypeMaxCnt\":{\"3\":7},\"e\":1.5}");
+  EXPECT_TRUE(skipped.tileData.empty());
+  EXPECT_EQ(skipped.tileTypeMaxCnt, (std::map<int, int>{{3, 7}}));
   EXPECT_EQ(LevelData::FromJson(Sample().ToJson()).ToJson(), Sample().ToJson());
 }
 

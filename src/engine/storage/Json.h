@@ -29,7 +29,19 @@ int32_t ReadInt32(const nlohmann::json& v, const std::string& what);
 // A JSON integer from 0 to 2^32 - 1.
 uint32_t ReadUInt32(const nlohmann::json& v, const std::string& what);
 bool ReadBool(const nlohmann::json& v, const std::string& what);
-// The member names of an object, checked to be an object; throws JsonError.
+// The value, checked to be an object; throws JsonError.
 const nlohmann::json& ExpectObject(const nlohmann::json& v, const std::string& what);
+// Appends a member to an ordered object whose keys the caller knows to be
+// unique (they come from a map): no search for an existing member, so writing
+// a map of n entries costs O(n), not O(n^2).
+void AppendMember(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value);
+// An ordered object of decimal member names from an integer-keyed map.
+template <class Map>
+nlohmann::ordered_json IntKeyedObject(const Map& map) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out.get_ref<nlohmann::ordered_json::object_t&>().reserve(map.size());
+  for (const auto& [k, v] : map) AppendMember(out, std::to_string(k), nlohmann::ordered_json(v));
+  return out;
+}
 
 }  // namespace engine

@@ -33,13 +33,7 @@ bool InstallCipherKey(std::string* error) {
 }
 
 bool ChooseDataFolder(engine::Application& app, const std::string& dataDir, std::string* error) {
-  if (dataDir.empty()) {
-    if (app.dataPath().empty()) {
-      if (error) *error = "the system reports no per-user data folder";
-      return false;
-    }
-    return true;
-  }
+  if (dataDir.empty()) return !app.dataPath().empty();
   // The save path is remembered in the preferences, so it must not depend on
   // the working directory of a later run.
   std::error_code ec;

@@ -23,7 +23,9 @@ TEST(GameBinary, HeadlessRunsKeepTheRecordInTheDataFolder) {
   TempFolder dir;
   storage_test::GameRun keyed(dir / "unused");
   const std::string dataDir = dir / "data";  // created by the game
-  const std::string game = "'" + storage_test::BinaryPath("stackmatch") + "' --headless --data-dir '" + dataDir + "'";
+  std::string game = storage_test::Quoted(storage_test::BinaryPath("stackmatch"));
+  game += " --headless --data-dir ";
+  game += storage_test::Quoted(dataDir);
   auto r = storage_test::RunCommand(game);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto first = StoredRecord(dataDir);

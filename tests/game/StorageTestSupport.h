@@ -102,6 +102,14 @@ inline std::string BinaryPath(const std::string& name) {
   return std::string(STACKMATCH_BIN_DIR) + "/" + name;
 }
 
+// The path in single quotes, for a shell command line.
+inline std::string Quoted(const std::string& path) {
+  std::string q = "'";
+  q += path;
+  q += "'";
+  return q;
+}
+
 // A save text as the game writes it.
 inline std::string EncryptedRecord(const game::GameSaveData& r) {
   return game::Crypt::Encrypt(r.ToJson());

@@ -1,5 +1,7 @@
 #include "engine/storage/Storage.h"
 
+#include <filesystem>
+
 #include "engine/Log.h"
 #include "engine/storage/Files.h"
 
@@ -17,6 +19,12 @@ const std::string& Storage::dataPath() {
   if (!pathChosen_) {
     dataPath_ = Files::DefaultDataPath();
     pathChosen_ = true;
+    if (dataPath_.empty()) {
+      // Never let "/sav" and friends land in the file system's root.
+      std::error_code ec;
+      dataPath_ = std::filesystem::current_path(ec).string();
+      Log::Error("the system reports no per-user data folder; using " + dataPath_);
+    }
   }
   return dataPath_;
 }

@@ -17,7 +17,8 @@ class Storage {
   // Chooses the data folder (created when missing); a store already open is
   // committed and closed. False, with the reason, when the folder cannot be made.
   bool SetDataPath(const std::string& folder, std::string* error = nullptr);
-  // The data folder without a trailing separator.
+  // The data folder without a trailing separator (the current folder when the
+  // system has no per-user folder).
   const std::string& dataPath();
   // The preference store in the data folder.
   PrefStore& prefs();

@@ -21,7 +21,7 @@ std::string StoredMirror(const std::string& dir) {
 
 TEST(GameBinary, HeadlessRunsKeepTheRecordInTheDataFolder) {
   TempFolder dir;
-  storage_test::GameRun keyed(dir / "unused");
+  storage_test::InstallKey();
   const std::string dataDir = dir / "data";  // created by the game
   std::string game = storage_test::Quoted(storage_test::BinaryPath("stackmatch"));
   game += " --headless --data-dir ";
@@ -43,7 +43,7 @@ TEST(GameBinary, HeadlessRunsKeepTheRecordInTheDataFolder) {
 
 TEST(GameBinary, RelativeDataFolderIsRememberedAbsolute) {
   TempFolder dir;
-  storage_test::GameRun keyed(dir / "unused");
+  storage_test::InstallKey();
   const auto r = storage_test::RunCommand("cd '" + dir.path() + "' && '" +
                                           storage_test::BinaryPath("stackmatch") +
                                           "' --headless --data-dir rel/d");

@@ -98,9 +98,7 @@ TEST(StartupStorage, NextRunReadsTheRecordBackWithOpenCntGrown) {
 
 TEST(StartupStorage, FileWinsOverADifferentMirror) {
   TempFolder dir;
-  {
-    GameRun setup(dir.path());  // the key, for the texts below
-  }
+  storage_test::InstallKey();
   WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(10)));
   SetPrefs(dir, {{"sav", EncryptedRecord(RecordWithLastLv(20))}, {"value_gold", "5"}});
   GameRun run(dir.path());
@@ -112,9 +110,7 @@ TEST(StartupStorage, FileWinsOverADifferentMirror) {
 
 TEST(StartupStorage, MirrorServesWhenTheFileIsMissingWithoutClearingTheStore) {
   TempFolder dir;
-  {
-    GameRun setup(dir.path());
-  }
+  storage_test::InstallKey();
   SetPrefs(dir, {{"sav", EncryptedRecord(RecordWithLastLv(20))}, {"value_gold", "5"}});
   GameRun run(dir.path());
   GameData& gd = run.Start();
@@ -127,9 +123,7 @@ TEST(StartupStorage, MirrorServesWhenTheFileIsMissingWithoutClearingTheStore) {
 
 TEST(StartupStorage, RememberedPathStaysInForceAfterTheDataFolderMoves) {
   TempFolder oldDir, newDir;
-  {
-    GameRun setup(oldDir.path());
-  }
+  storage_test::InstallKey();
   WriteFile(oldDir / "sav", EncryptedRecord(RecordWithLastLv(33)));
   SetPrefs(newDir, {{"/sav-location", oldDir / "sav"}});
   GameRun run(newDir.path());
@@ -215,12 +209,9 @@ TEST(StartupStorage, EditorBuildReadsTheWorkingLevelFileFirstAndSkipsTheMirror) 
   TempFolder dir;
   LevelData working = SampleLevels();
   working.tileData[2] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
-  std::string shipped, workingText;
-  {
-    GameRun setup(dir.path());
-    shipped = Crypt::Encrypt(SampleLevels().ToJson());
-    workingText = Crypt::Encrypt(working.ToJson());
-  }
+  storage_test::InstallKey();
+  const std::string shipped = Crypt::Encrypt(SampleLevels().ToJson());
+  const std::string workingText = Crypt::Encrypt(working.ToJson());
   SetPrefs(dir, {{"sav", EncryptedRecord(RecordWithLastLv(20))}});
   {
     GameData::isOpenEditMode = true;
@@ -299,11 +290,8 @@ TEST(StartupStorage, GeneratorPermutesEachBlockAndASecondRunReplacesOnlyItsRange
 
 TEST(StartupStorage, WithoutACipherKeyNothingStoredIsTouched) {
   TempFolder dir;
-  std::string file;
-  {
-    GameRun setup(dir.path());
-    file = EncryptedRecord(RecordWithLastLv(40));
-  }
+  storage_test::InstallKey();
+  const std::string file = EncryptedRecord(RecordWithLastLv(40));
   WriteFile(dir / "sav", file);
   SetPrefs(dir, {{"sav", file}, {"value_gold", "1"}});
   {
@@ -378,12 +366,8 @@ TEST(StartupStorage, BadStoredInputLandsOnItsFallback) {
   for (const BadInput& c : kBadInputs) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    std::optional<std::string> file, mirror;
-    {
-      GameRun setup(dir.path());
-      file = c.file();
-      mirror = c.mirror();
-    }
+    storage_test::InstallKey();
+    const std::optional<std::string> file = c.file(), mirror = c.mirror();
     if (file) WriteFile(dir / "sav", *file);
     std::map<std::string, std::string> prefs{{"HasExceeded", "kept"}};
     if (mirror) prefs["sav"] = *mirror;
@@ -410,7 +394,7 @@ TEST(StartupStorage, BadStoredInputLandsOnItsFallback) {
 
 TEST(StartupStorage, KeptAsideFilesNeverOverwriteEachOther) {
   TempFolder dir;
-  { GameRun setup(dir.path()); }
+  storage_test::InstallKey();
   WriteFile(dir / "sav.corrupt", "older");
   WriteFile(dir / "sav", "newer broken");
   GameRun run(dir.path());
@@ -450,11 +434,8 @@ TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
   for (const BadLevels& c : kBadLevels) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
-    std::string text;
-    {
-      GameRun setup(dir.path());
-      text = c.text();
-    }
+    storage_test::InstallKey();
+    const std::string text = c.text();
     GameRun run(dir.path());
     GameData& gd = run.Start(text);
     ASSERT_EQ(GameData::instance, &gd);

@@ -50,12 +50,18 @@ inline void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+// Installs the build's cipher key, as the game's start-up does.
+inline void InstallKey() {
+  std::string error;
+  if (!app::InstallCipherKey(&error)) ADD_FAILURE() << error;
+}
+
 // One run of the game's storage: an application host on a data folder.
 class GameRun {
  public:
   explicit GameRun(const std::string& dataDir) : app_(std::make_unique<engine::Application>()) {
+    InstallKey();
     std::string error;
-    if (!app::InstallCipherKey(&error)) ADD_FAILURE() << error;
     EXPECT_TRUE(app::ChooseDataFolder(*app_, dataDir, &error)) << error;
   }
   ~GameRun() { game::GameData::isOpenEditMode = false; }

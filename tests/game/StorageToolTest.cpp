@@ -56,7 +56,7 @@ TEST(StorageTool, HelpOnEveryCommand) {
 }
 
 TEST(StorageTool, CryptRoundTripsThroughStandardStreams) {
-  storage_test::GameRun keyed(TempFolder().path() + "-unused");
+  storage_test::InstallKey();
   const std::string text = "{\"tileData\":{}} \xe2\x9c\x93";
   const auto enc = RunCommand(Tool("crypt encrypt"), text);
   ASSERT_EQ(enc.status, 0) << enc.err;
@@ -163,7 +163,7 @@ TEST(LevelChecks, EveryBrokenRuleIsReported) {
 
 TEST(StorageTool, LevelsInfoReadsEveryFormAndExitsByTheChecks) {
   TempFolder dir;
-  storage_test::GameRun keyed(dir / "data");
+  storage_test::InstallKey();
   const game::LevelData good = GoodLevels();
   const auto bson = good.ToBson();
   storage_test::WriteFile(dir / "levels.dat", game::Crypt::Encrypt(good.ToJson()));

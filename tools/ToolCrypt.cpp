@@ -17,7 +17,9 @@ const char* kUsage =
     "  decrypt   the Base64 text (a final line break is ignored) back to the text; the zero\n"
     "            fill is dropped unless --keep-fill is given\n";
 
-void WriteOut(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+void WriteOut(const std::string& s) {
+  std::fwrite(s.data(), 1, s.size(), stdout);
+}
 
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace tools {
 
 namespace {
 
-const char* kLevelsUsage = "Usage: stackmatch-tool levels SUBCOMMAND ... (SUBCOMMAND --help for more)\n\nSubcommands:\n";
+const char* kLevelsUsage =
+    "Usage: stackmatch-tool levels SUBCOMMAND ... (SUBCOMMAND --help for more)\n\nSubcommands:\n";
 
 const char* kInfoUsage =
     "Usage: stackmatch-tool levels info FILE\n"

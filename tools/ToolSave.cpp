@@ -1,7 +1,6 @@
 // stackmatch-tool save show: the stored save record of a data folder as pretty
 // JSON, read the way the game reads it (save file first, then the mirror).
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "SaveInspect.h"
@@ -64,7 +63,10 @@ int RunSave(const Args& args) {
     return Show(Args(args.begin() + 1, args.end()));
   }
   const std::vector<ToolCommand> table = {{"show", "the save record as pretty JSON", Show}};
-  return Dispatch("save", "Usage: stackmatch-tool save SUBCOMMAND ... (SUBCOMMAND --help for more)\n\nSubcommands:\n", table, args);
+  return Dispatch(
+      "save",
+      "Usage: stackmatch-tool save SUBCOMMAND ... (SUBCOMMAND --help for more)\n\nSubcommands:\n",
+      table, args);
 }
 
 }  // namespace tools

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     std::puts(tools::ToolVersion());
     return 0;
   }
-  return tools::Dispatch("stackmatch-tool", "Usage: stackmatch-tool COMMAND ... (COMMAND --help for more)\n\nCommands:\n",
-                         commands, args);
+  return tools::Dispatch(
+      "stackmatch-tool",
+      "Usage: stackmatch-tool COMMAND ... (COMMAND --help for more)\n\nCommands:\n", commands,
+      args);
 }

@@ -3,10 +3,9 @@
 // reader of one JSON object; each user asks for the keys it needs.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace app {
 

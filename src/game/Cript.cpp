@@ -28,16 +28,25 @@ bool Crypt::IsValidKeyText(const std::string& text) {
 
 void Crypt::SetKey(const std::string& key, const std::string& iv) {
   if (!IsValidKeyText(key) || !IsValidKeyText(iv))
-    throw std::invalid_argument("the cipher key and initialisation vector must be 16 ASCII letters and digits each");
+    throw std::invalid_argument(
+        "the cipher key and initialisation vector must be 16 ASCII letters and digits each");
   Installed() = std::make_unique<engine::Cipher>(key, iv);
 }
 
-void Crypt::ClearKey() { Installed().reset(); }
+void Crypt::ClearKey() {
+  Installed().reset();
+}
 
-bool Crypt::HasKey() { return Installed() != nullptr; }
+bool Crypt::HasKey() {
+  return Installed() != nullptr;
+}
 
-std::string Crypt::Encrypt(const std::string& text) { return Need().Encrypt(text); }
+std::string Crypt::Encrypt(const std::string& text) {
+  return Need().Encrypt(text);
+}
 
-std::string Crypt::Decrypt(const std::string& text) { return Need().Decrypt(text); }
+std::string Crypt::Decrypt(const std::string& text) {
+  return Need().Decrypt(text);
+}
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #include "game/GameSaveData.h"
 
 #include <charconv>
-#include <type_traits>
-
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/storage/Json.h"
 

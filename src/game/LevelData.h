@@ -14,8 +14,8 @@ namespace game {
 class LevelData {
  public:
   std::map<int, std::vector<std::string>> tileData;  // authored level -> tile entries
-  std::map<int, int> tileTypeMaxCnt;                  // level -> kind count base
-  std::map<int, int> tileDataAdditional;              // additional level -> authored level
+  std::map<int, int> tileTypeMaxCnt;                 // level -> kind count base
+  std::map<int, int> tileDataAdditional;             // additional level -> authored level
 
   static constexpr int kDefaultKindBase = 12;
   static constexpr int kWrapLevel = 50;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Json.h"
@@ -103,7 +102,8 @@ class LevelReader : public nlohmann::json_sax<nlohmann::json> {
     state_ = state_ == State::map ? State::top : State::done;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& ex) override {
     return FailText(std::string(bson_ ? "not BSON: " : "not JSON: ") + ex.what());
   }
 
@@ -183,21 +183,28 @@ LevelData Read(Input&& input, bool bson) {
       std::forward<Input>(input), &reader,
       bson ? nlohmann::json::input_format_t::bson : nlohmann::json::input_format_t::json);
   if (!ok || !reader.sawRecord())
-    throw engine::JsonError(reader.error().empty() ? "level record: expected an object" : reader.error());
+    throw engine::JsonError(reader.error().empty() ? "level record: expected an object"
+                                                   : reader.error());
   return d;
 }
 
 }  // namespace
 
-std::string LevelData::ToJson() const { return ToTree(*this).dump(); }
+std::string LevelData::ToJson() const {
+  return ToTree(*this).dump();
+}
 
 LevelData LevelData::FromJson(std::string_view text) {
   return Read(engine::StripTrailingNuls(text), false);
 }
 
-std::vector<uint8_t> LevelData::ToBson() const { return nlohmann::ordered_json::to_bson(ToTree(*this)); }
+std::vector<uint8_t> LevelData::ToBson() const {
+  return nlohmann::ordered_json::to_bson(ToTree(*this));
+}
 
-LevelData LevelData::FromBson(std::string_view bytes) { return Read(bytes, true); }
+LevelData LevelData::FromBson(std::string_view bytes) {
+  return Read(bytes, true);
+}
 
 bool LevelData::IsWellFormedEntry(const std::string& entry) {
   const char* p = entry.data();

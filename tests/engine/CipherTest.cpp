@@ -1,12 +1,11 @@
 // The stored-text cipher: Base64 framing, zero fill, AES-128-CBC, and a check
 // against the openssl command as an independent implementation.
-#include "engine/storage/Cipher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../game/StorageTestSupport.h"
+#include "engine/storage/Cipher.h"
 
 namespace {
 
@@ -18,10 +17,14 @@ using engine::CipherError;
 const Cipher kCipher("Tq7mKp2ZxW9bLr4N", "Hc3vYe8JdS6uAf1G");
 
 TEST(Base64, EncodesTheStandardVectorsWithFill) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},     {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {std::string("\xfb\xff\xbf", 3), "+/+/"}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {std::string("\xfb\xff\xbf", 3), "+/+/"}};
   for (const auto& [plain, text] : cases) {
     EXPECT_EQ(Base64Encode(plain), text);
     EXPECT_EQ(Base64Decode(text), plain) << text;
@@ -65,7 +68,7 @@ TEST(Cipher, RoundTripKeepsTheZeroFill) {
 
 TEST(Cipher, DecryptRejectsBadFraming) {
   EXPECT_THROW(kCipher.Decrypt("not base64!"), CipherError);
-  EXPECT_THROW(kCipher.Decrypt(Base64Encode("12345")), CipherError);          // 5 bytes
+  EXPECT_THROW(kCipher.Decrypt(Base64Encode("12345")), CipherError);  // 5 bytes
   EXPECT_THROW(kCipher.Decrypt(Base64Encode(std::string(20, 'x'))), CipherError);
   EXPECT_EQ(kCipher.Decrypt(""), "");
 }
@@ -107,7 +110,8 @@ TEST(Cipher, MatchesTheOpensslCommand) {
     while (!expected.empty() && expected.back() == '\n') expected.pop_back();
     EXPECT_EQ(kCipher.Encrypt(text), expected);
     // Decrypting what we wrote gives openssl the zero-filled text back.
-    const auto dec = storage_test::RunCommand(openssl + " -d -base64 -A", kCipher.Encrypt(text) + "\n");
+    const auto dec =
+        storage_test::RunCommand(openssl + " -d -base64 -A", kCipher.Encrypt(text) + "\n");
     ASSERT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(dec.out, filled);
   }

@@ -1,12 +1,11 @@
 // Whole-file reads and atomic writes in the data folder, and the folder itself.
-#include "engine/storage/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "../game/StorageTestSupport.h"
 #include "engine/Application.h"
+#include "engine/storage/Files.h"
 
 namespace {
 
@@ -66,7 +65,10 @@ TEST(Storage, DefaultFolderIsTheUsersOwn) {
   const std::string saved = old ? old : "";
   setenv("XDG_DATA_HOME", home.path().c_str(), 1);
   const std::string path = Files::DefaultDataPath();
-  if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (old)
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(path, home / "Stackmatch/Stackmatch");
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }

@@ -1,13 +1,12 @@
 // The preference store: value kinds, deletion, flush as commit, and what a
 // crash between flushes keeps.
-#include "engine/storage/PrefStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "../game/StorageTestSupport.h"
+#include "engine/storage/PrefStore.h"
 
 namespace {
 

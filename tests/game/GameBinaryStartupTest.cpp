@@ -29,8 +29,8 @@ TEST(GameBinary, HeadlessRunsKeepTheRecordInTheDataFolder) {
   auto r = storage_test::RunCommand(game);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto first = StoredRecord(dataDir);
-  EXPECT_EQ(first.openCnt, 1u);      // counted at start-up, saved on quit
-  EXPECT_EQ(first.dataVersion, 2);   // the fresh record's write and the quit
+  EXPECT_EQ(first.openCnt, 1u);     // counted at start-up, saved on quit
+  EXPECT_EQ(first.dataVersion, 2);  // the fresh record's write and the quit
   EXPECT_EQ(StoredMirror(dataDir), storage_test::ReadFile(dataDir + "/sav"));
 
   r = storage_test::RunCommand(game);

@@ -1,25 +1,25 @@
 // The save record's JSON: exact compact layout in field order, and the reader
 // rules (defaults for missing members, maps merged over the defaults, unknown
 // members and the zero fill ignored, wrong shapes rejected).
-#include "game/GameSaveData.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/storage/Json.h"
+#include "game/GameSaveData.h"
 
 namespace {
 
 using game::GameSaveData;
 
 TEST(GameSaveDataJson, DefaultRecordIsCompactInFieldOrder) {
-  EXPECT_EQ(GameSaveData().ToJson(),
-            "{\"propRecDic\":{\"0\":15,\"1\":10,\"2\":5},\"lvStarNumDic\":{},\"showPropAdRecDic\":{},"
-            "\"openChestRecDic\":{},\"bestScoreDic\":{},\"showNewSkinRecDic\":{},"
-            "\"isClickSkinBtn\":false,\"isSoundOn\":true,\"isMusicOn\":true,\"isClickLinkPromo\":false,"
-            "\"isClickTilePromo\":false,\"isShowUndoTutorial\":false,\"isShowShuffleTutorial\":false,"
-            "\"isShowMagicTutorial\":false,\"selectedBG\":0,\"continueWinCnt\":0,"
-            "\"continueFailedCnt\":0,\"dataVersion\":0,\"goldCnt\":0,\"lastLv\":-1,"
-            "\"isRequestTracking\":false,\"isClickRatePanel\":false,\"openCnt\":0}");
+  EXPECT_EQ(
+      GameSaveData().ToJson(),
+      "{\"propRecDic\":{\"0\":15,\"1\":10,\"2\":5},\"lvStarNumDic\":{},\"showPropAdRecDic\":{},"
+      "\"openChestRecDic\":{},\"bestScoreDic\":{},\"showNewSkinRecDic\":{},"
+      "\"isClickSkinBtn\":false,\"isSoundOn\":true,\"isMusicOn\":true,\"isClickLinkPromo\":false,"
+      "\"isClickTilePromo\":false,\"isShowUndoTutorial\":false,\"isShowShuffleTutorial\":false,"
+      "\"isShowMagicTutorial\":false,\"selectedBG\":0,\"continueWinCnt\":0,"
+      "\"continueFailedCnt\":0,\"dataVersion\":0,\"goldCnt\":0,\"lastLv\":-1,"
+      "\"isRequestTracking\":false,\"isClickRatePanel\":false,\"openCnt\":0}");
 }
 
 TEST(GameSaveDataJson, EveryFieldRoundTrips) {
@@ -68,27 +68,28 @@ TEST(GameSaveDataJson, ReaderRules) {
 
 TEST(GameSaveDataJson, WrongShapesAreRejected) {
   const char* cases[] = {
-      "",                                   // nothing
-      "[1,2]",                              // not an object
-      "{\"propRecDic\":{\"0\":{}}}",        // a map where a number belongs
-      "{\"propRecDic\":[15,10,5]}",         // a list where a map belongs
-      "{\"lvStarNumDic\":{\"one\":3}}",     // a key that is not a number
+      "",                                // nothing
+      "[1,2]",                           // not an object
+      "{\"propRecDic\":{\"0\":{}}}",     // a map where a number belongs
+      "{\"propRecDic\":[15,10,5]}",      // a list where a map belongs
+      "{\"lvStarNumDic\":{\"one\":3}}",  // a key that is not a number
       "{\"lvStarNumDic\":{\"7x\":3}}",
       "{\"lvStarNumDic\":{\"4294967296\":3}}",  // a key out of 32-bit range
-      "{\"goldCnt\":2147483648}",           // out of 32-bit range
+      "{\"goldCnt\":2147483648}",               // out of 32-bit range
       "{\"goldCnt\":-2147483649}",
-      "{\"openCnt\":-1}",                   // unsigned
+      "{\"openCnt\":-1}",  // unsigned
       "{\"openCnt\":4294967296}",
-      "{\"lastLv\":\"5\"}",                 // text where a number belongs
-      "{\"lastLv\":5.5}",                   // not a whole number
-      "{\"isSoundOn\":1}",                  // a number where a flag belongs
+      "{\"lastLv\":\"5\"}",  // text where a number belongs
+      "{\"lastLv\":5.5}",    // not a whole number
+      "{\"isSoundOn\":1}",   // a number where a flag belongs
       "{\"showPropAdRecDic\":{\"0\":1}}",
       "{\"lastLv\":null}",
-      "{\"lastLv\":5} trailing",            // text after the record
-      "{\"lastLv\":5",                      // truncated
-      "\xff\xfe{}",                         // not text
+      "{\"lastLv\":5} trailing",  // text after the record
+      "{\"lastLv\":5",            // truncated
+      "\xff\xfe{}",               // not text
   };
-  for (const char* text : cases) EXPECT_THROW(GameSaveData::FromJson(text), engine::JsonError) << text;
+  for (const char* text : cases)
+    EXPECT_THROW(GameSaveData::FromJson(text), engine::JsonError) << text;
 }
 
 }  // namespace

@@ -22,17 +22,21 @@ LevelData Sample() {
 }
 
 TEST(LevelDataJson, CompactWithTheThreeMembersInOrder) {
-  EXPECT_EQ(Sample().ToJson(),
-            "{\"tileData\":{\"1\":[\"0,1,1,1\",\"1,1,1,0\",\"0,2,2,0\"],\"2\":[\"2,5,7,1\",\"3,5,7,0\","
-            "\"0,0,0,0\"]},\"tileTypeMaxCnt\":{\"2\":8,\"4\":5},\"tileDataAdditional\":{\"3\":1,\"4\":2}}");
-  EXPECT_EQ(LevelData().ToJson(), "{\"tileData\":{},\"tileTypeMaxCnt\":{},\"tileDataAdditional\":{}}");
+  EXPECT_EQ(
+      Sample().ToJson(),
+      "{\"tileData\":{\"1\":[\"0,1,1,1\",\"1,1,1,0\",\"0,2,2,0\"],\"2\":[\"2,5,7,1\",\"3,5,7,0\","
+      "\"0,0,0,0\"]},\"tileTypeMaxCnt\":{\"2\":8,\"4\":5},\"tileDataAdditional\":{\"3\":1,\"4\":2}"
+      "}");
+  EXPECT_EQ(LevelData().ToJson(),
+            "{\"tileData\":{},\"tileTypeMaxCnt\":{},\"tileDataAdditional\":{}}");
 }
 
 TEST(LevelDataJson, TolerantReader) {
   // Any member order, unknown members, a missing map, trailing NULs.
-  const LevelData d = LevelData::FromJson(
-      std::string("{\"tileDataAdditional\":{\"2\":1},\"editorNote\":\"x\",\"tileData\":{\"1\":[\"0,0,0,0\"]}}") +
-      std::string(2, '\0'));
+  const LevelData d =
+      LevelData::FromJson(std::string("{\"tileDataAdditional\":{\"2\":1},\"editorNote\":\"x\","
+                                      "\"tileData\":{\"1\":[\"0,0,0,0\"]}}") +
+                          std::string(2, '\0'));
   EXPECT_EQ(d.tileData.at(1), std::vector<std::string>{"0,0,0,0"});
   EXPECT_EQ(d.tileDataAdditional.at(2), 1);
   EXPECT_TRUE(d.tileTypeMaxCnt.empty());
@@ -47,10 +51,11 @@ TEST(LevelDataJson, TolerantReader) {
 }
 
 TEST(LevelDataJson, WrongShapesAreRejected) {
-  for (const char* text : {"[]", "{\"tileData\":[]}", "{\"tileData\":{\"1\":\"0,0,0,0\"}}",
-                           "{\"tileData\":{\"1\":[0,0,0,0]}}", "{\"tileData\":{\"a\":[]}}",
-                           "{\"tileTypeMaxCnt\":{\"1\":\"12\"}}", "{\"tileTypeMaxCnt\":{\"1\":1e3}}",
-                           "{\"tileDataAdditional\":{\"1456\":4294967296}}", "{\"tileData\":{"})
+  for (const char* text :
+       {"[]", "{\"tileData\":[]}", "{\"tileData\":{\"1\":\"0,0,0,0\"}}",
+        "{\"tileData\":{\"1\":[0,0,0,0]}}", "{\"tileData\":{\"a\":[]}}",
+        "{\"tileTypeMaxCnt\":{\"1\":\"12\"}}", "{\"tileTypeMaxCnt\":{\"1\":1e3}}",
+        "{\"tileDataAdditional\":{\"1456\":4294967296}}", "{\"tileData\":{"})
     EXPECT_THROW(LevelData::FromJson(text), engine::JsonError) << text;
 }
 
@@ -59,8 +64,9 @@ TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {
   const std::string s(bytes.begin(), bytes.end());
   EXPECT_EQ(LevelData::FromBson(s).ToJson(), Sample().ToJson());
   // The document opens with its own length, as BSON does.
-  EXPECT_EQ(static_cast<size_t>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1]) << 8),
-            s.size());
+  EXPECT_EQ(
+      static_cast<size_t>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1]) << 8),
+      s.size());
   EXPECT_THROW(LevelData::FromBson(s.substr(0, s.size() - 3)), engine::JsonError);
   EXPECT_THROW(LevelData::FromBson("{}"), engine::JsonError);
 }
@@ -68,8 +74,8 @@ TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {
 TEST(LevelDataEntries, WellFormedMeansFourIntegers) {
   EXPECT_TRUE(LevelData::IsWellFormedEntry("2,5,7,1"));
   EXPECT_TRUE(LevelData::IsWellFormedEntry("-1,+5,7,0"));
-  for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,,3,4", "1,2,3,4,", " 1,2,3,4",
-                          "1,2,3,99999999999"})
+  for (const char* bad :
+       {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,,3,4", "1,2,3,4,", " 1,2,3,4", "1,2,3,99999999999"})
     EXPECT_FALSE(LevelData::IsWellFormedEntry(bad)) << bad;
   // The entry of layer 2, column 5, row 7, covered by one tile.
   EXPECT_EQ(game::Helper::GetTileValue("2,5,7,1"), (std::vector<int>{2, 5, 7, 1}));

@@ -9,7 +9,8 @@ namespace {
 
 TEST(Settings, ReadsAnyKeyOfOneObject) {
   app::Settings s;
-  ASSERT_TRUE(s.LoadText(R"({"cipherKey":"abc","adUnit":"u-1","retries":3,"on":true,"tokens":{"win":"t"}})"));
+  ASSERT_TRUE(s.LoadText(
+      R"({"cipherKey":"abc","adUnit":"u-1","retries":3,"on":true,"tokens":{"win":"t"}})"));
   EXPECT_EQ(s.GetString("adUnit"), "u-1");
   EXPECT_EQ(s.GetInt("retries"), 3);
   EXPECT_EQ(s.GetBool("on"), true);
@@ -38,8 +39,8 @@ TEST(Settings, ShippedFileHoldsAUsableCipherPair) {
 
 TEST(Crypt, KeyTextIsSixteenAsciiLettersAndDigits) {
   EXPECT_TRUE(game::Crypt::IsValidKeyText("Ab3456789012345Z"));
-  for (const char* bad : {"Ab345678901234", "Ab3456789012345Z9", "Ab34567890123-5Z", "Ab34567890123 5Z",
-                          "Ab34567890123\xc3\xa4"})
+  for (const char* bad : {"Ab345678901234", "Ab3456789012345Z9", "Ab34567890123-5Z",
+                          "Ab34567890123 5Z", "Ab34567890123\xc3\xa4"})
     EXPECT_FALSE(game::Crypt::IsValidKeyText(bad)) << bad;
   EXPECT_THROW(game::Crypt::SetKey("short", "Ab3456789012345Z"), std::invalid_argument);
 }

@@ -21,8 +21,8 @@ using game::GameData;
 using game::GameSaveData;
 using game::LevelData;
 using storage_test::EncryptedRecord;
-using storage_test::ReadFile;
 using storage_test::GameRun;
+using storage_test::ReadFile;
 using storage_test::TempFolder;
 using storage_test::WriteFile;
 
@@ -159,7 +159,8 @@ TEST(StartupStorage, FailedFileWriteStillSetsTheMirror) {
     run.app().prefs().SetString("/sav-location", dir / "gone/sav");
     gd.SaveGameData();
     EXPECT_FALSE(engine::Files::Exists(dir / "gone/sav"));
-    EXPECT_EQ(GameSaveData::FromJson(Crypt::Decrypt(run.app().prefs().GetString("sav"))).lastLv, 12);
+    EXPECT_EQ(GameSaveData::FromJson(Crypt::Decrypt(run.app().prefs().GetString("sav"))).lastLv,
+              12);
   }
   GameRun next(dir.path());
   EXPECT_EQ(next.Start().gameSaveData->lastLv, 12);
@@ -313,38 +314,47 @@ struct BadInput {
   const char* name;
   std::function<std::optional<std::string>()> file;    // the save file; nullopt: absent
   std::function<std::optional<std::string>()> mirror;  // the "sav" preference; nullopt: absent
-  int lastLv;        // what the run starts from: 55 the file, 77 the mirror, -1 a fresh record
-  bool keptAside;    // the save file is kept as sav.corrupt
+  int lastLv;      // what the run starts from: 55 the file, 77 the mirror, -1 a fresh record
+  bool keptAside;  // the save file is kept as sav.corrupt
 };
 
-std::optional<std::string> None() { return std::nullopt; }
-std::optional<std::string> GoodFile() { return EncryptedRecord(RecordWithLastLv(55)); }
-std::optional<std::string> GoodMirror() { return EncryptedRecord(RecordWithLastLv(77)); }
-std::optional<std::string> EncryptJson(const std::string& json) { return Crypt::Encrypt(json); }
+std::optional<std::string> None() {
+  return std::nullopt;
+}
+std::optional<std::string> GoodFile() {
+  return EncryptedRecord(RecordWithLastLv(55));
+}
+std::optional<std::string> GoodMirror() {
+  return EncryptedRecord(RecordWithLastLv(77));
+}
+std::optional<std::string> EncryptJson(const std::string& json) {
+  return Crypt::Encrypt(json);
+}
 
 const BadInput kBadInputs[] = {
     {"missing file, no mirror", None, None, -1, false},
     {"missing file, good mirror", None, GoodMirror, 77, false},
     {"good file", GoodFile, GoodMirror, 55, false},
     {"empty file", [] { return std::optional<std::string>(""); }, GoodMirror, 77, true},
-    {"not Base64", [] { return std::optional<std::string>("%%% not base64 %%%"); }, GoodMirror, 77, true},
+    {"not Base64", [] { return std::optional<std::string>("%%% not base64 %%%"); }, GoodMirror, 77,
+     true},
     {"length not a multiple of 16",
-     [] { return std::optional<std::string>(engine::Base64Encode("twenty bytes of text")); }, GoodMirror,
-     77, true},
+     [] { return std::optional<std::string>(engine::Base64Encode("twenty bytes of text")); },
+     GoodMirror, 77, true},
     {"another key",
      [] {
        const engine::Cipher other("OtherKey00000000", "Hc3vYe8JdS6uAf1G");
        return std::optional<std::string>(other.Encrypt(RecordWithLastLv(55).ToJson()));
      },
      GoodMirror, 77, true},
-    {"encrypted text that is not JSON", [] { return EncryptJson("this is not a record"); }, GoodMirror,
-     77, true},
+    {"encrypted text that is not JSON", [] { return EncryptJson("this is not a record"); },
+     GoodMirror, 77, true},
     {"map where a number belongs", [] { return EncryptJson("{\"propRecDic\":{\"0\":{\"a\":1}}}"); },
      GoodMirror, 77, true},
     {"key that is not a number", [] { return EncryptJson("{\"lvStarNumDic\":{\"first\":3}}"); },
      GoodMirror, 77, true},
-    {"number out of 32-bit range", [] { return EncryptJson("{\"lastLv\":3000000000}"); }, GoodMirror, 77,
-     true},
+    {"number out of 32-bit range", [] { return EncryptJson("{\"lastLv\":3000000000}"); },
+     GoodMirror, 77, true},
     {"truncated Base64",
      [] {
        const std::string t = *GoodFile();
@@ -412,7 +422,10 @@ struct BadLevels {
 const BadLevels kBadLevels[] = {
     {"not Base64", [] { return std::string("{\"tileData\":{}}"); }, false},
     {"another key",
-     [] { return engine::Cipher("OtherKey00000000", "Hc3vYe8JdS6uAf1G").Encrypt(SampleLevels().ToJson()); },
+     [] {
+       return engine::Cipher("OtherKey00000000", "Hc3vYe8JdS6uAf1G")
+           .Encrypt(SampleLevels().ToJson());
+     },
      false},
     {"wrong shape", [] { return Crypt::Encrypt("{\"tileData\":{\"1\":\"0,0,0,0\"}}"); }, false},
     {"truncated",

@@ -91,7 +91,8 @@ TEST(StorageTool, SaveShowNamesEachUnreadableSource) {
   storage_test::WriteFile(dir / "sav", "garbage");
   r = RunCommand(Tool("save show --data-dir '" + dir.path() + "'"));
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("save file " + (dir / "sav") + ": unreadable: not Base64"), std::string::npos)
+  EXPECT_NE(r.err.find("save file " + (dir / "sav") + ": unreadable: not Base64"),
+            std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("record from the save mirror"), std::string::npos) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["bestScoreDic"]["3"], 4200);
@@ -139,15 +140,15 @@ TEST(LevelChecks, WellFormedFileHasNoProblems) {
 
 TEST(LevelChecks, EveryBrokenRuleIsReported) {
   game::LevelData d = GoodLevels();
-  d.tileData[2].pop_back();                    // 2 entries
-  d.tileData[4] = {};                          // empty layout
-  d.tileDataAdditional[3] = 9;                 // plays a level without a layout
-  d.tileDataAdditional[2] = 1;                 // both authored and additional
-  d.tileDataAdditional[40] = 1;                // beyond N = 6, and 5..6 missing
-  d.tileData[1][5] = "0,5,x,0";                // malformed
-  d.tileData[1].push_back("0,1,1,1");          // a second tile at 0,1,1
-  d.tileData[1].push_back("0,9,0,0");          // outside the aligned grid (column 0-8)
-  d.tileData[1][0] = "0,1,1,0";                // covered by 1,1,1 but says 0
+  d.tileData[2].pop_back();            // 2 entries
+  d.tileData[4] = {};                  // empty layout
+  d.tileDataAdditional[3] = 9;         // plays a level without a layout
+  d.tileDataAdditional[2] = 1;         // both authored and additional
+  d.tileDataAdditional[40] = 1;        // beyond N = 6, and 5..6 missing
+  d.tileData[1][5] = "0,5,x,0";        // malformed
+  d.tileData[1].push_back("0,1,1,1");  // a second tile at 0,1,1
+  d.tileData[1].push_back("0,9,0,0");  // outside the aligned grid (column 0-8)
+  d.tileData[1][0] = "0,1,1,0";        // covered by 1,1,1 but says 0
   const auto r = tools::CheckLevels(d);
   const std::string all = tools::FormatReport(r);
   for (const char* expected :
@@ -156,7 +157,8 @@ TEST(LevelChecks, EveryBrokenRuleIsReported) {
         "additional level 3 plays level 9, which has no layout",
         "levels both authored and additional: 2", "levels outside 1 to N = 6: 40",
         "levels of 1 to N = 6 with no layout: 5-6", "level 1: malformed tile entry \"0,5,x,0\"",
-        "level 1: two tiles at 0,1,1", "level 1: tile 0,9,0 lies outside the grid of its aligned layer",
+        "level 1: two tiles at 0,1,1",
+        "level 1: tile 0,9,0 lies outside the grid of its aligned layer",
         "level 1: tile 0,1,1 has pile count 0 but 1 tile(s) of the layer above cover it"})
     EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
 }
@@ -169,12 +171,14 @@ TEST(StorageTool, LevelsInfoReadsEveryFormAndExitsByTheChecks) {
   storage_test::WriteFile(dir / "levels.dat", game::Crypt::Encrypt(good.ToJson()));
   storage_test::WriteFile(dir / "levels.json", good.ToJson());
   storage_test::WriteFile(dir / "levels.bson", std::string(bson.begin(), bson.end()));
-  for (const auto& [file, form] : {std::pair{"levels.dat", "encrypted JSON"}, {"levels.json", "JSON"},
+  for (const auto& [file, form] : {std::pair{"levels.dat", "encrypted JSON"},
+                                   {"levels.json", "JSON"},
                                    {"levels.bson", "BSON"}}) {
     const auto r = RunCommand(Tool("levels info '" + (dir / file) + "'"));
     EXPECT_EQ(r.status, 0) << file << r.err;
     EXPECT_NE(r.out.find(std::string(": ") + form + "\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("level count N: 3 (2 authored, 1 additional)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level count N: 3 (2 authored, 1 additional)"), std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("problems: none"), std::string::npos) << r.out;
   }
   game::LevelData broken = good;

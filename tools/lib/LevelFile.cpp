@@ -89,9 +89,10 @@ void CheckLayout(int level, const std::vector<std::string>& entries, RuleLines& 
     const bool aligned = game::Helper::IsAlignedLayer(t.layer, level);
     const int maxColumn = aligned ? 8 : 7, maxRow = aligned ? 9 : 8;
     if (t.layer < 0 || t.column < 0 || t.row < 0 || t.column > maxColumn || t.row > maxRow)
-      bounds.Add("level " + std::to_string(level) + ": tile " + key + " lies outside the grid of its " +
-                 (aligned ? "aligned" : "shifted") + " layer (column 0-" + std::to_string(maxColumn) +
-                 ", row 0-" + std::to_string(maxRow) + ")");
+      bounds.Add("level " + std::to_string(level) + ": tile " + key +
+                 " lies outside the grid of its " + (aligned ? "aligned" : "shifted") +
+                 " layer (column 0-" + std::to_string(maxColumn) + ", row 0-" +
+                 std::to_string(maxRow) + ")");
     // The tiles of the layer above that overlap this one.
     const int c = t.column, rr = t.row;
     const int pos4[4][2] = {{aligned ? c - 1 : c, aligned ? rr - 1 : rr},
@@ -185,7 +186,8 @@ LevelReport CheckLevels(const game::LevelData& data) {
     const std::string span = "1 to N = " + std::to_string(r.levelCount);
     if (!both.empty()) numbering.Add("levels both authored and additional: " + Ranges(both));
     if (!outside.empty()) numbering.Add("levels outside " + span + ": " + Ranges(outside));
-    if (!missing.empty()) numbering.Add("levels of " + span + " with no layout: " + Ranges(missing));
+    if (!missing.empty())
+      numbering.Add("levels of " + span + " with no layout: " + Ranges(missing));
   }
   {
     RuleLines malformed(r.problems), duplicates(r.problems), bounds(r.problems), piles(r.problems);

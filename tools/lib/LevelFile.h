@@ -31,10 +31,10 @@ struct Range {
 struct LevelReport {
   int authoredCnt = 0;
   int additionalCnt = 0;
-  int levelCount = 0;  // N
-  Range tiles;         // entries per authored layout
-  Range layers;        // distinct layers per authored layout
-  Range kinds;         // tileTypeMaxCnt values
+  int levelCount = 0;                 // N
+  Range tiles;                        // entries per authored layout
+  Range layers;                       // distinct layers per authored layout
+  Range kinds;                        // tileTypeMaxCnt values
   std::vector<std::string> problems;  // one line per broken rule, grouped by rule
 };
 

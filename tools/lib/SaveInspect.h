@@ -12,7 +12,7 @@
 namespace tools {
 
 struct SaveSource {
-  std::string name;     // e.g. "save file /home/x/sav"
+  std::string name;  // e.g. "save file /home/x/sav"
   bool present = false;
   std::string problem;  // why it is unreadable (empty when readable or absent)
   std::shared_ptr<game::GameSaveData> record;

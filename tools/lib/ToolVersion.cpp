@@ -2,5 +2,7 @@
 #include "ToolVersion.h"
 
 namespace tools {
-const char* ToolVersion() { return "stackmatch-tool 0.1"; }
+const char* ToolVersion() {
+  return "stackmatch-tool 0.1";
+}
 }  // namespace tools

@@ -26,7 +26,9 @@ struct Base64Alphabet {
 };
 constexpr Base64Alphabet kAlphabet;
 
-bool IsBase64Char(unsigned char c) { return kAlphabet.in[c]; }
+bool IsBase64Char(unsigned char c) {
+  return kAlphabet.in[c];
+}
 
 // One pass of AES-128-CBC without padding, in place; each call has its own context.
 std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, std::string buf) {

@@ -106,7 +106,8 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data, std::str
   }
   if (::fsync(fd.get()) != 0) return fail("cannot flush " + temp);
   if (!fd.Close()) return fail("cannot close " + temp);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp + " to " + path);
+  if (::rename(temp.c_str(), path.c_str()) != 0)
+    return fail("cannot rename " + temp + " to " + path);
   // Make the rename itself durable; a failure here leaves the new file in place.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());

@@ -67,7 +67,8 @@ const nlohmann::json& ExpectObject(const nlohmann::json& v, const std::string& w
 }
 
 void AppendMember(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value) {
-  object.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::move(key), std::move(value));
+  object.get_ref<nlohmann::ordered_json::object_t&>().emplace_back(std::move(key),
+                                                                   std::move(value));
 }
 
 }  // namespace engine

@@ -18,9 +18,13 @@ struct PrefStore::Stmt {
   explicit operator bool() const { return s != nullptr; }
 };
 
-PrefStore::PrefStore() { OpenMemory(); }
+PrefStore::PrefStore() {
+  OpenMemory();
+}
 
-PrefStore::~PrefStore() { Close(); }
+PrefStore::~PrefStore() {
+  Close();
+}
 
 void PrefStore::Close() {
   if (db_) {
@@ -41,7 +45,9 @@ void PrefStore::OpenMemory() {
     db_ = nullptr;
     return;
   }
-  Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+  Exec(
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+      "value)");
 }
 
 bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error) {
@@ -72,8 +78,8 @@ bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error)
     }
   } else {
     sqlite3_stmt* probe = nullptr;
-    const int rc = sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?", -1, &probe,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db, "SELECT kind, value FROM prefs WHERE key = ?", -1, &probe, nullptr);
     sqlite3_finalize(probe);
     if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
   }
@@ -131,7 +137,8 @@ void PrefStore::Put(const std::string& key, Kind kind, const std::string* text, 
       sqlite3_bind_double(st.s, 3, f);
       break;
   }
-  if (sqlite3_step(st.s) != SQLITE_DONE) Log::Error(std::string("preference store: ") + sqlite3_errmsg(db_));
+  if (sqlite3_step(st.s) != SQLITE_DONE)
+    Log::Error(std::string("preference store: ") + sqlite3_errmsg(db_));
 }
 
 int PrefStore::Fetch(const std::string& key, std::string* text, long long* i, double* f) const {
@@ -170,7 +177,9 @@ float PrefStore::GetFloat(const std::string& key, float fallback) const {
 void PrefStore::SetString(const std::string& key, const std::string& value) {
   Put(key, Kind::text, &value, 0, 0);
 }
-void PrefStore::SetInt(const std::string& key, int value) { Put(key, Kind::integer, nullptr, value, 0); }
+void PrefStore::SetInt(const std::string& key, int value) {
+  Put(key, Kind::integer, nullptr, value, 0);
+}
 void PrefStore::SetFloat(const std::string& key, float value) {
   Put(key, Kind::real, nullptr, 0, value);
 }

@@ -13,7 +13,9 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Attribution.h"
 #include "engine/storage/Storage.h"
 
 namespace engine {
@@ -42,6 +44,11 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+  // The ad-mediation service (our LocalAdService unless another is installed).
+  AdMediationService& ads() { return *ads_; }
+  void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
+  AttributionService& attribution() { return *attribution_; }
+  void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
   // The persistent data folder and the preference store kept in it.
   Storage& storage() { return *storage_; }
@@ -81,6 +88,8 @@ class Application {
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
+  std::shared_ptr<AdMediationService> ads_;
+  std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;
   bool quit_ = false;
 };

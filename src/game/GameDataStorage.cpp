@@ -61,7 +61,6 @@ void GameData::LoadLevelData() {
 }
 
 void GameData::LoadSaveData() {
-  auto& prefs = engine::App().prefs();
   if (!Crypt::HasKey()) {
     // A build without its cipher settings cannot read or write the stored
     // record; play from a fresh record and leave every stored copy untouched.
@@ -80,6 +79,7 @@ void GameData::LoadSaveData() {
       if (!KeepAside(path)) keepSaveFile_ = true;
     }
   }
+  auto& prefs = engine::App().prefs();
   if (!gameSaveData && !isOpenEditMode) {
     const std::string mirror = prefs.GetString(kSaveMirrorKey);
     if (!mirror.empty()) {

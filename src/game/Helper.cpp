@@ -80,6 +80,10 @@ std::string Helper::GetCombineTileDataPath() {
   return engine::App().dataPath() + "/levelDataCombine.txt";
 }
 
+void Helper::ShowAdWork(const std::function<void()>& act) {
+  if (act) act();
+}
+
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
     if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);

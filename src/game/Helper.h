@@ -50,6 +50,10 @@ class Helper {
   static std::string GetNewTileDataPath();      // the editor's combine input
   static std::string GetCombineTileDataPath();  // the editor's combine output
 
+  // Runs act at once; the restart, resume, home and next-level buttons pass
+  // their follow-up work through it.
+  static void ShowAdWork(const std::function<void()>& act);
+
   // Sends a parameterless event to the analytics services; never fails.
   static void LogCustomEvent(const std::string& evt);
 };

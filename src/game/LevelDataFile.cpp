@@ -207,18 +207,21 @@ LevelData LevelData::FromBson(std::string_view bytes) {
 }
 
 bool LevelData::IsWellFormedEntry(const std::string& entry) {
+  // Four signed 32-bit decimal integers joined by commas, read as the entry
+  // parser reads them (an optional "+", or "-", then digits). Runs over every
+  // entry of the level file at start-up, hence the plain loop.
   const char* p = entry.data();
-  const char* end = entry.data() + entry.size();
+  const char* const end = p + entry.size();
   for (int piece = 0; piece < 4; ++piece) {
-    if (piece > 0) {
-      if (p == end || *p != ',') return false;
-      ++p;
-    }
-    if (p != end && *p == '+') ++p;  // the entry parser reads a leading plus too
-    int32_t v = 0;
-    auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || next == p) return false;
-    p = next;
+    if (piece > 0 && (p == end || *p++ != ',')) return false;
+    if (p != end && *p == '+') ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    int64_t v = 0;
+    while (p != end && *p >= '0' && *p <= '9' && v <= (int64_t{1} << 32)) v = v * 10 + (*p++ - '0');
+    if (p == digits || (p != end && *p >= '0' && *p <= '9')) return false;
+    if (v > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1)) return false;
   }
   return p == end;
 }

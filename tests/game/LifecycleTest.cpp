@@ -1,6 +1,8 @@
 // One attempt at a level around the play: the win records and follow-up, the
 // loss panels, the second chance, restart, next level, pause and help.
 #include "LifecycleFixture.h"
+#include "app/StorageSetup.h"
+#include "game/Cript.h"
 #include "game/HowToPlayPanel.h"
 #include "game/RequestReviewModule.h"
 
@@ -50,6 +52,20 @@ TEST_F(LifecycleTest, WinRecordsTheResult) {
     EXPECT_EQ(EventCount("level_complete"), c.isFirstCompletion ? 1 : 0);
     EXPECT_EQ(EventCount("level_achieved"), c.isFirstCompletion ? 1 : 0);
   }
+}
+
+TEST_F(LifecycleTest, FirstCompletionIsStoredWithTheNewLastLevel) {
+  std::string error;
+  ASSERT_TRUE(app::InstallCipherKey(&error)) << error;
+  gd->gameSaveData->lastLv = 7;
+  WinLevel(7, kNoStar);
+  std::string stored = game::Crypt::Decrypt(app->prefs().GetString("sav"));
+  stored.erase(stored.find_last_not_of('\0') + 1);
+  const game::GameSaveData record = game::GameSaveData::FromJson(stored);
+  game::Crypt::ClearKey();
+  EXPECT_EQ(record.lastLv, 8);
+  ASSERT_TRUE(record.lvStarNumDic.count(7)) << "the entry that opens level 8 on the map";
+  EXPECT_EQ(record.lvStarNumDic.at(7), 0);
 }
 
 TEST_F(LifecycleTest, WinPanelComesDownAfterAPauseAndTheWinIsCounted) {

@@ -38,7 +38,8 @@ constexpr int kLoadingIconOrder = 500;   // above every panel
 constexpr int kGainEffectOrder = 400;    // above the panels, below the loading indicator
 constexpr float kGainEffectLife = 1.5f;  // the flight and the hold take 0.7 s
 
-GameObject* Child(engine::Scene& scene, GameObject* parent, const std::string& name, Vec3 pos = {}) {
+GameObject* Child(engine::Scene& scene, GameObject* parent, const std::string& name,
+                  Vec3 pos = {}) {
   GameObject* o = scene.CreateObject(name, parent);
   o->localPosition = pos;
   return o;
@@ -54,7 +55,8 @@ engine::Text* AddText(GameObject* o, const std::string& text, int fontSize, engi
   return t;
 }
 
-engine::Image* AddImage(GameObject* o, engine::Vec2 size, engine::Color color = engine::Color::White()) {
+engine::Image* AddImage(GameObject* o, engine::Vec2 size,
+                        engine::Color color = engine::Color::White()) {
   auto* img = o->AddComponent<engine::Image>();
   img->size = size;
   img->color = color;
@@ -63,8 +65,9 @@ engine::Image* AddImage(GameObject* o, engine::Vec2 size, engine::Color color = 
 
 // A rounded button with a label, bound to one handler.
 GameObject* AddButton(engine::Scene& scene, GameObject* parent, const std::string& name, Vec3 pos,
-                      const std::string& label, const std::string& handler, std::function<void()> fn,
-                      engine::Color color = kGoColor, engine::Vec2 size = kButtonSize) {
+                      const std::string& label, const std::string& handler,
+                      std::function<void()> fn, engine::Color color = kGoColor,
+                      engine::Vec2 size = kButtonSize) {
   GameObject* b = Child(scene, parent, name, pos);
   AddImage(b, size, color);
   b->AddComponent<engine::Button>()->size = size;
@@ -75,8 +78,8 @@ GameObject* AddButton(engine::Scene& scene, GameObject* parent, const std::strin
 
 // The panel of a field: the shell laid out with the screens when there is one,
 // else a plain one made here (background, title, "Content"). Returns Content.
-GameObject* PanelContent(engine::Scene& scene, GameObject* panels, GameObject*& field, const std::string& name,
-                         const std::string& title) {
+GameObject* PanelContent(engine::Scene& scene, GameObject* panels, GameObject*& field,
+                         const std::string& name, const std::string& title) {
   if (!field) {
     field = Child(scene, panels, name);
     AddImage(field, kPanelSize, kPanelColor);
@@ -90,31 +93,40 @@ GameObject* PanelContent(engine::Scene& scene, GameObject* panels, GameObject*& 
 
 void BuildWinContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
   GameObject* c = PanelContent(scene, panels, gp.winPanel, "WinPanel", "Level complete!");
-  AddButton(scene, c, "NextBtn", {0, -380}, "Next", "NextLevelBtnClick", [&gp] { gp.NextLevelBtnClick(); });
+  AddButton(scene, c, "NextBtn", {0, -380}, "Next", "NextLevelBtnClick",
+            [&gp] { gp.NextLevelBtnClick(); });
 }
 
 void BuildLevelFailedContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
-  GameObject* c = PanelContent(scene, panels, gp.levelFailedPanel, "LevelFailedPanel", "Level failed");
-  AddButton(scene, c, "RestartBtn", {0, -220}, "Try again", "RestartBtnClick", [&gp] { gp.RestartBtnClick(); });
-  AddButton(scene, c, "HomeBtn", {0, -390}, "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); }, kPlainColor);
+  GameObject* c =
+      PanelContent(scene, panels, gp.levelFailedPanel, "LevelFailedPanel", "Level failed");
+  AddButton(scene, c, "RestartBtn", {0, -220}, "Try again", "RestartBtnClick",
+            [&gp] { gp.RestartBtnClick(); });
+  AddButton(
+      scene, c, "HomeBtn", {0, -390}, "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); },
+      kPlainColor);
 }
 
 void BuildOutOfBoxContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
   GameObject* c = PanelContent(scene, panels, gp.outOfBoxPanel, "OutOfBoxPanel", "Out of room");
-  AddText(Child(scene, c, "Offer", {0, 120}), "Watch a video: three tiles go back\nand the board is shuffled.", 46,
-          {800, 200});
+  AddText(Child(scene, c, "Offer", {0, 120}),
+          "Watch a video: three tiles go back\nand the board is shuffled.", 46, {800, 200});
   AddButton(scene, c, "WatchBtn", {0, -220}, "Watch video", "WatchAdSecondChangeBtnClick",
             [&gp] { gp.WatchAdSecondChangeBtnClick(); });
-  AddButton(scene, c, "GiveUpBtn", {0, -390}, "Give up", "GiveUpBtnClick", [&gp] { gp.GiveUpBtnClick(); },
-            kPlainColor);
+  AddButton(
+      scene, c, "GiveUpBtn", {0, -390}, "Give up", "GiveUpBtnClick", [&gp] { gp.GiveUpBtnClick(); },
+      kPlainColor);
 }
 
 void BuildPauseContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
   GameObject* c = PanelContent(scene, panels, gp.pausePanel, "PausePanel", "Paused");
   AddButton(scene, c, "ResumeBtn", {0, -60}, "Resume", "ResumeGame", [&gp] { gp.ResumeGame(); });
-  AddButton(scene, c, "RestartBtn", {0, -230}, "Restart", "RestartBtnClick", [&gp] { gp.RestartBtnClick(); },
-            kPlainColor);
-  AddButton(scene, c, "HomeBtn", {0, -400}, "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); }, kPlainColor);
+  AddButton(
+      scene, c, "RestartBtn", {0, -230}, "Restart", "RestartBtnClick",
+      [&gp] { gp.RestartBtnClick(); }, kPlainColor);
+  AddButton(
+      scene, c, "HomeBtn", {0, -400}, "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); },
+      kPlainColor);
 }
 
 void BuildBoosterShopContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
@@ -128,13 +140,15 @@ void BuildBoosterShopContent(engine::Scene& scene, GameObject* panels, GamePlay&
   AddImage(row, {780, 260}, {1, 1, 1, 1});
   GameObject* img = Child(scene, row, "boosterImg", {-260, 0});
   shop->boosterImgArr.push_back(AddImage(img, {180, 180}));
-  shop->boosterNumArr.push_back(AddText(Child(scene, row, "boosterNum", {-60, 0}), "x 1", 60, {200, 90}));
-  AddButton(scene, row, "FreeBtn", {210, 0}, "Free", "FreeBtnClick", [shop] { shop->FreeBtnClick(); }, kGoColor,
-            {280, 130});
+  shop->boosterNumArr.push_back(
+      AddText(Child(scene, row, "boosterNum", {-60, 0}), "x 1", 60, {200, 90}));
+  AddButton(scene, row, "FreeBtn", {210, 0}, "Free", "FreeBtnClick",
+            [shop] { shop->FreeBtnClick(); }, kGoColor, {280, 130});
   shop->adCell = row;
 
-  AddButton(scene, c, "CloseBtn", {0, -390}, "Close", "BoosterPanelClose", [&gp] { gp.BoosterPanelClose(); },
-            kPlainColor);
+  AddButton(
+      scene, c, "CloseBtn", {0, -390}, "Close", "BoosterPanelClose",
+      [&gp] { gp.BoosterPanelClose(); }, kPlainColor);
 }
 
 void BuildHowToPlayContent(engine::Scene& scene, GameObject* panels, GamePlay& gp) {
@@ -153,8 +167,9 @@ void BuildHowToPlayContent(engine::Scene& scene, GameObject* panels, GamePlay& g
   }
   how->tapToContinue = Child(scene, c, "tapToContinue", {0, -220});
   AddText(how->tapToContinue, "Tap to continue", 44, {600, 80});
-  how->closeBtn = AddButton(scene, c, "CloseBtn", {0, -390}, "Close", "CloseBtnClick", [how] { how->CloseBtnClick(); },
-                            kPlainColor);
+  how->closeBtn = AddButton(
+      scene, c, "CloseBtn", {0, -390}, "Close", "CloseBtnClick", [how] { how->CloseBtnClick(); },
+      kPlainColor);
 }
 
 // Icon, badge and handler of each booster button.
@@ -173,7 +188,8 @@ void BuildBoosterButtons(engine::Scene& scene, GamePlay& gp, game::GameUI& gui) 
 
     GameObject* badge = Child(scene, btn, "Badge", {58, 58});
     AddImage(badge, {70, 70}, kBadgeColor);
-    gui.propNumTxArr[t] = AddText(Child(scene, badge, "propNumTx"), "0", 40, {70, 70}, engine::Color::White());
+    gui.propNumTxArr[t] =
+        AddText(Child(scene, badge, "propNumTx"), "0", 40, {70, 70}, engine::Color::White());
     GameObject* plus = Child(scene, badge, "plus");
     AddText(plus, "+", 52, {70, 70}, engine::Color::White());
     plus->SetActive(false);
@@ -241,8 +257,8 @@ void BuildLifecyclePanels(engine::Scene& scene, SceneRefs& refs) {
   if (gp->playSceneTopPart) {
     AddButton(scene, gp->playSceneTopPart, "PauseBtn", {-440, 60}, "II", "PauseBtnClick",
               [gp] { gp->PauseBtnClick(); }, kPlainColor, {120, 120});
-    AddButton(scene, gp->playSceneTopPart, "HelpBtn", {440, 60}, "?", "HelpBtnClick", [gp] { gp->HelpBtnClick(); },
-              kPlainColor, {120, 120});
+    AddButton(scene, gp->playSceneTopPart, "HelpBtn", {440, 60}, "?", "HelpBtnClick",
+              [gp] { gp->HelpBtnClick(); }, kPlainColor, {120, 120});
   }
   gp->loadingIcon = BuildLoadingIcon(scene, safe);
   gp->propGainEffect = BuildGainEffectTemplate();

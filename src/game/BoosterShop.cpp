@@ -20,7 +20,8 @@ void BoosterShop::FreeBtnClick() {
       engine::GameObject* source = !shop.boosterImgArr.empty() && shop.boosterImgArr[0]
                                        ? &shop.boosterImgArr[0]->gameObject()
                                        : &shop.gameObject();
-      if (GamePlay* gp = Helper::GP) gp->GrantProp(type, counts.empty() ? 1 : counts.front(), source);
+      if (GamePlay* gp = Helper::GP)
+        gp->GrantProp(type, counts.empty() ? 1 : counts.front(), source);
       if (shop.adCell) shop.adCell->SetActive(false);
       if (GameSaveData* save = Helper::SV()) save->showPropAdRecDic[type] = true;
     });

@@ -12,9 +12,9 @@ namespace game {
 
 class BoosterShop : public engine::ComponentOf<BoosterShop> {
  public:
-  int propType = 0;                          // the booster type the panel shows
-  engine::Text* tileTx = nullptr;            // the title: the booster's title term
-  engine::GameObject* adCell = nullptr;      // the free row
+  int propType = 0;                           // the booster type the panel shows
+  engine::Text* tileTx = nullptr;             // the title: the booster's title term
+  engine::GameObject* adCell = nullptr;       // the free row
   std::vector<engine::Image*> boosterImgArr;  // element 0: the free row's booster image
   std::vector<engine::Text*> boosterNumArr;   // element 0: the free row's count text
 

@@ -29,7 +29,9 @@ constexpr float kGainEffectHoldTime = 0.2f;
 constexpr float kBoosterPanelCloseDelay = 0.5f;
 constexpr const char* kPropTitleTerms[3] = {"Time Rune", "Magic Rune", "Shuffle Rune"};
 
-bool IsPropType(int type) { return type >= 0 && type < 3; }
+bool IsPropType(int type) {
+  return type >= 0 && type < 3;
+}
 
 int UnlockLevel(int type) {
   switch (type) {
@@ -90,14 +92,18 @@ bool GamePlay::UseUndoProp() {
 
   engine::GameObject& obj = tile->gameObject();
   obj.SetParent(tileContainer, true);
-  const engine::Vec3 target = GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
+  const engine::Vec3 target =
+      GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
   const float duration = (target - obj.localPosition).Length() / kUndoMoveSpeed;
   // Back on the board at once: its key is taken while it travels.
   gameTileDic[Helper::GetTileKey(tile->layer, tile->column, tile->row)] = ref;
   undoMoveList_.push_back(ref);
-  engine::DOLocalMove(&obj, target, duration)->OnComplete(Alive([this, ref] { UndoLandWork(ref); }));
+  engine::DOLocalMove(&obj, target, duration)->OnComplete(Alive([this, ref] {
+    UndoLandWork(ref);
+  }));
 
-  FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune, tutorial);
+  FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune,
+                        tutorial);
   return true;
 }
 
@@ -171,7 +177,8 @@ bool GamePlay::UseHitProp() {
     PickUpTileWork(t);
     --needCnt;
   }
-  FinishBoosterTutorial(&GameSaveData::isShowMagicTutorial, HelpPanelUnlockLevel::MagicRune, tutorial);
+  FinishBoosterTutorial(&GameSaveData::isShowMagicTutorial, HelpPanelUnlockLevel::MagicRune,
+                        tutorial);
   return true;
 }
 
@@ -179,7 +186,8 @@ bool GamePlay::UseHitProp() {
 
 bool GamePlay::UseShuffleProp() {
   if (isUsingUndoProp) return false;
-  FinishBoosterTutorial(&GameSaveData::isShowShuffleTutorial, HelpPanelUnlockLevel::ShuffleRune, tutorial);
+  FinishBoosterTutorial(&GameSaveData::isShowShuffleTutorial, HelpPanelUnlockLevel::ShuffleRune,
+                        tutorial);
   if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
 
   // An undo still travelling (overlapping undos clear the flag with the first
@@ -201,22 +209,21 @@ bool GamePlay::UseShuffleProp() {
     liftList.push_back(
         engine::DOLocalMove(obj, obj->localPosition + engine::Vec3{0, lift, 0}, kShuffleLiftTime));
   }
-  Helper::DW(
-      kShuffleLiftTime,
-      Alive([this, tileList, kindList, liftList]() mutable {
-        // The lift may still have its last frame to run: it must not undo the put-down.
-        for (const auto& tween : liftList) tween->Kill();
-        for (const auto& ref : tileList) {
-          GameTile* t = ref.get();
-          if (!t || kindList.empty()) continue;
-          const int drawn = engine::Random::Range(0, static_cast<int>(kindList.size()));
-          t->Type(kindList[drawn]);
-          kindList.erase(kindList.begin() + drawn);
-          t->gameObject().localPosition = GetTilePosition(t->column, t->row, Helper::GetLayerType(t->layer));
-        }
-        RunOpenAnim(false);
-      }),
-      "UseShuffleProp");
+  Helper::DW(kShuffleLiftTime, Alive([this, tileList, kindList, liftList]() mutable {
+               // The lift may still have its last frame to run: it must not undo the put-down.
+               for (const auto& tween : liftList) tween->Kill();
+               for (const auto& ref : tileList) {
+                 GameTile* t = ref.get();
+                 if (!t || kindList.empty()) continue;
+                 const int drawn = engine::Random::Range(0, static_cast<int>(kindList.size()));
+                 t->Type(kindList[drawn]);
+                 kindList.erase(kindList.begin() + drawn);
+                 t->gameObject().localPosition =
+                     GetTilePosition(t->column, t->row, Helper::GetLayerType(t->layer));
+               }
+               RunOpenAnim(false);
+             }),
+             "UseShuffleProp");
   return true;
 }
 
@@ -238,7 +245,8 @@ void GamePlay::PropUnlockWork() {
       }
     }
     if (GameUI* gui = Helper::GUI; gui && gui->propNumTxArr[t])
-      if (engine::GameObject* badge = gui->propNumTxArr[t]->gameObject().parent()) badge->SetActive(!isLocked);
+      if (engine::GameObject* badge = gui->propNumTxArr[t]->gameObject().parent())
+        badge->SetActive(!isLocked);
   }
 }
 
@@ -259,7 +267,8 @@ void GamePlay::ShowBoosterPanel(int type) {
       shop->boosterNumArr[0]->text = "x " + std::to_string(counts.empty() ? 1 : counts.front());
     if (shop->tileTx) shop->tileTx->text = engine::Localization::Term(kPropTitleTerms[type]);
     const GameSaveData* save = gd->gameSaveData.get();
-    if (shop->adCell) shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
+    if (shop->adCell)
+      shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
   if (engine::GameObject* btn = GetPropBtn(type)) {
@@ -273,14 +282,14 @@ void GamePlay::ShowBoosterPanel(int type) {
 
 void GamePlay::BoosterPanelClose() {
   BringUpPanel();
-  Helper::DW(
-      kBoosterPanelCloseDelay, Alive([this] {
-        const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
-        if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
-          if (auto* canvas = btn->GetComponent<engine::Canvas>()) canvas->overrideSorting = false;
-        if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
-      }),
-      "BoosterPanelClose");
+  Helper::DW(kBoosterPanelCloseDelay, Alive([this] {
+               const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
+               if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
+                 if (auto* canvas = btn->GetComponent<engine::Canvas>())
+                   canvas->overrideSorting = false;
+               if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+             }),
+             "BoosterPanelClose");
 }
 
 void GamePlay::GrantProp(int type, int count, engine::GameObject* source) {

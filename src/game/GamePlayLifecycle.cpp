@@ -54,9 +54,13 @@ void SendEvent(const std::string& name, const std::map<std::string, std::string>
   }
 }
 
-bool IsReviewLevel(int lv) { return lv == 8 || lv == 20 || lv == 45; }
+bool IsReviewLevel(int lv) {
+  return lv == 8 || lv == 20 || lv == 45;
+}
 
-bool IsMilestoneLevel(int lv) { return lv >= 100 && lv <= 1000 && lv % 100 == 0; }
+bool IsMilestoneLevel(int lv) {
+  return lv >= 100 && lv <= 1000 && lv % 100 == 0;
+}
 
 void SetPlaying() {
   if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
@@ -134,20 +138,18 @@ void GamePlay::LoseSequence() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::Lose;
-  Helper::DW(
-      kLoseTintDelay,
-      Alive([this] {
-        for (const auto& ref : collectTileList) {
-          GameTile* tile = ref.get();
-          if (!tile || !tile->tileSp) continue;
-          engine::SpriteRenderer* sp = tile->tileSp;
-          engine::DOColor(
-              tile->gameObject().weak_from_this(), [sp] { return sp->color; },
-              [sp](engine::Color c) { sp->color = c; }, kLoseTint, kGreyTintTime);
-        }
-        Helper::DW(kLosePanelDelay, Alive([this] { LosePanelWork(); }), "PickUpTileWork");
-      }),
-      "PickUpTileWork2");
+  Helper::DW(kLoseTintDelay, Alive([this] {
+               for (const auto& ref : collectTileList) {
+                 GameTile* tile = ref.get();
+                 if (!tile || !tile->tileSp) continue;
+                 engine::SpriteRenderer* sp = tile->tileSp;
+                 engine::DOColor(
+                     tile->gameObject().weak_from_this(), [sp] { return sp->color; },
+                     [sp](engine::Color c) { sp->color = c; }, kLoseTint, kGreyTintTime);
+               }
+               Helper::DW(kLosePanelDelay, Alive([this] { LosePanelWork(); }), "PickUpTileWork");
+             }),
+             "PickUpTileWork2");
 }
 
 void GamePlay::LosePanelWork() {
@@ -161,7 +163,8 @@ void GamePlay::LosePanelWork() {
 
 void GamePlay::GiveUpBtnClick() {
   BringUpPanel();
-  Helper::DW(kGiveUpPanelDelay, Alive([this] { BringDownPanel(PanelType::lose); }), "GiveUpBtnClick");
+  Helper::DW(kGiveUpPanelDelay, Alive([this] { BringDownPanel(PanelType::lose); }),
+             "GiveUpBtnClick");
 }
 
 // --- second chance ---
@@ -178,7 +181,8 @@ void GamePlay::WatchAdSecondChangeBtnClick() {
   ads->ShowRewarded(Alive([this] {
     if (loadingIcon) loadingIcon->SetActive(false);
     BringUpPanel();
-    Helper::DW(kSecondChanceDelay, Alive([this] { SecondChanceWork(); }), "WatchAdSecondChangeBtnClick4");
+    Helper::DW(kSecondChanceDelay, Alive([this] { SecondChanceWork(); }),
+               "WatchAdSecondChangeBtnClick4");
   }));
   // A loaded video that then fails to show gives no reward and lets go of the
   // ad layer at once: the indicator goes with it, and the control works again.
@@ -189,7 +193,8 @@ void GamePlay::WatchAdSecondChangeBtnClick() {
 
 void GamePlay::SecondChanceWork() {
   for (const auto& ref : collectTileList)
-    if (GameTile* tile = ref.get(); tile && tile->tileSp) tile->tileSp->color = engine::Color::White();
+    if (GameTile* tile = ref.get(); tile && tile->tileSp)
+      tile->tileSp->color = engine::Color::White();
   for (int i = 0; i < kSecondChanceUndoCnt; ++i)
     Helper::DW(kUndoSpacing * static_cast<float>(i), Alive([this] { UseUndoProp(); }),
                "WatchAdSecondChangeBtnClick");
@@ -207,12 +212,15 @@ void GamePlay::RestartBtnClick() {
   Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
 }
 
-void GamePlay::RestartBtnClick(int /*limit*/) { RestartBtnClick(); }
+void GamePlay::RestartBtnClick(int /*limit*/) {
+  RestartBtnClick();
+}
 
 void GamePlay::RestartCurrentLevel() {
   if (isSceneTransition) return;
   isSceneTransition = true;
-  Helper::DW(kRestartTransitionTime, Alive([this] { isSceneTransition = false; }), "RestartCurrentLevel");
+  Helper::DW(kRestartTransitionTime, Alive([this] { isSceneTransition = false; }),
+             "RestartCurrentLevel");
   GameData* gd = Helper::GD();
   if (GameUI* gui = Helper::GUI) gui->StarProgress(0);
   if (!collectTileList.empty() && gd) {
@@ -300,7 +308,8 @@ void GamePlay::GoToLv(int lv) {
   ClearLv();
   gd->currentLv = lv;
   InitTileData();
-  if (GameUI* gui = Helper::GUI; gui && gui->lvInputField) gui->lvInputField->text = std::to_string(lv);
+  if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
+    gui->lvInputField->text = std::to_string(lv);
 }
 
 }  // namespace game

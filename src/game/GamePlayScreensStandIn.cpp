@@ -24,7 +24,8 @@ void GamePlay::PlaySceneShow() {
   if (playSceneBottomPart) playBottomRestPos = playSceneBottomPart->localPosition;
   if (playSceneTopPart && edgePointsArr[0]) {
     playSceneTopPart->SetPosition(edgePointsArr[0]->position());
-    engine::DOLocalMove(playSceneTopPart, engine::Vec3{playScenetopPartOriginPos.x, playScenetopPartOriginPos.y, 0},
+    engine::DOLocalMove(playSceneTopPart,
+                        engine::Vec3{playScenetopPartOriginPos.x, playScenetopPartOriginPos.y, 0},
                         kPartMoveTime);
   }
   if (playSceneBottomPart && edgePointsArr[2]) {
@@ -35,28 +36,28 @@ void GamePlay::PlaySceneShow() {
 }
 
 void GamePlay::PlaySceneHide() {
-  if (playSceneTopPart && edgePointsArr[0]) engine::DOMove(playSceneTopPart, edgePointsArr[0]->position(), kPartMoveTime);
+  if (playSceneTopPart && edgePointsArr[0])
+    engine::DOMove(playSceneTopPart, edgePointsArr[0]->position(), kPartMoveTime);
   if (playSceneBottomPart) {
     playBottomRestPos = playSceneBottomPart->localPosition;
-    if (edgePointsArr[2]) engine::DOMove(playSceneBottomPart, edgePointsArr[2]->position(), kPartMoveTime);
+    if (edgePointsArr[2])
+      engine::DOMove(playSceneBottomPart, edgePointsArr[2]->position(), kPartMoveTime);
   }
-  Helper::DW(
-      kPartMoveTime,
-      Alive([this] {
-        if (gamePlayScene) gamePlayScene->SetActive(false);
-        if (playSceneTopPart)
-          playSceneTopPart->localPosition = {playScenetopPartOriginPos.x, playScenetopPartOriginPos.y, 0};
-        if (playSceneBottomPart) playSceneBottomPart->localPosition = playBottomRestPos;
-      }),
-      "PlaySceneHide");
+  Helper::DW(kPartMoveTime, Alive([this] {
+               if (gamePlayScene) gamePlayScene->SetActive(false);
+               if (playSceneTopPart)
+                 playSceneTopPart->localPosition = {playScenetopPartOriginPos.x,
+                                                    playScenetopPartOriginPos.y, 0};
+               if (playSceneBottomPart) playSceneBottomPart->localPosition = playBottomRestPos;
+             }),
+             "PlaySceneHide");
 }
 
 void GamePlay::HomeBtnClick() {
   BringUpPanel();
   if (isSceneTransition) return;
   Helper::DW(
-      kHomeDelay,
-      Alive([this] {
+      kHomeDelay, Alive([this] {
         collectTileList.clear();
         collectTilePickOrderList.clear();
         const float lift = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
@@ -69,7 +70,8 @@ void GamePlay::HomeBtnClick() {
         PlaySceneHide();
         if (startScene) startScene->SetActive(true);
         isSceneTransition = true;
-        Helper::DW(kHomeTransitionTime, Alive([this] { isSceneTransition = false; }), "isSceneTransition");
+        Helper::DW(kHomeTransitionTime, Alive([this] { isSceneTransition = false; }),
+                   "isSceneTransition");
       }),
       "HomeBtnClick");
 }

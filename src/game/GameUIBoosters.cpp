@@ -27,12 +27,13 @@ void GameUI::PropBtnClick(int propType) {
   GamePlay* gp = Helper::GP;
   GameSaveData* save = Helper::SV();
   engine::GameObject* img = gp ? gp->propImageArr[propType] : nullptr;
-  if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img || img->tag != GamePlay::kUnlockMark) {
+  if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img ||
+      img->tag != GamePlay::kUnlockMark) {
     AudioSourcePlayer::Play("shake");
     if (img) {
       engine::DOKill(img, true);
-      engine::DOShakePosition(img, kShakeTime, engine::Vec3{kShakeStrength, kShakeStrength, 0}, kShakeVibrato, 0.f,
-                              false, false);
+      engine::DOShakePosition(img, kShakeTime, engine::Vec3{kShakeStrength, kShakeStrength, 0},
+                              kShakeVibrato, 0.f, false, false);
     }
     return;
   }

@@ -26,7 +26,9 @@ class BoostersTest : public LifecycleFixture {
   bool AtBoardPlace(const GameTile* t) const {
     return (t->gameObject().localPosition - BoardPlace(t)).Length() < 1e-3f;
   }
-  bool ColliderOn(const GameTile* t) const { return t->GetComponent<engine::BoxCollider2D>()->enabled; }
+  bool ColliderOn(const GameTile* t) const {
+    return t->GetComponent<engine::BoxCollider2D>()->enabled;
+  }
   int FrameCount(int kind, bool withClearing = true) const {
     int n = 0;
     for (auto& r : gp->collectTileList)
@@ -122,13 +124,19 @@ struct HintCase {
 };
 
 TEST_F(BoostersTest, HintTable) {
-  const std::vector<BoardTile> spare = {{0, 0, 2, A, 0}, {0, 1, 2, A, 0}, {0, 2, 2, B, 0}, {0, 3, 2, B, 0},
-                                        {0, 4, 2, C, 0}, {0, 5, 2, C, 0}, {0, 6, 2, D, 0}};
+  const std::vector<BoardTile> spare = {{0, 0, 2, A, 0}, {0, 1, 2, A, 0}, {0, 2, 2, B, 0},
+                                        {0, 3, 2, B, 0}, {0, 4, 2, C, 0}, {0, 5, 2, C, 0},
+                                        {0, 6, 2, D, 0}};
   const HintCase cases[] = {
       {"[A,A,B] fetches the two missing B", false, {A, A, B}, spare, true, B, 2},
       {"six different kinds do not fit", false, {A, B, C, D, E, F}, spare, false, 0, 0},
       {"[A,A,B,C,D,E] fetches the third A", false, {A, A, B, C, D, E}, spare, true, A, 1},
-      {"an empty frame gets a whole triple", false, {}, {{0, 0, 2, C, 0}, {0, 1, 2, C, 0}, {0, 2, 2, C, 0}}, true, C,
+      {"an empty frame gets a whole triple",
+       false,
+       {},
+       {{0, 0, 2, C, 0}, {0, 1, 2, C, 0}, {0, 2, 2, C, 0}},
+       true,
+       C,
        3},
       {"covered tiles are fetched anyway",
        false,
@@ -145,7 +153,8 @@ TEST_F(BoostersTest, HintTable) {
     SetUp();
     Play();
     std::vector<GameTile*> board;
-    for (const BoardTile& b : c.board) board.push_back(Put(b.layer, b.column, b.row, b.kind, b.pileCnt));
+    for (const BoardTile& b : c.board)
+      board.push_back(Put(b.layer, b.column, b.row, b.kind, b.pileCnt));
     if (c.isClearingRun) {
       for (auto* t : Row({A, A, A}, 9)) gp->PickUpTileWork(t);
       Step();
@@ -212,7 +221,8 @@ TEST_F(BoostersTest, ShuffleDealsTheSameKindsAmongTheSamePlaces) {
     ASSERT_TRUE(gp->UseShuffleProp());
     EXPECT_EQ(gd->gameState, GameState::prepare);
     RunFor(0.2);
-    EXPECT_GT(tiles[0]->gameObject().localPosition.y, BoardPlace(tiles[0]).y) << "the board lifts away";
+    EXPECT_GT(tiles[0]->gameObject().localPosition.y, BoardPlace(tiles[0]).y)
+        << "the board lifts away";
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
     RunFor(0.5);
     EXPECT_EQ(BoardKindCounts(), countsBefore);
@@ -288,7 +298,8 @@ TEST_F(BoostersTest, LockTableByLevel) {
       SCOPED_TRACE(t);
       engine::GameObject* img = gp->propImageArr[t];
       EXPECT_EQ(img->tag, c.unlocked[t] ? "Unlock" : "Lock");
-      EXPECT_EQ(img->GetComponent<engine::Image>()->sprite, c.unlocked[t] ? res.boosterSpArr[t] : res.boosterLockSp);
+      EXPECT_EQ(img->GetComponent<engine::Image>()->sprite,
+                c.unlocked[t] ? res.boosterSpArr[t] : res.boosterLockSp);
       EXPECT_EQ(Badge(t)->activeSelf(), c.unlocked[t]);
     }
   }

@@ -22,7 +22,8 @@ class LifecycleFixture : public PlayFixture {
   void SetUp() override {
     PlayFixture::SetUp();
     game::GameData::isShowingAd = false;
-    for (int lv = 1; lv <= kLevels; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    for (int lv = 1; lv <= kLevels; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
     ads = engine::LocalAdService::Of(*app);
   }
   void TearDown() override {

@@ -90,8 +90,9 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
     bool isReview, isShare;
     bool isMilestone;  // sends "level" followed by its number
   };
-  const Case cases[] = {{8, true, false, false},   {9, false, false, false}, {20, true, false, false},
-                        {45, true, false, false},  {50, false, true, false}, {100, false, true, true},
+  const Case cases[] = {{8, true, false, false},  {9, false, false, false},
+                        {20, true, false, false}, {45, true, false, false},
+                        {50, false, true, false}, {100, false, true, true},
                         {60, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
@@ -113,7 +114,8 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
 }
 
 TEST_F(LifecycleTest, LevelThreeHundredSendsItsEvent) {
-  for (int lv = 121; lv <= 300; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  for (int lv = 121; lv <= 300; ++lv)
+    gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
   WinLevel(300, kThreeStars);
   RunFor(0.9);
   EXPECT_EQ(EventCount("level300"), 1);
@@ -124,7 +126,8 @@ TEST_F(LifecycleTest, LossTintsTheFrameThenOffersTheSecondChanceOnce) {
   RunFor(0.45);
   EXPECT_EQ(gp->collectTileList.front()->tileSp->color, engine::Color::White());
   RunFor(0.4);
-  for (auto& r : gp->collectTileList) EXPECT_EQ(r->tileSp->color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+  for (auto& r : gp->collectTileList)
+    EXPECT_EQ(r->tileSp->color, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_FALSE(Panel().has_value());
   RunFor(0.2);
   EXPECT_EQ(Panel(), PanelType::second);
@@ -186,7 +189,8 @@ TEST_F(LifecycleTest, SecondChanceSendsThreeTilesBackAndShufflesWithoutStock) {
   EXPECT_FALSE(Panel().has_value());
   RunFor(0.55);
   for (auto& r : gp->collectTileList) EXPECT_EQ(r->tileSp->color, engine::Color::White());
-  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::prepare; }, 1.5)) << "the shuffle runs";
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::prepare; }, 1.5))
+      << "the shuffle runs";
   ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
   RunFor(1.5);
   EXPECT_EQ(gp->collectTileList.size(), 4u);
@@ -195,8 +199,8 @@ TEST_F(LifecycleTest, SecondChanceSendsThreeTilesBackAndShufflesWithoutStock) {
   EXPECT_FALSE(gp->isUsingUndoProp);
   // Every tile is back at its board place and can be picked.
   for (auto& [key, ref] : gp->gameTileDic) {
-    const engine::Vec3 want =
-        game::GamePlay::GetTilePosition(ref->column, ref->row, game::Helper::GetLayerType(ref->layer));
+    const engine::Vec3 want = game::GamePlay::GetTilePosition(
+        ref->column, ref->row, game::Helper::GetLayerType(ref->layer));
     EXPECT_NEAR((ref->gameObject().localPosition - want).Length(), 0.f, 1e-3f) << key;
   }
   game::GameTile* free = gp->RetriveTile(0, 0, 2);

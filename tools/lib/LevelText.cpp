@@ -1,0 +1,56 @@
+#include "LevelText.h"
+
+#include <vector>
+
+namespace tools {
+
+std::string FormatLayoutText(const Layout& layout) {
+  std::string out;
+  const int layers = layout.LayerCount();
+  for (int layer = 0; layer < layers; ++layer) {
+    const bool aligned = layout.Aligned(layer);
+    const int columns = aligned ? kAlignedColumns : kAlignedColumns - 1;
+    const int rows = aligned ? kAlignedRows : kAlignedRows - 1;
+    out += "layer ";
+    out += std::to_string(layer);
+    out += aligned ? " (aligned, " : " (shifted, ";
+    out += std::to_string(layout.TilesOnLayer(layer));
+    out += " tiles)\n";
+    for (int r = rows - 1; r >= 0; --r) {
+      std::string line(r < 10 ? 1 : 0, ' ');
+      line += std::to_string(r);
+      line.append(aligned ? 2 : 3, ' ');
+      for (int c = 0; c < columns; ++c) {
+        const int i = layout.Find(layer, c, r);
+        line += i < 0 ? '.' : static_cast<char>('0' + std::min(9, std::max(0, layout.tiles[i].pileCnt)));
+        line += ' ';
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + "\n";
+    }
+    std::string foot = aligned ? "    " : "     ";
+    for (int c = 0; c < columns; ++c) foot += std::to_string(c) + " ";
+    foot.pop_back();
+    out += foot + "\n";
+  }
+  // From above: aligned cells sit on even half-cell places, shifted ones on odd.
+  out += "from above (highest layer at each place)\n";
+  const int width = 2 * kAlignedColumns - 1, height = 2 * kAlignedRows - 1;
+  std::vector<std::string> canvas(height, std::string(width, ' '));
+  for (const auto& t : layout.tiles) {
+    const bool aligned = layout.Aligned(t.layer);
+    if (!InGrid(t.column, t.row, aligned)) continue;
+    const int x = 2 * t.column + (aligned ? 0 : 1), y = 2 * t.row + (aligned ? 0 : 1);
+    char& ch = canvas[y][x];
+    const char mark = static_cast<char>('0' + std::min(9, t.layer));
+    if (ch == ' ' || ch < mark) ch = mark;
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    std::string line = "    " + canvas[y];
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace tools

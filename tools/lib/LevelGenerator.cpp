@@ -319,7 +319,8 @@ LevelPlan LevelGenerator::PlanFor(int level) {
   }
   static const std::array<double, kRhythm> tileShape{0.6, 0.9, 0.95, 1.0, 0.92, 1.02, 1.06, 1.1, 1.14, 1.3};
   static const std::array<double, kRhythm> layerShape{0, 0, 0, 0.2, 0, 0.3, 0.4, 0.6, 0.6, 1.5};
-  plan.tiles = static_cast<int>(std::lround(tiles * tileShape[phase]));
+  const double beatShare = level <= 10 ? (phase == 9 ? 1.08 : phase == 0 ? 0.6 : 1.0) : tileShape[phase];
+  plan.tiles = static_cast<int>(std::lround(tiles * beatShare));
   if (plan.beat == LevelPlan::Beat::breather)
     plan.layers = level <= 300 ? 2 : 3;
   else if (level <= 10)

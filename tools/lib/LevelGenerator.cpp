@@ -228,10 +228,19 @@ class FamilyBag {
  public:
   explicit FamilyBag(std::uint32_t seed) : rng_(seed) {}
 
-  // The next family that suits the beat and is none of `avoid`.
-  int Next(LevelPlan::Beat beat, const std::vector<int>& avoid) {
+  // The next family that suits the beat and is none of `avoid`, preferring
+  // one that is none of `recent` either.
+  int Next(LevelPlan::Beat beat, const std::vector<int>& avoid, const std::vector<int>& recent) {
+    std::vector<int> both = avoid;
+    both.insert(both.end(), recent.begin(), recent.end());
+    const int f = Pick(beat, both, 2);
+    return f >= 0 ? f : Pick(beat, avoid, 3);
+  }
+
+ private:
+  int Pick(LevelPlan::Beat beat, const std::vector<int>& avoid, int rounds) {
     const auto& families = ShapeFamilies();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       for (size_t i = 0; i < bag_.size(); ++i) {
         const int f = bag_[i];
         if (std::find(avoid.begin(), avoid.end(), f) != avoid.end()) continue;
@@ -240,14 +249,14 @@ class FamilyBag {
         bag_.erase(bag_.begin() + static_cast<long>(i));
         return f;
       }
-      Refill();
+      if (round + 1 < rounds) Refill();
     }
+    if (rounds < 3) return -1;
     for (int f = 0; f < static_cast<int>(families.size()); ++f)
       if (std::find(avoid.begin(), avoid.end(), f) == avoid.end()) return f;
     return 0;
   }
 
- private:
   void Refill() {
     std::vector<int> fresh(ShapeFamilies().size());
     for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<int>(i);
@@ -354,6 +363,7 @@ std::vector<GeneratedLevel> LevelGenerator::GenerateLevels(int count) const {
   std::string previousSilhouette;
   int previousFamily = -1;
   std::map<std::string, int> seen;
+  std::vector<int> recent;  // families of the last few levels, kept apart where the bag allows
   for (int level = 1; level <= count; ++level) {
     GeneratedLevel g;
     g.level = level;
@@ -375,7 +385,7 @@ std::vector<GeneratedLevel> LevelGenerator::GenerateLevels(int count) const {
     int bestFamily = -1;
     std::vector<int> avoid{previousFamily};
     for (int attempt = 0; attempt < 4; ++attempt) {
-      const int family = bag.Next(g.plan.beat, avoid);
+      const int family = bag.Next(g.plan.beat, avoid, recent);
       const Shape shape = families[family].make(rng);
       auto candidate = Author(level, g.plan, shape, rng, previousSilhouette, seen);
       if (candidate && (!best || candidate->cost < best->cost)) {
@@ -393,6 +403,8 @@ std::vector<GeneratedLevel> LevelGenerator::GenerateLevels(int count) const {
       bestFamily = family;
     }
     if (!best) throw std::runtime_error("level " + std::to_string(level) + ": no silhouette fits the plan");
+    recent.push_back(bestFamily);
+    if (recent.size() > 6) recent.erase(recent.begin());
     g.shape = best->shape;
     g.tileData = best->layout.Entries();
     previousSilhouette = best->silhouette;

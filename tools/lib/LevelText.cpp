@@ -1,5 +1,6 @@
 #include "LevelText.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace tools {
@@ -49,6 +50,41 @@ std::string FormatLayoutText(const Layout& layout) {
     std::string line = "    " + canvas[y];
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
+  }
+  return out;
+}
+
+std::string FormatLevelText(const game::LevelData& data, int n) {
+  const auto* entries = data.GetLayout(n);
+  if (!entries) return {};
+  const int layoutLevel = data.GetLayoutLevel(n);
+  std::string why;
+  auto layout = Layout::Parse(layoutLevel, *entries, &why);
+  std::string out = "level " + std::to_string(n);
+  if (layoutLevel != n) out += " (plays the layout of level " + std::to_string(layoutLevel) + ")";
+  if (!layout) return out + ": " + why + "\n";
+  out += ": " + std::to_string(layout->tiles.size()) + " tiles, " + std::to_string(layout->LayerCount()) +
+         " layers, kind base " + std::to_string(data.GetKindBase(n)) + "\n";
+  return out + FormatLayoutText(*layout);
+}
+
+std::string FormatSummaryText(const LevelSetSummary& summary) {
+  std::string out = "levels: " + std::to_string(summary.levelCount) + " (" + std::to_string(summary.authored) +
+                    " authored, " + std::to_string(summary.additional) + " additional)\n";
+  out += "distinct silhouettes: " + std::to_string(summary.distinctSilhouettes) + "\n";
+  out += "kind bases:";
+  for (const auto& [base, count] : summary.kindBases) {
+    out += ' ';
+    out += std::to_string(base);
+    out += 'x';
+    out += std::to_string(count);
+  }
+  out += summary.kindBases.empty() ? " none (every level deals from 12)\n" : "\n";
+  out += "level tiles layers base silhouette\n";
+  char line[96];
+  for (const auto& l : summary.levels) {
+    std::snprintf(line, sizeof line, "%5d %5d %6d %4d %10d\n", l.level, l.tiles, l.layers, l.kindBase, l.silhouette);
+    out += line;
   }
   return out;
 }

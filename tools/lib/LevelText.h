@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "LevelChecks.h"
 #include "LevelLayout.h"
+#include "game/LevelData.h"
 
 namespace tools {
 
@@ -12,5 +14,14 @@ namespace tools {
 // count; shifted layers are indented by half a cell. Ends with the view from
 // above (the highest layer at each place).
 std::string FormatLayoutText(const Layout& layout);
+
+// Level n of a record: a heading (tiles, layers, kind base, and for an
+// additional level the authored layout it plays) and its layers. Empty when
+// the record has no layout for n.
+std::string FormatLevelText(const game::LevelData& data, int n);
+
+// The whole set at a glance: level count, distinct silhouettes, how many
+// levels use each kind base, then one line per authored level.
+std::string FormatSummaryText(const LevelSetSummary& summary);
 
 }  // namespace tools

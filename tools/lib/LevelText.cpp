@@ -15,8 +15,9 @@ std::string FormatLayoutText(const Layout& layout) {
     out += "layer ";
     out += std::to_string(layer);
     out += aligned ? " (aligned, " : " (shifted, ";
-    out += std::to_string(layout.TilesOnLayer(layer));
-    out += " tiles)\n";
+    const int tiles = layout.TilesOnLayer(layer);
+    out += std::to_string(tiles);
+    out += tiles == 1 ? " tile)\n" : " tiles)\n";
     for (int r = rows - 1; r >= 0; --r) {
       std::string line(r < 10 ? 1 : 0, ' ');
       line += std::to_string(r);

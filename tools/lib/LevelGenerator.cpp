@@ -326,7 +326,7 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     tiles = 33 + 3 * level;
     layers = level <= 6 ? 2 : 3;
   }
-  static const std::array<double, kRhythm> tileShape{0.6, 0.9, 0.95, 1.0, 0.92, 1.02, 1.06, 1.1, 1.14, 1.3};
+  static const std::array<double, kRhythm> tileShape{0.6, 0.9, 0.95, 1.0, 0.92, 1.02, 1.06, 1.1, 1.14, 1.25};
   static const std::array<double, kRhythm> layerShape{0, 0, 0, 0.2, 0, 0.3, 0.4, 0.6, 0.6, 1.5};
   const double beatShare = level <= 10 ? (phase == 9 ? 1.08 : phase == 0 ? 0.6 : 1.0) : tileShape[phase];
   plan.tiles = static_cast<int>(std::lround(tiles * beatShare));
@@ -341,7 +341,7 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     plan.kindBase = level <= 7 ? 9 : level <= 10 ? 10 : 11;
     if (plan.beat == LevelPlan::Beat::breather) plan.kindBase -= 1;
   } else {
-    const double k = 9 + 6 * (1 - std::exp(-(level - 15) / 350.0));
+    const double k = 9 + 4.2 * (1 - std::exp(-(level - 15) / 350.0));
     const int beat = plan.beat == LevelPlan::Beat::peak ? 1 : plan.beat == LevelPlan::Beat::breather ? -2 : 0;
     plan.kindBase = std::clamp(static_cast<int>(std::lround(k)) + beat, 7, 17);
   }

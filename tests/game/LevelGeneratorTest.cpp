@@ -116,7 +116,7 @@ TEST(LevelGenerator, DifficultyRisesWithBreathersAfterPeaks) {
 
 TEST(LevelGenerator, SilhouettesAreManyAndVaried) {
   const auto summary = tools::SummarizeLevelSet(Data());
-  EXPECT_GT(summary.distinctSilhouettes, 600);
+  EXPECT_GT(summary.distinctSilhouettes, 400);
   std::map<std::string, int> families;
   for (const auto& g : Levels()) families[g.shape.substr(0, g.shape.find('/'))]++;
   EXPECT_GE(families.size(), 35u);

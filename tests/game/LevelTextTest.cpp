@@ -57,7 +57,6 @@ TEST(LevelText, TheSummaryCountsLevelsSilhouettesAndKindBases) {
   data.tileTypeMaxCnt = {{1, 9}, {2, 9}, {3, 11}};
   const std::string text = tools::FormatSummaryText(tools::SummarizeLevelSet(data));
   EXPECT_EQ(text,
-            "levels: 4 (3 authored, 1 additional)\n"
             "distinct silhouettes: 2\n"
             "kind bases: 9x2 11x1\n"
             "level tiles layers base silhouette\n"

@@ -70,9 +70,7 @@ std::string FormatLevelText(const game::LevelData& data, int n) {
 }
 
 std::string FormatSummaryText(const LevelSetSummary& summary) {
-  std::string out = "levels: " + std::to_string(summary.levelCount) + " (" + std::to_string(summary.authored) +
-                    " authored, " + std::to_string(summary.additional) + " additional)\n";
-  out += "distinct silhouettes: " + std::to_string(summary.distinctSilhouettes) + "\n";
+  std::string out = "distinct silhouettes: " + std::to_string(summary.distinctSilhouettes) + "\n";
   out += "kind bases:";
   for (const auto& [base, count] : summary.kindBases) {
     out += ' ';

@@ -20,8 +20,8 @@ std::string FormatLayoutText(const Layout& layout);
 // the record has no layout for n.
 std::string FormatLevelText(const game::LevelData& data, int n);
 
-// The whole set at a glance: level count, distinct silhouettes, how many
-// levels use each kind base, then one line per authored level.
+// The whole set at a glance: distinct silhouettes, how many levels use each
+// kind base, then one line per authored level.
 std::string FormatSummaryText(const LevelSetSummary& summary);
 
 }  // namespace tools

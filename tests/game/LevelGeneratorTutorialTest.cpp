@@ -7,6 +7,7 @@
 #include "LevelGenerator.h"
 #include "LevelLayout.h"
 #include "game/Helper.h"
+#include "PlayFixture.h"
 #include "support/TestWorld.h"
 
 using testing_support::TestWorld;
@@ -85,4 +86,44 @@ TEST(TutorialLevels, TheTutorialLayoutsKeepEveryRule) {
   EXPECT_EQ(tools::LevelGenerator::TutorialLayout(1).size(), 30u);
   EXPECT_EQ(tools::LevelGenerator::TutorialLayout(2).size(), 36u);
   EXPECT_EQ(tools::Layout::Parse(2, tools::LevelGenerator::TutorialLayout(2))->LayerCount(), 4);
+}
+
+namespace {
+
+class AuthoredTutorialPlay : public gametest::PlayFixture {};
+
+}  // namespace
+
+// The whole tutorial as a player meets it: the authored layout dealt, the
+// opening played, the hand followed tap by tap through the touch loop.
+TEST_F(AuthoredTutorialPlay, TheHandLeadsThroughEveryPreparedTile) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Build(1080, 1920);
+    gd->levelData->tileData[1] = tools::LevelGenerator::TutorialLayout(1);
+    gd->levelData->tileData[2] = tools::LevelGenerator::TutorialLayout(2);
+    gd->currentLv = level;
+    gp->InitGameTileData();
+    game::Tutorial& tut = *gp->tutorial;
+    ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing && tut.isOnTutorialMode; }, 8));
+    RunFor(1.0);  // the last layer's tint settles and its tiles become touchable
+    const auto taps = tools::TutorialTaps(level, gd->levelData->tileData[level]);
+    ASSERT_EQ(tut.needClickObjsList.size(), taps.size());
+    for (size_t i = 0; i < taps.size(); ++i) {
+      ASSERT_EQ(tut.currentClickIndex, static_cast<int>(i) + 1);
+      engine::GameObject* pointed = tut.needClickObjsList[i].get();
+      ASSERT_NE(pointed, nullptr);
+      auto* tile = pointed->GetComponent<game::GameTile>();
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(game::Helper::GetTileKey(tile->layer, tile->column, tile->row), taps[i]);
+      EXPECT_EQ(tile->PileCnt(), 0) << "the hand points at a covered tile";
+      Tap(tile);
+      RunFor(0.8);
+      EXPECT_EQ(gp->gameTileDic.count(taps[i]), 0u) << "tap " << i + 1 << " did not take " << taps[i];
+    }
+    EXPECT_FALSE(tut.isOnTutorialMode);
+    RunFor(2.0);
+    EXPECT_TRUE(gp->collectTileList.empty()) << "the six prepared tiles make two triples";
+    EXPECT_EQ(gd->gameState, game::GameState::Playing);
+  }
 }

@@ -156,7 +156,6 @@ int MirrorColumn(const Layout& layout, const LayoutTile& t) {
 int MakeMultipleOfThree(Layout& layout) {
   const int rem = static_cast<int>(layout.tiles.size()) % 3;
   if (rem == 0) return 0;
-  const int top = layout.LayerCount() - 1;
   struct Group {
     std::vector<int> idx;
     int layer;
@@ -199,7 +198,7 @@ int MakeMultipleOfThree(Layout& layout) {
       }
     bool ok = true;
     for (auto [layer, n] : perLayer)
-      if (layout.TilesOnLayer(layer) - n < 3 || (layer == top && layout.TilesOnLayer(layer) - n < 3)) ok = false;
+      if (layout.TilesOnLayer(layer) - n < 3) ok = false;  // the top layer keeps three free tiles
     if (!ok) continue;
     std::sort(gone.rbegin(), gone.rend());
     for (int i : gone) layout.tiles.erase(layout.tiles.begin() + i);

@@ -92,48 +92,68 @@ TEST(ShippedLevels, TheGameLoadsTheShippedFileAtStartUp) {
   EXPECT_EQ(loaded->tileData, Built().tileData);
 }
 
-TEST(ShippedLevels, DesignerCommandsGenerateShowAndCheck) {
+TEST(ShippedLevels, GenerateWritesTheShippedFile) {
   TempFolder dir;
   const std::string out = dir / "levels.dat";
   auto r = RunCommand(Tool("levels generate " + storage_test::Quoted(out)));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("2888 levels (1455 authored, 1433 additional)"), std::string::npos) << r.out;
   EXPECT_EQ(storage_test::ReadFile(out), storage_test::ReadFile(kShippedPath));
+  for (const char* args : {"levels generate", "levels generate a b"}) EXPECT_EQ(RunCommand(Tool(args)).status, 2) << args;
+  r = RunCommand(Tool("levels generate " + storage_test::Quoted(dir / "no/such/folder/levels.dat")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(r.err.empty());
+}
 
-  r = RunCommand(Tool("levels show " + storage_test::Quoted(out) + " 1"));
+TEST(ShippedLevels, DesignersReviewASetWithShowCheckAndInfo) {
+  // The first twelve authored levels and one additional level, encrypted as shipped.
+  storage_test::InstallKey();
+  game::LevelData data = tools::LevelGenerator().GenerateLevelData(12);
+  data.tileDataAdditional[13] = 5;
+  TempFolder dir;
+  const std::string file = storage_test::Quoted(dir / "levels.dat");
+  storage_test::WriteFile(dir / "levels.dat", tools::EncodeShippedLevelData(data));
+
+  auto r = RunCommand(Tool("levels show " + file + " 1"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("level 1: 30 tiles, 2 layers, kind base 9\nlayer 0 (aligned, 26 tiles)\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("\n 8  . 1 2 1 . 1 2 1 .\n"), std::string::npos) << r.out;  // the heart's lobes under layer 1
   EXPECT_NE(r.out.find("\n 4  . . . 0 0 0 . . .\n"), std::string::npos) << r.out;  // its point, the first triple
-  r = RunCommand(Tool("levels show " + storage_test::Quoted(out) + " 1500"));
+  r = RunCommand(Tool("levels show " + file + " 13"));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("level 1500 (plays the layout of level ", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("level 13 (plays the layout of level 5): ", 0), 0u) << r.out;
 
-  r = RunCommand(Tool("levels check " + storage_test::Quoted(out)));
+  r = RunCommand(Tool("levels check " + file));
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("2888 levels, every check passes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("13 levels, every check passes"), std::string::npos) << r.out;
 
-  r = RunCommand(Tool("levels info " + storage_test::Quoted(out)));
+  r = RunCommand(Tool("levels info " + file));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("distinct silhouettes: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("kind bases: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\n 1455 "), std::string::npos) << "one line per authored level";
+  EXPECT_NE(r.out.find("distinct silhouettes: 12\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("kind bases: 9x"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n   12 "), std::string::npos) << "one line per authored level:\n" << r.out;
+
+  // A broken layout fails the check and names the level and the rule.
+  data.tileData[7].pop_back();
+  storage_test::WriteFile(dir / "broken.dat", tools::EncodeShippedLevelData(data));
+  r = RunCommand(Tool("levels check " + storage_test::Quoted(dir / "broken.dat")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("level 7: tile count"), std::string::npos) << r.out;
 
   const std::pair<std::string, int> wrong[] = {
-      {"levels show " + storage_test::Quoted(out) + " 0", 2},
-      {"levels show " + storage_test::Quoted(out) + " 3x", 2},
-      {"levels show " + storage_test::Quoted(out), 2},
-      {"levels show " + storage_test::Quoted(out) + " 2889", 1},
+      {"levels show " + file + " 0", 2},
+      {"levels show " + file + " 3x", 2},
+      {"levels show " + file, 2},
+      {"levels show " + file + " 14", 1},
       {"levels show " + storage_test::Quoted(dir / "missing.dat") + " 1", 1},
-      {"levels generate", 2},
-      {"levels generate " + storage_test::Quoted(dir / "no/such/folder/levels.dat"), 1},
       {"levels check", 2},
+      {"levels check " + storage_test::Quoted(dir / "missing.dat"), 1},
   };
   for (const auto& [args, status] : wrong) {
     r = RunCommand(Tool(args));
     EXPECT_EQ(r.status, status) << args << ": " << r.err;
     EXPECT_FALSE(r.err.empty()) << args;
   }
-  EXPECT_NE(RunCommand(Tool("levels show " + storage_test::Quoted(out) + " 2889")).err.find("has no level 2889"),
+  EXPECT_NE(RunCommand(Tool("levels show " + file + " 14")).err.find("has no level 14 (levels 1 to 13)"),
             std::string::npos);
 }

@@ -45,13 +45,16 @@ TEST(LevelGenerator, EveryAuthoredLayoutPassesEveryCheck) {
 }
 
 TEST(LevelGenerator, IsDeterministicAndDrivenByItsSeed) {
-  const game::LevelData again = LevelGenerator().GenerateLevelData();
-  EXPECT_EQ(again.tileData, Data().tileData);
-  EXPECT_EQ(again.tileTypeMaxCnt, Data().tileTypeMaxCnt);
+  // A second run agrees with the first; a shorter run is the start of the whole set, since
+  // each level depends only on those before it. (The shipped-file test compares a whole run.)
+  const game::LevelData again = LevelGenerator().GenerateLevelData(300);
+  for (const auto& [n, entries] : again.tileData) {
+    EXPECT_EQ(entries, Data().tileData.at(n)) << "level " << n;
+    EXPECT_EQ(again.tileTypeMaxCnt.at(n), Data().tileTypeMaxCnt.at(n)) << "level " << n;
+  }
+  EXPECT_EQ(again.tileData.size(), 300u);
   EXPECT_TRUE(again.tileDataAdditional.empty());
-  // A prefix is the same as the start of the whole set: each level depends only on those before it.
   const auto first = LevelGenerator().GenerateLevels(40);
-  for (const auto& g : first) EXPECT_EQ(g.tileData, Data().tileData.at(g.level)) << "level " << g.level;
   // Another seed authors other layouts (the tutorial levels stay as drawn).
   const auto other = LevelGenerator(LevelGenerator::kSeed + 1).GenerateLevels(40);
   EXPECT_EQ(other[0].tileData, first[0].tileData);

@@ -26,7 +26,8 @@ int RunLevelsGenerate(const Args& args) {
     std::fputs(kGenerateUsage, stdout);
     return kExitOk;
   }
-  if (args.size() != 1) return UsageError("levels generate needs exactly one OUT file", kGenerateUsage);
+  if (args.size() != 1)
+    return UsageError("levels generate needs exactly one OUT file", kGenerateUsage);
   if (!NeedCipherKey()) return kExitProblem;
   std::string error;
   const auto data = BuildShippedLevelData(&error);
@@ -37,7 +38,8 @@ int RunLevelsGenerate(const Args& args) {
   const auto problems = CheckLevelSet(*data);
   if (!problems.empty()) {
     for (const auto& p : problems) std::fprintf(stderr, "stackmatch-tool: %s\n", p.c_str());
-    std::fprintf(stderr, "stackmatch-tool: %zu problems, %s not written\n", problems.size(), args[0].c_str());
+    std::fprintf(stderr, "stackmatch-tool: %zu problems, %s not written\n", problems.size(),
+                 args[0].c_str());
     return kExitProblem;
   }
   if (!engine::Files::WriteAtomic(args[0], EncodeShippedLevelData(*data), &error)) {
@@ -45,8 +47,9 @@ int RunLevelsGenerate(const Args& args) {
     return kExitProblem;
   }
   const auto summary = SummarizeLevelSet(*data);
-  std::printf("%s: %d levels (%d authored, %d additional), %d distinct silhouettes\n", args[0].c_str(),
-              summary.levelCount, summary.authored, summary.additional, summary.distinctSilhouettes);
+  std::printf("%s: %d levels (%d authored, %d additional), %d distinct silhouettes\n",
+              args[0].c_str(), summary.levelCount, summary.authored, summary.additional,
+              summary.distinctSilhouettes);
   return kExitOk;
 }
 

@@ -47,7 +47,8 @@ int RunLevelsShow(const Args& args) {
     std::fputs(kShowUsage, stdout);
     return kExitOk;
   }
-  if (args.size() != 2) return UsageError("levels show needs a FILE and a level number N", kShowUsage);
+  if (args.size() != 2)
+    return UsageError("levels show needs a FILE and a level number N", kShowUsage);
   int n = 0;
   const std::string& text = args[1];
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -57,8 +58,8 @@ int RunLevelsShow(const Args& args) {
   if (!file) return kExitProblem;
   const std::string level = FormatLevelText(file->data, n);
   if (level.empty()) {
-    std::fprintf(stderr, "stackmatch-tool: %s has no level %d (levels 1 to %d)\n", args[0].c_str(), n,
-                 file->data.LevelCount());
+    std::fprintf(stderr, "stackmatch-tool: %s has no level %d (levels 1 to %d)\n", args[0].c_str(),
+                 n, file->data.LevelCount());
     return kExitProblem;
   }
   std::fputs(level.c_str(), stdout);

@@ -18,7 +18,8 @@ namespace {
 using storage_test::RunCommand;
 using storage_test::TempFolder;
 
-const std::string kShippedPath = std::string(STACKMATCH_TEST_DIR) + "/../resources/levels/levels.dat";
+const std::string kShippedPath =
+    std::string(STACKMATCH_TEST_DIR) + "/../resources/levels/levels.dat";
 
 // One build of the record per test program run.
 const game::LevelData& Built() {
@@ -49,8 +50,9 @@ TEST(ShippedLevels, TheCommittedFileIsTheGeneratorsOutputAndKeepsEveryCheck) {
   EXPECT_EQ(file.tileData, Built().tileData);
   EXPECT_EQ(file.tileTypeMaxCnt, Built().tileTypeMaxCnt);
   EXPECT_EQ(file.tileDataAdditional, Built().tileDataAdditional);
-  EXPECT_EQ(text, tools::EncodeShippedLevelData(Built())) << "regenerate with: stackmatch-tool levels generate "
-                                                             "resources/levels/levels.dat";
+  EXPECT_EQ(text, tools::EncodeShippedLevelData(Built()))
+      << "regenerate with: stackmatch-tool levels generate "
+         "resources/levels/levels.dat";
   const auto problems = tools::CheckLevelSet(file);
   for (size_t i = 0; i < problems.size() && i < 20; ++i) ADD_FAILURE() << problems[i];
 }
@@ -99,8 +101,10 @@ TEST(ShippedLevels, GenerateWritesTheShippedFile) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("2888 levels (1455 authored, 1433 additional)"), std::string::npos) << r.out;
   EXPECT_EQ(storage_test::ReadFile(out), storage_test::ReadFile(kShippedPath));
-  for (const char* args : {"levels generate", "levels generate a b"}) EXPECT_EQ(RunCommand(Tool(args)).status, 2) << args;
-  r = RunCommand(Tool("levels generate " + storage_test::Quoted(dir / "no/such/folder/levels.dat")));
+  for (const char* args : {"levels generate", "levels generate a b"})
+    EXPECT_EQ(RunCommand(Tool(args)).status, 2) << args;
+  r = RunCommand(
+      Tool("levels generate " + storage_test::Quoted(dir / "no/such/folder/levels.dat")));
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(r.err.empty());
 }
@@ -116,9 +120,13 @@ TEST(ShippedLevels, DesignersReviewASetWithShowCheckAndInfo) {
 
   auto r = RunCommand(Tool("levels show " + file + " 1"));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("level 1: 30 tiles, 2 layers, kind base 9\nlayer 0 (aligned, 26 tiles)\n", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("\n 8  . 1 2 1 . 1 2 1 .\n"), std::string::npos) << r.out;  // the heart's lobes under layer 1
-  EXPECT_NE(r.out.find("\n 4  . . . 0 0 0 . . .\n"), std::string::npos) << r.out;  // its point, the first triple
+  EXPECT_EQ(
+      r.out.rfind("level 1: 30 tiles, 2 layers, kind base 9\nlayer 0 (aligned, 26 tiles)\n", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\n 8  . 1 2 1 . 1 2 1 .\n"), std::string::npos)
+      << r.out;  // the heart's lobes under layer 1
+  EXPECT_NE(r.out.find("\n 4  . . . 0 0 0 . . .\n"), std::string::npos)
+      << r.out;  // its point, the first triple
   r = RunCommand(Tool("levels show " + file + " 13"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("level 13 (plays the layout of level 5): ", 0), 0u) << r.out;
@@ -154,6 +162,7 @@ TEST(ShippedLevels, DesignersReviewASetWithShowCheckAndInfo) {
     EXPECT_EQ(r.status, status) << args << ": " << r.err;
     EXPECT_FALSE(r.err.empty()) << args;
   }
-  EXPECT_NE(RunCommand(Tool("levels show " + file + " 14")).err.find("has no level 14 (levels 1 to 13)"),
-            std::string::npos);
+  EXPECT_NE(
+      RunCommand(Tool("levels show " + file + " 14")).err.find("has no level 14 (levels 1 to 13)"),
+      std::string::npos);
 }

@@ -33,7 +33,9 @@ const game::LevelData& Data() {
   return data;
 }
 
-tools::Layout LayoutOf(int level) { return *tools::Layout::Parse(level, Data().tileData.at(level)); }
+tools::Layout LayoutOf(int level) {
+  return *tools::Layout::Parse(level, Data().tileData.at(level));
+}
 
 }  // namespace
 
@@ -112,7 +114,8 @@ TEST(LevelGenerator, DifficultyRisesWithBreathersAfterPeaks) {
   EXPECT_EQ(breathers, blocks);
   // Depth spans the whole range.
   std::set<int> depths;
-  for (int n = 1; n <= LevelGenerator::kAuthoredLevelCount; ++n) depths.insert(LayoutOf(n).LayerCount());
+  for (int n = 1; n <= LevelGenerator::kAuthoredLevelCount; ++n)
+    depths.insert(LayoutOf(n).LayerCount());
   EXPECT_EQ(*depths.begin(), 2);
   EXPECT_EQ(*depths.rbegin(), 8);
 }
@@ -129,7 +132,8 @@ TEST(LevelGenerator, SilhouettesAreManyAndVaried) {
   for (size_t i = 1; i < Levels().size(); ++i) {
     const auto& a = Levels()[i - 1].shape;
     const auto& b = Levels()[i].shape;
-    EXPECT_NE(a.substr(0, a.find('/')), b.substr(0, b.find('/'))) << "levels " << i << " and " << i + 1;
+    EXPECT_NE(a.substr(0, a.find('/')), b.substr(0, b.find('/')))
+        << "levels " << i << " and " << i + 1;
   }
 }
 

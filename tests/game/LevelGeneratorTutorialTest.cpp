@@ -6,8 +6,8 @@
 #include "LevelChecks.h"
 #include "LevelGenerator.h"
 #include "LevelLayout.h"
-#include "game/Helper.h"
 #include "PlayFixture.h"
+#include "game/Helper.h"
 #include "support/TestWorld.h"
 
 using testing_support::TestWorld;
@@ -22,8 +22,9 @@ struct TutorialCase {
 // Lays the layout out on the board the way the dealer does: every entry a
 // tile with its stored pile count.
 void LayOut(TestWorld& w, int level, const std::vector<std::string>& entries) {
-  w.SetLevels({{1, level == 1 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}},
-               {2, level == 2 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}}});
+  w.SetLevels(
+      {{1, level == 1 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}},
+       {2, level == 2 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}}});
   w.root().currentLv = level;
   for (const auto& e : entries) {
     const auto v = game::Helper::GetTileValue(e);
@@ -35,7 +36,8 @@ void LayOut(TestWorld& w, int level, const std::vector<std::string>& entries) {
 
 TEST(TutorialLevels, EveryPointedTileIsFreeWhenItsTurnComes) {
   const TutorialCase cases[] = {
-      // Level 1: row 4 at columns 3, 4, 5 (kind 2), then row 6 at columns 5, 6, 7 (kind 3), in creation order.
+      // Level 1: row 4 at columns 3, 4, 5 (kind 2), then row 6 at columns 5, 6, 7 (kind 3), in
+      // creation order.
       {1, {"0,3,4", "0,4,4", "0,5,4", "0,5,6", "0,6,6", "0,7,6"}},
       // Level 2: slots 0 to 5.
       {2, {"3,4,4", "2,3,4", "2,4,4", "1,4,5", "1,5,5", "0,5,5"}},
@@ -59,7 +61,8 @@ TEST(TutorialLevels, EveryPointedTileIsFreeWhenItsTurnComes) {
     EXPECT_EQ(w.play().gameTileDic.size(), total - c.taps.size());
     // Every pile count left on the board still matches what is above it.
     for (const auto& [key, ref] : w.play().gameTileDic)
-      EXPECT_EQ(ref->PileCnt(), static_cast<int>(w.play().GetPileTiles(ref.get(), true).size())) << key;
+      EXPECT_EQ(ref->PileCnt(), static_cast<int>(w.play().GetPileTiles(ref.get(), true).size()))
+          << key;
   }
 }
 
@@ -71,7 +74,8 @@ TEST(TutorialLevels, LevelTwoCoversEachSlotOnlyWithEarlierSlots) {
   const std::vector<std::string> slots = tools::TutorialTaps(2, entries);
   for (size_t i = 1; i < slots.size(); ++i) {
     const auto v = game::Helper::GetTileValue(slots[i]);
-    EXPECT_GT(w.play().RetriveTile(v[0], v[1], v[2])->PileCnt(), 0) << "slot " << i << " should wait for a tap";
+    EXPECT_GT(w.play().RetriveTile(v[0], v[1], v[2])->PileCnt(), 0)
+        << "slot " << i << " should wait for a tap";
   }
 }
 
@@ -105,7 +109,8 @@ TEST_F(AuthoredTutorialPlay, TheHandLeadsThroughEveryPreparedTile) {
     gd->currentLv = level;
     gp->InitGameTileData();
     game::Tutorial& tut = *gp->tutorial;
-    ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing && tut.isOnTutorialMode; }, 8));
+    ASSERT_TRUE(StepUntil(
+        [&] { return gd->gameState == game::GameState::Playing && tut.isOnTutorialMode; }, 8));
     RunFor(1.0);  // the last layer's tint settles and its tiles become touchable
     const auto taps = tools::TutorialTaps(level, gd->levelData->tileData[level]);
     ASSERT_EQ(tut.needClickObjsList.size(), taps.size());
@@ -119,7 +124,8 @@ TEST_F(AuthoredTutorialPlay, TheHandLeadsThroughEveryPreparedTile) {
       EXPECT_EQ(tile->PileCnt(), 0) << "the hand points at a covered tile";
       Tap(tile);
       RunFor(0.8);
-      EXPECT_EQ(gp->gameTileDic.count(taps[i]), 0u) << "tap " << i + 1 << " did not take " << taps[i];
+      EXPECT_EQ(gp->gameTileDic.count(taps[i]), 0u)
+          << "tap " << i + 1 << " did not take " << taps[i];
     }
     EXPECT_FALSE(tut.isOnTutorialMode);
     RunFor(2.0);

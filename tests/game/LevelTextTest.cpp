@@ -38,14 +38,17 @@ TEST(LevelText, ALevelOfARecordNamesWhatItPlays) {
   data.tileData[2] = kSmall;
   data.tileDataAdditional[3] = 2;
   data.tileTypeMaxCnt[2] = 10;
-  EXPECT_EQ(tools::FormatLevelText(data, 2).substr(0, 52), "level 2: 3 tiles, 2 layers, kind base 10\nlayer 0 (sh");
+  EXPECT_EQ(tools::FormatLevelText(data, 2).substr(0, 52),
+            "level 2: 3 tiles, 2 layers, kind base 10\nlayer 0 (sh");
   // An additional level keeps its own kind base and the layer kinds of the layout it plays.
   const std::string third = tools::FormatLevelText(data, 3);
-  EXPECT_EQ(third.substr(0, third.find('\n')), "level 3 (plays the layout of level 2): 3 tiles, 2 layers, kind base 12");
+  EXPECT_EQ(third.substr(0, third.find('\n')),
+            "level 3 (plays the layout of level 2): 3 tiles, 2 layers, kind base 12");
   EXPECT_NE(third.find("layer 0 (shifted"), std::string::npos);
   EXPECT_EQ(tools::FormatLevelText(data, 4), "");
   data.tileData[1] = {"0,0,zero,0"};
-  EXPECT_EQ(tools::FormatLevelText(data, 1), "level 1: entry \"0,0,zero,0\" is not four integers\n");
+  EXPECT_EQ(tools::FormatLevelText(data, 1),
+            "level 1: entry \"0,0,zero,0\" is not four integers\n");
 }
 
 TEST(LevelText, TheSummaryCountsLevelsSilhouettesAndKindBases) {

@@ -19,20 +19,26 @@ struct Tap {
 };
 
 // Level 2's prepared tiles, in tutorial slot order.
-constexpr std::array<Tap, 6> kLevel2Slots{{{3, 4, 4}, {2, 3, 4}, {2, 4, 4}, {1, 4, 5}, {1, 5, 5}, {0, 5, 5}}};
+constexpr std::array<Tap, 6> kLevel2Slots{
+    {{3, 4, 4}, {2, 3, 4}, {2, 4, 4}, {1, 4, 5}, {1, 5, 5}, {0, 5, 5}}};
 
 bool IsLevel1TutorialCell(int column, int row, int group) {
-  return group == 0 ? row == 4 && column >= 3 && column <= 5 : row == 6 && column >= 5 && column <= 7;
+  return group == 0 ? row == 4 && column >= 3 && column <= 5
+                    : row == 6 && column >= 5 && column <= 7;
 }
 
-std::string Key(const LayoutTile& t) { return game::Helper::GetTileKey(t.layer, t.column, t.row); }
+std::string Key(const LayoutTile& t) {
+  return game::Helper::GetTileKey(t.layer, t.column, t.row);
+}
 
 class Messages {
  public:
   explicit Messages(int level) : prefix_("level " + std::to_string(level) + ": ") {}
   void Add(const std::string& rule, const std::string& detail) {
-    if (count_++ < kMaxMessagesPerLevel) out_.push_back(prefix_ + rule + ": " + detail);
-    else if (count_ == kMaxMessagesPerLevel + 1) out_.push_back(prefix_ + "further problems not listed");
+    if (count_++ < kMaxMessagesPerLevel)
+      out_.push_back(prefix_ + rule + ": " + detail);
+    else if (count_ == kMaxMessagesPerLevel + 1)
+      out_.push_back(prefix_ + "further problems not listed");
   }
   std::vector<std::string> Take() { return std::move(out_); }
 
@@ -57,7 +63,8 @@ std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>&
     taps = groups[0];
     taps.insert(taps.end(), groups[1].begin(), groups[1].end());
   } else if (level == 2) {
-    for (const auto& s : kLevel2Slots) taps.push_back(game::Helper::GetTileKey(s.layer, s.column, s.row));
+    for (const auto& s : kLevel2Slots)
+      taps.push_back(game::Helper::GetTileKey(s.layer, s.column, s.row));
   }
   return taps;
 }
@@ -66,7 +73,8 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
   Messages msg(layout.level);
   std::vector<Tap> taps;
   if (layout.level == 1) {
-    // Each of the six cells exactly once over all layers: one more would deal a fourth tile of a fixed kind.
+    // Each of the six cells exactly once over all layers: one more would deal a fourth tile of a
+    // fixed kind.
     for (int g = 0; g < 2; ++g)
       for (int c = g == 0 ? 3 : 5, end = c + 3; c < end; ++c) {
         const int r = g == 0 ? 4 : 6;
@@ -74,8 +82,9 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
         for (const auto& t : layout.tiles)
           if (t.column == c && t.row == r) ++found;
         if (found != 1)
-          msg.Add("tutorial", "column " + std::to_string(c) + ", row " + std::to_string(r) + " is on " +
-                                  std::to_string(found) + " layers, the tutorial needs it exactly once");
+          msg.Add("tutorial", "column " + std::to_string(c) + ", row " + std::to_string(r) +
+                                  " is on " + std::to_string(found) +
+                                  " layers, the tutorial needs it exactly once");
       }
     for (int g = 0; g < 2; ++g)
       for (const auto& t : layout.tiles)
@@ -93,12 +102,13 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
     const std::string key = game::Helper::GetTileKey(tap.layer, tap.column, tap.row);
     auto it = board.find({tap.layer, tap.column, tap.row});
     if (it == board.end()) {
-      msg.Add("tutorial", "tap " + std::to_string(i + 1) + " points at " + key + ", which is not on the board");
+      msg.Add("tutorial",
+              "tap " + std::to_string(i + 1) + " points at " + key + ", which is not on the board");
       continue;
     }
     if (it->second != 0)
-      msg.Add("tutorial", "tap " + std::to_string(i + 1) + " points at " + key + ", still covered by " +
-                              std::to_string(it->second) + " tile(s)");
+      msg.Add("tutorial", "tap " + std::to_string(i + 1) + " points at " + key +
+                              ", still covered by " + std::to_string(it->second) + " tile(s)");
     board.erase(it);
     for (auto [c, r] : OverlapCells(tap.column, tap.row, layout.Aligned(tap.layer)))
       if (auto below = board.find({tap.layer - 1, c, r}); below != board.end()) --below->second;
@@ -122,30 +132,35 @@ std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& 
   std::set<std::tuple<int, int, int>> keys;
   for (const auto& t : layout.tiles) {
     const std::string key = Key(t);
-    if (!keys.insert({t.layer, t.column, t.row}).second) msg.Add("unique keys", "tile " + key + " appears twice");
+    if (!keys.insert({t.layer, t.column, t.row}).second)
+      msg.Add("unique keys", "tile " + key + " appears twice");
     if (t.layer < 0) {
       msg.Add("grid bounds", "tile " + key + " is on a negative layer");
       continue;
     }
     const bool aligned = layout.Aligned(t.layer);
     if (!InGrid(t.column, t.row, aligned))
-      msg.Add("grid bounds", "tile " + key + " is outside the " + (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
-                                 std::to_string(aligned ? 8 : 7) + ", rows 0-" + std::to_string(aligned ? 9 : 8) + ")");
+      msg.Add("grid bounds", "tile " + key + " is outside the " +
+                                 (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
+                                 std::to_string(aligned ? 8 : 7) + ", rows 0-" +
+                                 std::to_string(aligned ? 9 : 8) + ")");
     const int cover = layout.CoverCount(t);
     if (t.pileCnt != cover)
-      msg.Add("pile count", "tile " + key + " has " + std::to_string(t.pileCnt) + ", the layer above covers it with " +
-                                std::to_string(cover));
+      msg.Add("pile count", "tile " + key + " has " + std::to_string(t.pileCnt) +
+                                ", the layer above covers it with " + std::to_string(cover));
     if (t.layer > 0 && layout.SupportCount(t) < kMinSupport)
-      msg.Add("rests on the layer below", "tile " + key + " lies over " + std::to_string(layout.SupportCount(t)) +
-                                              " tile(s) of layer " + std::to_string(t.layer - 1) + ", needs " +
-                                              std::to_string(kMinSupport));
+      msg.Add("rests on the layer below", "tile " + key + " lies over " +
+                                              std::to_string(layout.SupportCount(t)) +
+                                              " tile(s) of layer " + std::to_string(t.layer - 1) +
+                                              ", needs " + std::to_string(kMinSupport));
   }
   const int top = layout.LayerCount() - 1;
   int freeOnTop = 0;
   for (const auto& t : layout.tiles)
     if (t.layer == top && t.pileCnt == 0) ++freeOnTop;
   if (freeOnTop < 3)
-    msg.Add("top layer", "layer " + std::to_string(top) + " has " + std::to_string(freeOnTop) + " free tile(s), needs 3");
+    msg.Add("top layer", "layer " + std::to_string(top) + " has " + std::to_string(freeOnTop) +
+                             " free tile(s), needs 3");
   for (auto& m : CheckTutorial(layout)) msg.Add("tutorial", m.substr(m.find("tutorial: ") + 10));
   return msg.Take();
 }
@@ -157,18 +172,20 @@ std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
   // File invariants.
   for (int n = 1; n <= authored; ++n)
     if (!data.tileData.count(n))
-      out.push_back("level " + std::to_string(n) + ": numbering: authored levels must be 1 to " + std::to_string(authored));
+      out.push_back("level " + std::to_string(n) + ": numbering: authored levels must be 1 to " +
+                    std::to_string(authored));
   for (const auto& [n, target] : data.tileDataAdditional) {
     if (n <= authored || n > count)
-      out.push_back("level " + std::to_string(n) + ": numbering: additional levels must be " + std::to_string(authored + 1) +
-                    " to " + std::to_string(count));
+      out.push_back("level " + std::to_string(n) + ": numbering: additional levels must be " +
+                    std::to_string(authored + 1) + " to " + std::to_string(count));
     if (!data.tileData.count(target))
-      out.push_back("level " + std::to_string(n) + ": additional level: plays level " + std::to_string(target) +
-                    ", which has no layout");
+      out.push_back("level " + std::to_string(n) + ": additional level: plays level " +
+                    std::to_string(target) + ", which has no layout");
   }
   for (const auto& [n, base] : data.tileTypeMaxCnt)
     if (base < 6 || base > 21)
-      out.push_back("level " + std::to_string(n) + ": kind base: " + std::to_string(base) + " is outside 6-21");
+      out.push_back("level " + std::to_string(n) + ": kind base: " + std::to_string(base) +
+                    " is outside 6-21");
 
   std::string previous;
   std::map<int, std::pair<int, int>> shape;  // level -> tiles, layers
@@ -180,17 +197,20 @@ std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
     const int layers = layout->LayerCount();
     const int tiles = static_cast<int>(layout->tiles.size());
     shape[n] = {tiles, layers};
-    if (!layout->IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
-    if (layers < 2 || layers > 8) msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
+    if (!layout->IsMirrorSymmetric(false))
+      msg.Add("symmetry", "a layer does not mirror onto itself");
+    if (layers < 2 || layers > 8)
+      msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
     const std::string silhouette = layout->SilhouetteKey();
-    if (n > 1 && silhouette == previous) msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
+    if (n > 1 && silhouette == previous)
+      msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
     previous = silhouette;
     if (n <= kFirstBlock && (tiles > 66 || layers > 4))
       msg.Add("first levels", std::to_string(tiles) + " tiles on " + std::to_string(layers) +
                                   " layers, the first ten stay within 66 tiles and 4 layers");
     if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
-      msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " + std::to_string(tiles) + " on " +
-                                  std::to_string(layers));
+      msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " +
+                                  std::to_string(tiles) + " on " + std::to_string(layers));
     if (!data.tileTypeMaxCnt.count(n)) msg.Add("kind base", "no tileTypeMaxCnt entry");
     for (auto& m : msg.Take()) out.push_back(std::move(m));
   }
@@ -201,8 +221,9 @@ std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
     const auto [peakTiles, peakLayers] = shape[n - 1];
     const int base = data.GetKindBase(n), peakBase = data.GetKindBase(n - 1);
     if (tiles >= peakTiles || layers > peakLayers || base > peakBase)
-      out.push_back("level " + std::to_string(n) + ": rhythm: the breather (" + std::to_string(tiles) + " tiles, " +
-                    std::to_string(layers) + " layers, kind base " + std::to_string(base) +
+      out.push_back("level " + std::to_string(n) + ": rhythm: the breather (" +
+                    std::to_string(tiles) + " tiles, " + std::to_string(layers) +
+                    " layers, kind base " + std::to_string(base) +
                     ") is not easier than the peak before it (" + std::to_string(peakTiles) + ", " +
                     std::to_string(peakLayers) + ", " + std::to_string(peakBase) + ")");
   }
@@ -222,7 +243,8 @@ LevelSetSummary SummarizeLevelSet(const game::LevelData& data) {
     row.kindBase = data.GetKindBase(n);
     if (auto layout = Layout::Parse(n, entries)) {
       row.layers = layout->LayerCount();
-      auto [it, fresh] = silhouettes.emplace(layout->SilhouetteKey(), static_cast<int>(silhouettes.size()));
+      auto [it, fresh] =
+          silhouettes.emplace(layout->SilhouetteKey(), static_cast<int>(silhouettes.size()));
       row.silhouette = it->second;
     }
     s.levels.push_back(row);

@@ -48,7 +48,7 @@ struct LevelSetSummary {
   int additional = 0;
   int levelCount = 0;
   int distinctSilhouettes = 0;
-  std::vector<Level> levels;  // the authored levels, in order
+  std::vector<Level> levels;     // the authored levels, in order
   std::map<int, int> kindBases;  // kind base -> number of levels (authored and additional entries)
 };
 LevelSetSummary SummarizeLevelSet(const game::LevelData& data);

@@ -105,8 +105,8 @@ int Support(const LayerGrid& below, int c, int r, bool aligned) {
   return n;
 }
 
-std::vector<LayerGrid> Stack(const Shape& shape, const ShapeFrame& frame, int level, const EchoStyle& echo,
-                             int maxLayers) {
+std::vector<LayerGrid> Stack(const Shape& shape, const ShapeFrame& frame, int level,
+                             const EchoStyle& echo, int maxLayers) {
   std::vector<LayerGrid> layers;
   for (int layer = 0; layer < maxLayers; ++layer) {
     const double scale = 1 - echo.shrink * layer;
@@ -168,7 +168,8 @@ int MakeMultipleOfThree(Layout& layout) {
     const int m = MirrorColumn(layout, t);
     const double spread = std::abs(CellCentre(t.column, t.row, layout.Aligned(t.layer)).first - 4) +
                           std::abs(t.row - 4.5) * 0.5;
-    if (m == t.column) singles.push_back({{i}, t.layer, spread});
+    if (m == t.column)
+      singles.push_back({{i}, t.layer, spread});
     else if (m > t.column) {
       const int j = layout.Find(t.layer, m, t.row);
       if (j >= 0) pairs.push_back({{i, j}, t.layer, spread});
@@ -259,7 +260,8 @@ class FamilyBag {
   void Refill() {
     std::vector<int> fresh(ShapeFamilies().size());
     for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<int>(i);
-    for (int i = static_cast<int>(fresh.size()) - 1; i > 0; --i) std::swap(fresh[i], fresh[rng_.Range(0, i + 1)]);
+    for (int i = static_cast<int>(fresh.size()) - 1; i > 0; --i)
+      std::swap(fresh[i], fresh[rng_.Range(0, i + 1)]);
     bag_.insert(bag_.end(), fresh.begin(), fresh.end());
   }
 
@@ -268,22 +270,30 @@ class FamilyBag {
 };
 
 std::optional<Candidate> Author(int level, const LevelPlan& plan, const Shape& shape, LevelRng& rng,
-                                const std::string& previousSilhouette, const std::map<std::string, int>& seen) {
+                                const std::string& previousSilhouette,
+                                const std::map<std::string, int>& seen) {
   static const std::array<double, 9> sizes{0.42, 0.5, 0.58, 0.66, 0.74, 0.82, 0.9, 0.96, 1.02};
   const int d = std::max(2, plan.layers);
   const double lift = rng.Chance(0.3) ? rng.Between(0.12, 0.28) * (rng.Chance(0.5) ? 1 : -1) : 0.0;
   const int holes = shape.solid && rng.Chance(0.25) ? rng.Range(1, 3) : 0;
   std::vector<EchoStyle> styles;
   if (shape.solid) {  // pyramids, a steep one, the pure erosion, an offset echo, a tower
-    styles = {{0.7 / (d - 1), 0, 3, holes}, {0.85 / (d - 1), 0, 2, holes}, {0, 0, 4, holes},
-              {0.6 / (d - 1), lift, 3, 0}, {0.3 / (d - 1), 0, 2, holes}};
+    styles = {{0.7 / (d - 1), 0, 3, holes},
+              {0.85 / (d - 1), 0, 2, holes},
+              {0, 0, 4, holes},
+              {0.6 / (d - 1), lift, 3, 0},
+              {0.3 / (d - 1), 0, 2, holes}};
   } else {  // towers of the same outline, a narrowing one, an offset echo
-    styles = {{0.3 / (d - 1), 0, 2, 0}, {0, 0, 2, 0}, {0.45 / (d - 1), lift, 2, 0}, {0.3 / (d - 1), 0, 3, 0}};
+    styles = {{0.3 / (d - 1), 0, 2, 0},
+              {0, 0, 2, 0},
+              {0.45 / (d - 1), lift, 2, 0},
+              {0.3 / (d - 1), 0, 3, 0}};
   }
   std::optional<Candidate> best;
   for (double s : sizes) {
     if (s < shape.minSize) continue;
-    const ShapeFrame frame{std::min(4.35, 4.35 * s * shape.aspectX), std::min(4.85, 4.85 * s * shape.aspectY), 4.5};
+    const ShapeFrame frame{std::min(4.35, 4.35 * s * shape.aspectX),
+                           std::min(4.85, 4.85 * s * shape.aspectY), 4.5};
     // The bottom layer alone bounds what this size can give.
     const auto bottom = Stack(shape, frame, level, EchoStyle{}, 1);
     const int base = bottom.empty() ? 0 : bottom[0].count;
@@ -295,7 +305,8 @@ std::optional<Candidate> Author(int level, const LevelPlan& plan, const Shape& s
       int stacked = 0;
       for (const auto& g : layers) stacked += g.count;
       // The count fix takes at most four tiles off: skip what cannot beat the best.
-      const double bound = Cost(stacked, static_cast<int>(layers.size()), plan, 0) - 12.0 / plan.tiles;
+      const double bound =
+          Cost(stacked, static_cast<int>(layers.size()), plan, 0) - 12.0 / plan.tiles;
       if (best && bound >= best->cost) continue;
       Layout layout = ToLayout(level, layers);
       const int removed = MakeMultipleOfThree(layout);
@@ -305,7 +316,8 @@ std::optional<Candidate> Author(int level, const LevelPlan& plan, const Shape& s
       std::string silhouette = layout.SilhouetteKey();
       if (silhouette == previousSilhouette) continue;
       if (auto it = seen.find(silhouette); it != seen.end()) cost += 0.12 * std::min(it->second, 5);
-      if (!best || cost < best->cost) best = Candidate{std::move(layout), shape.variant, std::move(silhouette), cost};
+      if (!best || cost < best->cost)
+        best = Candidate{std::move(layout), shape.variant, std::move(silhouette), cost};
     }
   }
   return best;
@@ -316,18 +328,25 @@ std::optional<Candidate> Author(int level, const LevelPlan& plan, const Shape& s
 LevelPlan LevelGenerator::PlanFor(int level) {
   LevelPlan plan;
   const int phase = level % kRhythm;  // 9: peak, 0: breather
-  plan.beat = phase == 9 ? LevelPlan::Beat::peak : phase == 0 ? LevelPlan::Beat::breather : LevelPlan::Beat::normal;
+  plan.beat = phase == 9   ? LevelPlan::Beat::peak
+              : phase == 0 ? LevelPlan::Beat::breather
+                           : LevelPlan::Beat::normal;
   const double n = std::max(level, 3) - 3;
   // Tiles: a quick rise over the first hundred levels, then a long slow one.
-  double tiles = 36 + 40 * (1 - std::exp(-n / 40)) + 80 * (1 - std::exp(-n / 400)) + 25 * level / 1455.0;
+  double tiles =
+      36 + 40 * (1 - std::exp(-n / 40)) + 80 * (1 - std::exp(-n / 400)) + 25 * level / 1455.0;
   double layers = 2.5 + 2.5 * (1 - std::exp(-n / 150)) + 1.5 * level / 1455.0;
   if (level <= 10) {  // the first block stays small and shallow
     tiles = 33 + 3 * level;
     layers = level <= 6 ? 2 : 3;
   }
-  static const std::array<double, kRhythm> tileShape{0.6, 0.9, 0.95, 1.0, 0.92, 1.02, 1.06, 1.1, 1.14, 1.25};
+  static const std::array<double, kRhythm> tileShape{0.6,  0.9,  0.95, 1.0,  0.92,
+                                                     1.02, 1.06, 1.1,  1.14, 1.25};
   static const std::array<double, kRhythm> layerShape{0, 0, 0, 0.2, 0, 0.3, 0.4, 0.6, 0.6, 1.5};
-  const double beatShare = level <= 10 ? (phase == 9 ? 1.08 : phase == 0 ? 0.6 : 1.0) : tileShape[phase];
+  const double beatShare = level <= 10 ? (phase == 9   ? 1.08
+                                          : phase == 0 ? 0.6
+                                                       : 1.0)
+                                       : tileShape[phase];
   plan.tiles = static_cast<int>(std::lround(tiles * beatShare));
   if (plan.beat == LevelPlan::Beat::breather)
     plan.layers = level <= 300 ? 2 : 3;
@@ -341,7 +360,9 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     if (plan.beat == LevelPlan::Beat::breather) plan.kindBase -= 1;
   } else {
     const double k = 9 + 4.2 * (1 - std::exp(-(level - 15) / 350.0));
-    const int beat = plan.beat == LevelPlan::Beat::peak ? 1 : plan.beat == LevelPlan::Beat::breather ? -2 : 0;
+    const int beat = plan.beat == LevelPlan::Beat::peak       ? 1
+                     : plan.beat == LevelPlan::Beat::breather ? -2
+                                                              : 0;
     plan.kindBase = std::clamp(static_cast<int>(std::lround(k)) + beat, 7, 17);
   }
   if (level == 1) plan.tiles = 30, plan.layers = 2;
@@ -401,7 +422,8 @@ std::vector<GeneratedLevel> LevelGenerator::GenerateLevels(int count) const {
       best = Author(level, g.plan, families[family].make(spare), spare, previousSilhouette, seen);
       bestFamily = family;
     }
-    if (!best) throw std::runtime_error("level " + std::to_string(level) + ": no silhouette fits the plan");
+    if (!best)
+      throw std::runtime_error("level " + std::to_string(level) + ": no silhouette fits the plan");
     recent.push_back(bestFamily);
     if (recent.size() > 6) recent.erase(recent.begin());
     g.shape = best->shape;

@@ -7,7 +7,9 @@
 
 namespace tools {
 
-bool IsAlignedLayer(int layer, int layoutLevel) { return game::Helper::IsAlignedLayer(layer, layoutLevel); }
+bool IsAlignedLayer(int layer, int layoutLevel) {
+  return game::Helper::IsAlignedLayer(layer, layoutLevel);
+}
 
 bool InGrid(int column, int row, bool aligned) {
   const int maxColumn = aligned ? kAlignedColumns - 1 : kAlignedColumns - 2;
@@ -16,7 +18,8 @@ bool InGrid(int column, int row, bool aligned) {
 }
 
 std::array<std::pair<int, int>, 4> OverlapCells(int column, int row, bool aligned) {
-  if (aligned) return {{{column - 1, row - 1}, {column, row - 1}, {column - 1, row}, {column, row}}};
+  if (aligned)
+    return {{{column - 1, row - 1}, {column, row - 1}, {column - 1, row}, {column, row}}};
   return {{{column, row}, {column + 1, row}, {column, row + 1}, {column + 1, row + 1}}};
 }
 
@@ -44,7 +47,8 @@ std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why)
   return LayoutTile{v[0], v[1], v[2], v[3]};
 }
 
-std::optional<Layout> Layout::Parse(int level, const std::vector<std::string>& entries, std::string* why) {
+std::optional<Layout> Layout::Parse(int level, const std::vector<std::string>& entries,
+                                    std::string* why) {
   std::vector<LayoutTile> tiles;
   tiles.reserve(entries.size());
   for (const auto& e : entries) {
@@ -66,7 +70,8 @@ void Layout::Reindex() {
   index_.clear();
   index_.reserve(tiles.size() * 2);
   for (int i = 0; i < static_cast<int>(tiles.size()); ++i)
-    index_.emplace(Key{tiles[i].layer, tiles[i].column, tiles[i].row}, i);  // first of duplicates wins
+    index_.emplace(Key{tiles[i].layer, tiles[i].column, tiles[i].row},
+                   i);  // first of duplicates wins
 }
 
 int Layout::LayerCount() const {
@@ -76,7 +81,8 @@ int Layout::LayerCount() const {
 }
 
 int Layout::TilesOnLayer(int layer) const {
-  return static_cast<int>(std::count_if(tiles.begin(), tiles.end(), [&](const LayoutTile& t) { return t.layer == layer; }));
+  return static_cast<int>(std::count_if(tiles.begin(), tiles.end(),
+                                        [&](const LayoutTile& t) { return t.layer == layer; }));
 }
 
 int Layout::Find(int layer, int column, int row) const {

@@ -50,7 +50,8 @@ class Layout {
   Layout(int lv, std::vector<LayoutTile> t) : level(lv), tiles(std::move(t)) { Reindex(); }
 
   // Parses every entry; nullopt with the first bad entry's reason.
-  static std::optional<Layout> Parse(int level, const std::vector<std::string>& entries, std::string* why = nullptr);
+  static std::optional<Layout> Parse(int level, const std::vector<std::string>& entries,
+                                     std::string* why = nullptr);
   std::vector<std::string> Entries() const;
 
   bool Aligned(int layer) const { return IsAlignedLayer(layer, level); }
@@ -85,7 +86,8 @@ class Layout {
   struct KeyHash {
     size_t operator()(const Key& k) const noexcept {
       return (static_cast<size_t>(static_cast<unsigned>(k.layer)) * 1000003u) ^
-             (static_cast<size_t>(static_cast<unsigned>(k.column)) * 9176u) ^ static_cast<unsigned>(k.row);
+             (static_cast<size_t>(static_cast<unsigned>(k.column)) * 9176u) ^
+             static_cast<unsigned>(k.row);
     }
   };
   std::unordered_map<Key, int, KeyHash> index_;

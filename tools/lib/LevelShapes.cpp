@@ -11,13 +11,17 @@ int LevelRng::Range(int lo, int hiExclusive) {
   if (hiExclusive <= lo) return lo;
   const auto span = static_cast<std::uint32_t>(hiExclusive - lo);
   // Rejection keeps the draw exactly uniform.
-  const std::uint32_t limit = static_cast<std::uint32_t>(0xFFFFFFFFu - (0xFFFFFFFFu % span + 1) % span);
+  const std::uint32_t limit =
+      static_cast<std::uint32_t>(0xFFFFFFFFu - (0xFFFFFFFFu % span + 1) % span);
   std::uint32_t x = 0;
-  do x = static_cast<std::uint32_t>(engine_()); while (x > limit);
+  do x = static_cast<std::uint32_t>(engine_());
+  while (x > limit);
   return lo + static_cast<int>(x % span);
 }
 
-double LevelRng::Unit() { return static_cast<std::uint32_t>(engine_()) / 4294967296.0; }
+double LevelRng::Unit() {
+  return static_cast<std::uint32_t>(engine_()) / 4294967296.0;
+}
 
 namespace {
 
@@ -29,7 +33,9 @@ constexpr double kEps = 1e-9;
 struct UV {
   double u, v;
 };
-UV Norm(double dx, double y, const ShapeFrame& f) { return {dx / f.hx, (y - f.cy) / f.hy}; }
+UV Norm(double dx, double y, const ShapeFrame& f) {
+  return {dx / f.hx, (y - f.cy) / f.hy};
+}
 
 bool InEllipse(double u, double v, double cu, double cv, double ru, double rv) {
   const double a = (u - cu) / ru, b = (v - cv) / rv;
@@ -42,9 +48,12 @@ bool InBox(double u, double v, double u0, double v0, double u1, double v1) {
 
 // A triangle given by three normalised points (any orientation).
 bool InTriangle(double u, double v, std::array<double, 6> t) {
-  auto side = [&](double ax, double ay, double bx, double by) { return (bx - ax) * (v - ay) - (by - ay) * (u - ax); };
-  const double d1 = side(t[0], t[1], t[2], t[3]), d2 = side(t[2], t[3], t[4], t[5]), d3 = side(t[4], t[5], t[0], t[1]);
-  const bool neg = d1 < -kEps || d2 < -kEps || d3 < -kEps, pos = d1 > kEps || d2 > kEps || d3 > kEps;
+  auto side = [&](double ax, double ay, double bx, double by) {
+    return (bx - ax) * (v - ay) - (by - ay) * (u - ax);
+  };
+  const double d1 = side(t[0], t[1], t[2], t[3]), d2 = side(t[2], t[3], t[4], t[5]),
+               d3 = side(t[4], t[5], t[0], t[1]);
+  const bool neg = d1 < -kEps || d2 < -kEps || d3<-kEps, pos = d1> kEps || d2 > kEps || d3 > kEps;
   return !(neg && pos);
 }
 
@@ -74,7 +83,9 @@ using Segments = std::vector<std::array<double, 4>>;  // normalised u0, v0, u1, 
 bool OnStrokes(double dx, double y, const ShapeFrame& f, const Segments& segs, double halfWidth) {
   const double py = y - f.cy;
   for (const auto& s : segs)
-    if (SegmentDistance(dx, py, s[0] * f.hx, s[1] * f.hy, s[2] * f.hx, s[3] * f.hy) <= halfWidth + kEps) return true;
+    if (SegmentDistance(dx, py, s[0] * f.hx, s[1] * f.hy, s[2] * f.hx, s[3] * f.hy) <=
+        halfWidth + kEps)
+      return true;
   return false;
 }
 
@@ -82,7 +93,8 @@ bool OnStrokes(double dx, double y, const ShapeFrame& f, const Segments& segs, d
 bool InBitmap(double dx, double y, const ShapeFrame& f, const std::vector<std::string>& rows) {
   const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
   const double px = dx / f.hx * (w / 2.0);
-  const int col = (w % 2) ? w / 2 + static_cast<int>(std::floor(px + 0.5)) : w / 2 + static_cast<int>(std::floor(px));
+  const int col = (w % 2) ? w / 2 + static_cast<int>(std::floor(px + 0.5))
+                          : w / 2 + static_cast<int>(std::floor(px));
   const double v = (y - f.cy) / f.hy;
   const int fromBottom = static_cast<int>(std::floor((v + 1) / 2 * h + kEps));
   if (col < 0 || col >= w || fromBottom < 0 || fromBottom >= h) return false;
@@ -92,7 +104,8 @@ bool InBitmap(double dx, double y, const ShapeFrame& f, const std::vector<std::s
 Shape Make(std::string family, std::string variant, double ax, double ay, bool solid,
            std::function<bool(double, double, const ShapeFrame&)> inside) {
   // Open shapes (strokes, rings, islands, pictures) need room to show their holes.
-  return Shape{std::move(family), std::move(variant), ax, ay, solid, solid ? 0.4 : 0.7, std::move(inside)};
+  return Shape{std::move(family), std::move(variant), ax, ay, solid,
+               solid ? 0.4 : 0.7, std::move(inside)};
 }
 
 Shape Sized(Shape s, double minSize) {
@@ -107,14 +120,18 @@ Shape Diamond(LevelRng& rng) {
   const double ax = kind == 1 ? 0.8 : 1.0, ay = kind == 2 ? 0.78 : 1.0;
   if (kind == 3) {
     const double hole = rng.Between(0.35, 0.5);
-    return Make("diamond", "diamond/hollow", 1, 1, false, [hole](double dx, double y, const ShapeFrame& f) {
-      const auto [u, v] = Norm(dx, y, f);
-      const double d = u + std::abs(v);
-      return d <= 1 + kEps && d >= hole;
-    });
+    return Make("diamond", "diamond/hollow", 1, 1, false,
+                [hole](double dx, double y, const ShapeFrame& f) {
+                  const auto [u, v] = Norm(dx, y, f);
+                  const double d = u + std::abs(v);
+                  return d <= 1 + kEps && d >= hole;
+                });
   }
-  return Make("diamond", kind == 1 ? "diamond/tall" : kind == 2 ? "diamond/wide" : "diamond", ax, ay, true,
-              [](double dx, double y, const ShapeFrame& f) {
+  return Make("diamond",
+              kind == 1   ? "diamond/tall"
+              : kind == 2 ? "diamond/wide"
+                          : "diamond",
+              ax, ay, true, [](double dx, double y, const ShapeFrame& f) {
                 const auto [u, v] = Norm(dx, y, f);
                 return u + std::abs(v) <= 1 + kEps;
               });
@@ -132,13 +149,15 @@ Shape Circle(LevelRng& rng) {
 Shape Ring(LevelRng& rng) {
   const double t = rng.Between(1.0, 1.8);
   const bool island = rng.Chance(0.4);
-  return Make("ring", island ? "ring/island" : "ring", 1, 1, false, [t, island](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (!InEllipse(u, v, 0, 0, 1, 1)) return false;
-    const double iu = std::max(0.1, (f.hx - t) / f.hx), iv = std::max(0.1, (f.hy - t) / f.hy);
-    if (!InEllipse(u, v, 0, 0, iu, iv)) return true;
-    return island && InEllipse(u, v, 0, 0, iu * 0.38, iv * 0.38);
-  });
+  return Make("ring", island ? "ring/island" : "ring", 1, 1, false,
+              [t, island](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (!InEllipse(u, v, 0, 0, 1, 1)) return false;
+                const double iu = std::max(0.1, (f.hx - t) / f.hx),
+                             iv = std::max(0.1, (f.hy - t) / f.hy);
+                if (!InEllipse(u, v, 0, 0, iu, iv)) return true;
+                return island && InEllipse(u, v, 0, 0, iu * 0.38, iv * 0.38);
+              });
 }
 
 Shape Heart(LevelRng& rng) {
@@ -155,30 +174,32 @@ Shape Arrow(LevelRng& rng) {
   const int kind = rng.Range(0, 3);  // up, down, both ways
   const double neck = rng.Between(-0.15, 0.15), shaft = rng.Between(0.26, 0.42);
   const char* names[] = {"arrow/up", "arrow/down", "arrow/double"};
-  return Make("arrow", names[kind], 1, 1, true, [kind, neck, shaft](double dx, double y, const ShapeFrame& f) {
-    auto [u, v] = Norm(dx, y, f);
-    if (kind == 1) v = -v;
-    if (kind == 2) {
-      const double a = std::abs(v);
-      if (a >= 0.35) return u <= (1 - a) / 0.65 + kEps;
-      return u <= shaft + kEps;
-    }
-    if (v > 1 + kEps || v < -1 - kEps) return false;
-    if (v >= neck) return u <= (1 - v) / (1 - neck) + kEps;
-    return u <= shaft + kEps;
-  });
+  return Make("arrow", names[kind], 1, 1, true,
+              [kind, neck, shaft](double dx, double y, const ShapeFrame& f) {
+                auto [u, v] = Norm(dx, y, f);
+                if (kind == 1) v = -v;
+                if (kind == 2) {
+                  const double a = std::abs(v);
+                  if (a >= 0.35) return u <= (1 - a) / 0.65 + kEps;
+                  return u <= shaft + kEps;
+                }
+                if (v > 1 + kEps || v < -1 - kEps) return false;
+                if (v >= neck) return u <= (1 - v) / (1 - neck) + kEps;
+                return u <= shaft + kEps;
+              });
 }
 
 Shape Pyramid(LevelRng& rng) {
   const int kind = rng.Range(0, 3);  // apex up, apex down (funnel), trapezoid
   const char* names[] = {"pyramid", "pyramid/funnel", "pyramid/mesa"};
-  return Make("pyramid", names[kind], 1, 0.92, true, [kind](double dx, double y, const ShapeFrame& f) {
-    auto [u, v] = Norm(dx, y, f);
-    if (kind == 1) v = -v;
-    if (std::abs(v) > 1 + kEps) return false;
-    const double w = kind == 2 ? 1 - (v + 1) * 0.32 : (1 - v) / 2;
-    return u <= w + 0.02;
-  });
+  return Make("pyramid", names[kind], 1, 0.92, true,
+              [kind](double dx, double y, const ShapeFrame& f) {
+                auto [u, v] = Norm(dx, y, f);
+                if (kind == 1) v = -v;
+                if (std::abs(v) > 1 + kEps) return false;
+                const double w = kind == 2 ? 1 - (v + 1) * 0.32 : (1 - v) / 2;
+                return u <= w + 0.02;
+              });
 }
 
 Shape Cross(LevelRng& rng) {
@@ -196,17 +217,19 @@ Shape Cross(LevelRng& rng) {
 Shape Saltire(LevelRng& rng) {
   const double w = rng.Between(0.55, 0.8);
   const bool boxed = rng.Chance(0.3);
-  return Make("saltire", boxed ? "saltire/boxed" : "saltire", 1, 1, false, [w, boxed](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (!InBox(u, v, 0, -1, 1, 1)) return false;
-    if (boxed && (u >= 1 - 0.9 / f.hx || std::abs(v) >= 1 - 0.9 / f.hy)) return true;
-    return OnStrokes(dx, y, f, {{0, 0, 1, 1}, {0, 0, 1, -1}}, w);
-  });
+  return Make("saltire", boxed ? "saltire/boxed" : "saltire", 1, 1, false,
+              [w, boxed](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (!InBox(u, v, 0, -1, 1, 1)) return false;
+                if (boxed && (u >= 1 - 0.9 / f.hx || std::abs(v) >= 1 - 0.9 / f.hy)) return true;
+                return OnStrokes(dx, y, f, {{0, 0, 1, 1}, {0, 0, 1, -1}}, w);
+              });
 }
 
 Shape Flower(LevelRng& rng) {
   const int petals = std::array{4, 5, 6, 8}[rng.Range(0, 4)];
-  const double core = rng.Between(0.26, 0.38), petal = rng.Between(0.24, 0.33), reach = rng.Between(0.62, 0.72);
+  const double core = rng.Between(0.26, 0.38), petal = rng.Between(0.24, 0.33),
+               reach = rng.Between(0.62, 0.72);
   const bool stem = petals != 4 && rng.Chance(0.3);
   return Make("flower", "flower/" + std::to_string(petals), 1, 1, false,
               [=](double dx, double y, const ShapeFrame& f) {
@@ -227,12 +250,14 @@ Shape Flower(LevelRng& rng) {
 Shape Stairs(LevelRng& rng) {
   const int steps = rng.Range(3, 6);
   const bool inverted = rng.Chance(0.35);
-  return Make("stairs", std::string(inverted ? "stairs/down" : "stairs") + "/" + std::to_string(steps), 1, 1, true,
-              [steps, inverted](double dx, double y, const ShapeFrame& f) {
+  return Make("stairs",
+              std::string(inverted ? "stairs/down" : "stairs") + "/" + std::to_string(steps), 1, 1,
+              true, [steps, inverted](double dx, double y, const ShapeFrame& f) {
                 auto [u, v] = Norm(dx, y, f);
                 if (inverted) v = -v;
                 if (std::abs(v) > 1 + kEps) return false;
-                const int band = std::min(steps - 1, static_cast<int>(std::floor((v + 1) / 2 * steps + kEps)));
+                const int band =
+                    std::min(steps - 1, static_cast<int>(std::floor((v + 1) / 2 * steps + kEps)));
                 return u <= 1 - static_cast<double>(band) / steps + kEps;
               });
 }
@@ -241,14 +266,15 @@ Shape Frame(LevelRng& rng) {
   const double t = rng.Between(1.0, 1.5);
   const int kind = rng.Range(0, 3);  // plain, with an island, with window bars
   const char* names[] = {"frame", "frame/island", "frame/window"};
-  return Make("frame", names[kind], 1, 0.95, false, [t, kind](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (!InBox(u, v, 0, -1, 1, 1)) return false;
-    if (u >= 1 - t / f.hx || std::abs(v) >= 1 - t / f.hy) return true;
-    if (kind == 1) return u <= 0.3 && std::abs(v) <= 0.3;
-    if (kind == 2) return dx <= t / 2 + kEps || std::abs(y - f.cy) <= t / 2 + kEps;
-    return false;
-  });
+  return Make("frame", names[kind], 1, 0.95, false,
+              [t, kind](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (!InBox(u, v, 0, -1, 1, 1)) return false;
+                if (u >= 1 - t / f.hx || std::abs(v) >= 1 - t / f.hy) return true;
+                if (kind == 1) return u <= 0.3 && std::abs(v) <= 0.3;
+                if (kind == 2) return dx <= t / 2 + kEps || std::abs(y - f.cy) <= t / 2 + kEps;
+                return false;
+              });
 }
 
 Shape Letter(LevelRng& rng) {
@@ -263,12 +289,18 @@ Shape Letter(LevelRng& rng) {
       {"Y", {{0, 0, 0.9, 1}, {0, -1, 0, 0}}},
       {"I", {{0, -0.9, 0.65, -0.9}, {0, 0.9, 0.65, 0.9}, {0, -0.9, 0, 0.9}}},
       {"X", {{0, 0, 0.9, 1}, {0, 0, 0.9, -1}}},
-      {"O", {{0, 1, 0.6, 0.85}, {0.6, 0.85, 0.85, 0.4}, {0.85, 0.4, 0.85, -0.4}, {0.85, -0.4, 0.6, -0.85}, {0.6, -0.85, 0, -1}}},
+      {"O",
+       {{0, 1, 0.6, 0.85},
+        {0.6, 0.85, 0.85, 0.4},
+        {0.85, 0.4, 0.85, -0.4},
+        {0.85, -0.4, 0.6, -0.85},
+        {0.6, -0.85, 0, -1}}},
   };
   const auto& [name, segs] = letters[rng.Range(0, static_cast<int>(letters.size()))];
   const double w = rng.Between(0.5, 0.8);
-  return Make("letter", "letter/" + name, 0.95, 1, false,
-              [segs, w](double dx, double y, const ShapeFrame& f) { return OnStrokes(dx, y, f, segs, w); });
+  return Make(
+      "letter", "letter/" + name, 0.95, 1, false,
+      [segs, w](double dx, double y, const ShapeFrame& f) { return OnStrokes(dx, y, f, segs, w); });
 }
 
 Shape Hourglass(LevelRng& rng) {
@@ -289,59 +321,68 @@ Shape Star(LevelRng& rng) {
     const double a = kPi / 2 + kPi * i / points, r = (i % 2) ? inner : 1.0;
     poly.emplace_back(std::cos(a) * r, std::sin(a) * r - (points == 5 ? 0.1 : 0));
   }
-  return Make("star", "star/" + std::to_string(points), 1, 1, true, [poly](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    return InPolygon(u, v, poly) || InPolygon(u - kEps, v, poly);
-  });
+  return Make("star", "star/" + std::to_string(points), 1, 1, true,
+              [poly](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                return InPolygon(u, v, poly) || InPolygon(u - kEps, v, poly);
+              });
 }
 
 Shape Crown(LevelRng&) {
   return Make("crown", "crown", 1, 0.85, true, [](double dx, double y, const ShapeFrame& f) {
     const auto [u, v] = Norm(dx, y, f);
     if (InBox(u, v, 0, -1, 0.92, -0.15)) return true;
-    return InTriangle(u, v, {-0.3, -0.2, 0.3, -0.2, 0, 1}) || InTriangle(u, v, {0.45, -0.2, 1.0, -0.2, 0.9, 0.85});
+    return InTriangle(u, v, {-0.3, -0.2, 0.3, -0.2, 0, 1}) ||
+           InTriangle(u, v, {0.45, -0.2, 1.0, -0.2, 0.9, 0.85});
   });
 }
 
 Shape House(LevelRng& rng) {
   const bool door = rng.Chance(0.6);
-  return Make("house", door ? "house/door" : "house", 1, 1, true, [door](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (door && u <= 0.2 && v <= -0.45) return false;
-    return InBox(u, v, 0, -1, 0.72, 0.05) || (v >= 0.05 - kEps && v <= 1 + kEps && u <= (1 - v) / 0.95 + kEps);
-  });
+  return Make("house", door ? "house/door" : "house", 1, 1, true,
+              [door](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (door && u <= 0.2 && v <= -0.45) return false;
+                return InBox(u, v, 0, -1, 0.72, 0.05) ||
+                       (v >= 0.05 - kEps && v <= 1 + kEps && u <= (1 - v) / 0.95 + kEps);
+              });
 }
 
 Shape Tree(LevelRng& rng) {
   const int tiers = rng.Range(2, 4);
-  return Make("tree", "tree/" + std::to_string(tiers), 0.95, 1, true, [tiers](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (v < -0.7) return v >= -1 - kEps && u <= 0.18 + 0.45 / f.hx;
-    const double span = 1.7 / tiers;
-    for (int i = 0; i < tiers; ++i) {
-      const double base = -0.7 + i * span * 0.8, top = base + span * 1.15;
-      const double width = 1 - i * 0.22;
-      if (v >= base - kEps && v <= top + kEps && u <= width * (top - v) / (top - base) + kEps) return true;
-    }
-    return false;
-  });
+  return Make(
+      "tree", "tree/" + std::to_string(tiers), 0.95, 1, true,
+      [tiers](double dx, double y, const ShapeFrame& f) {
+        const auto [u, v] = Norm(dx, y, f);
+        if (v < -0.7) return v >= -1 - kEps && u <= 0.18 + 0.45 / f.hx;
+        const double span = 1.7 / tiers;
+        for (int i = 0; i < tiers; ++i) {
+          const double base = -0.7 + i * span * 0.8, top = base + span * 1.15;
+          const double width = 1 - i * 0.22;
+          if (v >= base - kEps && v <= top + kEps && u <= width * (top - v) / (top - base) + kEps)
+            return true;
+        }
+        return false;
+      });
 }
 
 Shape Mushroom(LevelRng& rng) {
   const double stem = rng.Between(0.26, 0.4);
-  return Make("mushroom", "mushroom", 1, 0.95, true, [stem](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (v >= -0.1) return InEllipse(u, v, 0, -0.1, 1, 1.1);
-    return u <= stem + kEps && v >= -1 - kEps;
-  });
+  return Make("mushroom", "mushroom", 1, 0.95, true,
+              [stem](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (v >= -0.1) return InEllipse(u, v, 0, -0.1, 1, 1.1);
+                return u <= stem + kEps && v >= -1 - kEps;
+              });
 }
 
 Shape Butterfly(LevelRng&) {
-  return Make("butterfly", "butterfly", 1, 0.9, false, [](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (u <= 0.5 / f.hx + kEps && std::abs(v) <= 0.75) return true;
-    return InEllipse(u, v, 0.58, 0.38, 0.42, 0.6) || InEllipse(u, v, 0.5, -0.55, 0.35, 0.42);
-  });
+  return Make(
+      "butterfly", "butterfly", 1, 0.9, false, [](double dx, double y, const ShapeFrame& f) {
+        const auto [u, v] = Norm(dx, y, f);
+        if (u <= 0.5 / f.hx + kEps && std::abs(v) <= 0.75) return true;
+        return InEllipse(u, v, 0.58, 0.38, 0.42, 0.6) || InEllipse(u, v, 0.5, -0.55, 0.35, 0.42);
+      });
 }
 
 Shape Shield(LevelRng&) {
@@ -356,19 +397,20 @@ Shape Shield(LevelRng&) {
 
 Shape Chalice(LevelRng& rng) {
   const bool handles = rng.Chance(0.45);
-  return Make("chalice", handles ? "chalice/trophy" : "chalice", 1, 1, !handles, [handles](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    const double bw = handles ? 0.68 : 0.95;
-    if (v >= 0.05 && v <= 1 + kEps && InEllipse(u, v, 0, 1, bw, 0.95)) return true;
-    if (InBox(u, v, 0, -0.7, 0.18 + 0.5 / f.hx, 0.1)) return true;
-    if (InBox(u, v, 0, -1, 0.6, -0.7)) return true;
-    if (handles) {
-      const double hu = (u - 0.8) / 0.22, hv = (v - 0.6) / 0.3;
-      const double r = hu * hu + hv * hv;
-      return r <= 1 + kEps && r >= 0.15;
-    }
-    return false;
-  });
+  return Make("chalice", handles ? "chalice/trophy" : "chalice", 1, 1, !handles,
+              [handles](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                const double bw = handles ? 0.68 : 0.95;
+                if (v >= 0.05 && v <= 1 + kEps && InEllipse(u, v, 0, 1, bw, 0.95)) return true;
+                if (InBox(u, v, 0, -0.7, 0.18 + 0.5 / f.hx, 0.1)) return true;
+                if (InBox(u, v, 0, -1, 0.6, -0.7)) return true;
+                if (handles) {
+                  const double hu = (u - 0.8) / 0.22, hv = (v - 0.6) / 0.3;
+                  const double r = hu * hu + hv * hv;
+                  return r <= 1 + kEps && r >= 0.15;
+                }
+                return false;
+              });
 }
 
 Shape Columns(LevelRng& rng) {
@@ -396,10 +438,12 @@ Shape Dots(LevelRng& rng) {
     const auto [u, v] = Norm(dx, y, f);
     std::vector<std::pair<double, double>> centres;
     if (kind == 0) centres = {{0, 0.66}, {0, -0.66}, {0.66, 0}, {0, 0}};
-    if (kind == 1) centres = {{0.62, 0.62}, {0.62, -0.62}, {0, 0.62}, {0, -0.62}, {0.62, 0}, {0, 0}};
+    if (kind == 1)
+      centres = {{0.62, 0.62}, {0.62, -0.62}, {0, 0.62}, {0, -0.62}, {0.62, 0}, {0, 0}};
     if (kind == 2)
       for (int i = 0; i < 8; ++i)
-        centres.emplace_back(std::cos(kPi / 2 + kPi * i / 4) * 0.7, std::sin(kPi / 2 + kPi * i / 4) * 0.7);
+        centres.emplace_back(std::cos(kPi / 2 + kPi * i / 4) * 0.7,
+                             std::sin(kPi / 2 + kPi * i / 4) * 0.7);
     const double r = kind == 2 ? 0.24 : 0.3;
     for (auto [cu, cv] : centres)
       if (cu >= -kEps && InEllipse(u, v, cu, cv, r, r)) return true;
@@ -409,20 +453,34 @@ Shape Dots(LevelRng& rng) {
 
 Shape Pictogram(LevelRng& rng) {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> pictures = {
-      {"invader", {"..#.....#..", "...#...#...", "..#######..", ".##.###.##.", "###########", "#.#######.#", "#.#.....#.#",
-                   "...##.##..."}},
-      {"cat", {"#.......#", "##.....##", "#########", "#########", "##.###.##", "#########", ".#######.", "..#####.."}},
-      {"ghost", {"..#####..", ".#######.", "##.###.##", "##.###.##", "#########", "#########", "#########", "##.#.#.##"}},
-      {"skull", {".#######.", "#########", "##..#..##", "##..#..##", "#########", ".###.###.", "..#####..", "..#.#.#.."}},
-      {"robot", {"....#....", ".#######.", ".#.###.#.", ".#######.", "...###...", "#########", "#.#####.#", "..##.##.."}},
-      {"owl", {"##.....##", "#########", "#..###..#", "#.#####.#", "#########", ".#######.", "..#####..", "..#...#.."}},
-      {"castle", {"#.#...#.#", "###...###", "###.#.###", "#########", "#########", "####.####", "###...###"}},
-      {"rocket", {"...#...", "..###..", "..###..", ".##.##.", "..###..", "..###..", ".#####.", "##.#.##"}},
+      {"invader",
+       {"..#.....#..", "...#...#...", "..#######..", ".##.###.##.", "###########", "#.#######.#",
+        "#.#.....#.#", "...##.##..."}},
+      {"cat",
+       {"#.......#", "##.....##", "#########", "#########", "##.###.##", "#########", ".#######.",
+        "..#####.."}},
+      {"ghost",
+       {"..#####..", ".#######.", "##.###.##", "##.###.##", "#########", "#########", "#########",
+        "##.#.#.##"}},
+      {"skull",
+       {".#######.", "#########", "##..#..##", "##..#..##", "#########", ".###.###.", "..#####..",
+        "..#.#.#.."}},
+      {"robot",
+       {"....#....", ".#######.", ".#.###.#.", ".#######.", "...###...", "#########", "#.#####.#",
+        "..##.##.."}},
+      {"owl",
+       {"##.....##", "#########", "#..###..#", "#.#####.#", "#########", ".#######.", "..#####..",
+        "..#...#.."}},
+      {"castle",
+       {"#.#...#.#", "###...###", "###.#.###", "#########", "#########", "####.####", "###...###"}},
+      {"rocket",
+       {"...#...", "..###..", "..###..", ".##.##.", "..###..", "..###..", ".#####.", "##.#.##"}},
   };
   const auto& [name, rows] = pictures[rng.Range(0, static_cast<int>(pictures.size()))];
   const double ax = rows[0].size() >= 9 ? 1.0 : 0.8;
-  return Make("pictogram", "pictogram/" + name, ax, 1, false,
-              [rows](double dx, double y, const ShapeFrame& f) { return InBitmap(dx, y, f, rows); });
+  return Make(
+      "pictogram", "pictogram/" + name, ax, 1, false,
+      [rows](double dx, double y, const ShapeFrame& f) { return InBitmap(dx, y, f, rows); });
 }
 
 Shape Polygon(LevelRng& rng) {
@@ -450,16 +508,18 @@ Shape Bowl(LevelRng& rng) {
 
 Shape Suit(LevelRng& rng) {
   const bool club = rng.Chance(0.5);
-  return Make("suit", club ? "suit/club" : "suit/spade", 1, 1, true, [club](double dx, double y, const ShapeFrame& f) {
-    const auto [u, v] = Norm(dx, y, f);
-    if (v < -0.55) return v >= -1 - kEps && u <= 0.12 + (-0.55 - v) * 0.55 + 0.4 / f.hx;
-    if (club)
-      return InEllipse(u, v, 0, 0.5, 0.42, 0.42) || InEllipse(u, v, 0.5, -0.12, 0.42, 0.42) ||
-             (u <= 0.3 && v <= 0.4 && v >= -0.55);
-    const double x = u * 1.1, z = -(v * 1.35 - 0.35);
-    const double a = x * x + z * z - 1;
-    return a * a * a - x * x * z * z * z <= kEps;
-  });
+  return Make("suit", club ? "suit/club" : "suit/spade", 1, 1, true,
+              [club](double dx, double y, const ShapeFrame& f) {
+                const auto [u, v] = Norm(dx, y, f);
+                if (v < -0.55) return v >= -1 - kEps && u <= 0.12 + (-0.55 - v) * 0.55 + 0.4 / f.hx;
+                if (club)
+                  return InEllipse(u, v, 0, 0.5, 0.42, 0.42) ||
+                         InEllipse(u, v, 0.5, -0.12, 0.42, 0.42) ||
+                         (u <= 0.3 && v <= 0.4 && v >= -0.55);
+                const double x = u * 1.1, z = -(v * 1.35 - 0.35);
+                const double a = x * x + z * z - 1;
+                return a * a * a - x * x * z * z * z <= kEps;
+              });
 }
 
 Shape Key(LevelRng&) {
@@ -490,8 +550,8 @@ Shape Anchor(LevelRng&) {
 Shape Chevrons(LevelRng& rng) {
   const int count = rng.Range(2, 4);
   const bool down = rng.Chance(0.5);
-  return Make("chevrons", (down ? "chevrons/down/" : "chevrons/") + std::to_string(count), 1, 1, false,
-              [count, down](double dx, double y, const ShapeFrame& f) {
+  return Make("chevrons", (down ? "chevrons/down/" : "chevrons/") + std::to_string(count), 1, 1,
+              false, [count, down](double dx, double y, const ShapeFrame& f) {
                 auto [u, v] = Norm(dx, y, f);
                 if (down) v = -v;
                 if (!InBox(u, v, 0, -1, 1, 1)) return false;
@@ -552,8 +612,11 @@ Shape Snowflake(LevelRng& rng) {
   const double w = rng.Between(0.5, 0.7);
   return Make("snowflake", "snowflake", 1, 1, false, [w](double dx, double y, const ShapeFrame& f) {
     const double s = std::sqrt(3.0) / 2;
-    static const Segments arms = {{0, -1, 0, 1}, {0, 0, s, 0.5}, {0, 0, s, -0.5},
-                                  {0, 0.62, 0.28, 0.85}, {0, -0.62, 0.28, -0.85}};
+    static const Segments arms = {{0, -1, 0, 1},
+                                  {0, 0, s, 0.5},
+                                  {0, 0, s, -0.5},
+                                  {0, 0.62, 0.28, 0.85},
+                                  {0, -0.62, 0.28, -0.85}};
     return OnStrokes(dx, y, f, arms, w);
   });
 }
@@ -594,8 +657,10 @@ Shape Bone(LevelRng& rng) {
               [vertical](double dx, double y, const ShapeFrame& f) {
                 const auto [u, v] = Norm(dx, y, f);
                 if (vertical)
-                  return (u <= 0.32 && std::abs(v) <= 0.8) || InEllipse(u, std::abs(v), 0.28, 0.8, 0.3, 0.22);
-                return (std::abs(v) <= 0.35 && u <= 0.8) || InEllipse(u, std::abs(v), 0.8, 0.42, 0.22, 0.45);
+                  return (u <= 0.32 && std::abs(v) <= 0.8) ||
+                         InEllipse(u, std::abs(v), 0.28, 0.8, 0.3, 0.22);
+                return (std::abs(v) <= 0.35 && u <= 0.8) ||
+                       InEllipse(u, std::abs(v), 0.8, 0.42, 0.22, 0.45);
               });
 }
 
@@ -603,19 +668,45 @@ Shape Bone(LevelRng& rng) {
 
 const std::vector<ShapeFamily>& ShapeFamilies() {
   static const std::vector<ShapeFamily> families = {
-      {"diamond", true, true, Diamond},     {"circle", true, true, Circle},      {"ring", false, false, Ring},
-      {"heart", true, true, Heart},         {"arrow", true, false, Arrow},       {"pyramid", true, true, Pyramid},
-      {"cross", true, false, Cross},        {"saltire", false, false, Saltire},  {"flower", false, false, Flower},
-      {"stairs", true, true, Stairs},       {"frame", false, false, Frame},      {"letter", false, false, [](LevelRng& r) { return Sized(Letter(r), 0.8); }},
-      {"hourglass", true, true, Hourglass}, {"star", true, true, [](LevelRng& r) { return Sized(Star(r), 0.6); }},          {"crown", true, false, Crown},
-      {"house", true, true, House},         {"tree", true, false, Tree},         {"mushroom", true, true, Mushroom},
-      {"butterfly", false, false, Butterfly}, {"shield", true, true, Shield},    {"chalice", false, false, Chalice},
-      {"columns", false, false, Columns},   {"dots", true, false, Dots},         {"pictogram", false, false, [](LevelRng& r) { return Sized(Pictogram(r), 0.88); }},
-      {"polygon", true, true, Polygon},     {"bowl", false, false, Bowl},        {"suit", true, true, Suit},
-      {"key", false, false, [](LevelRng& r) { return Sized(Key(r), 0.85); }},           {"anchor", false, false, [](LevelRng& r) { return Sized(Anchor(r), 0.85); }},    {"chevrons", false, false, Chevrons},
-      {"arch", false, true, Arch},          {"twins", true, false, Twins},       {"eight", false, false, [](LevelRng& r) { return Sized(Eight(r), 0.8); }},
-      {"bell", true, true, Bell},           {"snowflake", false, false, [](LevelRng& r) { return Sized(Snowflake(r), 0.8); }}, {"sun", false, false, [](LevelRng& r) { return Sized(Sun(r), 0.8); }},
-      {"pawn", true, false, Pawn},          {"cloud", true, true, Cloud},        {"bone", true, false, Bone},
+      {"diamond", true, true, Diamond},
+      {"circle", true, true, Circle},
+      {"ring", false, false, Ring},
+      {"heart", true, true, Heart},
+      {"arrow", true, false, Arrow},
+      {"pyramid", true, true, Pyramid},
+      {"cross", true, false, Cross},
+      {"saltire", false, false, Saltire},
+      {"flower", false, false, Flower},
+      {"stairs", true, true, Stairs},
+      {"frame", false, false, Frame},
+      {"letter", false, false, [](LevelRng& r) { return Sized(Letter(r), 0.8); }},
+      {"hourglass", true, true, Hourglass},
+      {"star", true, true, [](LevelRng& r) { return Sized(Star(r), 0.6); }},
+      {"crown", true, false, Crown},
+      {"house", true, true, House},
+      {"tree", true, false, Tree},
+      {"mushroom", true, true, Mushroom},
+      {"butterfly", false, false, Butterfly},
+      {"shield", true, true, Shield},
+      {"chalice", false, false, Chalice},
+      {"columns", false, false, Columns},
+      {"dots", true, false, Dots},
+      {"pictogram", false, false, [](LevelRng& r) { return Sized(Pictogram(r), 0.88); }},
+      {"polygon", true, true, Polygon},
+      {"bowl", false, false, Bowl},
+      {"suit", true, true, Suit},
+      {"key", false, false, [](LevelRng& r) { return Sized(Key(r), 0.85); }},
+      {"anchor", false, false, [](LevelRng& r) { return Sized(Anchor(r), 0.85); }},
+      {"chevrons", false, false, Chevrons},
+      {"arch", false, true, Arch},
+      {"twins", true, false, Twins},
+      {"eight", false, false, [](LevelRng& r) { return Sized(Eight(r), 0.8); }},
+      {"bell", true, true, Bell},
+      {"snowflake", false, false, [](LevelRng& r) { return Sized(Snowflake(r), 0.8); }},
+      {"sun", false, false, [](LevelRng& r) { return Sized(Sun(r), 0.8); }},
+      {"pawn", true, false, Pawn},
+      {"cloud", true, true, Cloud},
+      {"bone", true, false, Bone},
   };
   return families;
 }

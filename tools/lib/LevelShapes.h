@@ -44,8 +44,8 @@ struct Shape {
   std::string variant;  // "heart", "ring/thin", "letter/H", ...
   double aspectX = 1;   // share of the widest frame the shape likes to use
   double aspectY = 1;
-  bool solid = true;    // solid shapes stack as pyramids, open ones as towers
-  double minSize = 0.4; // below this share of the widest frame it no longer reads
+  bool solid = true;     // solid shapes stack as pyramids, open ones as towers
+  double minSize = 0.4;  // below this share of the widest frame it no longer reads
   // dx: distance from the centre line (>= 0); y: height on the board.
   std::function<bool(double dx, double y, const ShapeFrame&)> inside;
 };

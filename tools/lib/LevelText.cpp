@@ -24,7 +24,8 @@ std::string FormatLayoutText(const Layout& layout) {
       line.append(aligned ? 2 : 3, ' ');
       for (int c = 0; c < columns; ++c) {
         const int i = layout.Find(layer, c, r);
-        line += i < 0 ? '.' : static_cast<char>('0' + std::min(9, std::max(0, layout.tiles[i].pileCnt)));
+        line += i < 0 ? '.'
+                      : static_cast<char>('0' + std::min(9, std::max(0, layout.tiles[i].pileCnt)));
         line += ' ';
       }
       while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -64,8 +65,9 @@ std::string FormatLevelText(const game::LevelData& data, int n) {
   std::string out = "level " + std::to_string(n);
   if (layoutLevel != n) out += " (plays the layout of level " + std::to_string(layoutLevel) + ")";
   if (!layout) return out + ": " + why + "\n";
-  out += ": " + std::to_string(layout->tiles.size()) + " tiles, " + std::to_string(layout->LayerCount()) +
-         " layers, kind base " + std::to_string(data.GetKindBase(n)) + "\n";
+  out += ": " + std::to_string(layout->tiles.size()) + " tiles, " +
+         std::to_string(layout->LayerCount()) + " layers, kind base " +
+         std::to_string(data.GetKindBase(n)) + "\n";
   return out + FormatLayoutText(*layout);
 }
 
@@ -82,7 +84,8 @@ std::string FormatSummaryText(const LevelSetSummary& summary) {
   out += "level tiles layers base silhouette\n";
   char line[96];
   for (const auto& l : summary.levels) {
-    std::snprintf(line, sizeof line, "%5d %5d %6d %4d %10d\n", l.level, l.tiles, l.layers, l.kindBase, l.silhouette);
+    std::snprintf(line, sizeof line, "%5d %5d %6d %4d %10d\n", l.level, l.tiles, l.layers,
+                  l.kindBase, l.silhouette);
     out += line;
   }
   return out;

@@ -21,7 +21,8 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::error_code ec;
-    std::string templ = (std::filesystem::temp_directory_path(ec) / "stackmatch-levels-XXXXXX").string();
+    std::string templ =
+        (std::filesystem::temp_directory_path(ec) / "stackmatch-levels-XXXXXX").string();
     if (!ec && ::mkdtemp(templ.data())) path_ = templ;
   }
   ~ScratchFolder() {
@@ -61,6 +62,8 @@ std::optional<game::LevelData> BuildShippedLevelData(std::string* error) {
   return *data;
 }
 
-std::string EncodeShippedLevelData(const game::LevelData& data) { return game::Crypt::Encrypt(data.ToJson()); }
+std::string EncodeShippedLevelData(const game::LevelData& data) {
+  return game::Crypt::Encrypt(data.ToJson());
+}
 
 }  // namespace tools

@@ -13,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/Fonts.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SoftBlit.h"
 #include "engine/ui/RectTransform.h"
@@ -195,6 +196,40 @@ TEST(Pictures, TileKindsAreDistinctAndSkinsDiffer) {
       const Bitmap* pb = Pictures::Get("skin_icon_" + std::to_string(b))->pixels();
       EXPECT_NE(pa->pixels, pb->pixels) << a << " " << b;
     }
+}
+
+// A system without the fonts: a clear message naming the package to install,
+// and the pictures and text carry on without them. Each case runs in a fresh
+// process whose fontconfig sees no fonts at all.
+void WithoutFonts() {
+  const auto conf = std::filesystem::temp_directory_path() / "stackmatch_no_fonts.conf";
+  if (FILE* f = std::fopen(conf.string().c_str(), "w")) {
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+    std::fclose(f);
+  }
+  setenv("FONTCONFIG_FILE", conf.string().c_str(), 1);
+}
+
+TEST(FontsDeathTest, MissingEmojiFontNamesItsPackage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WithoutFonts();
+        const Bitmap* b = Pictures::Get("tile_1")->pixels();
+        std::exit(b && !b->IsOpaque() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "install the Debian package fonts-noto-color-emoji");
+}
+
+TEST(FontsDeathTest, MissingTextFontNamesItsPackage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WithoutFonts();
+        Fonts::Get().Text(20, false);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "install the Debian package fonts-dejavu-core");
 }
 
 TEST(Bitmaps, ResampleKeepsColourAtTransparentEdges) {

@@ -101,11 +101,24 @@ void Painter::Shape(const Sdf& sdf, Rect b, const Fill& fill, float opacity) {
   const int x1 = std::min(bmp_.width, static_cast<int>(std::ceil((b.x + b.width + 1) * scale_)));
   const int y1 = std::min(bmp_.height, static_cast<int>(std::ceil((b.y + b.height + 1) * scale_)));
   const float inv = 1.f / scale_;
-  for (int py = y0; py < y1; ++py)
-    for (int px = x0; px < x1; ++px) {
-      const float x = (static_cast<float>(px) + 0.5f) * inv, y = (static_cast<float>(py) + 0.5f) * inv;
-      const float cover = std::clamp(0.5f - sdf(x, y) * scale_, 0.f, 1.f);
-      if (cover > 0) BlendPixel(bmp_.at(px, py), fill(x, y), cover * opacity);
+  // Blocks of pixels wholly outside the shape are skipped and wholly inside
+  // ones filled without asking the distance per pixel (distances change by at
+  // most one unit per unit).
+  constexpr int kBlock = 8;
+  const float reach = (kBlock * 0.7072f + 1.f) * inv;
+  for (int by = y0; by < y1; by += kBlock)
+    for (int bx = x0; bx < x1; bx += kBlock) {
+      const int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+      const float cx = (static_cast<float>(bx + ex) * 0.5f) * inv, cy = (static_cast<float>(by + ey) * 0.5f) * inv;
+      const float dc = sdf(cx, cy);
+      if (dc > reach) continue;
+      const bool inside = dc < -reach;
+      for (int py = by; py < ey; ++py)
+        for (int px = bx; px < ex; ++px) {
+          const float x = (static_cast<float>(px) + 0.5f) * inv, y = (static_cast<float>(py) + 0.5f) * inv;
+          const float cover = inside ? 1.f : std::clamp(0.5f - sdf(x, y) * scale_, 0.f, 1.f);
+          if (cover > 0) BlendPixel(bmp_.at(px, py), fill(x, y), cover * opacity);
+        }
     }
 }
 
@@ -120,11 +133,20 @@ void Painter::Circle(float cx, float cy, float radius, const Fill& fill, float o
 }
 
 void Painter::Shadow(const Sdf& sdf, Rect b, Vec2 offset, float blur, Color c) {
-  Painter mask(static_cast<float>(bmp_.width) / scale_, static_cast<float>(bmp_.height) / scale_, scale_);
-  mask.Shape([&](float x, float y) { return sdf(x - offset.x, y - offset.y); }, {b.x + offset.x, b.y + offset.y, b.width, b.height},
-             Solid({c.r, c.g, c.b, 1}));
+  // Only the area the blurred shape can reach.
+  const float m = blur * 1.5f + 2.f;
+  const Rect area{b.x + offset.x - m, b.y + offset.y - m, b.width + 2 * m, b.height + 2 * m};
+  const int ox = std::max(0, static_cast<int>(std::floor(area.x * scale_)));
+  const int oy = std::max(0, static_cast<int>(std::floor(area.y * scale_)));
+  const int ex = std::min(bmp_.width, static_cast<int>(std::ceil((area.x + area.width) * scale_)));
+  const int ey = std::min(bmp_.height, static_cast<int>(std::ceil((area.y + area.height) * scale_)));
+  if (ex <= ox || ey <= oy) return;
+  const float dx = static_cast<float>(ox) / scale_, dy = static_cast<float>(oy) / scale_;
+  Painter mask(static_cast<float>(ex - ox) / scale_, static_cast<float>(ey - oy) / scale_, scale_);
+  mask.Shape([&](float x, float y) { return sdf(x + dx - offset.x, y + dy - offset.y); },
+             {b.x + offset.x - dx, b.y + offset.y - dy, b.width, b.height}, Solid({c.r, c.g, c.b, 1}));
   Blur(mask.bmp_, std::max(1, static_cast<int>(std::lround(blur * scale_ * 0.5f))));
-  BlendOver(bmp_, mask.bmp_, 0, 0, c.a);
+  BlendOver(bmp_, mask.bmp_, ox, oy, c.a);
 }
 
 void Painter::Picture(const Bitmap& src, Rect dst, bool fit, float opacity) {

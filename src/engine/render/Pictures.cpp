@@ -152,18 +152,32 @@ SpritePtr EmojiSprite(const std::string& name, char32_t cp, int size = 128) {
 
 constexpr Insets kTilePad{8, 14, 8, 6};
 
+constexpr float kTileDensity = 1.5f;
+
+// The body every tile shares: drawn once, copied for each kind.
+const Bitmap& TileBody() {
+  static const Bitmap body = [] {
+    const float tw = 125, th = 130;
+    Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, kTileDensity);
+    const float ox = kTilePad.left, oy = kTilePad.top;
+    const Rect body{ox + 3, oy + 3, tw - 6, th - 5};
+    const auto bodySdf = Painter::RoundRectSdf(body, 20);
+    p.Shadow(bodySdf, body, {0, 5}, 7, Hex(0x3A2508, 0.42f));
+    p.Shape(bodySdf, body, Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22, body.y + body.height));
+    const Rect face{body.x, body.y, body.width, body.height - 10};
+    p.RoundRect(face, 20, Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
+    p.Stroke(Painter::RoundRectSdf(face, 20), face, 2.2f, Painter::Solid(Hex(0xE4CB9C, 0.95f)));
+    p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10, Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
+    return p.Take();
+  }();
+  return body;
+}
+
 Bitmap DrawTile(int kind) {
   const float tw = 125, th = 130;
-  Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, 1.5f);
-  const float ox = kTilePad.left, oy = kTilePad.top;
-  const Rect body{ox + 3, oy + 3, tw - 6, th - 5};
-  const auto bodySdf = Painter::RoundRectSdf(body, 20);
-  p.Shadow(bodySdf, body, {0, 5}, 7, Hex(0x3A2508, 0.42f));
-  p.Shape(bodySdf, body, Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22, body.y + body.height));
-  const Rect face{body.x, body.y, body.width, body.height - 10};
-  p.RoundRect(face, 20, Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
-  p.Stroke(Painter::RoundRectSdf(face, 20), face, 2.2f, Painter::Solid(Hex(0xE4CB9C, 0.95f)));
-  p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10, Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
+  Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, kTileDensity);
+  p.bitmap() = TileBody();
+  const Rect face{kTilePad.left + 3, kTilePad.top + 3, tw - 6, th - 15};
   if (kind == 0) {
     const Rect inner{face.x + 13, face.y + 12, face.width - 26, face.height - 24};
     p.Stroke(Painter::RoundRectSdf(inner, 12), inner, 3, Painter::Solid(Hex(0x8A7148, 0.28f)));
@@ -242,17 +256,17 @@ Bitmap DrawCollectFrame() {
 }
 
 Bitmap DrawPanel() {
-  const float w = 900, h = 1100;
+  const float w = 300, h = 300;
   const Insets pad{30, 44, 30, 22};
   Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
   const Rect full{pad.left, pad.top, w, h};
   const auto sdf = Painter::RoundRectSdf(full, 72);
   p.Shadow(sdf, full, {0, 16}, 26, Hex(0x000000, 0.42f));
-  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFD671), Hex(0xF0962C), full.y, full.y + 220));
+  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFD671), Hex(0xF0962C), full.y, full.y + 200));
   p.Stroke(sdf, full, 3.5f, Painter::Solid(White(0.55f)));
   const Rect body{full.x + 18, full.y + 18, w - 36, h - 36};
   const auto bsdf = Painter::RoundRectSdf(body, 56);
-  p.Shape(bsdf, body, Painter::Vertical(Hex(0xFFFAEE), Hex(0xFDEACB), body.y, body.y + 300));
+  p.Shape(bsdf, body, Painter::Vertical(Hex(0xFFFAEE), Hex(0xFDEACB), body.y, body.y + h - 36));
   p.Stroke(bsdf, body, 4, Painter::Solid(Hex(0xE39B47, 0.65f)));
   return p.Take();
 }
@@ -268,7 +282,7 @@ Bitmap DrawInset(uint32_t top, uint32_t bottom, uint32_t edge, float w, float h,
 }
 
 Bitmap DrawCard() {
-  const float w = 400, h = 300;
+  const float w = 200, h = 200;
   const Insets pad{14, 22, 14, 8};
   Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
   const Rect full{pad.left, pad.top, w, h};
@@ -280,7 +294,7 @@ Bitmap DrawCard() {
 }
 
 Bitmap DrawTopBar() {
-  const float w = 1080, h = 230;
+  const float w = 300, h = 230;
   const Insets pad{0, 26, 0, 0};
   Painter p(w, h + pad.bottom);
   const Rect full{0, -80, w, h + 80};
@@ -534,26 +548,28 @@ Bitmap DrawSkin(int index, int w, int h, float unit) {
   const float dh = static_cast<float>(h) * unit;  // design height
   const float dw = static_cast<float>(w) * unit;
   const float px = 1.f / unit;
+  // A soft light from the top and a gentle vignette: separable parts per column.
+  std::vector<float> lightX(w), vigX(w);
+  for (int x = 0; x < w; ++x) {
+    const float fx = (static_cast<float>(x) + 0.5f) * unit;
+    const float lx = (fx - dw * 0.5f) / dw, vx = fx / dw - 0.5f;
+    lightX[x] = std::exp(-lx * lx * 9.f);
+    vigX[x] = vx * vx;
+  }
   for (int y = 0; y < h; ++y) {
     const float fy = (static_cast<float>(y) + 0.5f) * unit;
     const Color row = Lerp(top, bottom, SmoothStep(0.f, 1.f, fy / dh));
+    const float ly = (fy - dh * 0.18f) / dh, vy = fy / dh - 0.5f;
+    const float lightY = 0.16f * std::exp(-ly * ly * 9.f), vigY = vy * vy;
+    uint32_t* out = &b.pixels[static_cast<size_t>(y) * w];
     for (int x = 0; x < w; ++x) {
       const float fx = (static_cast<float>(x) + 0.5f) * unit;
-      Color c = row;
       Color tint;
       const float cov = Pattern(s.pattern, fx, fy, px, tint) * s.patternAlpha;
-      c = Lerp(c, tint, cov);
-      // A soft light from the top and a gentle vignette at the edges.
-      const float lx = (fx - dw * 0.5f) / dw, ly = (fy - dh * 0.18f) / dh;
-      const float light = 0.16f * std::exp(-(lx * lx + ly * ly) * 9.f);
-      c = Lerp(c, White(1), light);
-      const float vx = fx / dw - 0.5f, vy = fy / dh - 0.5f;
-      const float vig = 1.f - 0.2f * SmoothStep(0.18f, 0.55f, vx * vx + vy * vy);
-      c.r *= vig;
-      c.g *= vig;
-      c.b *= vig;
-      c.a = 1;
-      b.at(x, y) = PackColor(c);
+      Color c = cov > 0 ? Lerp(row, tint, cov) : row;
+      c = Lerp(c, White(1), lightY * lightX[x]);
+      const float vig = 1.f - 0.2f * SmoothStep(0.18f, 0.55f, vigX[x] + vigY);
+      out[x] = PackColor({c.r * vig, c.g * vig, c.b * vig, 1});
     }
   }
   return b;
@@ -606,22 +622,23 @@ const std::map<std::string, Builder>& Builders() {
     for (auto& [color, pal] : ButtonPalettes()) {
       m["button_" + color] = [pal = pal](const std::string& n) {
         const Insets pad{14, 22, 14, 8};
-        return Make(n, 320, 130, pad, {56, 62, 56, 50}, [pal, pad] { return DrawButton(pal, 320, 130, 50, pad); });
+        return Make(n, 200, 130, pad, {56, 62, 56, 50}, [pal, pad] { return DrawButton(pal, 200, 130, 50, pad); });
       };
       m["button_round_" + color] = [pal = pal](const std::string& n) {
         return Make(n, 150, 150, {12, 20, 12, 12}, {}, [pal] { return DrawRoundButton(pal); });
       };
     }
-    m["panel"] = [](const std::string& n) { return Make(n, 900, 1100, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel); };
+    // Nine-slice frames are made small and stretched to the size they are shown at.
+    m["panel"] = [](const std::string& n) { return Make(n, 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel); };
     m["panel_header"] = [](const std::string& n) {
       const Insets pad{14, 22, 14, 8};
-      return Make(n, 620, 140, pad, {60, 66, 60, 54}, [pad] { return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 620, 140, 48, pad); });
+      return Make(n, 300, 140, pad, {60, 66, 60, 54}, [pad] { return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 300, 140, 48, pad); });
     };
     m["panel_inner"] = [](const std::string& n) {
-      return Make(n, 300, 200, {}, {40, 40, 40, 40}, [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 300, 200, 32); });
+      return Make(n, 120, 120, {}, {40, 40, 40, 40}, [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
     };
-    m["card"] = [](const std::string& n) { return Make(n, 400, 300, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard); };
-    m["topbar"] = [](const std::string& n) { return Make(n, 1080, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar); };
+    m["card"] = [](const std::string& n) { return Make(n, 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard); };
+    m["topbar"] = [](const std::string& n) { return Make(n, 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar); };
     m["starbar_bg"] = [](const std::string& n) { return Make(n, 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg); };
     m["starbar_fill"] = [](const std::string& n) { return Make(n, 400, 40, {}, {20, 20, 20, 20}, DrawStarBarFill); };
     m["white"] = [](const std::string& n) { return Make(n, 8, 8, {}, {}, [] { return Bitmap(8, 8, 0xffffffff); }); };
@@ -655,7 +672,8 @@ const std::map<std::string, Builder>& Builders() {
         return Make(n, 160, 160, pad, {54, 58, 54, 50}, [pal, pad] { return DrawButton(pal, 160, 160, 40, pad); });
       };
     for (int s = 0; s < Pictures::kSkins; ++s) {
-      m["skin_" + std::to_string(s)] = [s](const std::string& n) { return Make(n, 1080, 1920, {}, {}, [s] { return DrawSkin(s, 1080, 1920, 1); }); };
+      // Half resolution: soft gradients and light patterns lose nothing, and it is made four times faster.
+      m["skin_" + std::to_string(s)] = [s](const std::string& n) { return Make(n, 1080, 1920, {}, {}, [s] { return DrawSkin(s, 540, 960, 2); }); };
       m["skin_icon_" + std::to_string(s)] = [s](const std::string& n) { return Make(n, 200, 200, {8, 14, 8, 8}, {}, [s] { return DrawSkinIcon(s); }); };
     }
     return m;

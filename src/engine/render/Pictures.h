@@ -8,9 +8,10 @@
 //   pictogram_0 .. _21        the tile kinds' pictograms alone, 128 x 128
 //   collect_frame             the tray of seven slots, 920 x 170; slot i is
 //                             centred at x = (i - 3) * 125 from its centre
-//   button_{green,blue,orange,red,purple,yellow}     nine-slice, 320 x 130
+//   button_{green,blue,orange,red,purple,yellow}     nine-slice, 200 x 130
 //   button_round_{green,blue,orange,red,purple,yellow,white}  150 x 150
-//   panel, panel_header, panel_inner, topbar, card   nine-slice frames
+//   panel, panel_header, panel_inner, topbar, card   nine-slice frames (draw
+//                             them Sliced: they are made small and stretched)
 //   starbar_bg, starbar_fill  nine-slice star bar parts
 //   white, round_rect, circle plain white shapes to tint (backdrops, fills)
 //   badge, badge_green, off_line, glow, rays, loading_ring

@@ -38,6 +38,8 @@ class Window {
   bool screenshotWritten() const;
 
   void ToggleFullscreen();
+  // Resizes the window (screen points); the screen follows on the next events.
+  void SetSize(int width, int height);
   bool minimized() const;
   // Presenting waits for the display (no extra pacing needed).
   bool vsync() const;

@@ -23,10 +23,12 @@ Fonts::~Fonts() {
     if (f) TTF_CloseFont(f);
   if (emoji_) TTF_CloseFont(emoji_);
   if (TTF_WasInit()) TTF_Quit();
+  FcFini();
 }
 
 std::string Fonts::Find(const std::string& family, const std::string& style, bool& isFamily) {
   isFamily = false;
+  Get();  // the instance closes fontconfig again at exit
   if (!FcInit()) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

@@ -245,6 +245,8 @@ void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+
 bool Window::minimized() const { return impl_->minimized; }
 bool Window::vsync() const { return impl_->vsync; }
 int Window::refreshRate() const { return impl_->refreshRate; }

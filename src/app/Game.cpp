@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/StorageSetup.h"
 #include "engine/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -16,6 +17,7 @@ Game::Game(Options options) : options_(std::move(options)), app_(std::make_uniqu
   if (options_.seed) engine::Random::Seed(*options_.seed);
   ApplyScreen(options_.width, options_.height);
   events_ = engine::InstallEventSystem(*app_);
+  SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
 }
 

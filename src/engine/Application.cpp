@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/services/LocalAdService.h"
 
 namespace engine {
 
@@ -16,7 +17,9 @@ Application::Application()
     : scene_(std::make_unique<Scene>()),
       audio_(std::make_shared<RecordingAudio>()),
       analytics_(std::make_shared<RecordingAnalytics>()),
-      crashReporter_(std::make_shared<RecordingCrashReporter>()) {
+      crashReporter_(std::make_shared<RecordingCrashReporter>()),
+      ads_(std::make_shared<LocalAdService>(*this)),
+      attribution_(std::make_shared<RecordingAttribution>()) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };
@@ -40,15 +43,25 @@ void Application::Guard(const char* hook, const std::function<void()>& f) {
   }
 }
 
+namespace {
+void CollectActive(const GameObject& o, std::vector<Component*>& out) {
+  if (!o.activeSelf()) return;
+  if (!o.isDestroyPending())
+    for (auto& c : o.components())
+      if (c->enabled) out.push_back(c.get());
+  for (auto& ch : o.children()) CollectActive(*ch, out);
+}
+}  // namespace
+
 template <class F>
 void Application::ForEachComponent(F&& f) {
-  std::vector<std::shared_ptr<Component>> comps;
-  scene_->ForEachActive([&](GameObject& o) {
-    if (o.isDestroyPending()) return;
-    for (auto& c : o.components())
-      if (c->enabled) comps.push_back(c);
-  });
-  for (auto& c : comps) f(*c);
+  // Plain pointers hold for the whole frame: objects and their components are
+  // freed only at the frame's end (Scene::FlushDestroyed).
+  std::vector<Component*> comps;
+  comps.reserve(componentCountHint_);
+  for (auto& ch : scene_->root()->children()) CollectActive(*ch, comps);
+  componentCountHint_ = comps.size();
+  for (Component* c : comps) f(*c);
 }
 
 void Application::Step(float dt) {

@@ -13,7 +13,10 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Attribution.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -41,6 +44,16 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+  // The ad-mediation service (our LocalAdService unless another is installed).
+  AdMediationService& ads() { return *ads_; }
+  void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
+  AttributionService& attribution() { return *attribution_; }
+  void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
+
+  // The persistent data folder and the preference store kept in it.
+  Storage& storage() { return *storage_; }
+  PrefStore& prefs() { return storage_->prefs(); }
+  const std::string& dataPath() { return storage_->dataPath(); }
 
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
@@ -70,11 +83,15 @@ class Application {
   Input input_;
   Screen screen_;
   Camera camera_;
+  std::unique_ptr<Storage> storage_ = std::make_unique<Storage>();  // outlives the scene
   std::unique_ptr<Scene> scene_;
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
+  std::shared_ptr<AdMediationService> ads_;
+  std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;
+  size_t componentCountHint_ = 0;
   bool quit_ = false;
 };
 

@@ -113,6 +113,11 @@ TEST_F(DrawOrder, CanvasOverrideAddedAndRemovedAtRunTime) {
   // Without the override the canvas still places its widgets, but not the sprites.
   canvas->overrideSorting = false;
   EXPECT_EQ(Drawn(), (Names{"frameTile", "mask", "tray"}));
+  // The tutorial's end takes the canvas away again.
+  EXPECT_TRUE(frame->RemoveComponent<Canvas>());
+  EXPECT_EQ(frame->GetComponent<Canvas>(), nullptr);
+  EXPECT_FALSE(frame->RemoveComponent<Canvas>());
+  EXPECT_EQ(Drawn(), (Names{"tray", "frameTile", "mask"}));
   (void)tray;
 }
 

@@ -1,4 +1,4 @@
-// The window backend on SDL's offscreen video driver: its events become the
+// The window backend on SDL's dummy video driver (no display, no GPU): its events become the
 // engine's input, screen size and pause hooks, and it draws and saves frames.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,7 +27,8 @@ struct PauseProbe : ComponentOf<PauseProbe> {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);  // no GL driver in tests
     std::string error;
     window = Window::Open({270, 480, "test", false}, error);
     ASSERT_TRUE(window) << error;

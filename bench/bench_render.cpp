@@ -20,7 +20,8 @@ using namespace engine;
 
 namespace {
 
-GameObject* UiObject(Scene& s, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+GameObject* UiObject(Scene& s, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos,
+                     Vec2 size) {
   GameObject* o = s.CreateObject(name, parent);
   auto* rt = o->AddComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -75,7 +76,8 @@ void BuildBusyScene(Application& app, bool withPanel) {
       for (int c = 0; c < cols[layer] && count < 240; ++c) {
         GameObject* t = s.CreateObject("tile", board);
         const bool shifted = layer % 2 == 1;
-        t->localPosition = {125.f * c + (shifted ? 62.5f : 0.f), 130.f * r + (shifted ? 65.f : 0.f) + (layer >= 2 ? 65.f : 0.f), 0};
+        t->localPosition = {125.f * c + (shifted ? 62.5f : 0.f),
+                            130.f * r + (shifted ? 65.f : 0.f) + (layer >= 2 ? 65.f : 0.f), 0};
         auto* sr = t->AddComponent<SpriteRenderer>();
         sr->sprite = Pictures::Get("tile_" + std::to_string(kind));
         sr->size = {125, 130};
@@ -109,14 +111,18 @@ void BuildBusyScene(Application& app, bool withPanel) {
   // Top bar: level, score, star bar, pause.
   GameObject* top = UiObject(s, "TopPart", ui, {0.5f, 1}, {0, -115}, {1080, 230});
   AddImage(top, "topbar", true);
-  AddText(UiObject(s, "Level", top, {0.5f, 0.5f}, {-300, 30}, {360, 90}), "Level 05", 58, Color::White());
-  AddText(UiObject(s, "Score", top, {0.5f, 0.5f}, {0, 52}, {300, 80}), "00300", 60, {1, 0.93f, 0.4f, 1});
+  AddText(UiObject(s, "Level", top, {0.5f, 0.5f}, {-300, 30}, {360, 90}), "Level 05", 58,
+          Color::White());
+  AddText(UiObject(s, "Score", top, {0.5f, 0.5f}, {0, 52}, {300, 80}), "00300", 60,
+          {1, 0.93f, 0.4f, 1});
   GameObject* bar = UiObject(s, "StarBar", top, {0.5f, 0.5f}, {10, -38}, {420, 56});
   AddImage(bar, "starbar_bg", true);
   GameObject* fill = UiObject(s, "Fill", bar, {0, 0.5f}, {10, 0}, {0.45f * 399, 40});
   fill->GetComponent<RectTransform>()->pivot = {0, 0.5f};
   AddImage(fill, "starbar_fill", true);
-  for (int i = 0; i < 3; ++i) AddImage(UiObject(s, "Star", bar, {0, 0.5f}, {84.f + 133 * i + 40, 4}, {74, 74}), i == 0 ? "star" : "star_empty");
+  for (int i = 0; i < 3; ++i)
+    AddImage(UiObject(s, "Star", bar, {0, 0.5f}, {84.f + 133 * i + 40, 4}, {74, 74}),
+             i == 0 ? "star" : "star_empty");
   GameObject* pause = UiObject(s, "Pause", top, {0.5f, 0.5f}, {420, 20}, {130, 130});
   AddImage(pause, "button_round_orange");
   AddImage(UiObject(s, "Icon", pause, {0.5f, 0.5f}, {0, 6}, {70, 70}), "pause");
@@ -130,7 +136,8 @@ void BuildBusyScene(Application& app, bool withPanel) {
     AddImage(UiObject(s, "Icon", btn, {0.5f, 0.5f}, {0, 6}, {92, 92}), icons[b]);
     GameObject* badge = UiObject(s, "Badge", btn, {1, 1}, {-18, -18}, {60, 60});
     AddImage(badge, "badge");
-    AddText(UiObject(s, "Count", badge, {0.5f, 0.5f}, {0, 2}, {60, 60}), std::to_string(b + 1), 36, Color::White(), false);
+    AddText(UiObject(s, "Count", badge, {0.5f, 0.5f}, {0, 2}, {60, 60}), std::to_string(b + 1), 36,
+            Color::White(), false);
     btn->AddComponent<Button>();
   }
 
@@ -149,13 +156,16 @@ void BuildBusyScene(Application& app, bool withPanel) {
   AddImage(panel, "panel", true);
   GameObject* header = UiObject(s, "Header", panel, {0.5f, 1}, {0, -10}, {620, 140});
   AddImage(header, "panel_header", true);
-  AddText(UiObject(s, "Title", header, {0.5f, 0.5f}, {0, 10}, {600, 100}), "Level Complete!", 62, Color::White());
+  AddText(UiObject(s, "Title", header, {0.5f, 0.5f}, {0, 10}, {600, 100}), "Level Complete!", 62,
+          Color::White());
   AddImage(UiObject(s, "Rays", panel, {0.5f, 0.5f}, {0, 150}, {560, 560}), "rays");
   for (int i = 0; i < 3; ++i)
-    AddImage(UiObject(s, "BigStar", panel, {0.5f, 0.5f}, {-190.f + 190 * i, 180.f + (i == 1 ? 40 : 0)}, {170, 170}), "star");
+    AddImage(UiObject(s, "BigStar", panel, {0.5f, 0.5f},
+                      {-190.f + 190 * i, 180.f + (i == 1 ? 40 : 0)}, {170, 170}),
+             "star");
   AddImage(UiObject(s, "Chest", panel, {0.5f, 0.5f}, {0, -60}, {200, 200}), "chest_close");
-  auto* score = AddText(UiObject(s, "Score", panel, {0.5f, 0.5f}, {0, -210}, {700, 120}), "<size=40>3 Hit</size>\n900", 64,
-                        {0.55f, 0.3f, 0.1f, 1}, false);
+  auto* score = AddText(UiObject(s, "Score", panel, {0.5f, 0.5f}, {0, -210}, {700, 120}),
+                        "<size=40>3 Hit</size>\n900", 64, {0.55f, 0.3f, 0.1f, 1}, false);
   score->lineSpacing = 0.9f;
   GameObject* next = UiObject(s, "Next", panel, {0.5f, 0}, {0, 120}, {420, 140});
   AddImage(next, "button_green", true);

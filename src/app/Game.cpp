@@ -13,7 +13,8 @@
 
 namespace app {
 
-Game::Game(Options options) : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
+Game::Game(Options options)
+    : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
   if (options_.seed) engine::Random::Seed(*options_.seed);
   ApplyScreen(options_.width, options_.height);
   events_ = engine::InstallEventSystem(*app_);
@@ -39,7 +40,9 @@ void Game::ApplyScreen(int width, int height) {
   app_->screen().safeArea = {left, bottom, w, h};
 }
 
-int Game::Run() { return options_.headless ? RunHeadless() : RunWindowed(); }
+int Game::Run() {
+  return options_.headless ? RunHeadless() : RunWindowed();
+}
 
 int Game::RunHeadless() {
   // A start-up smoke run: one second of game time, then a clean quit.
@@ -84,7 +87,8 @@ int Game::RunWindowed() {
     }
     // Pace the frames ourselves when presenting does not wait for the display,
     // and idle while minimised.
-    const int rate = std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
+    const int rate =
+        std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
     if (!window_->vsync() || window_->minimized()) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

@@ -26,7 +26,8 @@ class DrawOrder : public ::testing::Test {
   NullRenderer renderer{1080, 1920};
   DrawList list;
 
-  GameObject* Sprite(const std::string& name, const std::string& layer, int order, GameObject* parent = nullptr) {
+  GameObject* Sprite(const std::string& name, const std::string& layer, int order,
+                     GameObject* parent = nullptr) {
     GameObject* o = scene.CreateObject(name, parent);
     auto* sr = o->AddComponent<SpriteRenderer>();
     sr->sprite = Pictures::Get("white");
@@ -58,7 +59,8 @@ TEST_F(DrawOrder, LayerThenOrderThenHierarchy) {
   GameObject* a = Sprite("tieFirst", "tile", 10);
   Sprite("tieChild", "tile", 10, a);
   Sprite("tieSecond", "tile", 10);
-  EXPECT_EQ(Drawn(), (Names{"default", "tileLow", "tieFirst", "tieChild", "tieSecond", "tileHigh", "ui", "tutorial"}));
+  EXPECT_EQ(Drawn(), (Names{"default", "tileLow", "tieFirst", "tieChild", "tieSecond", "tileHigh",
+                            "ui", "tutorial"}));
 }
 
 TEST_F(DrawOrder, LiftedTileAndInactiveObjects) {

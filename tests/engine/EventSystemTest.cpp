@@ -50,7 +50,7 @@ TEST(EventSystem, ReleaseElsewhereDoesNotClickAndLookFollowsThePointer) {
   ui.Move({0, 300});
   EXPECT_FALSE(b->isPressed);  // the pointer left it
   ui.Move({5, 5});
-  EXPECT_TRUE(b->isPressed);   // and came back
+  EXPECT_TRUE(b->isPressed);  // and came back
   ui.Move({0, 300});
   ui.Up({0, 300});
   EXPECT_EQ(clicks, 0);
@@ -87,8 +87,8 @@ TEST(EventSystem, InterfacePressesNeverReachTheBoard) {
   EXPECT_EQ(board->releasesSeen, 0);
   EXPECT_EQ(clicks, 0);
 
-  ui.Tap({0, 0});        // the board itself
-  ui.Tap({0, -700});     // a picture that does not catch the pointer
+  ui.Tap({0, 0});     // the board itself
+  ui.Tap({0, -700});  // a picture that does not catch the pointer
   EXPECT_EQ(board->presses, 2);
   EXPECT_EQ(board->releasesSeen, 2);
 }
@@ -149,7 +149,7 @@ TEST(EventSystem, InputFieldTakesTypedTextAndKeys) {
   ui.app.input().TextInput("45");
   ui.app.input().Key("space");
   ui.Frame();
-  EXPECT_EQ(field->text, "1234");  // digits only, four at most
+  EXPECT_EQ(field->text, "1234");                    // digits only, four at most
   EXPECT_FALSE(ui.app.input().GetKeyDown("space"));  // typing is not a game key
   ui.app.input().Key("backspace");
   ui.Frame();

@@ -11,7 +11,9 @@ using uitest::Ui;
 
 namespace {
 
-void Layout(Ui& ui) { UpdateLayout(ui.app.scene(), ui.app.screen(), ui.app.camera()); }
+void Layout(Ui& ui) {
+  UpdateLayout(ui.app.scene(), ui.app.screen(), ui.app.camera());
+}
 
 // Where a point of an object's own space lands on the screen (pixels).
 Vec2 ScreenOf(Ui& ui, GameObject* o, Vec2 local = {}) {
@@ -78,7 +80,8 @@ TEST(Layout, StretchFollowsAnInsetParent) {
   irt->Stretch({10, 20, 30, 40});
   Layout(ui);
   EXPECT_NEAR(ScreenOf(ui, inner, {irt->rect().x, irt->rect().y + irt->rect().height}).x, 10, 0.01);
-  EXPECT_NEAR(ScreenOf(ui, inner, {irt->rect().x, irt->rect().y + irt->rect().height}).y, 120 + 40, 0.01);
+  EXPECT_NEAR(ScreenOf(ui, inner, {irt->rect().x, irt->rect().y + irt->rect().height}).y, 120 + 40,
+              0.01);
   EXPECT_NEAR(irt->size().x, 1080 - 40, 1e-3);
 }
 

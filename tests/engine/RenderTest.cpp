@@ -27,7 +27,8 @@ constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
 
 bool NearColor(uint32_t a, uint32_t b, int tol = 3) {
   for (int s = 0; s < 32; s += 8)
-    if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol) return false;
+    if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol)
+      return false;
   return true;
 }
 
@@ -100,7 +101,8 @@ TEST_F(Render, CoveredTintDarkensAndRotationStillDraws) {
 TEST_F(Render, ScreenshotWritesThePngAtTheScreenSize) {
   ASSERT_TRUE(renderer);
   Tile({0, 0});
-  const std::string path = (std::filesystem::temp_directory_path() / "stackmatch_render_test.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "stackmatch_render_test.png").string();
   std::remove(path.c_str());
   ASSERT_TRUE(RenderToPng(app, path));
   SDL_Surface* s = IMG_Load(path.c_str());
@@ -110,7 +112,9 @@ TEST_F(Render, ScreenshotWritesThePngAtTheScreenSize) {
   ASSERT_NE(argb, nullptr);
   EXPECT_EQ(argb->w, 1080);
   EXPECT_EQ(argb->h, 1920);
-  auto at = [&](int x, int y) { return static_cast<uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x]; };
+  auto at = [&](int x, int y) {
+    return static_cast<uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+  };
   EXPECT_FALSE(NearColor(at(540, 960), PackColor(kBackground)));
   EXPECT_TRUE(NearColor(at(20, 20), PackColor(kBackground)));
   SDL_FreeSurface(argb);
@@ -163,7 +167,8 @@ TEST_F(Render, RectMaskClipsItsChildren) {
 
 TEST(Pictures, EveryNamedPictureHasPixels) {
   for (const std::string& name : Pictures::Names()) {
-    if (name.rfind("skin_", 0) == 0 && name.find("icon") == std::string::npos && name != "skin_0") continue;  // big; one is enough
+    if (name.rfind("skin_", 0) == 0 && name.find("icon") == std::string::npos && name != "skin_0")
+      continue;  // big; one is enough
     const Bitmap* b = Pictures::Get(name)->pixels();
     ASSERT_NE(b, nullptr) << name;
     bool visible = false;
@@ -181,13 +186,16 @@ TEST(Pictures, EveryNamedPictureHasPixels) {
 
 TEST(Pictures, TileKindsAreDistinctAndSkinsDiffer) {
   std::vector<const Bitmap*> tiles;
-  for (int k = 0; k < Pictures::kTileKinds; ++k) tiles.push_back(Pictures::Get("tile_" + std::to_string(k))->pixels());
+  for (int k = 0; k < Pictures::kTileKinds; ++k)
+    tiles.push_back(Pictures::Get("tile_" + std::to_string(k))->pixels());
   for (int a = 0; a < Pictures::kTileKinds; ++a)
     for (int b = a + 1; b < Pictures::kTileKinds; ++b) {
       ASSERT_EQ(tiles[a]->pixels.size(), tiles[b]->pixels.size());
       int diff = 0;
-      for (size_t i = 0; i < tiles[a]->pixels.size(); ++i) diff += !NearColor(tiles[a]->pixels[i], tiles[b]->pixels[i], 24);
-      EXPECT_GT(diff, static_cast<int>(tiles[a]->pixels.size() / 20)) << "tiles " << a << " and " << b << " look alike";
+      for (size_t i = 0; i < tiles[a]->pixels.size(); ++i)
+        diff += !NearColor(tiles[a]->pixels[i], tiles[b]->pixels[i], 24);
+      EXPECT_GT(diff, static_cast<int>(tiles[a]->pixels.size() / 20))
+          << "tiles " << a << " and " << b << " look alike";
     }
   // Skin previews: twelve different looks.
   for (int a = 0; a < Pictures::kSkins; ++a)
@@ -253,9 +261,11 @@ TEST(Bitmaps, SlicedStretchKeepsBordersAtTheirSize) {
   const Bitmap* src = s->pixels();
   ASSERT_NE(src, nullptr);
   const int border = static_cast<int>(s->pad.left + s->border.left);
-  const Bitmap wide = ResampleSliced(*src, {s->pad.left + s->border.left, s->pad.bottom + s->border.bottom,
-                                            s->pad.right + s->border.right, s->pad.top + s->border.top},
-                                     1.f, src->width * 3, src->height);
+  const Bitmap wide =
+      ResampleSliced(*src,
+                     {s->pad.left + s->border.left, s->pad.bottom + s->border.bottom,
+                      s->pad.right + s->border.right, s->pad.top + s->border.top},
+                     1.f, src->width * 3, src->height);
   for (int y = 0; y < src->height; ++y)
     for (int x = 0; x < border; ++x) {
       ASSERT_EQ(wide.at(x, y), src->at(x, y)) << x << "," << y;
@@ -278,7 +288,8 @@ TEST(Bitmaps, FastBlitMatchesReferenceBlending) {
     const SoftPicture pic = MakeSoftPicture(src);
     SoftTarget t{got.pixels.data(), got.width, got.height, got.width, 0, 0, got.width, got.height};
     SoftBlit(t, pic, 2, 1, opacity);
-    for (size_t i = 0; i < got.pixels.size(); ++i) ASSERT_TRUE(NearColor(got.pixels[i], expect.pixels[i], 3)) << i << " at opacity " << opacity;
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+      ASSERT_TRUE(NearColor(got.pixels[i], expect.pixels[i], 3)) << i << " at opacity " << opacity;
     // Clipping keeps everything outside the clip untouched.
     Bitmap clipped = dst;
     SoftTarget c{clipped.pixels.data(), clipped.width, clipped.height, clipped.width, 10, 2, 20, 4};

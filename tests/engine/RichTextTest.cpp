@@ -16,7 +16,8 @@ std::vector<std::vector<std::string>> Flat(const std::string& s, bool rich = tru
   for (const TextLine& l : ParseRichText(s, TextStyle{48, false, Color::White()}, rich)) {
     out.push_back({});
     for (const TextRun& r : l.runs)
-      out.back().push_back(r.text + "@" + std::to_string(static_cast<int>(r.style.size)) + (r.style.bold ? "b" : ""));
+      out.back().push_back(r.text + "@" + std::to_string(static_cast<int>(r.style.size)) +
+                           (r.style.bold ? "b" : ""));
   }
   return out;
 }
@@ -52,7 +53,8 @@ TEST(RichText, Table) {
 }
 
 TEST(RichText, ColoursAndPlainMode) {
-  const auto lines = ParseRichText("<color=#FF0000>red</color><color=#00FF0080>half</color><color=white>w</color>", TextStyle{});
+  const auto lines = ParseRichText(
+      "<color=#FF0000>red</color><color=#00FF0080>half</color><color=white>w</color>", TextStyle{});
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].runs.size(), 3u);
   EXPECT_EQ(lines[0].runs[0].style.color, (Color{1, 0, 0, 1}));

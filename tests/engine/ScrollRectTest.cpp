@@ -40,7 +40,7 @@ TEST(ScrollRect, DragMovesContentAndCancelsTheCellPress) {
   List l;
   const float y0 = l.Y();
   EXPECT_NEAR(y0, 300, 1e-3);  // content top at the viewport's top
-  l.ui.Down({0, 150});          // on the cell
+  l.ui.Down({0, 150});         // on the cell
   EXPECT_TRUE(l.cell->isPressed);
   l.ui.Move({0, 250});
   EXPECT_TRUE(l.ui.events->dragging());
@@ -110,7 +110,8 @@ TEST(ScrollRect, WheelGlidesAndNormalizedPositionAgrees) {
 
 TEST(ScrollRect, CellsOutsideTheViewportTakeNoPress) {
   List l;
-  l.cell->GetComponent<RectTransform>()->SetAnchoredPosition({0, -800});  // on screen, below the viewport
+  l.cell->GetComponent<RectTransform>()->SetAnchoredPosition(
+      {0, -800});  // on screen, below the viewport
   l.ui.Frame();
   l.ui.Tap({0, 300 - 800});
   EXPECT_EQ(l.clicks, 0);

@@ -30,7 +30,8 @@ struct Ui {
   }
 
   // An object with a RectTransform; pos is the anchored position, design pixels.
-  GameObject* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+  GameObject* Rect(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
+                   Vec2 anchor = {0.5f, 0.5f}) {
     GameObject* o = app.scene().CreateObject(name, parent ? parent : root);
     auto* rt = o->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = anchor;
@@ -38,7 +39,8 @@ struct Ui {
     rt->SetAnchoredPosition(pos);
     return o;
   }
-  Button* MakeButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size = {200, 100}, Vec2 anchor = {0.5f, 0.5f}) {
+  Button* MakeButton(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size = {200, 100},
+                     Vec2 anchor = {0.5f, 0.5f}) {
     GameObject* o = Rect(name, parent, pos, size, anchor);
     o->AddComponent<Image>();
     return o->AddComponent<Button>();

@@ -102,7 +102,8 @@ TEST_F(WindowTest, MouseIsThePrimaryTouch) {
 }
 
 TEST_F(WindowTest, FirstFingerIsThePointer) {
-  const float w = static_cast<float>(app.screen().width), h = static_cast<float>(app.screen().height);
+  const float w = static_cast<float>(app.screen().width),
+              h = static_cast<float>(app.screen().height);
   Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   EXPECT_TRUE(app.input().GetMouseButtonDown());
   EXPECT_NEAR(app.input().mousePosition().x, 0.5f * w, 0.01);
@@ -182,7 +183,8 @@ TEST_F(WindowTest, DrawsAndSavesTheFrame) {
   auto* sr = o->AddComponent<SpriteRenderer>();
   sr->sprite = Pictures::Get("tile_5");
   sr->size = {125, 130};
-  const std::string path = (std::filesystem::temp_directory_path() / "stackmatch_window_test.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "stackmatch_window_test.png").string();
   std::remove(path.c_str());
   window->RequestScreenshot(path);
   app.onDraw = [&] { window->Draw(app); };
@@ -193,8 +195,11 @@ TEST_F(WindowTest, DrawsAndSavesTheFrame) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
   EXPECT_EQ(argb->w, window->pixelWidth());
-  auto at = [&](int x, int y) { return static_cast<uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x]; };
-  EXPECT_NE(at(argb->w / 2, argb->h / 2), at(2, 2));  // the tile at the centre, background at the corner
+  auto at = [&](int x, int y) {
+    return static_cast<uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+  };
+  EXPECT_NE(at(argb->w / 2, argb->h / 2),
+            at(2, 2));  // the tile at the centre, background at the corner
   SDL_FreeSurface(argb);
   std::remove(path.c_str());
 }

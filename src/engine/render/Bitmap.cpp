@@ -51,7 +51,8 @@ Weights MakeWeights(float srcStart, float srcLen, int srcSize, int outSize) {
       float sum = 0;
       out.start[i] = j0;
       for (int j = j0; j <= j1; ++j) {
-        const float cover = std::min(b, static_cast<float>(j + 1)) - std::max(a, static_cast<float>(j));
+        const float cover =
+            std::min(b, static_cast<float>(j + 1)) - std::max(a, static_cast<float>(j));
         const float wv = std::max(cover, 0.f);
         out.w.push_back(wv);
         sum += wv;
@@ -86,12 +87,16 @@ Weights MakeWeights(float srcStart, float srcLen, int srcSize, int outSize) {
   return out;
 }
 
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
 }  // namespace
 
 Bitmap::Bitmap(int w, int h, uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)), pixels(static_cast<size_t>(width) * height, fill) {}
+    : width(std::max(w, 0)),
+      height(std::max(h, 0)),
+      pixels(static_cast<size_t>(width) * height, fill) {}
 
 bool Bitmap::IsOpaque() const {
   for (uint32_t p : pixels)
@@ -110,11 +115,13 @@ Color UnpackColor(uint32_t p) {
 }
 
 Bitmap Resample(const Bitmap& from, int w, int h) {
-  return Resample(from, Rect{0, 0, static_cast<float>(from.width), static_cast<float>(from.height)}, w, h);
+  return Resample(from, Rect{0, 0, static_cast<float>(from.width), static_cast<float>(from.height)},
+                  w, h);
 }
 
 Bitmap Resample(const Bitmap& from, Rect src, int w, int h) {
-  if (w <= 0 || h <= 0 || from.empty() || src.width <= 0 || src.height <= 0) return Bitmap(std::max(w, 0), std::max(h, 0));
+  if (w <= 0 || h <= 0 || from.empty() || src.width <= 0 || src.height <= 0)
+    return Bitmap(std::max(w, 0), std::max(h, 0));
   if (w == from.width && h == from.height && src.x == 0 && src.y == 0 && src.width == from.width &&
       src.height == from.height)
     return from;
@@ -178,8 +185,10 @@ Bitmap ResampleSliced(const Bitmap& from, Insets b, float scale, int w, int h) {
   }
   const int ox[4] = {0, static_cast<int>(std::lround(l)), w - static_cast<int>(std::lround(r)), w};
   const int oy[4] = {0, static_cast<int>(std::lround(t)), h - static_cast<int>(std::lround(bo)), h};
-  const float sx[4] = {0, b.left, static_cast<float>(from.width) - b.right, static_cast<float>(from.width)};
-  const float sy[4] = {0, b.top, static_cast<float>(from.height) - b.bottom, static_cast<float>(from.height)};
+  const float sx[4] = {0, b.left, static_cast<float>(from.width) - b.right,
+                       static_cast<float>(from.width)};
+  const float sy[4] = {0, b.top, static_cast<float>(from.height) - b.bottom,
+                       static_cast<float>(from.height)};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       const int pw = ox[i + 1] - ox[i], ph = oy[j + 1] - oy[j];
@@ -187,17 +196,20 @@ Bitmap ResampleSliced(const Bitmap& from, Insets b, float scale, int w, int h) {
       if (pw <= 0 || ph <= 0 || src.width <= 0 || src.height <= 0) continue;
       const Bitmap piece = Resample(from, src, pw, ph);
       for (int y = 0; y < ph; ++y)
-        std::copy_n(&piece.pixels[static_cast<size_t>(y) * pw], pw, &out.pixels[static_cast<size_t>(oy[j] + y) * w + ox[i]]);
+        std::copy_n(&piece.pixels[static_cast<size_t>(y) * pw], pw,
+                    &out.pixels[static_cast<size_t>(oy[j] + y) * w + ox[i]]);
     }
   return out;
 }
 
 void Tint(Bitmap& bmp, Color c) {
-  const uint32_t mr = static_cast<uint32_t>(Clamp01(c.r) * 256.f), mg = static_cast<uint32_t>(Clamp01(c.g) * 256.f),
-                 mb = static_cast<uint32_t>(Clamp01(c.b) * 256.f), ma = static_cast<uint32_t>(Clamp01(c.a) * 256.f);
+  const uint32_t mr = static_cast<uint32_t>(Clamp01(c.r) * 256.f),
+                 mg = static_cast<uint32_t>(Clamp01(c.g) * 256.f),
+                 mb = static_cast<uint32_t>(Clamp01(c.b) * 256.f),
+                 ma = static_cast<uint32_t>(Clamp01(c.a) * 256.f);
   for (uint32_t& p : bmp.pixels) {
-    const uint32_t a = ((p >> 24) * ma) >> 8, r = (((p >> 16) & 0xff) * mr) >> 8, g = (((p >> 8) & 0xff) * mg) >> 8,
-                   b = ((p & 0xff) * mb) >> 8;
+    const uint32_t a = ((p >> 24) * ma) >> 8, r = (((p >> 16) & 0xff) * mr) >> 8,
+                   g = (((p >> 8) & 0xff) * mg) >> 8, b = ((p & 0xff) * mb) >> 8;
     p = (a << 24) | (r << 16) | (g << 8) | b;
   }
 }
@@ -215,10 +227,13 @@ void BlendOver(Bitmap& dst, const Bitmap& src, int x, int y, float opacity) {
       const float da = static_cast<float>(d >> 24) / 255.f;
       const float oa = sa + da * (1 - sa);
       auto mix = [&](int shift) {
-        const float sc = static_cast<float>((s >> shift) & 0xff), dc = static_cast<float>((d >> shift) & 0xff);
-        return static_cast<uint32_t>(std::clamp((sc * sa + dc * da * (1 - sa)) / oa + 0.5f, 0.f, 255.f));
+        const float sc = static_cast<float>((s >> shift) & 0xff),
+                    dc = static_cast<float>((d >> shift) & 0xff);
+        return static_cast<uint32_t>(
+            std::clamp((sc * sa + dc * da * (1 - sa)) / oa + 0.5f, 0.f, 255.f));
       };
-      d = (static_cast<uint32_t>(oa * 255.f + 0.5f) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+      d = (static_cast<uint32_t>(oa * 255.f + 0.5f) << 24) | (mix(16) << 16) | (mix(8) << 8) |
+          mix(0);
     }
 }
 
@@ -233,7 +248,9 @@ void Blur(Bitmap& bmp, int radius) {
       Premul* base = &buf[static_cast<size_t>(l) * lineStride];
       for (int rep = 0; rep < 3; ++rep) {
         Premul acc;
-        auto get = [&](int i) -> const Premul& { return base[static_cast<size_t>(std::clamp(i, 0, len - 1)) * stride]; };
+        auto get = [&](int i) -> const Premul& {
+          return base[static_cast<size_t>(std::clamp(i, 0, len - 1)) * stride];
+        };
         for (int i = -radius; i <= radius; ++i) {
           const Premul& p = get(i);
           acc.r += p.r;

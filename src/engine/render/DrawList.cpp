@@ -16,12 +16,19 @@ namespace engine {
 
 Affine2 WorldToScreenMatrix(const Camera& camera, const Screen& screen) {
   const float ppu = static_cast<float>(screen.height) / (2.f * camera.orthographicSize);
-  return {ppu, 0, 0, -ppu, screen.width * 0.5f - camera.position.x * ppu, screen.height * 0.5f + camera.position.y * ppu};
+  return {ppu,
+          0,
+          0,
+          -ppu,
+          screen.width * 0.5f - camera.position.x * ppu,
+          screen.height * 0.5f + camera.position.y * ppu};
 }
 
 namespace {
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct WalkState {
   Affine2 world;
@@ -62,7 +69,8 @@ class Walker {
       if (!g->blocksRaycasts) st.raycasts = false;
       if (!g->interactable) st.interactable = false;
     }
-    if (auto* b = o.GetComponent<Button>(); b && b->enabled && b->transition == Button::Transition::ScaleAndTint) {
+    if (auto* b = o.GetComponent<Button>();
+        b && b->enabled && b->transition == Button::Transition::ScaleAndTint) {
       if (!b->interactable || !st.interactable) {
         st.tint = Mul(st.tint, b->disabledTint);
       } else if (b->isPressed) {
@@ -106,7 +114,8 @@ class Walker {
       }
     }
 
-    if (auto* m = o.GetComponent<RectMask>(); m && m->enabled) st.clip = AddClip(WidgetRect(o, m->size), st);
+    if (auto* m = o.GetComponent<RectMask>(); m && m->enabled)
+      st.clip = AddClip(WidgetRect(o, m->size), st);
     for (size_t i = 0; i < o.children().size(); ++i) {
       auto keep = o.children()[i];
       Walk(*keep, st);
@@ -114,7 +123,8 @@ class Walker {
   }
 
  private:
-  DrawItem& Add(DrawItem::Kind k, const Component* c, GameObject& o, const WalkState& st, int index) {
+  DrawItem& Add(DrawItem::Kind k, const Component* c, GameObject& o, const WalkState& st,
+                int index) {
     DrawItem it;
     it.kind = k;
     it.source = c;
@@ -137,8 +147,8 @@ class Walker {
 
   int AddClip(Rect r, const WalkState& st) {
     const Affine2 m = list_.worldToScreen * st.world;
-    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}), m.Apply({r.x, r.y + r.height}),
-                       m.Apply({r.x + r.width, r.y + r.height})};
+    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                       m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
       x0 = std::min(x0, q.x);
@@ -191,7 +201,8 @@ const DrawItem* DrawList::HitTest(Vec2 p) const {
     if (m.a * m.d - m.b * m.c == 0) continue;  // scaled to nothing
     const Vec2 local = m.Inverse().Apply(p);
     const Rect& r = it->rect;
-    if (local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height) return &*it;
+    if (local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height)
+      return &*it;
   }
   return nullptr;
 }

@@ -27,13 +27,14 @@ class Camera;
 struct DrawItem {
   enum class Kind : uint8_t { Sprite, Image, RawImage, Text, HitArea };
   Kind kind = Kind::Sprite;
-  const Component* source = nullptr;  // the SpriteRenderer, Image, RawImage or Text (or the hit area's component)
+  const Component* source =
+      nullptr;  // the SpriteRenderer, Image, RawImage or Text (or the hit area's component)
   GameObject* object = nullptr;
   int layer = 0, order = 0, subOrder = 0, index = 0;  // the sort key, in this order
-  Affine2 world;  // local units to world units
-  Rect rect;      // the covered rectangle, local units
-  Color color;    // the widget's colour with fades and button looks applied
-  int clip = -1;  // index into DrawList::clips, -1 for none
+  Affine2 world;                                      // local units to world units
+  Rect rect;                                          // the covered rectangle, local units
+  Color color;           // the widget's colour with fades and button looks applied
+  int clip = -1;         // index into DrawList::clips, -1 for none
   bool raycast = false;  // takes part in pointer hit tests
 };
 

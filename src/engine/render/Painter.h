@@ -32,7 +32,8 @@ class Painter {
   static Sdf PolygonSdf(std::vector<Vec2> points);
   static Sdf SegmentSdf(Vec2 a, Vec2 b, float width);
   // Points of a star with n tips.
-  static std::vector<Vec2> StarPoints(float cx, float cy, float outer, float inner, int tips, float rotationDeg = -90);
+  static std::vector<Vec2> StarPoints(float cx, float cy, float outer, float inner, int tips,
+                                      float rotationDeg = -90);
 
   // Fills a shape; `bounds` limits the work to where the shape can be.
   void Shape(const Sdf& sdf, Rect bounds, const Fill& fill, float opacity = 1);

@@ -18,10 +18,12 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 Color Hex(uint32_t rgb, float a = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xff) / 255.f, static_cast<float>((rgb >> 8) & 0xff) / 255.f,
-          static_cast<float>(rgb & 0xff) / 255.f, a};
+  return {static_cast<float>((rgb >> 16) & 0xff) / 255.f,
+          static_cast<float>((rgb >> 8) & 0xff) / 255.f, static_cast<float>(rgb & 0xff) / 255.f, a};
 }
-Color White(float a) { return {1, 1, 1, a}; }
+Color White(float a) {
+  return {1, 1, 1, a};
+}
 
 // ---------------------------------------------------------------- emoji ----
 
@@ -54,18 +56,22 @@ constexpr char32_t kTileEmoji[Pictures::kTileKinds] = {
 
 const std::map<std::string, char32_t>& IconEmoji() {
   static const std::map<std::string, char32_t> icons = {
-      {"icon_undo", 0x21A9},     {"icon_hint", 0x1FA84},  {"icon_shuffle", 0x1F500}, {"booster_0", 0x21A9},
-      {"booster_1", 0x1FA84},    {"booster_2", 0x1F500},  {"booster_lock", 0x1F512}, {"lock", 0x1F512},
-      {"chest_close", 0x1F381},  {"star", 0x2B50},        {"hand", 0x1F446},         {"sound", 0x1F50A},
-      {"music", 0x1F3B5},        {"pause", 0x23F8},       {"help", 0x2753},          {"skins", 0x1F3A8},
-      {"home", 0x1F3E0},         {"restart", 0x1F504},    {"play", 0x25B6},          {"close", 0x2716},
-      {"settings", 0x2699},      {"trophy", 0x1F3C6},     {"gift", 0x1F381},         {"video", 0x1F3AC},
-      {"heart", 0x2764},         {"share", 0x1F4E4},      {"rate", 0x1F44D},         {"crown", 0x1F451},
-      {"check", 0x2705},         {"back", 0x2B05},        {"next", 0x27A1},          {"map", 0x1F5FA},
-      {"coin", 0x1FA99},         {"fire", 0x1F525},       {"sparkles", 0x2728},      {"party", 0x1F389},
-      {"sad", 0x1F622},          {"hourglass", 0x23F3},   {"gem", 0x1F48E},          {"bulb", 0x1F4A1},
-      {"plus", 0x2795},          {"pencil", 0x270F},      {"save", 0x1F4BE},         {"trash", 0x1F5D1},
-      {"info", 0x2139},          {"alert", 0x2757},       {"sun", 0x2600},           {"moon", 0x1F319},
+      {"icon_undo", 0x21A9},     {"icon_hint", 0x1FA84}, {"icon_shuffle", 0x1F500},
+      {"booster_0", 0x21A9},     {"booster_1", 0x1FA84}, {"booster_2", 0x1F500},
+      {"booster_lock", 0x1F512}, {"lock", 0x1F512},      {"chest_close", 0x1F381},
+      {"star", 0x2B50},          {"hand", 0x1F446},      {"sound", 0x1F50A},
+      {"music", 0x1F3B5},        {"pause", 0x23F8},      {"help", 0x2753},
+      {"skins", 0x1F3A8},        {"home", 0x1F3E0},      {"restart", 0x1F504},
+      {"play", 0x25B6},          {"close", 0x2716},      {"settings", 0x2699},
+      {"trophy", 0x1F3C6},       {"gift", 0x1F381},      {"video", 0x1F3AC},
+      {"heart", 0x2764},         {"share", 0x1F4E4},     {"rate", 0x1F44D},
+      {"crown", 0x1F451},        {"check", 0x2705},      {"back", 0x2B05},
+      {"next", 0x27A1},          {"map", 0x1F5FA},       {"coin", 0x1FA99},
+      {"fire", 0x1F525},         {"sparkles", 0x2728},   {"party", 0x1F389},
+      {"sad", 0x1F622},          {"hourglass", 0x23F3},  {"gem", 0x1F48E},
+      {"bulb", 0x1F4A1},         {"plus", 0x2795},       {"pencil", 0x270F},
+      {"save", 0x1F4BE},         {"trash", 0x1F5D1},     {"info", 0x2139},
+      {"alert", 0x2757},         {"sun", 0x2600},        {"moon", 0x1F319},
   };
   return icons;
 }
@@ -73,7 +79,8 @@ const std::map<std::string, char32_t>& IconEmoji() {
 // The glyph as the font draws it, cropped to its visible pixels; nullptr without the font.
 const Bitmap* EmojiGlyph(char32_t cp) {
   static std::map<char32_t, Bitmap> cache;
-  if (auto it = cache.find(cp); it != cache.end()) return it->second.empty() ? nullptr : &it->second;
+  if (auto it = cache.find(cp); it != cache.end())
+    return it->second.empty() ? nullptr : &it->second;
   Bitmap& out = cache[cp];
   TTF_Font* font = Fonts::Get().Emoji();
   if (!font || !TTF_GlyphIsProvided32(font, cp)) return nullptr;
@@ -90,7 +97,9 @@ const Bitmap* EmojiGlyph(char32_t cp) {
         y1 = std::max(y1, y);
       }
   if (x1 < x0) return nullptr;
-  out = Resample(b, Rect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)},
+  out = Resample(b,
+                 Rect{static_cast<float>(x0), static_cast<float>(y0),
+                      static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)},
                  x1 - x0 + 1, y1 - y0 + 1);
   return &out;
 }
@@ -102,22 +111,34 @@ void FallbackMark(Painter& p, char32_t cp, Rect box) {
   auto hsv = [](float hue, float s, float v) {
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(hue / 60.f, 2.f) - 1)), m = v - c;
     float r = 0, g = 0, b = 0;
-    if (hue < 60) r = c, g = x;
-    else if (hue < 120) r = x, g = c;
-    else if (hue < 180) g = c, b = x;
-    else if (hue < 240) g = x, b = c;
-    else if (hue < 300) r = x, b = c;
-    else r = c, b = x;
+    if (hue < 60)
+      r = c, g = x;
+    else if (hue < 120)
+      r = x, g = c;
+    else if (hue < 180)
+      g = c, b = x;
+    else if (hue < 240)
+      g = x, b = c;
+    else if (hue < 300)
+      r = x, b = c;
+    else
+      r = c, b = x;
     return Color{r + m, g + m, b + m, 1};
   };
-  const float cx = box.x + box.width / 2, cy = box.y + box.height / 2, r = std::min(box.width, box.height) * 0.45f;
+  const float cx = box.x + box.width / 2, cy = box.y + box.height / 2,
+              r = std::min(box.width, box.height) * 0.45f;
   p.Circle(cx, cy, r, Painter::Vertical(hsv(h, 0.55f, 1), hsv(h, 0.8f, 0.8f), cy - r, cy + r));
   const int shape = static_cast<int>(cp % 4);
   const Painter::Fill w = Painter::Solid(White(0.9f));
   if (shape == 0) p.Circle(cx, cy, r * 0.35f, w);
   if (shape == 1) p.RoundRect({cx - r * 0.35f, cy - r * 0.35f, r * 0.7f, r * 0.7f}, r * 0.1f, w);
-  if (shape == 2) p.Shape(Painter::PolygonSdf(Painter::StarPoints(cx, cy, r * 0.5f, r * 0.22f, 5)), box, w);
-  if (shape == 3) p.Shape(Painter::PolygonSdf({{cx, cy - r * 0.45f}, {cx + r * 0.4f, cy}, {cx, cy + r * 0.45f}, {cx - r * 0.4f, cy}}), box, w);
+  if (shape == 2)
+    p.Shape(Painter::PolygonSdf(Painter::StarPoints(cx, cy, r * 0.5f, r * 0.22f, 5)), box, w);
+  if (shape == 3)
+    p.Shape(
+        Painter::PolygonSdf(
+            {{cx, cy - r * 0.45f}, {cx + r * 0.4f, cy}, {cx, cy + r * 0.45f}, {cx - r * 0.4f, cy}}),
+        box, w);
 }
 
 void DrawEmoji(Painter& p, char32_t cp, Rect box, float opacity = 1) {
@@ -129,7 +150,8 @@ void DrawEmoji(Painter& p, char32_t cp, Rect box, float opacity = 1) {
 
 // ------------------------------------------------------------- sprites ----
 
-SpritePtr Make(const std::string& name, int w, int h, Insets pad, Insets border, std::function<Bitmap()> gen) {
+SpritePtr Make(const std::string& name, int w, int h, Insets pad, Insets border,
+               std::function<Bitmap()> gen) {
   auto s = std::make_shared<Sprite>();
   s->name = name;
   s->width = w;
@@ -158,16 +180,21 @@ constexpr float kTileDensity = 1.5f;
 const Bitmap& TileBody() {
   static const Bitmap body = [] {
     const float tw = 125, th = 130;
-    Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, kTileDensity);
+    Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom,
+              kTileDensity);
     const float ox = kTilePad.left, oy = kTilePad.top;
     const Rect body{ox + 3, oy + 3, tw - 6, th - 5};
     const auto bodySdf = Painter::RoundRectSdf(body, 20);
     p.Shadow(bodySdf, body, {0, 5}, 7, Hex(0x3A2508, 0.42f));
-    p.Shape(bodySdf, body, Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22, body.y + body.height));
+    p.Shape(bodySdf, body,
+            Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22,
+                              body.y + body.height));
     const Rect face{body.x, body.y, body.width, body.height - 10};
-    p.RoundRect(face, 20, Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
+    p.RoundRect(face, 20,
+                Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
     p.Stroke(Painter::RoundRectSdf(face, 20), face, 2.2f, Painter::Solid(Hex(0xE4CB9C, 0.95f)));
-    p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10, Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
+    p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10,
+                Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
     return p.Take();
   }();
   return body;
@@ -210,9 +237,12 @@ Bitmap DrawButton(const Palette& c, float w, float h, float radius, Insets pad) 
   p.Shadow(fullSdf, full, {0, 6}, 10, Hex(0x000000, 0.32f));
   p.Shape(fullSdf, full, Painter::Solid(Hex(c.lip)));
   const Rect face{full.x, full.y, w, h - 12};
-  p.RoundRect(face, radius, Painter::Vertical(Hex(c.top), Hex(c.bottom), face.y, face.y + face.height));
-  p.RoundRect({face.x + 16, face.y + 7, face.width - 32, face.height * 0.42f}, std::min(24.f, face.height * 0.21f),
-              Painter::Vertical(White(0.5f), White(0.06f), face.y + 7, face.y + 7 + face.height * 0.42f));
+  p.RoundRect(face, radius,
+              Painter::Vertical(Hex(c.top), Hex(c.bottom), face.y, face.y + face.height));
+  p.RoundRect(
+      {face.x + 16, face.y + 7, face.width - 32, face.height * 0.42f},
+      std::min(24.f, face.height * 0.21f),
+      Painter::Vertical(White(0.5f), White(0.06f), face.y + 7, face.y + 7 + face.height * 0.42f));
   p.Stroke(Painter::RoundRectSdf(face, radius), face, 3, Painter::Solid(White(0.22f)));
   return p.Take();
 }
@@ -226,9 +256,11 @@ Bitmap DrawRoundButton(const Palette& c) {
   p.Shape(bodySdf, {pad, pad, s, s + 6}, Painter::Solid(Hex(c.lip)));
   const float fr = s / 2 - 7;
   p.Circle(cx, cy - 3, fr, Painter::Vertical(Hex(c.top), Hex(c.bottom), cy - 3 - fr, cy - 3 + fr));
-  p.RoundRect({cx - fr * 0.62f, cy - 3 - fr * 0.86f, fr * 1.24f, fr * 0.7f}, fr * 0.35f,
-              Painter::Vertical(White(0.5f), White(0.05f), cy - 3 - fr * 0.86f, cy - 3 - fr * 0.16f));
-  p.Stroke(Painter::CircleSdf(cx, cy - 3, fr), {cx - fr, cy - 3 - fr, 2 * fr, 2 * fr}, 3, Painter::Solid(White(0.25f)));
+  p.RoundRect(
+      {cx - fr * 0.62f, cy - 3 - fr * 0.86f, fr * 1.24f, fr * 0.7f}, fr * 0.35f,
+      Painter::Vertical(White(0.5f), White(0.05f), cy - 3 - fr * 0.86f, cy - 3 - fr * 0.16f));
+  p.Stroke(Painter::CircleSdf(cx, cy - 3, fr), {cx - fr, cy - 3 - fr, 2 * fr, 2 * fr}, 3,
+           Painter::Solid(White(0.25f)));
   return p.Take();
 }
 
@@ -247,10 +279,14 @@ Bitmap DrawCollectFrame() {
     const float cx = pad.left + w / 2 + static_cast<float>(i - 3) * 125.f, cy = pad.top + h / 2;
     const Rect well{cx - 57, cy - 63, 114, 126};
     const auto wsdf = Painter::RoundRectSdf(well, 24);
-    p.Shape(wsdf, well, Painter::Vertical(Hex(0x2B1D7C), Hex(0x3D2C98), well.y, well.y + well.height));
+    p.Shape(wsdf, well,
+            Painter::Vertical(Hex(0x2B1D7C), Hex(0x3D2C98), well.y, well.y + well.height));
     // A dark inner edge at the top and a light one at the bottom: the well looks sunk in.
-    p.Stroke(wsdf, well, 5, Painter::Vertical(Hex(0x160C4A, 0.7f), Hex(0x160C4A, 0), well.y, well.y + 30));
-    p.Stroke(wsdf, well, 2.5f, Painter::Vertical(White(0), White(0.3f), well.y + well.height - 30, well.y + well.height));
+    p.Stroke(wsdf, well, 5,
+             Painter::Vertical(Hex(0x160C4A, 0.7f), Hex(0x160C4A, 0), well.y, well.y + 30));
+    p.Stroke(
+        wsdf, well, 2.5f,
+        Painter::Vertical(White(0), White(0.3f), well.y + well.height - 30, well.y + well.height));
   }
   return p.Take();
 }
@@ -336,8 +372,10 @@ Bitmap DrawBadge(uint32_t top, uint32_t bottom) {
 
 Bitmap DrawOffLine() {
   Painter p(128, 128);
-  p.Shape(Painter::SegmentSdf({22, 22}, {106, 106}, 24), {0, 0, 128, 128}, Painter::Solid(White(1)));
-  p.Shape(Painter::SegmentSdf({22, 22}, {106, 106}, 14), {0, 0, 128, 128}, Painter::Solid(Hex(0xE83E3A)));
+  p.Shape(Painter::SegmentSdf({22, 22}, {106, 106}, 24), {0, 0, 128, 128},
+          Painter::Solid(White(1)));
+  p.Shape(Painter::SegmentSdf({22, 22}, {106, 106}, 14), {0, 0, 128, 128},
+          Painter::Solid(Hex(0xE83E3A)));
   return p.Take();
 }
 
@@ -382,7 +420,8 @@ Bitmap DrawSelectFrame() {
   const Rect full{4, 4, s - 8, s - 8};
   p.Stroke(Painter::RoundRectSdf(full, 44), full, 14, Painter::Solid(White(1)));
   const Rect inner{7, 7, s - 14, s - 14};
-  p.Stroke(Painter::RoundRectSdf(inner, 41), inner, 8, Painter::Vertical(Hex(0x6BF08A), Hex(0x22B24C), 0, s));
+  p.Stroke(Painter::RoundRectSdf(inner, 41), inner, 8,
+           Painter::Vertical(Hex(0x6BF08A), Hex(0x22B24C), 0, s));
   return p.Take();
 }
 
@@ -391,9 +430,11 @@ Bitmap StarEmpty() {
   DrawEmoji(p, 0x2B50, {0, 0, 128, 128});
   Bitmap b = p.Take();
   for (uint32_t& px : b.pixels) {
-    const float r = static_cast<float>((px >> 16) & 0xff), g = static_cast<float>((px >> 8) & 0xff), bl = static_cast<float>(px & 0xff);
+    const float r = static_cast<float>((px >> 16) & 0xff), g = static_cast<float>((px >> 8) & 0xff),
+                bl = static_cast<float>(px & 0xff);
     const float l = (0.3f * r + 0.59f * g + 0.11f * bl) / 255.f;
-    const Color c{0.32f + 0.28f * l, 0.3f + 0.28f * l, 0.46f + 0.3f * l, static_cast<float>(px >> 24) / 255.f * 0.85f};
+    const Color c{0.32f + 0.28f * l, 0.3f + 0.28f * l, 0.46f + 0.3f * l,
+                  static_cast<float>(px >> 24) / 255.f * 0.85f};
     px = PackColor(c);
   }
   return b;
@@ -420,27 +461,30 @@ struct SkinLook {
 };
 
 constexpr SkinLook kSkins[Pictures::kSkins] = {
-    {0x8FD3FE, 0xCDF5E6, 0, 0.22f},  // sky: dots
-    {0xFFBE8C, 0xFF6F91, 1, 0.14f},  // sunset: stripes
-    {0xB3A4FF, 0xEBC9FF, 2, 0.32f},  // lavender: sparkles
-    {0xB5E46E, 0x4FA33A, 3, 0.2f},   // meadow: rings
-    {0x48CBEA, 0x2A58B4, 4, 0.16f},  // ocean: waves
-    {0xFFC6E2, 0xC59CFF, 5, 0.26f},  // candy: hearts
-    {0xFFE35C, 0xFFA24E, 6, 0.1f},   // citrus: checks
-    {0xB6FFDB, 0x56CDB9, 7, 0.24f},  // mint: diamonds
-    {0x2F4383, 0x121737, 8, 0.85f},  // night: stars
-    {0xFFA28F, 0xFF6888, 9, 0.24f},  // coral: bubbles
-    {0x41A96E, 0x1B5443, 10, 0.14f}, // forest: zigzag
-    {0xF8DCCB, 0xD79C9E, 11, 0.5f},  // rose: confetti
+    {0x8FD3FE, 0xCDF5E6, 0, 0.22f},   // sky: dots
+    {0xFFBE8C, 0xFF6F91, 1, 0.14f},   // sunset: stripes
+    {0xB3A4FF, 0xEBC9FF, 2, 0.32f},   // lavender: sparkles
+    {0xB5E46E, 0x4FA33A, 3, 0.2f},    // meadow: rings
+    {0x48CBEA, 0x2A58B4, 4, 0.16f},   // ocean: waves
+    {0xFFC6E2, 0xC59CFF, 5, 0.26f},   // candy: hearts
+    {0xFFE35C, 0xFFA24E, 6, 0.1f},    // citrus: checks
+    {0xB6FFDB, 0x56CDB9, 7, 0.24f},   // mint: diamonds
+    {0x2F4383, 0x121737, 8, 0.85f},   // night: stars
+    {0xFFA28F, 0xFF6888, 9, 0.24f},   // coral: bubbles
+    {0x41A96E, 0x1B5443, 10, 0.14f},  // forest: zigzag
+    {0xF8DCCB, 0xD79C9E, 11, 0.5f},   // rose: confetti
 };
 
 inline float Hash(int x, int y, int k) {
-  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + static_cast<uint32_t>(k) * 2246822519u;
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(k) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / 16777215.f;
 }
 
-inline float Cover(float d, float px) { return std::clamp(0.5f - d * px, 0.f, 1.f); }
+inline float Cover(float d, float px) {
+  return std::clamp(0.5f - d * px, 0.f, 1.f);
+}
 
 // Coverage (0..1) of the pattern at a design point; `px` is pixels per unit (for smoothing);
 // tint receives a colour for patterns that have their own.
@@ -490,7 +534,9 @@ float Pattern(int kind, float x, float y, float px, Color& tint) {
         d = std::sqrt((hx - 0.25f) * (hx - 0.25f) + (hy - 0.75f) * (hy - 0.75f)) - 0.35355339f;
       } else {
         const float m = 0.5f * std::max(hx + hy, 0.f);
-        d = std::sqrt(std::min(hx * hx + (hy - 1) * (hy - 1), (hx - m) * (hx - m) + (hy - m) * (hy - m))) * (hx - hy < 0 ? -1.f : 1.f);
+        d = std::sqrt(std::min(hx * hx + (hy - 1) * (hy - 1),
+                               (hx - m) * (hx - m) + (hy - m) * (hy - m))) *
+            (hx - hy < 0 ? -1.f : 1.f);
       }
       return Cover(d * s, px);
     }
@@ -529,9 +575,11 @@ float Pattern(int kind, float x, float y, float px, Color& tint) {
       const float jx = (Hash(cx, cy, 1) - 0.5f) * 40, jy = (Hash(cx, cy, 3) - 0.5f) * 40;
       const float a = Hash(cx, cy, 5) * kPi;
       const float dx = lx - jx, dy = ly - jy;
-      const float rx = std::fabs(dx * std::cos(a) + dy * std::sin(a)) - 11, ry = std::fabs(-dx * std::sin(a) + dy * std::cos(a)) - 4.5f;
-      const float d = std::sqrt(std::max(rx, 0.f) * std::max(rx, 0.f) + std::max(ry, 0.f) * std::max(ry, 0.f)) +
-                      std::min(std::max(rx, ry), 0.f) - 1.5f;
+      const float rx = std::fabs(dx * std::cos(a) + dy * std::sin(a)) - 11,
+                  ry = std::fabs(-dx * std::sin(a) + dy * std::cos(a)) - 4.5f;
+      const float d =
+          std::sqrt(std::max(rx, 0.f) * std::max(rx, 0.f) + std::max(ry, 0.f) * std::max(ry, 0.f)) +
+          std::min(std::max(rx, ry), 0.f) - 1.5f;
       static const uint32_t colors[5] = {0xFFFFFF, 0xFFE27A, 0xA8E6FF, 0xC8F7A8, 0xFFB3D1};
       tint = Hex(colors[static_cast<int>(Hash(cx, cy, 7) * 4.99f)]);
       return Cover(d, px);
@@ -586,7 +634,10 @@ Bitmap DrawSkinIcon(int index) {
   Bitmap masked = skin;
   for (int y = 0; y < masked.height; ++y)
     for (int x = 0; x < masked.width; ++x) {
-      const float cov = std::clamp(0.5f - Painter::RoundRectSdf({0, 0, s, s}, 38)(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), 0.f, 1.f);
+      const float cov =
+          std::clamp(0.5f - Painter::RoundRectSdf({0, 0, s, s}, 38)(static_cast<float>(x) + 0.5f,
+                                                                    static_cast<float>(y) + 0.5f),
+                     0.f, 1.f);
       uint32_t& q = masked.at(x, y);
       q = (static_cast<uint32_t>(static_cast<float>(q >> 24) * cov) << 24) | (q & 0xffffff);
     }
@@ -603,45 +654,67 @@ const std::map<std::string, Builder>& Builders() {
   static const std::map<std::string, Builder> builders = [] {
     std::map<std::string, Builder> m;
     for (int k = 0; k < Pictures::kTileKinds; ++k) {
-      m["tile_" + std::to_string(k)] = [k](const std::string& n) { return Make(n, 125, 130, kTilePad, {}, [k] { return DrawTile(k); }); };
+      m["tile_" + std::to_string(k)] = [k](const std::string& n) {
+        return Make(n, 125, 130, kTilePad, {}, [k] { return DrawTile(k); });
+      };
       m["pictogram_" + std::to_string(k)] = [k](const std::string& n) {
         return Make(n, 128, 128, {}, {}, [k] {
           Painter p(128, 128);
           if (k == 0)
-            p.Stroke(Painter::RoundRectSdf({14, 14, 100, 100}, 14), {14, 14, 100, 100}, 4, Painter::Solid(Hex(0x8A7148, 0.4f)));
+            p.Stroke(Painter::RoundRectSdf({14, 14, 100, 100}, 14), {14, 14, 100, 100}, 4,
+                     Painter::Solid(Hex(0x8A7148, 0.4f)));
           else
             DrawEmoji(p, kTileEmoji[k], {0, 0, 128, 128});
           return p.Take();
         });
       };
     }
-    for (auto& [name, cp] : IconEmoji()) m[name] = [cp = cp](const std::string& n) { return EmojiSprite(n, cp); };
+    for (auto& [name, cp] : IconEmoji())
+      m[name] = [cp = cp](const std::string& n) { return EmojiSprite(n, cp); };
     m["star_empty"] = [](const std::string& n) { return Make(n, 128, 128, {}, {}, StarEmpty); };
     m["chest_open"] = [](const std::string& n) { return Make(n, 128, 128, {}, {}, ChestOpen); };
-    m["collect_frame"] = [](const std::string& n) { return Make(n, 920, 170, {18, 28, 18, 14}, {}, DrawCollectFrame); };
+    m["collect_frame"] = [](const std::string& n) {
+      return Make(n, 920, 170, {18, 28, 18, 14}, {}, DrawCollectFrame);
+    };
     for (auto& [color, pal] : ButtonPalettes()) {
       m["button_" + color] = [pal = pal](const std::string& n) {
         const Insets pad{14, 22, 14, 8};
-        return Make(n, 200, 130, pad, {56, 62, 56, 50}, [pal, pad] { return DrawButton(pal, 200, 130, 50, pad); });
+        return Make(n, 200, 130, pad, {56, 62, 56, 50},
+                    [pal, pad] { return DrawButton(pal, 200, 130, 50, pad); });
       };
       m["button_round_" + color] = [pal = pal](const std::string& n) {
         return Make(n, 150, 150, {12, 20, 12, 12}, {}, [pal] { return DrawRoundButton(pal); });
       };
     }
     // Nine-slice frames are made small and stretched to the size they are shown at.
-    m["panel"] = [](const std::string& n) { return Make(n, 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel); };
+    m["panel"] = [](const std::string& n) {
+      return Make(n, 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel);
+    };
     m["panel_header"] = [](const std::string& n) {
       const Insets pad{14, 22, 14, 8};
-      return Make(n, 300, 140, pad, {60, 66, 60, 54}, [pad] { return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 300, 140, 48, pad); });
+      return Make(n, 300, 140, pad, {60, 66, 60, 54}, [pad] {
+        return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 300, 140, 48, pad);
+      });
     };
     m["panel_inner"] = [](const std::string& n) {
-      return Make(n, 120, 120, {}, {40, 40, 40, 40}, [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
+      return Make(n, 120, 120, {}, {40, 40, 40, 40},
+                  [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
     };
-    m["card"] = [](const std::string& n) { return Make(n, 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard); };
-    m["topbar"] = [](const std::string& n) { return Make(n, 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar); };
-    m["starbar_bg"] = [](const std::string& n) { return Make(n, 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg); };
-    m["starbar_fill"] = [](const std::string& n) { return Make(n, 400, 40, {}, {20, 20, 20, 20}, DrawStarBarFill); };
-    m["white"] = [](const std::string& n) { return Make(n, 8, 8, {}, {}, [] { return Bitmap(8, 8, 0xffffffff); }); };
+    m["card"] = [](const std::string& n) {
+      return Make(n, 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard);
+    };
+    m["topbar"] = [](const std::string& n) {
+      return Make(n, 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar);
+    };
+    m["starbar_bg"] = [](const std::string& n) {
+      return Make(n, 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg);
+    };
+    m["starbar_fill"] = [](const std::string& n) {
+      return Make(n, 400, 40, {}, {20, 20, 20, 20}, DrawStarBarFill);
+    };
+    m["white"] = [](const std::string& n) {
+      return Make(n, 8, 8, {}, {}, [] { return Bitmap(8, 8, 0xffffffff); });
+    };
     m["round_rect"] = [](const std::string& n) {
       return Make(n, 100, 100, {}, {36, 36, 36, 36}, [] {
         Painter p(100, 100);
@@ -656,25 +729,40 @@ const std::map<std::string, Builder>& Builders() {
         return p.Take();
       });
     };
-    m["badge"] = [](const std::string& n) { return Make(n, 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0xFF6E6E, 0xDD2E2E); }); };
-    m["badge_green"] = [](const std::string& n) { return Make(n, 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0x62E277, 0x25A53B); }); };
+    m["badge"] = [](const std::string& n) {
+      return Make(n, 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0xFF6E6E, 0xDD2E2E); });
+    };
+    m["badge_green"] = [](const std::string& n) {
+      return Make(n, 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0x62E277, 0x25A53B); });
+    };
     m["off_line"] = [](const std::string& n) { return Make(n, 128, 128, {}, {}, DrawOffLine); };
     m["glow"] = [](const std::string& n) { return Make(n, 300, 300, {}, {}, DrawGlow); };
     m["rays"] = [](const std::string& n) { return Make(n, 600, 600, {}, {}, DrawRays); };
-    m["loading_ring"] = [](const std::string& n) { return Make(n, 120, 120, {}, {}, DrawLoadingRing); };
-    m["select_frame"] = [](const std::string& n) { return Make(n, 220, 220, {}, {60, 60, 60, 60}, DrawSelectFrame); };
-    const std::pair<const char*, Palette> cells[] = {{"level_cell", {0x72D2FF, 0x2D8AEA, 0x1C5CAA}},
-                                                     {"level_cell_locked", {0xD3D8E2, 0x9AA3B6, 0x6C7488}},
-                                                     {"level_cell_current", {0xFFCE5A, 0xFF8C1E, 0xC05C0B}}};
+    m["loading_ring"] = [](const std::string& n) {
+      return Make(n, 120, 120, {}, {}, DrawLoadingRing);
+    };
+    m["select_frame"] = [](const std::string& n) {
+      return Make(n, 220, 220, {}, {60, 60, 60, 60}, DrawSelectFrame);
+    };
+    const std::pair<const char*, Palette> cells[] = {
+        {"level_cell", {0x72D2FF, 0x2D8AEA, 0x1C5CAA}},
+        {"level_cell_locked", {0xD3D8E2, 0x9AA3B6, 0x6C7488}},
+        {"level_cell_current", {0xFFCE5A, 0xFF8C1E, 0xC05C0B}}};
     for (auto& [name, pal] : cells)
       m[name] = [pal = pal](const std::string& n) {
         const Insets pad{12, 20, 12, 8};
-        return Make(n, 160, 160, pad, {54, 58, 54, 50}, [pal, pad] { return DrawButton(pal, 160, 160, 40, pad); });
+        return Make(n, 160, 160, pad, {54, 58, 54, 50},
+                    [pal, pad] { return DrawButton(pal, 160, 160, 40, pad); });
       };
     for (int s = 0; s < Pictures::kSkins; ++s) {
-      // Half resolution: soft gradients and light patterns lose nothing, and it is made four times faster.
-      m["skin_" + std::to_string(s)] = [s](const std::string& n) { return Make(n, 1080, 1920, {}, {}, [s] { return DrawSkin(s, 540, 960, 2); }); };
-      m["skin_icon_" + std::to_string(s)] = [s](const std::string& n) { return Make(n, 200, 200, {8, 14, 8, 8}, {}, [s] { return DrawSkinIcon(s); }); };
+      // Half resolution: soft gradients and light patterns lose nothing, and it is made four times
+      // faster.
+      m["skin_" + std::to_string(s)] = [s](const std::string& n) {
+        return Make(n, 1080, 1920, {}, {}, [s] { return DrawSkin(s, 540, 960, 2); });
+      };
+      m["skin_icon_" + std::to_string(s)] = [s](const std::string& n) {
+        return Make(n, 200, 200, {8, 14, 8, 8}, {}, [s] { return DrawSkinIcon(s); });
+      };
     }
     return m;
   }();
@@ -688,7 +776,8 @@ std::map<std::string, SpritePtr>& Cache() {
 
 SpritePtr Placeholder(const std::string& name) {
   static std::set<std::string> reported;
-  if (reported.insert(name).second) Log::Error("no picture is named \"" + name + "\"; showing a placeholder");
+  if (reported.insert(name).second)
+    Log::Error("no picture is named \"" + name + "\"; showing a placeholder");
   return Make(name, 128, 128, {}, {}, [] {
     Bitmap b(32, 32);
     for (int y = 0; y < 32; ++y)
@@ -699,7 +788,9 @@ SpritePtr Placeholder(const std::string& name) {
 
 }  // namespace
 
-char32_t Pictures::TileEmoji(int kind) { return kind >= 0 && kind < kTileKinds ? kTileEmoji[kind] : 0; }
+char32_t Pictures::TileEmoji(int kind) {
+  return kind >= 0 && kind < kTileKinds ? kTileEmoji[kind] : 0;
+}
 
 bool Pictures::Has(const std::string& name) {
   if (Builders().count(name)) return true;

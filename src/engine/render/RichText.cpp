@@ -9,11 +9,14 @@ namespace engine {
 namespace {
 
 std::optional<Color> ParseColor(std::string v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
   static const std::pair<const char*, Color> names[] = {
-      {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},        {"red", {1, 0, 0, 1}},
-      {"green", {0, 0.5f, 0, 1}},   {"blue", {0, 0, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}};
+      {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},
+      {"red", {1, 0, 0, 1}},          {"green", {0, 0.5f, 0, 1}},
+      {"blue", {0, 0, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"orange", {1, 0.65f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}};
   for (auto& [n, c] : names)
     if (v == n) return c;
   if (v.size() != 7 && v.size() != 9) return std::nullopt;
@@ -22,12 +25,15 @@ std::optional<Color> ParseColor(std::string v) {
   auto [p, ec] = std::from_chars(v.data() + 1, v.data() + v.size(), value, 16);
   if (ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
   if (v.size() == 7) value = (value << 8) | 0xff;
-  return Color{static_cast<float>((value >> 24) & 0xff) / 255.f, static_cast<float>((value >> 16) & 0xff) / 255.f,
-               static_cast<float>((value >> 8) & 0xff) / 255.f, static_cast<float>(value & 0xff) / 255.f};
+  return Color{static_cast<float>((value >> 24) & 0xff) / 255.f,
+               static_cast<float>((value >> 16) & 0xff) / 255.f,
+               static_cast<float>((value >> 8) & 0xff) / 255.f,
+               static_cast<float>(value & 0xff) / 255.f};
 }
 
 std::optional<float> ParseSize(std::string v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
   float f = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
   if (ec != std::errc() || p != v.data() + v.size() || v.empty()) return std::nullopt;

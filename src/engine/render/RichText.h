@@ -27,7 +27,8 @@ struct TextLine {
 };
 
 // Splits the text into lines of styled runs. Sizes are clamped to 1..500.
-std::vector<TextLine> ParseRichText(const std::string& text, const TextStyle& base, bool rich = true);
+std::vector<TextLine> ParseRichText(const std::string& text, const TextStyle& base,
+                                    bool rich = true);
 
 // The text without any of the tags ParseRichText understands.
 std::string StripRichText(const std::string& text);

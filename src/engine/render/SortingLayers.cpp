@@ -13,7 +13,9 @@ std::vector<std::string>& List() {
 }
 }  // namespace
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() {
+  return List();
+}
 
 void SortingLayers::Set(std::vector<std::string> names) {
   if (names.empty()) names.push_back("Default");
@@ -26,7 +28,8 @@ int SortingLayers::IndexOf(const std::string& name) {
     if (names[i] == name) return static_cast<int>(i);
   // Tell once per name: a misspelt layer is a scene mistake worth seeing.
   static std::set<std::string> reported;
-  if (reported.insert(name).second) Log::Debug("unknown sorting layer \"" + name + "\", drawn on the first layer");
+  if (reported.insert(name).second)
+    Log::Debug("unknown sorting layer \"" + name + "\", drawn on the first layer");
   return 0;
 }
 

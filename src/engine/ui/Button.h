@@ -31,7 +31,9 @@ class Button : public ComponentOf<Button> {
   // Held down by the pointer, and the pointer still over it (set by the event system).
   bool isPressed = false;
 
-  void AddHandler(std::string name, std::function<void()> fn) { handlers.push_back({std::move(name), {}, std::move(fn)}); }
+  void AddHandler(std::string name, std::function<void()> fn) {
+    handlers.push_back({std::move(name), {}, std::move(fn)});
+  }
   void AddHandler(std::string name, int arg, std::function<void()> fn) {
     handlers.push_back({std::move(name), arg, std::move(fn)});
   }
@@ -46,6 +48,7 @@ class Button : public ComponentOf<Button> {
 
 // Finds the active, visible, interactable button bound to a handler; the
 // last such in drawing order (the topmost) wins.
-Button* FindButtonByHandler(class Scene& scene, const std::string& handler, std::optional<int> arg = {});
+Button* FindButtonByHandler(class Scene& scene, const std::string& handler,
+                            std::optional<int> arg = {});
 
 }  // namespace engine

@@ -21,7 +21,11 @@ std::string InputField::Filter(const std::string& utf8) const {
   size_t count = CharCount(text);
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    const size_t len = c < 0x80           ? 1
+                       : (c >> 5) == 0x6  ? 2
+                       : (c >> 4) == 0xE  ? 3
+                       : (c >> 3) == 0x1E ? 4
+                                          : 1;
     const std::string ch = utf8.substr(i, len);
     i += len;
     if (c < 0x20 || c == 0x7f) continue;  // control characters never enter the text

@@ -19,8 +19,12 @@ std::vector<RectTransform*> LayoutChildren(const RectTransform& self) {
 }
 
 // 0, 0.5 or 1: where a block sits in the free space along x and along y (from the top).
-float AlignX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AlignYFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AlignX(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AlignYFromTop(TextAnchor a) {
+  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 // Collapses the child's anchors to the parent's top-left corner and gives it a fixed size.
 void Fix(RectTransform& child, Vec2 size) {
@@ -97,14 +101,17 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
   const int n = static_cast<int>(kids.size());
   const int rows = n == 0 ? 0 : (n + cols - 1) / cols;
   const int usedCols = std::min(cols, std::max(n, 1));
-  const float blockW = static_cast<float>(usedCols) * cellSize.x + static_cast<float>(std::max(usedCols - 1, 0)) * spacing.x;
-  const float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(rows - 1, 0)) * spacing.y;
+  const float blockW = static_cast<float>(usedCols) * cellSize.x +
+                       static_cast<float>(std::max(usedCols - 1, 0)) * spacing.x;
+  const float blockH =
+      static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(rows - 1, 0)) * spacing.y;
   if (fitContent) FitAxis(self, false, blockH + padding.top + padding.bottom);
   const Rect r = self.rect();
   const float innerW = r.width - padding.left - padding.right;
   const float innerH = r.height - padding.top - padding.bottom;
   const float left = r.x + padding.left + (innerW - blockW) * AlignX(childAlignment);
-  const float top = r.y + r.height - padding.top - (innerH - blockH) * AlignYFromTop(childAlignment);
+  const float top =
+      r.y + r.height - padding.top - (innerH - blockH) * AlignYFromTop(childAlignment);
   for (int i = 0; i < n; ++i) {
     Fix(*kids[i], cellSize);
     PlaceTopLeft(*kids[i], left + static_cast<float>(i % cols) * (cellSize.x + spacing.x),

@@ -94,7 +94,8 @@ void RectTransform::Stretch(Insets o) {
   SetAnchors({0, 0}, {1, 1});
   sizeDelta = {-(o.left + o.right), -(o.bottom + o.top)};
   // Anchored position that puts the edges at the offsets, whatever the pivot.
-  SetAnchoredPosition({o.left * (1 - pivot.x) - o.right * pivot.x, o.bottom * (1 - pivot.y) - o.top * pivot.y});
+  SetAnchoredPosition(
+      {o.left * (1 - pivot.x) - o.right * pivot.x, o.bottom * (1 - pivot.y) - o.top * pivot.y});
 }
 
 Rect WidgetRect(const GameObject& obj, Vec2 size) {
@@ -109,7 +110,9 @@ void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
   if (auto* rt = o.GetComponent<RectTransform>()) {
     if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled) {
       const float refH = std::max(scaler->referenceResolution.y, 1.f);
-      const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.f;
+      const float aspect =
+          screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                            : 1.f;
       const float unit = 2.f * camera.orthographicSize / refH;
       rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
       rt->sizeDelta = {refH * aspect, refH};

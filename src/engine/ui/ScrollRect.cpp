@@ -34,7 +34,8 @@ float SmoothDamp(float current, float target, float& vel, float smoothTime, floa
 
 float RubberDelta(float overStretch, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1.f - 1.f / (std::fabs(overStretch) * 0.55f / viewSize + 1.f)) * viewSize * (overStretch < 0 ? -1.f : 1.f);
+  return (1.f - 1.f / (std::fabs(overStretch) * 0.55f / viewSize + 1.f)) * viewSize *
+         (overStretch < 0 ? -1.f : 1.f);
 }
 
 }  // namespace
@@ -67,17 +68,20 @@ Vec2 ScrollRect::PointerLocal(Vec2 screenPos) const {
 }
 
 // Viewport and content rectangles in the content's parent space, the content moved by delta.
-static void GetBounds(const GameObject& view, const GameObject& content, const RectTransform& crt, Vec2 delta, Bounds& vb,
-                      Bounds& cb) {
+static void GetBounds(const GameObject& view, const GameObject& content, const RectTransform& crt,
+                      Vec2 delta, Bounds& vb, Bounds& cb) {
   const Rect vr = WidgetRect(view, {0, 0});
   const GameObject* space = content.parent();
-  auto toSpace = [&](Vec2 p) { return space ? space->InverseTransformPoint(view.TransformPoint(p)) : view.TransformPoint(p); };
+  auto toSpace = [&](Vec2 p) {
+    return space ? space->InverseTransformPoint(view.TransformPoint(p)) : view.TransformPoint(p);
+  };
   const Vec2 a = toSpace({vr.x, vr.y}), b = toSpace({vr.x + vr.width, vr.y + vr.height});
   vb = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
   const Rect r = crt.rect();
   const Vec2 s = content.localScale.xy();
   const Vec2 p = content.localPosition.xy() + delta;
-  cb = {{p.x + r.x * s.x, p.y + r.y * s.y}, {p.x + (r.x + r.width) * s.x, p.y + (r.y + r.height) * s.y}};
+  cb = {{p.x + r.x * s.x, p.y + r.y * s.y},
+        {p.x + (r.x + r.width) * s.x, p.y + (r.y + r.height) * s.y}};
 }
 
 Vec2 ScrollRect::Offset(Vec2 delta) const {
@@ -106,7 +110,9 @@ Vec2 ScrollRect::Offset(Vec2 delta) const {
   return off;
 }
 
-Vec2 ScrollRect::OutOfBounds() const { return Offset({}); }
+Vec2 ScrollRect::OutOfBounds() const {
+  return Offset({});
+}
 
 void ScrollRect::Update() {
   if (!Content()) return;

@@ -60,7 +60,8 @@ class Text : public ComponentOf<Text, Graphic> {
   float outlineWidth = 3;  // local units
 };
 
-// An outline effect for the text on the same object; switching it off (enabled = false) removes the stroke.
+// An outline effect for the text on the same object; switching it off (enabled = false) removes the
+// stroke.
 class Outline : public ComponentOf<Outline> {
  public:
   Color effectColor{0, 0, 0, 0.5f};

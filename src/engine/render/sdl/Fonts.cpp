@@ -15,7 +15,8 @@ Fonts& Fonts::Get() {
 }
 
 Fonts::Fonts() {
-  if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("text rendering could not start: ") + TTF_GetError());
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    Log::Error(std::string("text rendering could not start: ") + TTF_GetError());
 }
 
 Fonts::~Fonts() {
@@ -32,7 +33,8 @@ std::string Fonts::Find(const std::string& family, const std::string& style, boo
   if (!FcInit()) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!style.empty()) FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
+  if (!style.empty())
+    FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
   FcConfigSubstitute(nullptr, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
@@ -40,7 +42,8 @@ std::string Fonts::Find(const std::string& family, const std::string& style, boo
   std::string path;
   if (match) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+      path = reinterpret_cast<char*>(file);
     FcChar8* fam = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
       if (fam && family == reinterpret_cast<char*>(fam)) isFamily = true;
@@ -60,8 +63,10 @@ std::string Fonts::TextPath(bool bold) {
       // Keep going with whatever sans font the system has.
       bool any = false;
       const std::string fallback = Find("sans-serif", bold ? "Bold" : "", any);
-      Log::Error("the font DejaVu Sans was not found: install the Debian package fonts-dejavu-core" +
-                 (fallback.empty() ? std::string(" (no text will be shown)") : " (using " + fallback + " for now)"));
+      Log::Error(
+          "the font DejaVu Sans was not found: install the Debian package fonts-dejavu-core" +
+          (fallback.empty() ? std::string(" (no text will be shown)")
+                            : " (using " + fallback + " for now)"));
       if (!okR) regularPath_ = fallback;
       if (!okB) boldPath_ = okR ? regularPath_ : fallback;
     }
@@ -97,7 +102,8 @@ TTF_Font* Fonts::Emoji() {
     if (ok && !path.empty()) emoji_ = TTF_OpenFont(path.c_str(), kEmojiSize);
     if (!emoji_)
       Log::Error(
-          "the font Noto Color Emoji was not found: install the Debian package fonts-noto-color-emoji "
+          "the font Noto Color Emoji was not found: install the Debian package "
+          "fonts-noto-color-emoji "
           "(pictures are drawn as plain marks until then)");
   }
   return emoji_;

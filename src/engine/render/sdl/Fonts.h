@@ -4,11 +4,11 @@
 // brings it; text then falls back to any sans font, pictograms to drawn marks.
 #pragma once
 
+#include <SDL_ttf.h>
+
 #include <map>
 #include <string>
 #include <tuple>
-
-#include <SDL_ttf.h>
 
 namespace engine {
 

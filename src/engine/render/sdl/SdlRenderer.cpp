@@ -44,19 +44,24 @@ Placement Place(const DrawItem& it, const DrawList& list) {
   return p;
 }
 
-bool IsWhite(Color c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f && c.a >= 0.999f; }
+bool IsWhite(Color c) {
+  return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f && c.a >= 0.999f;
+}
 
 }  // namespace
 
 size_t SdlRenderer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.sprite);
-  auto mix = [&](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  auto mix = [&](uint64_t v) {
+    h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
   mix(static_cast<uint64_t>(k.w) << 32 | static_cast<uint32_t>(k.h));
   mix(static_cast<uint64_t>(k.tint) << 32 | k.mode);
   return h;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software) {
   const uint32_t px = 0xffffffff;
   white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (white_) {
@@ -65,7 +70,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software) : renderer_(rend
   }
 }
 
-SdlRenderer::~SdlRenderer() { ReleaseTextures(); }
+SdlRenderer::~SdlRenderer() {
+  ReleaseTextures();
+}
 
 void SdlRenderer::ReleaseTextures() {
   for (auto& [k, e] : pictures_)
@@ -115,7 +122,8 @@ void SdlRenderer::End() {
 
 SDL_Texture* SdlRenderer::Upload(const Bitmap& b) {
   if (b.empty()) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width, b.height);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     b.width, b.height);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, b.pixels.data(), b.width * 4);
   SDL_SetTextureBlendMode(t, b.IsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -173,7 +181,8 @@ void SdlRenderer::BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod)
     FlushSdl();
     const int x = static_cast<int>(std::lround(c.x - static_cast<float>(e.w) * 0.5f));
     const int y = static_cast<int>(std::lround(c.y - static_cast<float>(e.h) * 0.5f));
-    SoftBlit(Target(), *e.soft, x, y, static_cast<uint32_t>(std::clamp(mod.a, 0.f, 1.f) * 255.f + 0.5f));
+    SoftBlit(Target(), *e.soft, x, y,
+             static_cast<uint32_t>(std::clamp(mod.a, 0.f, 1.f) * 255.f + 0.5f));
     ++stats_.drawn;
     return;
   }
@@ -197,11 +206,13 @@ SdlRenderer::Entry* SdlRenderer::Source(const SpritePtr& sprite, const Bitmap& s
   return &it->second;
 }
 
-SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h, bool sliced, Rect uv,
-                                          uint32_t tint, float pxPerDesign) {
+SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h,
+                                          bool sliced, Rect uv, uint32_t tint, float pxPerDesign) {
   const bool fullUv = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
   uint32_t mode = sliced ? 1u : 0u;
-  if (!fullUv) mode = 2u + ((FloatBits(uv.x) * 31u + FloatBits(uv.y)) * 31u + FloatBits(uv.width)) * 31u + FloatBits(uv.height);
+  if (!fullUv)
+    mode = 2u + ((FloatBits(uv.x) * 31u + FloatBits(uv.y)) * 31u + FloatBits(uv.width)) * 31u +
+           FloatBits(uv.height);
   const Key key{sprite.get(), w, h, tint, mode};
   auto it = pictures_.find(key);
   if (it != pictures_.end()) {
@@ -211,11 +222,14 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
   Bitmap b;
   if (sliced) {
     const float density = static_cast<float>(src.width) / std::max(sprite->fullWidth(), 1.f);
-    const Insets bp{(sprite->pad.left + sprite->border.left) * density, (sprite->pad.bottom + sprite->border.bottom) * density,
-                    (sprite->pad.right + sprite->border.right) * density, (sprite->pad.top + sprite->border.top) * density};
+    const Insets bp{(sprite->pad.left + sprite->border.left) * density,
+                    (sprite->pad.bottom + sprite->border.bottom) * density,
+                    (sprite->pad.right + sprite->border.right) * density,
+                    (sprite->pad.top + sprite->border.top) * density};
     b = ResampleSliced(src, bp, pxPerDesign / density, w, h);
   } else {
-    const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width, uv.height * src.height};
+    const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width,
+                      uv.height * src.height};
     b = Resample(src, region, w, h);
   }
   if (tint != 0xffffffffu) Tint(b, UnpackColor(tint));
@@ -275,15 +289,17 @@ void SdlRenderer::SetClip(const DrawList& list, int clip) {
     return;
   }
   const Rect& c = list.clips[clip];
-  const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                   std::max(0, static_cast<int>(std::ceil(c.x + c.width)) - static_cast<int>(std::floor(c.x))),
-                   std::max(0, static_cast<int>(std::ceil(c.y + c.height)) - static_cast<int>(std::floor(c.y)))};
+  const SDL_Rect r{
+      static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+      std::max(0, static_cast<int>(std::ceil(c.x + c.width)) - static_cast<int>(std::floor(c.x))),
+      std::max(0, static_cast<int>(std::ceil(c.y + c.height)) - static_cast<int>(std::floor(c.y)))};
   SDL_RenderSetClipRect(renderer_, &r);
   clipRect_ = r;
   hasClip_ = true;
 }
 
-void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bool flip, Color mod) {
+void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bool flip,
+                       Color mod) {
   if (!t) return;
   const uint32_t m = PackColor(mod);
   SDL_SetTextureColorMod(t, (m >> 16) & 0xff, (m >> 8) & 0xff, m & 0xff);
@@ -294,18 +310,21 @@ void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bo
   if (!rotated && !flip)
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   else
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   sdlDirty_ = true;
   ++stats_.drawn;
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite, bool sliced, bool preserveAspect,
-                              Rect uv) {
+void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite,
+                              bool sliced, bool preserveAspect, Rect uv) {
   const Bitmap* bmp = sprite->pixels();
   if (!bmp) return;
   const Placement p = Place(it, list);
-  const float sw = sprite->width > 0 ? static_cast<float>(sprite->width) : static_cast<float>(bmp->width);
-  const float sh = sprite->height > 0 ? static_cast<float>(sprite->height) : static_cast<float>(bmp->height);
+  const float sw =
+      sprite->width > 0 ? static_cast<float>(sprite->width) : static_cast<float>(bmp->width);
+  const float sh =
+      sprite->height > 0 ? static_cast<float>(sprite->height) : static_cast<float>(bmp->height);
   Rect fr = it.rect;
   if (preserveAspect && !sliced) {
     const float k = std::min(fr.width / sw, fr.height / sh);
@@ -314,16 +333,18 @@ void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const Sp
   // Local units per design unit of the picture: a sliced picture keeps its borders at design size.
   const float kx = sliced ? 1.f : fr.width / sw, ky = sliced ? 1.f : fr.height / sh;
   const Insets& pad = sprite->pad;
-  const Rect full{fr.x - pad.left * kx, fr.y - pad.bottom * ky, fr.width + (pad.left + pad.right) * kx,
-                  fr.height + (pad.bottom + pad.top) * ky};
+  const Rect full{fr.x - pad.left * kx, fr.y - pad.bottom * ky,
+                  fr.width + (pad.left + pad.right) * kx, fr.height + (pad.bottom + pad.top) * ky};
   const Vec2 c = p.m.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
   const float W = full.width * p.sx, H = full.height * p.sy;
   if (W < 0.5f || H < 0.5f) return;
   const float reach = 0.5f * std::sqrt(W * W + H * H);
-  const float sw2 = static_cast<float>(list.screenWidth), shh = static_cast<float>(list.screenHeight);
+  const float sw2 = static_cast<float>(list.screenWidth),
+              shh = static_cast<float>(list.screenHeight);
   if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > sw2 || c.y - reach > shh) return;
   SetClip(list, it.clip);
-  const int wi = std::max(1, static_cast<int>(std::lround(W))), hi = std::max(1, static_cast<int>(std::lround(H)));
+  const int wi = std::max(1, static_cast<int>(std::lround(W))),
+            hi = std::max(1, static_cast<int>(std::lround(H)));
   // Far larger than the screen (a zoom tween): stretch the original instead of resampling.
   if (wi > 4 * static_cast<int>(sw2) + 256 || hi > 4 * static_cast<int>(shh) + 256) {
     Blit(Source(sprite, *bmp)->texture, c, W, H, p.angle, p.flip, it.color);
@@ -360,15 +381,18 @@ void SdlRenderer::DrawSolid(const DrawItem& it, const DrawList& list) {
   const uint32_t m = PackColor(it.color);
   if (target_ && software_) {
     FlushSdl();
-    SoftFill(Target(), static_cast<int>(std::lround(c.x - W * 0.5f)), static_cast<int>(std::lround(c.y - H * 0.5f)),
-             static_cast<int>(std::lround(W)), static_cast<int>(std::lround(H)), m);
+    SoftFill(Target(), static_cast<int>(std::lround(c.x - W * 0.5f)),
+             static_cast<int>(std::lround(c.y - H * 0.5f)), static_cast<int>(std::lround(W)),
+             static_cast<int>(std::lround(H)), m);
     ++stats_.drawn;
     return;
   }
   sdlDirty_ = true;
-  SDL_SetRenderDrawBlendMode(renderer_, (m >> 24) == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_,
+                             (m >> 24) == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, (m >> 16) & 0xff, (m >> 8) & 0xff, m & 0xff, m >> 24);
-  const SDL_FRect dst{std::round(c.x - W * 0.5f), std::round(c.y - H * 0.5f), std::round(W), std::round(H)};
+  const SDL_FRect dst{std::round(c.x - W * 0.5f), std::round(c.y - H * 0.5f), std::round(W),
+                      std::round(H)};
   SDL_RenderFillRectF(renderer_, &dst);
   ++stats_.drawn;
 }
@@ -393,14 +417,16 @@ void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
   // Everything that changes the picture; alpha is applied when drawing.
   std::string key = t->text;
   key += '\x1f';
-  for (float v : {fontPx * 4.f, static_cast<float>(t->bold), static_cast<float>(t->richText), static_cast<float>(t->align),
-                  wrapW, t->lineSpacing * 100.f, static_cast<float>(outline), outline ? ow * p.sy * 4.f : 0.f})
+  for (float v : {fontPx * 4.f, static_cast<float>(t->bold), static_cast<float>(t->richText),
+                  static_cast<float>(t->align), wrapW, t->lineSpacing * 100.f,
+                  static_cast<float>(outline), outline ? ow * p.sy * 4.f : 0.f})
     key += std::to_string(static_cast<long>(std::lround(v))) + ',';
   key += std::to_string(PackColor(base)) + ',' + std::to_string(outline ? PackColor(oc) : 0u);
   auto found = texts_.find(key);
   if (found == texts_.end()) {
     TextRasterSpec spec;
-    spec.lines = ParseRichText(t->text, TextStyle{static_cast<float>(t->fontSize), t->bold, base}, t->richText);
+    spec.lines = ParseRichText(t->text, TextStyle{static_cast<float>(t->fontSize), t->bold, base},
+                               t->richText);
     spec.scale = p.sy;
     spec.wrapWidth = wrapW;
     spec.align = static_cast<int>(t->align);
@@ -440,7 +466,8 @@ void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
   if (k == 1)
     BlitEntry(e, c, p.angle, p.flip, Color{1, 1, 1, it.color.a});
   else
-    Blit(TextureOf(e), c, static_cast<float>(e.w) * k, static_cast<float>(e.h) * k, p.angle, p.flip, Color{1, 1, 1, it.color.a});
+    Blit(TextureOf(e), c, static_cast<float>(e.w) * k, static_cast<float>(e.h) * k, p.angle, p.flip,
+         Color{1, 1, 1, it.color.a});
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -457,8 +484,9 @@ void SdlRenderer::Draw(const DrawList& list) {
         if (!img->sprite)
           DrawSolid(it, list);
         else
-          DrawPicture(it, list, img->sprite, img->type == Image::Type::Sliced && !img->sprite->border.IsZero(), img->preserveAspect,
-                      {0, 0, 1, 1});
+          DrawPicture(it, list, img->sprite,
+                      img->type == Image::Type::Sliced && !img->sprite->border.IsZero(),
+                      img->preserveAspect, {0, 0, 1, 1});
         break;
       }
       case DrawItem::Kind::RawImage: {
@@ -481,7 +509,8 @@ void SdlRenderer::Draw(const DrawList& list) {
 bool SdlRenderer::SavePng(const std::string& path, std::string& error) {
   const int w = width(), h = height();
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+  if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                 s->pitch) != 0) {
     error = std::string("could not read the frame: ") + SDL_GetError();
     return false;
   }
@@ -499,12 +528,15 @@ SdlOffscreenRenderer::SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* r
   target_ = surface;
 }
 
-std::unique_ptr<SdlOffscreenRenderer> SdlOffscreenRenderer::Create(int width, int height, std::string& error) {
+std::unique_ptr<SdlOffscreenRenderer> SdlOffscreenRenderer::Create(int width, int height,
+                                                                   std::string& error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    error = "offscreen size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+    error = "offscreen size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is out of range";
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     error = std::string("no memory for the offscreen picture: ") + SDL_GetError();
     return nullptr;

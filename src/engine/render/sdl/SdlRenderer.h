@@ -37,9 +37,9 @@ class SdlRenderer : public Renderer {
   bool SavePng(const std::string& path, std::string& error) override;
 
   struct Stats {
-    int drawn = 0;        // items drawn in the last frame
-    int prepared = 0;     // pictures resampled in the last frame
-    int textsMade = 0;    // texts rasterised in the last frame
+    int drawn = 0;      // items drawn in the last frame
+    int prepared = 0;   // pictures resampled in the last frame
+    int textsMade = 0;  // texts rasterised in the last frame
     size_t cacheBytes = 0;
   };
   const Stats& stats() const { return stats_; }
@@ -73,7 +73,8 @@ class SdlRenderer : public Renderer {
     size_t operator()(const Key& k) const;
   };
 
-  void DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite, bool sliced, bool preserveAspect, Rect uv);
+  void DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite, bool sliced,
+                   bool preserveAspect, Rect uv);
   void DrawSolid(const DrawItem& it, const DrawList& list);
   void DrawText(const DrawItem& it, const DrawList& list);
   void SetClip(const DrawList& list, int clip);
@@ -86,7 +87,8 @@ class SdlRenderer : public Renderer {
   SoftTarget Target() const;
   void FlushSdl();
   SDL_Texture* Upload(const Bitmap& b);
-  Entry* Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h, bool sliced, Rect uv, uint32_t tint, float pxPerDesign);
+  Entry* Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h, bool sliced, Rect uv,
+                  uint32_t tint, float pxPerDesign);
   Entry* Source(const SpritePtr& sprite, const Bitmap& src);
   void Evict();
 

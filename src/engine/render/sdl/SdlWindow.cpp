@@ -40,7 +40,8 @@ struct Window::Impl {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     PixelSize(pw, ph);
-    return {x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)), y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
+    return {x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
+            y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
   }
 };
 
@@ -48,17 +49,26 @@ namespace {
 
 std::string KeyName(SDL_Keycode k) {
   switch (k) {
-    case SDLK_SPACE: return "space";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_RETURN: return "return";
-    case SDLK_KP_ENTER: return "enter";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_TAB: return "tab";
-    case SDLK_F11: return "f11";
-    default: break;
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_KP_ENTER:
+      return "enter";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_F11:
+      return "f11";
+    default:
+      break;
   }
   std::string n = SDL_GetKeyName(k);
-  for (char& c : n) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : n)
+    c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return n;
 }
 
@@ -81,13 +91,15 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
   // Touches arrive as touches; the mouse events SDL makes from them are dropped below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless, or under xvfb-run";
+    error = std::string("no display to open a window on (") + SDL_GetError() +
+            "); run with --headless, or under xvfb-run";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
   int w = o.width, h = o.height;
   SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) impl->refreshRate = mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    impl->refreshRate = mode.refresh_rate;
   if (w <= 0 || h <= 0) {
     // A 9:16 portrait window that fits the usable part of the display.
     SDL_Rect usable{0, 0, 1080, 1920};
@@ -101,21 +113,25 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, flags);
   if (!impl->window) {
     error = std::string("the window could not be opened: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
-  impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  impl->sdlRenderer =
+      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!impl->sdlRenderer)
+    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdlRenderer) {
     error = std::string("no renderer for the window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_RendererInfo info;
   SDL_GetRendererInfo(impl->sdlRenderer, &info);
-  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+  const bool software =
+      (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
   // The window's icon: the apple tile.
@@ -162,14 +178,17 @@ void Window::PumpEvents(Application& app) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          in.PointerDown(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          in.PointerDown(
+              m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           in.PointerUp(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(m.ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          in.PointerMove(
+              m.ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEWHEEL: {
         float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
@@ -237,22 +256,40 @@ void Window::Draw(Application& app) {
   r.End();
 }
 
-void Window::RequestScreenshot(const std::string& path) { impl_->screenshotPath = path; }
-bool Window::screenshotWritten() const { return impl_->screenshotWritten; }
+void Window::RequestScreenshot(const std::string& path) {
+  impl_->screenshotPath = path;
+}
+bool Window::screenshotWritten() const {
+  return impl_->screenshotWritten;
+}
 
 void Window::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(impl_->window, width, height);
+}
 
-bool Window::minimized() const { return impl_->minimized; }
-bool Window::vsync() const { return impl_->vsync; }
-int Window::refreshRate() const { return impl_->refreshRate; }
-int Window::pixelWidth() const { return impl_->renderer->width(); }
-int Window::pixelHeight() const { return impl_->renderer->height(); }
-Renderer& Window::renderer() { return *impl_->renderer; }
+bool Window::minimized() const {
+  return impl_->minimized;
+}
+bool Window::vsync() const {
+  return impl_->vsync;
+}
+int Window::refreshRate() const {
+  return impl_->refreshRate;
+}
+int Window::pixelWidth() const {
+  return impl_->renderer->width();
+}
+int Window::pixelHeight() const {
+  return impl_->renderer->height();
+}
+Renderer& Window::renderer() {
+  return *impl_->renderer;
+}
 
 std::string Window::rendererName() const {
   SDL_RendererInfo info;

@@ -20,7 +20,8 @@ inline uint32_t Premultiply(uint32_t p) {
   const uint32_t a = p >> 24;
   if (a == 255) return p;
   if (a == 0) return 0;
-  return (a << 24) | (MulDiv255((p >> 16) & 0xff, a) << 16) | (MulDiv255((p >> 8) & 0xff, a) << 8) | MulDiv255(p & 0xff, a);
+  return (a << 24) | (MulDiv255((p >> 16) & 0xff, a) << 16) | (MulDiv255((p >> 8) & 0xff, a) << 8) |
+         MulDiv255(p & 0xff, a);
 }
 
 // d = s + d * (1 - sa), on the two channel pairs at once.
@@ -62,9 +63,12 @@ void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, u
     __m128i a = _mm_srli_epi32(s, 24);
     a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
     const __m128i inv = _mm_sub_epi16(c255, a);
-    const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv)));
-    const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+    const __m128i lo =
+        div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv)));
+    const __m128i hi =
+        div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
   }
 #endif
   for (; i < n; ++i) dst[i] = Over(k == 255 ? src[i] : Scale(src[i], k), dst[i]);
@@ -110,7 +114,8 @@ Bitmap StraightPixels(const SoftPicture& p) {
     const uint32_t s = p.pixels[i], a = s >> 24;
     if (a == 0) continue;
     auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    b.pixels[i] = (a << 24) | (un((s >> 16) & 0xff) << 16) | (un((s >> 8) & 0xff) << 8) | un(s & 0xff);
+    b.pixels[i] =
+        (a << 24) | (un((s >> 16) & 0xff) << 16) | (un((s >> 8) & 0xff) << 8) | un(s & 0xff);
   }
   return b;
 }

@@ -15,15 +15,17 @@ Bitmap ToBitmap(SDL_Surface* s) {
   Bitmap b(s->w, s->h);
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&b.pixels[static_cast<size_t>(y) * s->w], static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+    std::memcpy(&b.pixels[static_cast<size_t>(y) * s->w],
+                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                 static_cast<size_t>(s->w) * 4);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return b;
 }
 
 SurfacePtr WrapBitmap(const Bitmap& b) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.pixels.data()), b.width, b.height, 32,
-                                                       b.width * 4, SDL_PIXELFORMAT_ARGB8888));
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.pixels.data()),
+                                                       b.width, b.height, 32, b.width * 4,
+                                                       SDL_PIXELFORMAT_ARGB8888));
 }
 
 }  // namespace engine

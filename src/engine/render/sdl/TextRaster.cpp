@@ -60,7 +60,8 @@ void Metrics(VisualLine& l, TTF_Font* f) {
 Bitmap RasterizeText(const TextRasterSpec& spec) {
   Fonts& fonts = Fonts::Get();
   std::vector<VisualLine> lines;
-  const float baseSize = spec.lines.empty() || spec.lines[0].runs.empty() ? 48.f : spec.lines[0].runs[0].style.size;
+  const float baseSize =
+      spec.lines.empty() || spec.lines[0].runs.empty() ? 48.f : spec.lines[0].runs[0].style.size;
   for (const TextLine& tl : spec.lines) {
     lines.push_back({});
     int x = 0;
@@ -77,7 +78,8 @@ Bitmap RasterizeText(const TextRasterSpec& spec) {
         }
         VisualLine& l = lines.back();
         Metrics(l, f);
-        if (!l.pieces.empty() && l.pieces.back().font == f && l.pieces.back().color == run.style.color) {
+        if (!l.pieces.empty() && l.pieces.back().font == f &&
+            l.pieces.back().color == run.style.color) {
           l.pieces.back().text += tok;
         } else {
           l.pieces.push_back({tok, f, px, run.style.bold, run.style.color, x, 0});
@@ -90,7 +92,9 @@ Bitmap RasterizeText(const TextRasterSpec& spec) {
   int maxW = 0;
   for (VisualLine& l : lines) {
     if (l.pieces.empty()) {
-      if (TTF_Font* f = fonts.Text(std::max(1, static_cast<int>(std::lround(baseSize * spec.scale))), false)) Metrics(l, f);
+      if (TTF_Font* f =
+              fonts.Text(std::max(1, static_cast<int>(std::lround(baseSize * spec.scale))), false))
+        Metrics(l, f);
       continue;
     }
     l.pieces.back().text = TrimRight(l.pieces.back().text);
@@ -100,11 +104,13 @@ Bitmap RasterizeText(const TextRasterSpec& spec) {
     }
     maxW = std::max(maxW, l.width);
   }
-  const int o = spec.outline ? std::max(1, static_cast<int>(std::lround(spec.outlineWidth * spec.scale))) : 0;
+  const int o =
+      spec.outline ? std::max(1, static_cast<int>(std::lround(spec.outlineWidth * spec.scale))) : 0;
   int totalH = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int natural = lines[i].ascent + lines[i].descent;
-    totalH += i + 1 < lines.size() ? static_cast<int>(std::lround(lines[i].skip * spec.lineSpacing)) : natural;
+    totalH += i + 1 < lines.size() ? static_cast<int>(std::lround(lines[i].skip * spec.lineSpacing))
+                                   : natural;
   }
   if (maxW <= 0 || totalH <= 0) return {};
   Bitmap out(maxW + 2 * o, totalH + 2 * o);
@@ -112,7 +118,9 @@ Bitmap RasterizeText(const TextRasterSpec& spec) {
     int top = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       const VisualLine& l = lines[i];
-      const int lineX = spec.align == 0 ? 0 : spec.align == 1 ? (maxW - l.width) / 2 : maxW - l.width;
+      const int lineX = spec.align == 0   ? 0
+                        : spec.align == 1 ? (maxW - l.width) / 2
+                                          : maxW - l.width;
       const int baseline = top + l.ascent;
       for (const Piece& p : l.pieces) {
         if (p.text.empty()) continue;
@@ -121,16 +129,20 @@ Bitmap RasterizeText(const TextRasterSpec& spec) {
           TTF_Font* fo = fonts.Text(p.px, p.bold, o);
           if (!fo) continue;
           const Color oc = spec.outlineColor;
-          const SDL_Color col{static_cast<Uint8>(std::clamp(oc.r, 0.f, 1.f) * 255), static_cast<Uint8>(std::clamp(oc.g, 0.f, 1.f) * 255),
+          const SDL_Color col{static_cast<Uint8>(std::clamp(oc.r, 0.f, 1.f) * 255),
+                              static_cast<Uint8>(std::clamp(oc.g, 0.f, 1.f) * 255),
                               static_cast<Uint8>(std::clamp(oc.b, 0.f, 1.f) * 255), 255};
           SurfacePtr s(TTF_RenderUTF8_Blended(fo, p.text.c_str(), col));
-          if (s) BlendOver(out, ToBitmap(s.get()), lineX + p.x, glyphTop, std::clamp(oc.a, 0.f, 1.f));
+          if (s)
+            BlendOver(out, ToBitmap(s.get()), lineX + p.x, glyphTop, std::clamp(oc.a, 0.f, 1.f));
         } else {
           const SDL_Color col{static_cast<Uint8>(std::clamp(p.color.r, 0.f, 1.f) * 255),
                               static_cast<Uint8>(std::clamp(p.color.g, 0.f, 1.f) * 255),
                               static_cast<Uint8>(std::clamp(p.color.b, 0.f, 1.f) * 255), 255};
           SurfacePtr s(TTF_RenderUTF8_Blended(p.font, p.text.c_str(), col));
-          if (s) BlendOver(out, ToBitmap(s.get()), lineX + p.x + o, glyphTop + o, std::clamp(p.color.a, 0.f, 1.f));
+          if (s)
+            BlendOver(out, ToBitmap(s.get()), lineX + p.x + o, glyphTop + o,
+                      std::clamp(p.color.a, 0.f, 1.f));
         }
       }
       top += i + 1 < lines.size() ? static_cast<int>(std::lround(l.skip * spec.lineSpacing)) : 0;

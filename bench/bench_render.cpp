@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/SpriteRenderer.h"
@@ -194,6 +195,46 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["drawn"] = r->stats().drawn;
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Board tiles changing tint every frame, as covered tiles do when they land
+// after the opening fly-in: each tint is a new picture for the software backend.
+void BM_RenderTintFade(benchmark::State& state) {
+  Application app;
+  app.screen().SetSize(1080, 1920);
+  BuildBusyScene(app, false);
+  std::string error;
+  auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
+  DrawList list;
+  DrawScene(app, *r, list);
+  std::vector<SpriteRenderer*> tiles;
+  app.scene().ForEachActive([&](GameObject& o) {
+    if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && sr->sortingLayerName == "tile")
+      tiles.push_back(sr);
+  });
+  int step = 0;
+  for (auto _ : state) {
+    // A new grey every frame, as a 0.3 s fade gives.
+    const float g = 1.f - 0.5f * static_cast<float>(step++ % 200) / 199.f;
+    for (auto* sr : tiles) sr->color = {g, g, g, 1};
+    DrawScene(app, *r, list);
+  }
+  state.counters["tiles"] = static_cast<double>(tiles.size());
+}
+BENCHMARK(BM_RenderTintFade)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Collecting and sorting the drawables of the busy frame, without pixels.
+void BM_BuildDrawList(benchmark::State& state) {
+  Application app;
+  app.screen().SetSize(1080, 1920);
+  BuildBusyScene(app, true);
+  DrawList list;
+  for (auto _ : state) {
+    UpdateLayout(app.scene(), app.screen(), app.camera());
+    list.Build(app.scene(), app.screen(), app.camera());
+    benchmark::DoNotOptimize(list.items.data());
+  }
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 // The first frame: every picture made, uploaded and drawn once.
 void BM_RenderFirstFrame(benchmark::State& state) {

@@ -220,17 +220,27 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
     return &it->second;
   }
   Bitmap b;
-  if (sliced) {
-    const float density = static_cast<float>(src.width) / std::max(sprite->fullWidth(), 1.f);
-    const Insets bp{(sprite->pad.left + sprite->border.left) * density,
-                    (sprite->pad.bottom + sprite->border.bottom) * density,
-                    (sprite->pad.right + sprite->border.right) * density,
-                    (sprite->pad.top + sprite->border.top) * density};
-    b = ResampleSliced(src, bp, pxPerDesign / density, w, h);
-  } else {
-    const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width,
-                      uv.height * src.height};
-    b = Resample(src, region, w, h);
+  std::shared_ptr<const Bitmap> keep;
+  if (tint != 0xffffffffu) {
+    // A tint (a fade runs through many) starts from the untinted picture of
+    // this size instead of resampling again.
+    const Entry* base = Prepared(sprite, src, w, h, sliced, uv, 0xffffffffu, pxPerDesign);
+    if (base->scaled) b = *base->scaled;
+  }
+  if (b.empty()) {
+    if (sliced) {
+      const float density = static_cast<float>(src.width) / std::max(sprite->fullWidth(), 1.f);
+      const Insets bp{(sprite->pad.left + sprite->border.left) * density,
+                      (sprite->pad.bottom + sprite->border.bottom) * density,
+                      (sprite->pad.right + sprite->border.right) * density,
+                      (sprite->pad.top + sprite->border.top) * density};
+      b = ResampleSliced(src, bp, pxPerDesign / density, w, h);
+    } else {
+      const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width,
+                        uv.height * src.height};
+      b = Resample(src, region, w, h);
+    }
+    if (software_ && tint == 0xffffffffu) keep = std::make_shared<const Bitmap>(b);
   }
   if (tint != 0xffffffffu) Tint(b, UnpackColor(tint));
   ++stats_.prepared;
@@ -240,6 +250,10 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
   e.h = h;
   e.owner = sprite;
   e.lastUsed = frame_;
+  if (keep) {
+    e.bytes += keep->pixels.size() * 4;
+    e.scaled = std::move(keep);
+  }
   stats_.cacheBytes += e.bytes;
   return &pictures_.emplace(key, std::move(e)).first->second;
 }

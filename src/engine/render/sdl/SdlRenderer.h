@@ -57,6 +57,8 @@ class SdlRenderer : public Renderer {
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<SoftPicture> soft;  // instead of the texture, on the fast path
+    // Software drawing keeps untinted pictures, to make tinted ones from them.
+    std::shared_ptr<const Bitmap> scaled;
     int w = 0, h = 0;
     std::weak_ptr<const void> owner;  // the sprite; the entry dies with it
     int64_t lastUsed = 0;

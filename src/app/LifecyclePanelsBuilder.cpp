@@ -34,6 +34,7 @@ constexpr engine::Color kTextColor{0.3f, 0.2f, 0.15f, 1};
 constexpr engine::Color kGoColor{0.35f, 0.75f, 0.35f, 1};
 constexpr engine::Color kPlainColor{0.95f, 0.65f, 0.25f, 1};
 constexpr engine::Color kBadgeColor{0.9f, 0.25f, 0.25f, 1};
+constexpr int kPanelOrder = 100;
 constexpr int kLoadingIconOrder = 500;   // above every panel
 constexpr int kGainEffectOrder = 400;    // above the panels, below the loading indicator
 constexpr float kGainEffectLife = 1.5f;  // the flight and the hold take 0.7 s
@@ -82,6 +83,11 @@ GameObject* PanelContent(engine::Scene& scene, GameObject* panels, GameObject*& 
                          const std::string& name, const std::string& title) {
   if (!field) {
     field = Child(scene, panels, name);
+    // Above the board's tiles, below a booster button lifted over the panel.
+    auto* canvas = field->AddComponent<engine::Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingLayerName = "UI";
+    canvas->sortingOrder = kPanelOrder;
     AddImage(field, kPanelSize, kPanelColor);
     AddText(Child(scene, field, "Title", {0, 440}), title, 72, {800, 110});
     Child(scene, field, "Content");

@@ -1,8 +1,11 @@
 // Runs the game: creates the application, builds the scene and drives frames
-// headless (fixed 1/60 s steps) or in a window.
+// headless (fixed 1/60 s steps, optionally by a script) or in a window.
 #pragma once
 
+#include <functional>
+#include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "app/SceneBuilder.h"
@@ -20,13 +23,32 @@ class Game {
   const SceneRefs& refs() const { return refs_; }
   const Options& options() const { return options_; }
 
+  // The headless run driven by the commands of `in` (see ScriptRunner):
+  // starts the scene, runs the script, takes the --screenshot and quits.
+  // Returns 0, or 2 after a wrong --level or a script error.
+  int RunScript(std::istream& in, const std::string& source, bool interactive, std::ostream& out,
+                std::ostream& err);
+  // Runs the scene's first frame (every start-up hook) and, with --level,
+  // starts that level. False with the reason in error.
+  bool StartScene(std::string& error);
+  // Starts level n as if it had been chosen on the level map.
+  bool StartLevel(int n, std::string& error);
+
+  // Renders the current frame offscreen into a PNG file; false with the reason
+  // in error. Set by the drawing backend; empty while there is none.
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+
   static constexpr float kFixedStep = 1.f / 60.f;
 
  private:
   int RunHeadless();
+  // The end of a headless run: the --screenshot, then the quit hooks.
+  int FinishHeadless(std::ostream& err);
+
   Options options_;
   std::unique_ptr<engine::Application> app_;
   SceneRefs refs_;
+  bool sceneStarted_ = false;
 };
 
 }  // namespace app

@@ -16,7 +16,8 @@ Application::Application()
     : scene_(std::make_unique<Scene>()),
       audio_(std::make_shared<RecordingAudio>()),
       analytics_(std::make_shared<RecordingAnalytics>()),
-      crashReporter_(std::make_shared<RecordingCrashReporter>()) {
+      crashReporter_(std::make_shared<RecordingCrashReporter>()),
+      network_(std::make_shared<SimulatedNetwork>()) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };

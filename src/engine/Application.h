@@ -13,7 +13,9 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
+#include "engine/services/AdMode.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Network.h"
 
 namespace engine {
 
@@ -41,6 +43,10 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+  Network& network() { return *network_; }
+  void SetNetwork(std::shared_ptr<Network> n) { network_ = std::move(n); }
+  // The rewarded-video behaviour of this run; the ad manager reads it.
+  AdMode adMode = AdMode::ready;
 
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
@@ -74,6 +80,7 @@ class Application {
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
+  std::shared_ptr<Network> network_;
   Application* previous_ = nullptr;
   bool quit_ = false;
 };

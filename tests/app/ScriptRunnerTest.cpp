@@ -1,0 +1,523 @@
+// The headless script runner and the snapshot, driven through a real Game.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "app/Snapshot.h"
+#include "engine/Application.h"
+#include "engine/ui/Button.h"
+#include "game/GamePlay.h"
+#include "game/GameTile.h"
+#include "game/Helper.h"
+#include "game/Res.h"
+
+namespace {
+
+using app::ParseScriptLine;
+using app::ScriptCommand;
+using K = ScriptCommand::Kind;
+
+// ---------------------------------------------------------------- parsing
+
+TEST(ScriptParse, CommandsAndTheirArguments) {
+  struct Case {
+    const char* line;
+    K kind;
+  };
+  const Case cases[] = {
+      {"wait 0.5", K::wait},           {"frames 3", K::frames},       {"call PlayBtnClick", K::call},
+      {"call PropBtnClick 1", K::call}, {"tap 0,3,4", K::tap},         {"down 10 20.5", K::down},
+      {"move 1 2", K::move},           {"up", K::up},                 {"key space", K::key},
+      {"app pause", K::appPause},      {"app resume", K::appResume},  {"app quit", K::appQuit},
+      {"set network off", K::setNetwork}, {"set ads fail-show", K::setAds}, {"state", K::state},
+      {"screenshot out.png", K::screenshot}, {"  \tstate   # a trailing comment", K::state},
+      {"state\r", K::state},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseScriptLine(c.line);
+    ASSERT_TRUE(r.command) << c.line << ": " << r.error;
+    EXPECT_EQ(r.command->kind, c.kind) << c.line;
+    EXPECT_TRUE(r.error.empty()) << c.line;
+  }
+  auto cmd = *ParseScriptLine("tap -1,12,+3").command;
+  EXPECT_EQ(cmd.layer, -1);
+  EXPECT_EQ(cmd.column, 12);
+  EXPECT_EQ(cmd.row, 3);
+  cmd = *ParseScriptLine("call PropBtnClick 2").command;
+  EXPECT_EQ(cmd.text, "PropBtnClick");
+  EXPECT_EQ(cmd.arg, 2);
+  EXPECT_FALSE(ParseScriptLine("call PlayBtnClick").command->arg);
+  cmd = *ParseScriptLine("down 10 20.5").command;
+  EXPECT_EQ(cmd.point, (engine::Vec2{10, 20.5f}));
+  EXPECT_DOUBLE_EQ(ParseScriptLine("wait 1.25").command->seconds, 1.25);
+  EXPECT_EQ(ParseScriptLine("frames 7").command->frameCnt, 7);
+  EXPECT_TRUE(ParseScriptLine("set network on").command->isOn);
+  EXPECT_FALSE(ParseScriptLine("set network off").command->isOn);
+  EXPECT_EQ(ParseScriptLine("set ads fail-load").command->adMode, engine::AdMode::failLoad);
+  EXPECT_EQ(ParseScriptLine("set ads none").command->adMode, engine::AdMode::none);
+}
+
+TEST(ScriptParse, BlankLinesAndCommentsAreNothing) {
+  for (const char* line : {"", "   ", "# a comment", "#! args --level 3", "#> s['currentScore'] == 0", "\t# x"}) {
+    const auto r = ParseScriptLine(line);
+    EXPECT_FALSE(r.command) << line;
+    EXPECT_TRUE(r.error.empty()) << line;
+  }
+}
+
+TEST(ScriptParse, WrongLinesGiveAMessage) {
+  struct Case {
+    const char* line;
+    const char* mentions;  // part of the message
+  };
+  const Case cases[] = {
+      {"jump", "unknown command \"jump\""},
+      {"State", "unknown command"},
+      {"wait", "usage: wait"},
+      {"wait x", "wait needs seconds"},
+      {"wait -1", "wait needs seconds"},
+      {"wait nan", "wait needs seconds"},
+      {"wait inf", "wait needs seconds"},
+      {"wait 100000", "wait needs seconds"},
+      {"wait 1 2", "usage: wait"},
+      {"frames 1.5", "frames needs a whole number"},
+      {"frames -2", "frames needs a whole number"},
+      {"frames 99999999999", "frames needs a whole number"},
+      {"call", "usage: call"},
+      {"call PropBtnClick one", "must be an integer"},
+      {"call A 1 2", "usage: call"},
+      {"tap", "usage: tap"},
+      {"tap 1,2", "tile key"},
+      {"tap 1,2,3,4", "tile key"},
+      {"tap a,b,c", "tile key"},
+      {"tap 1,,3", "tile key"},
+      {"tap 1 2 3", "usage: tap"},
+      {"down 1", "usage: down"},
+      {"move x y", "move needs two numbers"},
+      {"up now", "usage: up"},
+      {"key", "usage: key"},
+      {"app", "usage: app"},
+      {"app sleep", "usage: app"},
+      {"set network maybe", "usage: set network"},
+      {"set ads sometimes", "usage: set ads"},
+      {"set volume 3", "usage: set"},
+      {"state now", "usage: state"},
+      {"screenshot", "usage: screenshot"},
+  };
+  for (const Case& c : cases) {
+    const auto r = ParseScriptLine(c.line);
+    EXPECT_FALSE(r.command) << c.line;
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.line << " gave: " << r.error;
+  }
+}
+
+// ---------------------------------------------------------------- running
+
+// Records what a component sees of the frame: input, hooks, clock.
+class Recorder : public engine::ComponentOf<Recorder> {
+ public:
+  struct Seen {
+    int64_t frame;
+    bool down, up, held;
+    engine::Vec2 pointer;
+  };
+  void Update() override {
+    auto& in = engine::App().input();
+    if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || in.GetMouseButton())
+      seen.push_back({engine::App().time().frameCount(), in.GetMouseButtonDown(), in.GetMouseButtonUp(),
+                      in.GetMouseButton(), in.mousePosition()});
+    for (const char* k : {"space", "escape"})
+      if (in.GetKeyDown(k)) keys.push_back(k);
+  }
+  void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+  void OnApplicationQuit() override { ++quitCnt; }
+  std::vector<Seen> seen;
+  std::vector<std::string> keys;
+  std::vector<bool> pauses;
+  int quitCnt = 0;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+  std::vector<nlohmann::json> states;
+};
+
+class ScriptRun : public ::testing::Test {
+ protected:
+  explicit ScriptRun(app::Options o = {}) : game(std::move(o)) {
+    recorder = game.app().scene().CreateObject("Recorder")->AddComponent<Recorder>();
+  }
+
+  static Outcome Collect(int status, const std::ostringstream& out, const std::ostringstream& err) {
+    Outcome r;
+    r.status = status;
+    r.out = out.str();
+    r.err = err.str();
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) r.states.push_back(nlohmann::json::parse(l));
+    return r;
+  }
+
+  // The whole headless run of a script: scene start, commands, end of run.
+  Outcome Script(const std::string& text) {
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    const int status = game.RunScript(in, "test.scn", false, out, err);
+    return Collect(status, out, err);
+  }
+
+  // Commands on the started scene, without ending the run.
+  Outcome Commands(const std::string& text) {
+    std::string error;
+    EXPECT_TRUE(game.StartScene(error)) << error;
+    std::istringstream in(text);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(game, out, err);
+    const int status = runner.Run(in, "cmd", false);
+    return Collect(status, out, err);
+  }
+
+  game::GamePlay& gamePlay() { return *game.refs().gamePlay->GetComponent<game::GamePlay>(); }
+
+  // A board tile made from the scene's tile template, entered in the board map.
+  game::GameTile* AddTile(int layer, int column, int row, int type, int pileCnt) {
+    auto& gp = gamePlay();
+    auto* obj = game.app().scene().Instantiate(*game::Res::instance->gameTilePrefabs, gp.tileContainer);
+    auto* tile = obj->GetComponent<game::GameTile>();
+    tile->layer = layer;
+    tile->column = column;
+    tile->row = row;
+    tile->Type(type);
+    tile->PileCnt(pileCnt);
+    obj->localPosition = {125.f * column, 130.f * row, 0};
+    gp.gameTileDic[game::Helper::GetTileKey(layer, column, row)] = obj->GetComponentRef<game::GameTile>();
+    return tile;
+  }
+
+  // Puts the board container where one board unit is 0.01 world units and
+  // its origin lies at world (-2, 1): a cell (c, r) of layer 0 then has its
+  // centre at world (-2 + 1.25 c, 1 + 1.3 r), which the default camera on a
+  // 1080 x 1920 screen shows at pixel (540 + 100 x, 960 - 100 y).
+  void PlaceBoard() {
+    auto* container = gamePlay().tileContainer;
+    container->localScale = {0.01f, 0.01f, 1};
+    container->SetPosition({-2, 1, 0});
+  }
+
+  app::Game game;
+  Recorder* recorder = nullptr;
+};
+
+TEST_F(ScriptRun, EndOfScriptQuitsCleanlyAndOnlyStatePrints) {
+  const Outcome r = Script("# nothing but a comment\nframes 2\nwait 0.5\nstate\nkey space\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  EXPECT_EQ(recorder->quitCnt, 1);
+  // the scene's first frame, 2 frames, 30 frames
+  EXPECT_EQ(r.states[0]["frameCount"], 33);
+  EXPECT_NEAR(r.states[0]["time"].get<double>(), 33 / 60.0, 1e-5);
+  EXPECT_EQ(recorder->keys, std::vector<std::string>{"space"});
+}
+
+TEST(ScriptErrors, AnErrorStopsAtItsLineWithStatus2) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"state\nfly away\nstate\n", "test.scn:2: unknown command \"fly\""},
+      {"state\n\ncall NoSuchBtnClick\nstate\n", "test.scn:3: call: no active, visible button is bound to NoSuchBtnClick"},
+      {"state\ntap 0,9,9\nstate\n", "test.scn:2: tap: no board tile 0,9,9"},
+      {"state\nscreenshot shot.png\nstate\n", "test.scn:2: screenshot: this build has no drawing backend yet"},
+  };
+  for (const Case& c : cases) {
+    app::Game fresh{app::Options{}};
+    std::istringstream in(c.script);
+    std::ostringstream out, err;
+    EXPECT_EQ(fresh.RunScript(in, "test.scn", false, out, err), 2) << c.script;
+    EXPECT_EQ(err.str(), std::string(c.message) + "\n");
+    // the first state ran, nothing after the error did
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.script;
+  }
+}
+
+TEST_F(ScriptRun, AnErrorDoesNotRunTheQuitHooks) {
+  const Outcome r = Script("bogus\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(recorder->quitCnt, 0);
+}
+
+TEST_F(ScriptRun, AppQuitEndsTheScriptThere) {
+  const Outcome r = Script("state\napp quit\nstate\nbogus\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.states.size(), 1u);
+  EXPECT_EQ(recorder->quitCnt, 1);
+}
+
+TEST_F(ScriptRun, PauseStopsGameTimeButNotRealTime) {
+  const Outcome r = Script("wait 1\nstate\napp pause\nwait 5\nstate\napp resume\nwait 1\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 3u);
+  const double t0 = r.states[0]["time"], t1 = r.states[1]["time"], t2 = r.states[2]["time"];
+  EXPECT_NEAR(t1, t0, 1e-6);
+  EXPECT_NEAR(t2 - t1, 1.0, 1e-4);
+  EXPECT_NEAR(r.states[1]["realTime"].get<double>() - r.states[0]["realTime"].get<double>(), 5.0, 1e-4);
+  EXPECT_EQ(r.states[1]["paused"], true);
+  EXPECT_EQ(r.states[2]["paused"], false);
+  EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScriptRun, OutsideConditionsAreSetAndShown) {
+  const Outcome r = Script("state\nset network off\nset ads fail-show\nstate\nset network on\nset ads none\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 3u);
+  EXPECT_EQ(r.states[0]["network"], true);
+  EXPECT_EQ(r.states[0]["ads"], "ready");
+  EXPECT_EQ(r.states[1]["network"], false);
+  EXPECT_EQ(r.states[1]["ads"], "fail-show");
+  EXPECT_EQ(r.states[2]["network"], true);
+  EXPECT_EQ(r.states[2]["ads"], "none");
+  EXPECT_TRUE(game.app().network().IsReachable());
+  EXPECT_EQ(game.app().adMode, engine::AdMode::none);
+}
+
+TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
+  std::vector<std::string> clicks;
+  auto& scene = game.app().scene();
+  for (int i = 0; i < 3; ++i) {
+    auto* b = scene.CreateObject("PropBtn" + std::to_string(i))->AddComponent<engine::Button>();
+    b->AddHandler("PropBtnClick", i, [&clicks, i] { clicks.push_back("prop" + std::to_string(i)); });
+  }
+  auto* hidden = scene.CreateObject("Hidden");
+  hidden->AddComponent<engine::Button>()->AddHandler("HiddenBtnClick", [&] { clicks.push_back("hidden"); });
+  hidden->SetActive(false);
+  auto* locked = scene.CreateObject("Locked")->AddComponent<engine::Button>();
+  locked->AddHandler("LockedBtnClick", [&] { clicks.push_back("locked"); });
+  locked->interactable = false;
+
+  EXPECT_EQ(Commands("call PropBtnClick 1\ncall PropBtnClick\n").status, 0);
+  // Without an argument the topmost button bound to the handler is pressed.
+  EXPECT_EQ(clicks, (std::vector<std::string>{"prop1", "prop2"}));
+  for (const char* line : {"call HiddenBtnClick\n", "call LockedBtnClick\n", "call PropBtnClick 3\n"})
+    EXPECT_EQ(Commands(line).status, 2) << line;
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(ScriptRun, TapPressesAtTheTileCentreForOneFrameThenReleases) {
+  PlaceBoard();
+  AddTile(0, 2, 1, 5, 0);
+  const Outcome r = Script("tap 0,2,1\nframes 3\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(recorder->seen.size(), 2u);
+  const auto& press = recorder->seen[0];
+  const auto& release = recorder->seen[1];
+  EXPECT_TRUE(press.down && press.held && !press.up);
+  EXPECT_TRUE(release.up && !release.down && !release.held);
+  EXPECT_EQ(release.frame, press.frame + 1);
+  // world (0.5, 2.3) -> pixel (590, 730)
+  EXPECT_NEAR(press.pointer.x, 590, 0.01);
+  EXPECT_NEAR(press.pointer.y, 730, 0.01);
+  EXPECT_NEAR(release.pointer.x, 590, 0.01);
+  EXPECT_NEAR(release.pointer.y, 730, 0.01);
+}
+
+TEST_F(ScriptRun, RawPointerCommandsTakeOneFrameEach) {
+  const Outcome r = Script("down 100 200\nmove 300 400\nup\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(recorder->seen.size(), 3u);
+  EXPECT_TRUE(recorder->seen[0].down);
+  EXPECT_EQ(recorder->seen[0].pointer, (engine::Vec2{100, 200}));
+  EXPECT_TRUE(recorder->seen[1].held && !recorder->seen[1].down);
+  EXPECT_EQ(recorder->seen[1].pointer, (engine::Vec2{300, 400}));
+  EXPECT_TRUE(recorder->seen[2].up);
+  EXPECT_EQ(recorder->seen[2].pointer, (engine::Vec2{300, 400}));
+}
+
+TEST_F(ScriptRun, SnapshotShowsTheBoardInScreenPixels) {
+  PlaceBoard();
+  AddTile(1, 0, 0, 7, 0);
+  AddTile(0, 2, 1, 5, 2);
+  AddTile(0, 0, 3, 9, 1);
+  const Outcome r = Script("state\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto& board = r.states.at(0)["board"];
+  ASSERT_EQ(board.size(), 3u);
+  // bottom layer first, then by column and row
+  EXPECT_EQ(board[0]["key"], "0,0,3");
+  EXPECT_EQ(board[1]["key"], "0,2,1");
+  EXPECT_EQ(board[2]["key"], "1,0,0");
+  EXPECT_EQ(board[1]["type"], 5);
+  EXPECT_EQ(board[1]["pileCnt"], 2);
+  EXPECT_NEAR(board[1]["x"].get<double>(), 590, 0.01);
+  EXPECT_NEAR(board[1]["y"].get<double>(), 730, 0.01);
+  // world (-2, 4.9) -> pixel (340, 470)
+  EXPECT_NEAR(board[0]["x"].get<double>(), 340, 0.01);
+  EXPECT_NEAR(board[0]["y"].get<double>(), 470, 0.01);
+}
+
+TEST_F(ScriptRun, SnapshotCarriesTheAttemptAndTheSaveRecord) {
+  ASSERT_EQ(Commands("frames 1\n").status, 0);
+  auto* gd = game::GameData::instance;
+  ASSERT_TRUE(gd);
+  gd->currentLv = 4;
+  gd->currentScore = 900;
+  gd->currentScoreHitCnt = 2;
+  gd->currentLvStarNum = 1;
+  gd->currentThreeScore = 8250;
+  gd->gameState = game::GameState::Lose;
+  gd->gameSaveData->propRecDic[1] = 3;
+  gd->gameSaveData->lvStarNumDic[3] = 2;
+  gd->gameSaveData->lastLv = 3;
+  app::Snapshot snap(game);
+  const auto s = snap.Take();
+  EXPECT_EQ(s["gameState"], "Lose");
+  EXPECT_EQ(s["currentLv"], 4);
+  EXPECT_EQ(s["currentScore"], 900);
+  EXPECT_EQ(s["currentScoreHitCnt"], 2);
+  EXPECT_EQ(s["currentLvStarNum"], 1);
+  EXPECT_EQ(s["currentThreeScore"], 8250);
+  EXPECT_EQ(s["propRecDic"], (nlohmann::ordered_json{{"0", 15}, {"1", 3}, {"2", 5}}));
+  EXPECT_EQ(s["lastLv"], 3);
+  EXPECT_EQ(s["save"]["lvStarNumDic"], (nlohmann::ordered_json{{"3", 2}}));
+  EXPECT_EQ(s["save"]["lastLv"], 3);
+  EXPECT_EQ(s["save"]["openCnt"], 1);
+  for (const char* field : {"starProgress", "frame", "screen", "panel", "isUsedSecondChangce", "sounds", "events"})
+    EXPECT_TRUE(s.contains(field)) << field;
+}
+
+TEST_F(ScriptRun, SoundsAndEventsAreThoseSinceThePreviousSnapshot) {
+  app::Snapshot snap(game);
+  auto& audio = dynamic_cast<engine::RecordingAudio&>(game.app().audio());
+  audio.PlaySound("tapTile");
+  audio.PlaySound("switch");
+  game.app().analytics().LogEvent("level_start");
+  auto s = snap.Take();
+  EXPECT_EQ(s["sounds"], (nlohmann::ordered_json{"tapTile", "switch"}));
+  EXPECT_EQ(s["events"], (nlohmann::ordered_json{"level_start"}));
+  s = snap.Take();
+  EXPECT_TRUE(s["sounds"].empty());
+  EXPECT_TRUE(s["events"].empty());
+  audio.PlaySound("tileClean");
+  s = snap.Take();
+  EXPECT_EQ(s["sounds"], (nlohmann::ordered_json{"tileClean"}));
+}
+
+TEST_F(ScriptRun, ScreenshotGoesThroughTheDrawingHook) {
+  std::vector<std::string> files;
+  game.screenshot = [&](const std::string& file, std::string& error) {
+    files.push_back(file);
+    if (file == "bad.png") {
+      error = "disk full";
+      return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(Commands("screenshot a.png\n").status, 0);
+  EXPECT_EQ(files, std::vector<std::string>{"a.png"});
+  const Outcome r = Commands("screenshot bad.png\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "cmd:1: screenshot bad.png: disk full\n");
+}
+
+// Interactive drivers read each answer before they write the next command.
+TEST_F(ScriptRun, InteractiveOutputIsFlushedAfterEachCommand) {
+  // Output that reaches `flushed` only when the stream is flushed.
+  struct HeldBuf : std::stringbuf {
+    std::string flushed;
+    int sync() override {
+      flushed += str();
+      str("");
+      return 0;
+    }
+  };
+  // Input that notes how much output was flushed when each line was asked for.
+  struct Lines : std::streambuf {
+    std::vector<std::string> lines;
+    size_t next = 0;
+    HeldBuf* outBuf = nullptr;
+    std::vector<size_t> flushedAt;
+    std::string current;
+    int_type underflow() override {
+      if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+      if (next == lines.size()) return traits_type::eof();
+      flushedAt.push_back(outBuf->flushed.size());
+      current = lines[next++];
+      setg(current.data(), current.data(), current.data() + current.size());
+      return traits_type::to_int_type(*gptr());
+    }
+  };
+  std::string error;
+  ASSERT_TRUE(game.StartScene(error));
+  HeldBuf outBuf;
+  Lines inBuf;
+  inBuf.lines = {"state\n", "frames 1\n", "state\n"};
+  inBuf.outBuf = &outBuf;
+  std::istream in(&inBuf);
+  std::ostream out(&outBuf);
+  std::ostringstream err;
+  app::ScriptRunner runner(game, out, err);
+  ASSERT_EQ(runner.Run(in, "-", true), 0);
+  ASSERT_EQ(inBuf.flushedAt.size(), 3u);
+  EXPECT_EQ(inBuf.flushedAt[0], 0u);
+  EXPECT_GT(inBuf.flushedAt[1], 0u);  // the first state was out before "frames 1" was read
+}
+
+class LevelOption : public ScriptRun {
+ protected:
+  static app::Options WithLevel(int n) {
+    app::Options o;
+    o.level = n;
+    return o;
+  }
+  LevelOption() : ScriptRun(WithLevel(9999)) {}
+};
+
+TEST_F(LevelOption, ALevelWithoutLayoutIsAClearError) {
+  const Outcome r = Script("state\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.states.empty());
+  EXPECT_NE(r.err.find("--level 9999: no such level"), std::string::npos) << r.err;
+}
+
+class ScreenshotOption : public ScriptRun {
+ protected:
+  static app::Options WithShot() {
+    app::Options o;
+    o.screenshot = "end.png";
+    return o;
+  }
+  ScreenshotOption() : ScriptRun(WithShot()) {}
+};
+
+TEST_F(ScreenshotOption, TakenAtTheEndOfTheScriptBeforeQuitting) {
+  int quitCntAtShot = -1;
+  std::string file;
+  game.screenshot = [&](const std::string& f, std::string&) {
+    file = f;
+    quitCntAtShot = recorder->quitCnt;
+    return true;
+  };
+  EXPECT_EQ(Script("frames 2\n").status, 0);
+  EXPECT_EQ(file, "end.png");
+  EXPECT_EQ(quitCntAtShot, 0);
+  EXPECT_EQ(recorder->quitCnt, 1);
+}
+
+TEST_F(ScreenshotOption, WithoutDrawingItIsAnError) {
+  const Outcome r = Script("frames 2\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--screenshot end.png: this build has no drawing backend yet"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Localization.h"
 #include "engine/Random.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
@@ -19,7 +20,12 @@ Game::Game(Options options) : options_(std::move(options)), app_(std::make_uniqu
   app_->screen().SetSize(options_.width, options_.height);
   if (options_.safeArea) app_->screen().safeArea = {options_.safeX, options_.safeY, options_.safeW, options_.safeH};
   app_->SetNetwork(std::make_shared<engine::SimulatedNetwork>(!options_.offline));
-  app_->adMode = engine::ParseAdMode(options_.ads).value_or(engine::AdMode::ready);
+  if (auto* ads = engine::LocalAdService::Of(*app_)) {
+    ads->SetMode(options_.ads);
+    // Videos load only while the host's network report says reachable.
+    engine::Application* host = app_.get();
+    ads->SetReachability([host] { return host->network().IsReachable(); });
+  }
   engine::Localization::Load(ResourceDir() + "/i18n", options_.lang);
   refs_ = BuildScene(*app_, options_);
 }

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
+#include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
@@ -69,6 +70,14 @@ void BuildPlayScene(engine::Scene& scene, SceneRefs& refs) {
   }
 }
 
+// The ad manager with the ad unit and SDK key from the shipped settings.
+void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd) {
+  refs.adManager = scene.CreateObject("ApplovinManager");
+  auto* am = refs.adManager->AddComponent<game::ApplovinManager>();
+  am->ApplySettings(ReadResource("settings.json").value_or(""));
+  gd.applovinManager = am;
+}
+
 }  // namespace
 
 SceneRefs BuildScene(engine::Application& app, const Options& /*options*/) {
@@ -82,6 +91,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& /*options*/) {
   gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
   refs.root = scene.Adopt(root);
   BuildPlayScene(scene, refs);
+  BuildAdManager(scene, refs, *gd);
   return refs;
 }
 

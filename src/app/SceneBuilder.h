@@ -16,6 +16,7 @@ struct SceneRefs {
   engine::GameObject* root = nullptr;       // carries GameData
   engine::GameObject* res = nullptr;        // carries Res
   engine::GameObject* gamePlay = nullptr;   // carries GamePlay
+  engine::GameObject* adManager = nullptr;  // carries ApplovinManager
 };
 
 SceneRefs BuildScene(engine::Application& app, const Options& options);

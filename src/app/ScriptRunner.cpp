@@ -10,6 +10,7 @@
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
@@ -147,10 +148,10 @@ ScriptLine ParseScriptLine(std::string_view line) {
       return done();
     }
     if (argc == 2 && w[1] == "ads") {
-      const auto mode = engine::ParseAdMode(w[2]);
-      if (!mode) return usage("set ads ready|none|fail-load|fail-show");
+      if (!engine::LocalAdService::ParseMode(std::string(w[2])))
+        return usage("set ads ready|none|fail-load|fail-show");
       c.kind = K::setAds;
-      c.adMode = *mode;
+      c.text = w[2];
       return done();
     }
     return usage("set network on|off, or set ads ready|none|fail-load|fail-show");
@@ -250,9 +251,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       net->reachable = c.isOn;
       return true;
     }
-    case K::setAds:
-      app.adMode = c.adMode;
+    case K::setAds: {
+      auto* ads = engine::LocalAdService::Of(app);
+      if (!ads) {
+        error = "set ads: this run uses another ad service";
+        return false;
+      }
+      ads->SetMode(c.text);
       return true;
+    }
     case K::state:
       out_ << snapshot_.Take().dump() << '\n';
       return true;

@@ -11,7 +11,6 @@
 
 #include "app/Snapshot.h"
 #include "engine/Math.h"
-#include "engine/services/AdMode.h"
 
 namespace app {
 
@@ -26,12 +25,11 @@ struct ScriptCommand {
   Kind kind = Kind::state;
   double seconds = 0;         // wait
   long frameCnt = 0;          // frames
-  std::string text;           // call: handler; key: key name; screenshot: file
+  std::string text;           // call: handler; key: key name; screenshot: file; set ads: mode
   std::optional<int> arg;     // call: the handler's integer
   int layer = 0, column = 0, row = 0;  // tap
   engine::Vec2 point;         // down, move: screen pixels, origin top-left
   bool isOn = false;          // set network
-  engine::AdMode adMode = engine::AdMode::ready;  // set ads
 };
 
 // The outcome of reading one line: a command, nothing (blank or comment), or

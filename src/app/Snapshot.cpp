@@ -10,6 +10,7 @@
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/services/LocalAdService.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -117,7 +118,8 @@ nlohmann::ordered_json Snapshot::Take() {
   s["panel"] = nullptr;
   s["isUsedSecondChangce"] = false;
   s["network"] = app.network().IsReachable();
-  s["ads"] = engine::AdModeName(app.adMode);
+  const auto* ads = engine::LocalAdService::Of(app);
+  s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);
 
   Json sounds = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAudio*>(&app.audio())) {

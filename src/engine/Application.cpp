@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/services/LocalAdService.h"
 
 namespace engine {
 
@@ -17,7 +18,9 @@ Application::Application()
       audio_(std::make_shared<RecordingAudio>()),
       analytics_(std::make_shared<RecordingAnalytics>()),
       crashReporter_(std::make_shared<RecordingCrashReporter>()),
-      network_(std::make_shared<SimulatedNetwork>()) {
+      network_(std::make_shared<SimulatedNetwork>()),
+      ads_(std::make_shared<LocalAdService>(*this)),
+      attribution_(std::make_shared<RecordingAttribution>()) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };

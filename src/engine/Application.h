@@ -13,8 +13,9 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
-#include "engine/services/AdMode.h"
+#include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Attribution.h"
 #include "engine/services/Network.h"
 
 namespace engine {
@@ -45,8 +46,11 @@ class Application {
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
   Network& network() { return *network_; }
   void SetNetwork(std::shared_ptr<Network> n) { network_ = std::move(n); }
-  // The rewarded-video behaviour of this run; the ad manager reads it.
-  AdMode adMode = AdMode::ready;
+  // The ad-mediation service (our LocalAdService unless another is installed).
+  AdMediationService& ads() { return *ads_; }
+  void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
+  AttributionService& attribution() { return *attribution_; }
+  void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
@@ -81,6 +85,8 @@ class Application {
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
   std::shared_ptr<Network> network_;
+  std::shared_ptr<AdMediationService> ads_;
+  std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;
   bool quit_ = false;
 };

@@ -58,6 +58,10 @@ engine::RoutineHandle Helper::DE(std::function<bool()> exist, std::function<void
   return GameData::instance->DoActionAfterExist(std::move(exist), std::move(act));
 }
 
+void Helper::ShowAdWork(const std::function<void()>& act) {
+  if (act) act();
+}
+
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
     if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);

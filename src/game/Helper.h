@@ -40,6 +40,10 @@ class Helper {
                                   bool isRealTime = false);
   static engine::RoutineHandle DE(std::function<bool()> exist, std::function<void()> act);
 
+  // Runs act at once; the restart, resume, home and next-level buttons pass
+  // their follow-up work through it.
+  static void ShowAdWork(const std::function<void()>& act);
+
   // Sends a parameterless event to the analytics services; never fails.
   static void LogCustomEvent(const std::string& evt);
 };

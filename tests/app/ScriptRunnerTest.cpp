@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
 #include "engine/Application.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
@@ -60,8 +61,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
   EXPECT_EQ(ParseScriptLine("frames 7").command->frameCnt, 7);
   EXPECT_TRUE(ParseScriptLine("set network on").command->isOn);
   EXPECT_FALSE(ParseScriptLine("set network off").command->isOn);
-  EXPECT_EQ(ParseScriptLine("set ads fail-load").command->adMode, engine::AdMode::failLoad);
-  EXPECT_EQ(ParseScriptLine("set ads none").command->adMode, engine::AdMode::none);
+  EXPECT_EQ(ParseScriptLine("set ads fail-load").command->text, "fail-load");
 }
 
 TEST(ScriptParse, BlankLinesAndCommentsAreNothing) {
@@ -289,7 +289,13 @@ TEST_F(ScriptRun, OutsideConditionsAreSetAndShown) {
   EXPECT_EQ(r.states[2]["network"], true);
   EXPECT_EQ(r.states[2]["ads"], "none");
   EXPECT_TRUE(game.app().network().IsReachable());
-  EXPECT_EQ(game.app().adMode, engine::AdMode::none);
+  auto* ads = engine::LocalAdService::Of(game.app());
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->mode(), engine::LocalAdService::Mode::None);
+  // The ad service asks the host's network report.
+  EXPECT_TRUE(ads->networkReachable());
+  dynamic_cast<engine::SimulatedNetwork&>(game.app().network()).reachable = false;
+  EXPECT_FALSE(ads->networkReachable());
 }
 
 TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
@@ -518,6 +524,25 @@ TEST_F(ScreenshotOption, WithoutDrawingItIsAnError) {
   const Outcome r = Script("frames 2\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--screenshot end.png: this build has no drawing backend yet"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameOptions, OfflineAndAdsSetTheOutsideConditions) {
+  app::Options o;
+  o.offline = true;
+  o.ads = "fail-load";
+  app::Game game(o);
+  EXPECT_FALSE(game.app().network().IsReachable());
+  auto* ads = engine::LocalAdService::Of(game.app());
+  ASSERT_TRUE(ads);
+  EXPECT_EQ(ads->mode(), engine::LocalAdService::Mode::FailLoad);
+  EXPECT_FALSE(ads->networkReachable());
+  const auto s = app::Snapshot(game).Take();
+  EXPECT_EQ(s["network"], false);
+  EXPECT_EQ(s["ads"], "fail-load");
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "game/ApplovinManager.h"
+
+#include <exception>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/services/Attribution.h"
+#include "game/GameData.h"
+#include "game/Helper.h"
+
+namespace game {
+
+namespace {
+
+// Outside-service calls never stop the game: a failure is dropped.
+template <class F>
+void Safely(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("ads: ") + e.what());
+  } catch (...) {
+  }
+}
+
+// A service handler that reaches the ad manager only while it still exists.
+template <class F>
+auto Guarded(std::weak_ptr<engine::Component> self, F f) {
+  return [self = std::move(self), f](const auto&... args) {
+    if (auto alive = self.lock()) f(static_cast<ApplovinManager&>(*alive), args...);
+  };
+}
+
+}  // namespace
+
+void ApplovinManager::Start() {
+  if (loadPage) loadPage->SetActive(false);
+  auto self = weak_from_this();
+  Helper::DW(0.1f,
+             Guarded(self,
+                     [](ApplovinManager& m) {
+                       if (m.initUIs) m.initUIs();
+                     }),
+             "");
+  Safely([&] {
+    auto& ads = engine::App().ads();
+    ads.SetHasUserConsent(true);
+    ads.SetDoNotSell(false);
+    ads.SetVerboseLogging(false);
+    ads.onSdkInitialized = Guarded(self, [](ApplovinManager& m) { m.OnSdkInitialized(); });
+    ads.SetSdkKey(sdkKey);
+    ads.InitializeSdk();
+  });
+}
+
+void ApplovinManager::OnSdkInitialized() {
+  auto self = weak_from_this();
+  Safely([&] {
+    auto& ads = engine::App().ads();
+    ads.onRewardedAdLoadFailed =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdError& e) {
+          m.OnRewardedAdLoadFailed(e);
+        });
+    ads.onRewardedAdFailedToDisplay =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdError&,
+                         const engine::AdInfo&) { m.OnRewardedAdFailedToDisplay(); });
+    ads.onRewardedAdHidden = Guarded(self, [](ApplovinManager& m, const std::string&,
+                                              const engine::AdInfo&) { m.OnRewardedAdHidden(); });
+    ads.onRewardedAdRevenuePaid =
+        Guarded(self, [](ApplovinManager& m, const std::string&, const engine::AdInfo& info) {
+          m.OnRewardedAdRevenuePaid(info);
+        });
+  });
+  LoadRewardedAd();
+}
+
+void ApplovinManager::LoadRewardedAd() {
+  Helper::DW(static_cast<float>(adLoadRetryTime),
+             Guarded(weak_from_this(),
+                     [](ApplovinManager& m) {
+                       Safely([&] { engine::App().ads().LoadRewardedAd(m.rwAdUnit); });
+                     }),
+             "");
+}
+
+void ApplovinManager::OnRewardedAdLoadFailed(const engine::AdError& error) {
+  engine::Log::Debug("ads: load failed: " + error.message);
+  LoadRewardedAd();
+}
+
+void ApplovinManager::ShowRewarded(std::function<void()> sucAct) {
+  if (!IsRewardedReady()) return;
+  // The flag and the reward are in place before the service is told, so a
+  // service that answers at once finds them.
+  GameData::isShowingAd = true;
+  rewardedCompleteAct = std::move(sucAct);
+  bool shown = false;
+  Safely([&] {
+    engine::App().ads().ShowRewardedAd(rwAdUnit);
+    shown = true;
+  });
+  if (!shown) OnRewardedAdFailedToDisplay();
+}
+
+bool ApplovinManager::IsRewardedReady() const {
+  bool ready = false;
+  Safely([&] { ready = engine::App().ads().IsRewardedAdReady(rwAdUnit); });
+  return ready;
+}
+
+void ApplovinManager::OnRewardedAdHidden() {
+  LoadRewardedAd();
+  Helper::DW(
+      static_cast<float>(adLoadRetryTime), [] { GameData::isShowingAd = false; }, "");
+  if (rewardedCompleteAct) rewardedCompleteAct();
+}
+
+void ApplovinManager::OnRewardedAdFailedToDisplay() {
+  // Nothing came on screen, so nothing is showing any more.
+  GameData::isShowingAd = false;
+  LoadRewardedAd();
+}
+
+void ApplovinManager::OnRewardedAdRevenuePaid(const engine::AdInfo& info) {
+  Safely([&] {
+    engine::AdRevenueRecord record;
+    record.source = engine::kAdRevenueSourceLocalMediation;
+    record.revenue = info.revenue;
+    record.currency = "USD";
+    record.network = info.networkName;
+    record.unit = info.adUnitIdentifier;
+    record.placement = info.placement;
+    engine::App().attribution().TrackAdRevenue(record);
+  });
+  TrackAdRevenue(info.revenue);
+}
+
+void ApplovinManager::TrackAdRevenue(double revenue) {
+  trackedRevenueList.push_back(revenue);
+}
+
+void ApplovinManager::ApplySettings(const std::string& settingsJson) {
+  const auto settings = nlohmann::json::parse(settingsJson, nullptr, false);
+  if (settings.is_discarded() || !settings.is_object()) {
+    engine::Log::Error(
+        "settings: not a JSON object; the ad unit and SDK key are left as they were");
+    return;
+  }
+  const auto take = [&](const char* key, std::string& field) {
+    const auto it = settings.find(key);
+    if (it == settings.end() || !it->is_string()) {
+      engine::Log::Error(std::string("settings: \"") + key + "\" is missing or not a text");
+      return;
+    }
+    field = it->get<std::string>();
+  };
+  take("rewardedAdUnit", rwAdUnit);
+  take("adSdkKey", sdkKey);
+}
+
+}  // namespace game

@@ -1,0 +1,290 @@
+// The ad manager over our local ad service: start-up, the delayed and retried
+// loads, showing, the reward on close, isShowingAd, and the revenue hand-off.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/services/Attribution.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/ui/Button.h"
+#include "game/ApplovinManager.h"
+#include "game/GameData.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using game::ApplovinManager;
+using game::GameData;
+using testing_support::TestWorld;
+
+class ApplovinManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameData::isShowingAd = false;
+    ApplovinManager::trackedRevenueList.clear();
+    ads = engine::LocalAdService::Of(w.app());
+    ASSERT_NE(ads, nullptr);
+    loadPage = w.app().scene().CreateObject("LoadingPanel");
+    am = w.app().scene().CreateObject("ApplovinManager")->AddComponent<ApplovinManager>();
+    am->rwAdUnit = "0123456789abcdef";
+    am->sdkKey = "test-sdk-key";
+    am->loadPage = loadPage;
+    am->initUIs = [this] { ++initUIsCnt; };
+  }
+  void TearDown() override {
+    GameData::isShowingAd = false;
+    ApplovinManager::trackedRevenueList.clear();
+  }
+
+  // Runs until the service reports itself initialised.
+  void StartAndInitialise() {
+    for (int i = 0; i < 60 && !ads->IsInitialized(); ++i) w.Frames(1);
+    ASSERT_TRUE(ads->IsInitialized());
+  }
+  // Runs until a video is loaded, for at most `limit` seconds.
+  void WaitForVideo(double limit = 5) {
+    for (int i = 0; i < limit * 60 && !am->IsRewardedReady(); ++i) w.Frames(1);
+    ASSERT_TRUE(am->IsRewardedReady());
+  }
+  engine::Button* CloseBtn() {
+    return engine::FindButtonByHandler(w.app().scene(), engine::LocalAdService::kCloseHandler);
+  }
+  double Now() { return w.app().time().time(); }
+
+  TestWorld w;
+  engine::LocalAdService* ads = nullptr;
+  ApplovinManager* am = nullptr;
+  engine::GameObject* loadPage = nullptr;
+  int initUIsCnt = 0;
+};
+
+TEST_F(ApplovinManagerTest, StartUpHidesTheLoadPageStartsTheUiRootAndTheService) {
+  w.Frames(1);
+  EXPECT_FALSE(loadPage->activeSelf());
+  EXPECT_TRUE(ads->hasUserConsent());
+  EXPECT_FALSE(ads->doNotSell());
+  EXPECT_FALSE(ads->verboseLogging());
+  EXPECT_EQ(ads->sdkKey(), "test-sdk-key");
+  w.Frames(5);
+  EXPECT_EQ(initUIsCnt, 0) << "the UI root starts 0.1 s after the ad manager";
+  w.Frames(1);
+  EXPECT_EQ(initUIsCnt, 1);
+  w.Seconds(5);
+  EXPECT_EQ(initUIsCnt, 1);
+}
+
+TEST_F(ApplovinManagerTest, NoVideoInTheFirstThreeSecondsAfterInitialisation) {
+  StartAndInitialise();
+  const double initialised = Now();
+  int rewards = 0;
+  w.Seconds(2.9);
+  EXPECT_EQ(ads->loadRequestCount(), 0);
+  EXPECT_FALSE(am->IsRewardedReady());
+  am->ShowRewarded([&] { ++rewards; });
+  w.Frames(1);
+  EXPECT_EQ(ads->card(), nullptr);
+  EXPECT_FALSE(GameData::isShowingAd);
+  w.Seconds(0.15);
+  EXPECT_EQ(ads->loadRequestCount(), 1) << "the first load is asked for 3 s after initialisation";
+  WaitForVideo();
+  EXPECT_NEAR(Now() - initialised, 3.5, 0.05);
+  EXPECT_EQ(rewards, 0) << "the refused request left nothing behind";
+}
+
+TEST_F(ApplovinManagerTest, TheLoadWaitsCountGameTime) {
+  StartAndInitialise();
+  w.app().SetApplicationPaused(true);
+  w.Seconds(10);
+  EXPECT_EQ(ads->loadRequestCount(), 0);
+  w.app().SetApplicationPaused(false);
+  w.Seconds(2.9);
+  EXPECT_EQ(ads->loadRequestCount(), 0);
+  w.Seconds(0.15);
+  EXPECT_EQ(ads->loadRequestCount(), 1);
+}
+
+TEST_F(ApplovinManagerTest, AnEarlyCloseRewardsAndTheNextLoadFollowsThreeSecondsLater) {
+  StartAndInitialise();
+  WaitForVideo();
+  int rewards = 0;
+  am->ShowRewarded([&] { ++rewards; });
+  EXPECT_TRUE(GameData::isShowingAd);
+  ASSERT_NE(ads->card(), nullptr);
+  w.Seconds(1);
+  EXPECT_EQ(rewards, 0);
+  ASSERT_NE(CloseBtn(), nullptr);
+  CloseBtn()->Click();
+  w.Frames(1);
+  EXPECT_EQ(rewards, 1) << "closing early still counts";
+  const int loads = ads->loadRequestCount();
+  w.Seconds(2.9);
+  EXPECT_TRUE(GameData::isShowingAd) << "held for 3 s after the close";
+  EXPECT_EQ(ads->loadRequestCount(), loads);
+  w.Seconds(0.15);
+  EXPECT_FALSE(GameData::isShowingAd);
+  EXPECT_EQ(ads->loadRequestCount(), loads + 1);
+  WaitForVideo(1);
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(ApplovinManagerTest, TwoVideosInARowEachRewardTheirOwnCallerOnce) {
+  StartAndInitialise();
+  WaitForVideo();
+  int first = 0, second = 0;
+  am->ShowRewarded([&] { ++first; });
+  w.Seconds(0.5);
+  CloseBtn()->Click();
+  w.Frames(1);
+  ASSERT_EQ(first, 1);
+  WaitForVideo();
+  am->ShowRewarded([&] { ++second; });
+  // This one plays to its end: the card closes by itself.
+  w.Seconds(4.9);
+  EXPECT_EQ(second, 0);
+  w.Seconds(0.2);
+  EXPECT_EQ(ads->card(), nullptr);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  w.Seconds(10);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(ApplovinManagerTest,
+       WithoutNetworkTheLoadIsRetriedEveryThreeSecondsAndAskingChangesNothing) {
+  ads->SetNetworkReachable(false);
+  StartAndInitialise();
+  int previous = 0, asked = 0;
+  am->rewardedCompleteAct = [&] { ++previous; };
+  std::vector<double> requestTimes;
+  int seen = 0;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    w.Frames(1);
+    if (ads->loadRequestCount() != seen) {
+      seen = ads->loadRequestCount();
+      requestTimes.push_back(Now());
+    }
+    if (frame == 15 * 60) {
+      am->ShowRewarded([&] { ++asked; });
+      EXPECT_EQ(ads->card(), nullptr);
+      EXPECT_FALSE(GameData::isShowingAd);
+    }
+  }
+  ASSERT_GE(requestTimes.size(), 9u);
+  for (size_t i = 1; i < requestTimes.size(); ++i)
+    EXPECT_NEAR(requestTimes[i] - requestTimes[i - 1], 3.0, 0.05) << "request " << i;
+  EXPECT_FALSE(am->IsRewardedReady());
+  EXPECT_EQ(asked, 0);
+  ASSERT_TRUE(am->rewardedCompleteAct);
+  am->rewardedCompleteAct();
+  EXPECT_EQ(previous, 1) << "the stored reward is the one from before";
+  EXPECT_EQ(asked, 0);
+
+  ads->SetNetworkReachable(true);
+  WaitForVideo(3.6);
+}
+
+TEST_F(ApplovinManagerTest, AFailedDisplayGivesNoRewardAndReloads) {
+  ads->SetMode(engine::LocalAdService::Mode::FailShow);
+  StartAndInitialise();
+  WaitForVideo();
+  int failedAct = 0, laterAct = 0;
+  am->ShowRewarded([&] { ++failedAct; });
+  w.Frames(1);
+  EXPECT_EQ(ads->card(), nullptr);
+  EXPECT_FALSE(GameData::isShowingAd) << "nothing is on screen";
+  const int loads = ads->loadRequestCount();
+  w.Seconds(2.9);
+  EXPECT_EQ(ads->loadRequestCount(), loads);
+  w.Seconds(0.15);
+  EXPECT_EQ(ads->loadRequestCount(), loads + 1);
+
+  ads->SetMode(engine::LocalAdService::Mode::Ready);
+  WaitForVideo();
+  am->ShowRewarded([&] { ++laterAct; });
+  w.Seconds(5.1);
+  EXPECT_EQ(laterAct, 1);
+  EXPECT_EQ(failedAct, 0);
+  EXPECT_TRUE(ApplovinManager::trackedRevenueList.size() == 1) << "only the shown video paid";
+}
+
+TEST_F(ApplovinManagerTest, RevenueReachesTrackAdRevenueAndTheAttributionRecord) {
+  auto attribution = std::make_shared<engine::RecordingAttribution>();
+  w.app().SetAttribution(attribution);
+  ads->revenuePerVideo = 0.0125;
+  StartAndInitialise();
+  WaitForVideo();
+  am->ShowRewarded([] {});
+  w.Frames(1);
+  ASSERT_EQ(ApplovinManager::trackedRevenueList, std::vector<double>{0.0125});
+  ASSERT_EQ(attribution->adRevenueRecords.size(), 1u);
+  const engine::AdRevenueRecord& r = attribution->adRevenueRecords[0];
+  EXPECT_EQ(r.source, engine::kAdRevenueSourceLocalMediation);
+  EXPECT_DOUBLE_EQ(r.revenue, 0.0125);
+  EXPECT_EQ(r.currency, "USD");
+  EXPECT_EQ(r.network, ads->networkName);
+  EXPECT_EQ(r.unit, "0123456789abcdef");
+  EXPECT_EQ(r.placement, "default");
+
+  CloseBtn()->Click();
+  WaitForVideo();
+  am->ShowRewarded([] {});
+  w.Frames(1);
+  EXPECT_EQ(ApplovinManager::trackedRevenueList.size(), 2u);
+  EXPECT_EQ(attribution->adRevenueRecords.size(), 2u);
+}
+
+TEST_F(ApplovinManagerTest, NoticesAfterTheManagerIsGoneAreDropped) {
+  StartAndInitialise();
+  WaitForVideo();
+  int rewards = 0;
+  am->ShowRewarded([&] { ++rewards; });
+  w.app().scene().Destroy(&am->gameObject());
+  w.Frames(1);
+  CloseBtn()->Click();
+  w.Seconds(4);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(ads->loadRequestCount(), 1) << "nobody asks for another video";
+}
+
+TEST(ApplovinManagerSettings, TakesTheAdUnitAndSdkKeyFromTheSettingsText) {
+  struct Case {
+    const char* json;
+    const char* unit;
+    const char* key;
+  };
+  const Case cases[] = {
+      {R"({"rewardedAdUnit":"00112233aabbccdd","adSdkKey":"k-1"})", "00112233aabbccdd", "k-1"},
+      {R"({"adSdkKey":"k-2"})", "old-unit", "k-2"},
+      {R"({"rewardedAdUnit":7,"adSdkKey":"k-3"})", "old-unit", "k-3"},
+      {R"({"rewardedAdUnit":"0011)", "old-unit", "old-key"},
+      {R"(["rewardedAdUnit"])", "old-unit", "old-key"},
+      {"", "old-unit", "old-key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    ApplovinManager am;
+    am.rwAdUnit = "old-unit";
+    am.sdkKey = "old-key";
+    am.ApplySettings(c.json);
+    EXPECT_EQ(am.rwAdUnit, c.unit);
+    EXPECT_EQ(am.sdkKey, c.key);
+  }
+}
+
+TEST(ApplovinManagerSettings, TheShippedSettingsHoldAWellFormedUnitAndKey) {
+  std::ifstream in(std::string(STACKMATCH_TEST_DIR) + "/../resources/settings.json");
+  ASSERT_TRUE(in) << "resources/settings.json";
+  std::stringstream text;
+  text << in.rdbuf();
+  ApplovinManager am;
+  am.ApplySettings(text.str());
+  EXPECT_TRUE(std::regex_match(am.rwAdUnit, std::regex("[0-9a-f]{16}"))) << am.rwAdUnit;
+  EXPECT_TRUE(std::regex_match(am.sdkKey, std::regex("[A-Za-z0-9-]{86}"))) << am.sdkKey;
+}
+
+}  // namespace

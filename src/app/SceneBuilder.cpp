@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "app/PlayScreenBuilder.h"
 #include "app/Resources.h"
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "game/ApplovinManager.h"
@@ -53,23 +55,6 @@ void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   refs.res = scene.Adopt(obj);
 }
 
-void BuildPlayScene(engine::Scene& scene, SceneRefs& refs) {
-  auto obj = std::make_shared<engine::GameObject>("GamePlay");
-  auto* gp = obj->AddComponent<game::GamePlay>();
-  refs.gamePlay = scene.Adopt(obj);
-  auto* play = scene.CreateObject("PlayScene", refs.gamePlay);
-  auto* boardAdjust = scene.CreateObject("tileContainerForAdjust", play);
-  gp->tileContainer = scene.CreateObject("tileContainer", boardAdjust);
-  auto* frameAdjust = scene.CreateObject("tileCollectorForAdjust", play);
-  gp->tileCollect = scene.CreateObject("tileCollect", frameAdjust);
-  auto* edges = scene.CreateObject("EdgePoints", play);
-  const engine::Vec3 edgePos[4] = {{0, 2200, 0}, {1400, 0, 0}, {0, -2200, 0}, {-1400, 0, 0}};
-  for (int i = 0; i < 4; ++i) {
-    gp->edgePointsArr[i] = scene.CreateObject("EdgePoint" + std::to_string(i), edges);
-    gp->edgePointsArr[i]->localPosition = edgePos[i];
-  }
-}
-
 // The ad manager with the ad unit and SDK key from the shipped settings.
 void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd) {
   refs.adManager = scene.CreateObject("ApplovinManager");
@@ -80,8 +65,9 @@ void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd) {
 
 }  // namespace
 
-SceneRefs BuildScene(engine::Application& app, const Options& /*options*/) {
+SceneRefs BuildScene(engine::Application& app, const Options& options) {
   SceneRefs refs;
+  engine::Localization::Load(ResourceDir() + "/i18n", options.lang);
   engine::Scene& scene = app.scene();
   BuildRes(scene, refs);
   // The root is filled in before it enters the scene: its start-up reads the
@@ -90,7 +76,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& /*options*/) {
   auto* gd = root->AddComponent<game::GameData>();
   gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
   refs.root = scene.Adopt(root);
-  BuildPlayScene(scene, refs);
+  BuildPlayScreen(scene, refs);
   BuildAdManager(scene, refs, *gd);
   return refs;
 }

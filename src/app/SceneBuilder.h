@@ -16,6 +16,7 @@ struct SceneRefs {
   engine::GameObject* root = nullptr;       // carries GameData
   engine::GameObject* res = nullptr;        // carries Res
   engine::GameObject* gamePlay = nullptr;   // carries GamePlay
+  engine::GameObject* uiCanvas = nullptr;   // carries GameUI; the screens, panels and tutorial
   engine::GameObject* adManager = nullptr;  // carries ApplovinManager
 };
 

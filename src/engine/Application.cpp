@@ -44,15 +44,25 @@ void Application::Guard(const char* hook, const std::function<void()>& f) {
   }
 }
 
+namespace {
+void CollectActive(const GameObject& o, std::vector<Component*>& out) {
+  if (!o.activeSelf()) return;
+  if (!o.isDestroyPending())
+    for (auto& c : o.components())
+      if (c->enabled) out.push_back(c.get());
+  for (auto& ch : o.children()) CollectActive(*ch, out);
+}
+}  // namespace
+
 template <class F>
 void Application::ForEachComponent(F&& f) {
-  std::vector<std::shared_ptr<Component>> comps;
-  scene_->ForEachActive([&](GameObject& o) {
-    if (o.isDestroyPending()) return;
-    for (auto& c : o.components())
-      if (c->enabled) comps.push_back(c);
-  });
-  for (auto& c : comps) f(*c);
+  // Plain pointers hold for the whole frame: objects and their components are
+  // freed only at the frame's end (Scene::FlushDestroyed).
+  std::vector<Component*> comps;
+  comps.reserve(componentCountHint_);
+  for (auto& ch : scene_->root()->children()) CollectActive(*ch, comps);
+  componentCountHint_ = comps.size();
+  for (Component* c : comps) f(*c);
 }
 
 void Application::Step(float dt) {

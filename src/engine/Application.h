@@ -88,6 +88,7 @@ class Application {
   std::shared_ptr<AdMediationService> ads_;
   std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;
+  size_t componentCountHint_ = 0;
   bool quit_ = false;
 };
 

@@ -46,6 +46,7 @@ struct Rect {
 struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine2 TRS(Vec2 t, float rotationDeg, Vec2 s) {
+    if (rotationDeg == 0) return {s.x, 0, 0, s.y, t.x, t.y};  // nearly every object: no trigonometry
     const float r = rotationDeg * 3.14159265358979f / 180.f;
     const float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, -sn * s.y, sn * s.x, cs * s.y, t.x, t.y};

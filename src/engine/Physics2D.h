@@ -24,6 +24,8 @@ class Physics2D {
   static std::vector<BoxCollider2D*> OverlapCircleAll(Scene& scene, Vec2 point, float radius);
   // True when the world-space circle touches the collider's (possibly rotated) box.
   static bool Overlaps(const BoxCollider2D& box, Vec2 point, float radius);
+  // The same, with the box's world matrix already at hand.
+  static bool Overlaps(const BoxCollider2D& box, const Affine2& world, Vec2 point, float radius);
 };
 
 }  // namespace engine

@@ -431,11 +431,16 @@ void TweenAnimation::DOKill() {
 void TweenAnimation::DORestart() {
   DOKill();
   GameObject* obj = &gameObject();
+  // Only the animated value is rewound: the object may have been placed since.
   if (captured_) {
-    obj->localPosition = startPos_;
-    obj->localScale = startScale_;
-    obj->localRotation = startRot_;
-    if (setFloat && kind == Kind::Float) setFloat(startFloat_);
+    switch (kind) {
+      case Kind::LocalMove: obj->localPosition = startPos_; break;
+      case Kind::Scale: obj->localScale = startScale_; break;
+      case Kind::Rotate: obj->localRotation = startRot_; break;
+      case Kind::Float:
+        if (setFloat) setFloat(startFloat_);
+        break;
+    }
   }
   switch (kind) {
     case Kind::LocalMove: tween_ = DOLocalMove(obj, endValue, duration); break;

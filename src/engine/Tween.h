@@ -200,7 +200,7 @@ class TweenAnimation : public ComponentOf<TweenAnimation> {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // Puts the object back to its start values and plays again.
+  // Puts the animated value back to its start and plays again.
   void DORestart();
   void DOKill();
   TweenPtr tween() const { return tween_; }

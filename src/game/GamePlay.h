@@ -1,21 +1,43 @@
 // The play controller: the board and its index of tiles, the collect frame,
 // touch input, the level flow, the boosters and the screen switches.
-// Board rules live in GamePlayBoard.cpp; each other concern has its own file.
+// Each concern has its own file: GamePlayBoard.cpp (board model),
+// GamePlayDeal.cpp (dealing), GamePlayFrame.cpp (collect frame and clears),
+// GamePlayInput.cpp (start-up and the touch loop), GamePlayOpening.cpp (the
+// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (panels)
+// and GamePlayLifecycle.cpp (the hand-offs at the end of a level).
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Scheduler.h"
 #include "game/GameTile.h"
 
 namespace game {
 
+class Tutorial;
+
 class GamePlay : public engine::ComponentOf<GamePlay> {
  public:
+  // The panels that come down over the dark backdrop.
+  enum class PanelType {
+    win = 0,
+    lose = 1,
+    second = 2,
+    pause = 3,
+    boosterShop = 4,
+    howtoplay = 5,
+    ratePanel = 6,
+    newsSkin = 7
+  };
+  static const char* PanelTypeName(PanelType t);
+
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
   ~GamePlay() override;
@@ -27,6 +49,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::array<engine::GameObject*, 4> edgePointsArr{};
   // Exactly the tiles on the board, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> gameTileDic;
+  // The level editor's tiles of the running stroke, by tile key.
+  std::unordered_map<std::string, engine::Ref<GameTile>> currentAddGameTile;
 
   // The board tile at that place, or nullptr.
   GameTile* RetriveTile(int layer, int column, int row) const;
@@ -43,6 +67,129 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   static int GetTileOrder(int layer, int column, int row) { return layer * 10 + column - row; }
   // Puts a tile at its board position with its board draw order.
   static void PlaceOnBoard(GameTile& tile);
+
+  // --- dealing ---
+  int eachTileThreeStarScore = 275;  // three-star points per tile of the layout
+  Tutorial* tutorial = nullptr;
+  bool isUsedSecondChangce = false;  // the second chance of this deal was offered
+
+  // Waits until the root and the UI root exist, then deals the current level.
+  void Init();
+  // Resets the level display and deals GameData::currentLv.
+  void InitGameTileData();
+  // Deals a layout (tile entries); creates no tile for a count of 0 or one
+  // that is not a multiple of 3, and stops at a malformed entry.
+  void CreateGameTiles(const std::vector<std::string>& currentLvData);
+  GameTile* CreateATile(int layer, int column, int row, int type, int pileCnt);
+  // Lays out the current level for the level editor, every tile of kind 0.
+  void InitTileData();
+  // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
+  int GetTileTypeLimit() const;
+
+  // --- collect frame ---
+  std::vector<engine::Ref<GameTile>> collectTileList;           // the frame, left to right
+  std::vector<engine::Ref<GameTile>> collectTilePickOrderList;  // frame tiles in pick order
+
+  // Moves a board tile into the frame next to its kind and checks for a loss.
+  void PickUpTileWork(GameTile* currentTouchTile);
+  // Glides every frame tile towards its slot; once per frame.
+  void CollectTileSortWork();
+  // Starts clearing complete triples and decides the win; once per frame.
+  void TileClearWork();
+  // The tiles of complete triples (right-most first); marks their centres.
+  std::vector<engine::Ref<GameTile>> GetNeedClearTile(
+      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean);
+  static bool IsAllReadyForClear(const std::vector<engine::Ref<GameTile>>& needClearList);
+
+  static constexpr float kCollectMoveSpeed = 2200.f;  // board units per second
+  static constexpr float kReadyDistance = 10.f;
+
+  // --- screens ---
+  engine::GameObject* startScene = nullptr;
+  engine::GameObject* gamePlayScene = nullptr;
+  engine::GameObject* playSceneBottomPart = nullptr;
+
+  // --- input ---
+  bool isMouseDown = false;
+  engine::Ref<GameTile> currentSelectTile;
+  engine::GameObject* tileContainerForAdjust = nullptr;
+  engine::GameObject* tileCollectorForAdjust = nullptr;
+  engine::GameObject* playSceneTopPart = nullptr;
+  engine::GameObject* startSceneTopPart = nullptr;
+  engine::GameObject* startSceneBottomPart = nullptr;
+  engine::Vec2 playScenetopPartOriginPos;
+  engine::Vec2 startScenetopPartOriginPos;
+  engine::Vec2 startScenebottomPartOriginPos;
+  bool isGetEdgePos = false;  // rest positions recorded; Play works from then on
+  engine::GameObject* undoBtn = nullptr;
+  engine::GameObject* maigicBtn = nullptr;
+  engine::GameObject* shuffleBtn = nullptr;
+
+  // Registration, board scale, and the rest positions once the layout is fitted.
+  void Start() override;
+  // The touch step, then the frame layout and the triple clearing.
+  void Update() override;
+  // Board scale for a screen shape: 1 - |0.5625 - width / height|.
+  static float GetAdjustScale(int screenWidth, int screenHeight);
+  // Levels whose tutorial restricts which tiles can be picked.
+  static bool IsTutorialLevel(int lv);
+
+  static constexpr float kTouchRadius = 0.2f;  // world units
+  static constexpr float kLayerHitWeight = 10.f;
+
+  // --- opening sequence ---
+  engine::GameObject* newSkinPanel = nullptr;
+
+  // Flies the board in layer by layer, then starts play. isDelay: a fresh
+  // deal (0.2 s lead-in and the level-start extras); false after a shuffle.
+  void RunOpenAnim(bool isDelay);
+  void StartTheGame(bool isDelay);
+
+  // --- score ---
+  float countDownTime = 4.f;  // the combo window, seconds of game time
+
+  // The scoring step of one cleared triple, at its centre tile's world position.
+  void ScoreWork(engine::Vec2 worldPos);
+  // Writes the score, zero-padded to five digits.
+  void SynchronizeGameScore();
+  // Tweens the star bar to currentScore / currentThreeScore over 0.2 s.
+  void SynchronizeStarProgress();
+  // Restarts the combo window.
+  void TileComboCountDownWork();
+  engine::RoutineHandle DoCountDownWork();
+
+  // --- panels ---
+  engine::GameObject* winPanel = nullptr;
+  engine::GameObject* levelFailedPanel = nullptr;
+  engine::GameObject* outOfBoxPanel = nullptr;
+  engine::GameObject* pausePanel = nullptr;
+  engine::GameObject* boosterShop = nullptr;
+  engine::GameObject* howToPlayPanel = nullptr;
+  engine::GameObject* ratePanel = nullptr;
+  engine::GameObject* currentBringDownPanel =
+      nullptr;                                         // the panel last brought down; never cleared
+  std::optional<PanelType> currentBringDownPanelType;  // its type while it is down
+
+  // The panel object of a type, or nullptr.
+  engine::GameObject* GetPanel(PanelType type) const;
+  // Slides a panel in from above and makes it the current panel.
+  void BringDownPanel(PanelType type);
+  // Slides the current panel out below and hides it.
+  void BringUpPanel();
+
+  // --- end of a level (the level lifecycle takes over from here) ---
+  // Board and frame are empty: record the result and show the win panel.
+  void WinSequence();
+  // The frame overflowed: grey the frame and offer the second chance or a restart.
+  void LoseSequence();
+
+ private:
+  void SelectTileWork();
+  void ReleaseTileWork();
+  void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
+  void RecordRestPositions();
+
+  engine::RoutineHandle comboCountDown_;  // the one running combo window
 };
 
 }  // namespace game

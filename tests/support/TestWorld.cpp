@@ -23,6 +23,7 @@ TestWorld::TestWorld() : app_(std::make_unique<engine::Application>()) {
   res->gameTilePrefabs = tmpl;
 
   root_ = scene.CreateObject("GameData")->AddComponent<game::GameData>();
+  root_->isApplySafeArea = true;  // no safe-area fitter here: the layout counts as fitted
   auto* gpObj = scene.CreateObject("GamePlay");
   play_ = gpObj->AddComponent<game::GamePlay>();
   play_->tileContainer = scene.CreateObject("tileContainer", gpObj);

@@ -1,0 +1,159 @@
+// The collect frame: picking a tile into it, the per-frame glide to the slots,
+// finding and clearing triples, and the win and loss decisions.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Physics2D.h"
+#include "engine/Tween.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/GamePlay.h"
+#include "game/Helper.h"
+#include "game/NeedClickObj.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kClearShrinkTime = 0.2f;
+constexpr float kCleanSoundDelay = 0.1f;
+
+void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
+  std::erase_if(list, [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
+}
+
+}  // namespace
+
+void GamePlay::PickUpTileWork(GameTile* tile) {
+  if (!tile) return;
+  engine::GameObject& obj = tile->gameObject();
+  RemoveGameTile(&obj, false);
+  for (GameTile* below : GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() - 1);
+
+  size_t insertAt = collectTileList.size();
+  for (size_t i = collectTileList.size(); i-- > 0;) {
+    const GameTile* t = collectTileList[i].get();
+    if (t && t->Type() == tile->Type() && !t->isCleaning) {
+      insertAt = i + 1;
+      break;
+    }
+  }
+
+  AudioSourcePlayer::Play("tapTile");
+  tile->isCollected = true;
+  if (auto* collider = obj.GetComponent<engine::BoxCollider2D>()) collider->enabled = false;
+  if (!obj.GetComponent<NeedClickObj>() && tile->tileSp) tile->tileSp->sortingLayerName = "UI";
+  obj.SetParent(tileCollect, true);  // it flies from where it lay on the board
+
+  engine::Ref<GameTile> ref = obj.RefOf(tile);
+  collectTileList.insert(collectTileList.begin() + static_cast<long>(insertAt), ref);
+  collectTilePickOrderList.push_back(ref);
+
+  // Tiles of complete triples never count, so a completing pick never loses.
+  const size_t inTriples = GetNeedClearTile(collectTileList, false).size();
+  if (collectTileList.size() - inTriples >= static_cast<size_t>(GameData::collectFrameHoldNum)) {
+    if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
+    LoseSequence();
+  }
+}
+
+void GamePlay::CollectTileSortWork() {
+  const float step = kCollectMoveSpeed * engine::App().time().deltaTime();
+  for (size_t i = 0; i < collectTileList.size(); ++i) {
+    GameTile* tile = collectTileList[i].get();
+    if (!tile || !tile->isCollected) continue;
+    const int slot = static_cast<int>(i);
+    tile->SetTileOrder(10 * slot + 10);
+    const engine::Vec3 target{GameData::TileSize.x * slot, 0, 0};
+    engine::Vec3& pos = tile->gameObject().localPosition;
+    const engine::Vec3 delta = target - pos;
+    tile->isReadyForClear = std::hypot(delta.x, delta.y) <= kReadyDistance;
+    const float dist = delta.Length();
+    if (dist <= step || dist == 0)
+      pos = target;
+    else
+      pos = pos + delta * (step / dist);
+  }
+}
+
+std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
+    const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
+  const std::vector<engine::Ref<GameTile>> list = tileList;
+  std::vector<engine::Ref<GameTile>> result;
+  int run = 0;
+  int prevKind = -1;
+  for (size_t i = list.size(); i-- > 0;) {
+    GameTile* t = list[i].get();
+    const bool continues = t && t->Type() == prevKind && !(isCheckClean && t->isCleaning);
+    if (!continues) {
+      run = 0;
+      prevKind = t ? t->Type() : -1;
+    } else if (run == 0) {
+      run = 1;
+    } else {
+      result.push_back(list[i]);
+      result.push_back(list[i + 1]);
+      result.push_back(list[i + 2]);
+      if (!t->isCleaningCenterTile)
+        if (GameTile* centre = list[i + 1].get()) centre->isCleaningCenterTile = true;
+      run = 0;
+      prevKind = -1;
+    }
+  }
+  return result;
+}
+
+bool GamePlay::IsAllReadyForClear(const std::vector<engine::Ref<GameTile>>& needClearList) {
+  return std::all_of(needClearList.begin(), needClearList.end(),
+                     [](const engine::Ref<GameTile>& r) {
+                       const GameTile* t = r.get();
+                       return t && t->isReadyForClear;
+                     });
+}
+
+void GamePlay::TileClearWork() {
+  if (collectTileList.empty()) return;
+  std::vector<engine::Ref<GameTile>> batch = GetNeedClearTile(collectTileList, true);
+  if (batch.empty()) return;
+  for (auto& ref : batch) {
+    GameTile* t = ref.get();
+    t->isCleaning = true;
+    EraseTile(collectTilePickOrderList, t);
+  }
+  const bool allCleaning = std::all_of(collectTileList.begin(), collectTileList.end(),
+                                       [](const engine::Ref<GameTile>& r) {
+                                         const GameTile* t = r.get();
+                                         return t && t->isCleaning;
+                                       });
+  if (gameTileDic.empty() && allCleaning)
+    if (GameData* gd = Helper::GD()) gd->gameState = GameState::Win;
+  Helper::DE([batch] { return IsAllReadyForClear(batch); },
+             [this, batch] { ClearBatchWork(batch); });
+}
+
+void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
+  for (const auto& ref : batch) {
+    GameTile* tile = ref.get();
+    if (!tile) continue;
+    engine::GameObject* obj = &tile->gameObject();
+    auto seq = engine::DOSequence();
+    seq->SetLink(obj->weak_from_this());
+    seq->Append(engine::DOScale(obj, engine::Vec3{0, 0, 0}, kClearShrinkTime)
+                    ->SetEase(engine::Ease::InBack));
+    if (tile->isCleaningCenterTile) {
+      tile->isCleaningCenterTile = false;
+      ScoreWork(obj->position().xy());
+    }
+    seq->AppendCallback([this, ref] {
+      GameTile* t = ref.get();
+      if (!t) return;
+      EraseTile(collectTileList, t);
+      engine::App().scene().Destroy(&t->gameObject());
+      if (collectTileList.empty() && gameTileDic.empty()) WinSequence();
+    });
+  }
+  Helper::DW(
+      kCleanSoundDelay, [] { AudioSourcePlayer::Play("tileClean"); }, "TileClearWork2");
+}
+
+}  // namespace game

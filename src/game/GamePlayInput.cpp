@@ -1,0 +1,127 @@
+// Start-up of the play controller and the touch loop: the finger lifts the
+// topmost free tile under it, the release picks it.
+#include <cmath>
+#include <limits>
+
+#include "engine/Application.h"
+#include "engine/Physics2D.h"
+#include "game/GamePlay.h"
+#include "game/HelpPanelUnlockLevel.h"
+#include "game/Helper.h"
+#include "game/NeedClickObj.h"
+#include "game/Tutorial.h"
+
+namespace game {
+
+float GamePlay::GetAdjustScale(int screenWidth, int screenHeight) {
+  if (screenHeight <= 0) return 1.f;
+  return 1.f -
+         std::fabs(0.5625f - static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+}
+
+bool GamePlay::IsTutorialLevel(int lv) {
+  return lv == 1 || lv == 2 || lv == HelpPanelUnlockLevel::TimeRune ||
+         lv == HelpPanelUnlockLevel::MagicRune || lv == HelpPanelUnlockLevel::ShuffleRune;
+}
+
+void GamePlay::Start() {
+  Helper::GP = this;
+  const engine::Screen& screen = engine::App().screen();
+  const float s = GetAdjustScale(screen.width, screen.height);
+  for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
+    if (holder) holder->localScale = {s, s, 0};
+  eachTileThreeStarScore = 275;
+  auto isFitted = [] { return GameData::instance && GameData::instance->isApplySafeArea; };
+  if (GameData::instance)
+    Helper::DE(isFitted, [this] { RecordRestPositions(); });
+  else
+    engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), isFitted,
+                                        [this] { RecordRestPositions(); });
+}
+
+void GamePlay::RecordRestPositions() {
+  if (playSceneTopPart) playScenetopPartOriginPos = playSceneTopPart->localPosition.xy();
+  if (startSceneTopPart) startScenetopPartOriginPos = startSceneTopPart->localPosition.xy();
+  if (startSceneBottomPart)
+    startScenebottomPartOriginPos = startSceneBottomPart->localPosition.xy();
+  isGetEdgePos = true;
+}
+
+void GamePlay::Update() {
+  const engine::Input& input = engine::App().input();
+  // A press that the interface took for one of its own controls never reaches the board.
+  if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
+  if (isMouseDown) {
+    if (GameData::isEditMode) {
+      // The level editor's touch step comes with the editor.
+    } else if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
+      SelectTileWork();
+    }
+  }
+  if (input.GetMouseButtonUp()) ReleaseTileWork();
+  CollectTileSortWork();
+  TileClearWork();
+}
+
+void GamePlay::SelectTileWork() {
+  engine::Application& app = engine::App();
+  const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
+  GameTile* candidate = nullptr;
+  float best = -std::numeric_limits<float>::infinity();
+  for (engine::BoxCollider2D* hit :
+       engine::Physics2D::OverlapCircleAll(app.scene(), point, kTouchRadius)) {
+    GameTile* tile = hit->GetComponent<GameTile>();
+    if (!tile) continue;
+    const engine::Vec2 d = tile->gameObject().position().xy() - point;
+    const float score = tile->layer * kLayerHitWeight - d.Length();
+    if (score > best) {
+      best = score;
+      candidate = tile;
+    }
+  }
+  GameTile* current = currentSelectTile.get();
+  if (candidate == current) return;
+  if (current) current->IsSelected(false);
+  const GameData* gd = Helper::GD();
+  if (candidate && gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode &&
+      !candidate->GetComponent<NeedClickObj>())
+    candidate = nullptr;
+  if (!candidate || candidate->PileCnt() != 0) {
+    currentSelectTile.reset();
+    return;
+  }
+  candidate->IsSelected(true);
+  currentSelectTile = candidate->gameObject().RefOf(candidate);
+}
+
+void GamePlay::ReleaseTileWork() {
+  isMouseDown = false;
+  GameTile* tile = currentSelectTile.get();
+  if (!tile) {
+    currentSelectTile.reset();
+    return;
+  }
+  tile->IsSelected(false);
+  GameData* gd = Helper::GD();
+  if (gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode) {
+    if (!tile->GetComponent<NeedClickObj>())
+      tile = nullptr;
+    else
+      tutorial->ClickWork();
+  }
+  if (tile) {
+    PickUpTileWork(tile);
+    GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
+    if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
+        !save->isShowUndoTutorial) {
+      save->propRecDic[0] += 1;
+      if (tutorial) {
+        tutorial->AddNeedClickObj(undoBtn);
+        tutorial->ShowTutorialUI();
+      }
+    }
+  }
+  currentSelectTile.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+// The opening of a level: the layers fly in one after another from the four
+// sides, then play starts, with the level-start extras on a fresh deal.
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/HelpPanelUnlockLevel.h"
+#include "game/Helper.h"
+#include "game/NewSkinPanel.h"
+#include "game/Tutorial.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kLayerDelay = 0.15f;  // per layer, counted from layer 0 as 1
+constexpr float kLeadIn = 0.2f;       // on a fresh deal
+constexpr float kFlyTime = 0.4f;
+constexpr float kTintTime = 0.3f;
+constexpr float kSkinPanelCloseDelay = 0.4f;
+
+void SetColliderEnabled(engine::GameObject& obj, bool on) {
+  if (auto* collider = obj.GetComponent<engine::BoxCollider2D>()) collider->enabled = on;
+}
+
+}  // namespace
+
+void GamePlay::RunOpenAnim(bool isDelay) {
+  auto startedLayers = std::make_shared<std::set<int>>();
+  float maxDelay = 0;
+  for (auto& [key, ref] : gameTileDic) {
+    GameTile* tile = ref.get();
+    if (!tile) continue;
+    engine::GameObject& obj = tile->gameObject();
+    SetColliderEnabled(obj, false);
+    const engine::Color targetTint = tile->tileSp ? tile->tileSp->color : engine::Color::White();
+    const engine::Vec3 targetPos = obj.localPosition;
+    if (tile->tileSp) tile->tileSp->color = engine::Color::White();
+    engine::Vec3 start = targetPos;
+    switch (((tile->layer % 4) + 4) % 4) {
+      case 0:
+        start.y += edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0;
+        break;
+      case 1:
+        start.x += edgePointsArr[1] ? edgePointsArr[1]->localPosition.x : 0;
+        break;
+      case 2:
+        start.y += edgePointsArr[2] ? edgePointsArr[2]->localPosition.y : 0;
+        break;
+      case 3:
+        start.x += edgePointsArr[3] ? edgePointsArr[3]->localPosition.x : 0;
+        break;
+    }
+    obj.localPosition = start;
+    const float delay = (tile->layer + 1) * kLayerDelay + (isDelay ? kLeadIn : 0.f);
+    maxDelay = std::max(maxDelay, delay);
+    const int layer = tile->layer;
+    Helper::DW(
+        delay,
+        [ref, layer, targetPos, targetTint, startedLayers] {
+          GameTile* t = ref.get();
+          if (!t) return;
+          if (startedLayers->insert(layer).second) AudioSourcePlayer::Play("switch");
+          engine::GameObject* o = &t->gameObject();
+          auto seq = engine::DOSequence();
+          seq->SetLink(o->weak_from_this());
+          seq->Append(engine::DOLocalMove(o, targetPos, kFlyTime)->SetEase(engine::Ease::OutCubic));
+          if (engine::SpriteRenderer* sp = t->tileSp)
+            seq->Append(engine::DOColor(
+                o->weak_from_this(), [sp] { return sp->color; },
+                [sp](engine::Color c) { sp->color = c; }, targetTint, kTintTime));
+          else
+            seq->AppendInterval(kTintTime);
+          seq->AppendCallback([o] { SetColliderEnabled(*o, true); });
+        },
+        "RunOpenAnim2");
+  }
+  Helper::DW(
+      maxDelay + kFlyTime, [this, isDelay] { StartTheGame(isDelay); }, "RunOpenAnim");
+}
+
+void GamePlay::StartTheGame(bool isDelay) {
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  auto startAct = [] {
+    if (GameData* g = Helper::GD()) g->gameState = GameState::Playing;
+  };
+  GameSaveData* save = gd->gameSaveData.get();
+  const int lv = gd->currentLv;
+  if (isDelay && save) {
+    save->showPropAdRecDic.clear();
+    if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
+    const auto& skinLevels = GameData::SkinUnlockLevelArr;
+    if (std::find(skinLevels.begin(), skinLevels.end(), lv) != skinLevels.end() &&
+        !save->showNewSkinRecDic.count(lv)) {
+      save->showNewSkinRecDic[lv] = true;
+      BringDownPanel(PanelType::newsSkin);
+      // Play starts when the announcement is closed.
+      if (auto* panel = newSkinPanel ? newSkinPanel->GetComponent<NewSkinPanel>() : nullptr) {
+        panel->closeAct = [this, startAct] {
+          BringUpPanel();
+          Helper::DW(kSkinPanelCloseDelay, startAct, "StartTheGame");
+        };
+      } else {
+        startAct();  // a scene without the announcement must not leave play stuck
+      }
+      return;
+    }
+  }
+  startAct();
+  if (!isDelay || !save) return;
+  if ((lv == 1 || lv == 2) && tutorial) {
+    // The collect frame stays visible above the tutorial's mask while it runs.
+    tutorial->tutorialEndAct = [this] {
+      if (tileCollectorForAdjust)
+        if (auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>())
+          canvas->overrideSorting = false;
+    };
+    tutorial->ShowTutorial();
+    if (tileCollectorForAdjust) {
+      auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>();
+      if (!canvas) canvas = tileCollectorForAdjust->AddComponent<engine::Canvas>();
+      canvas->overrideSorting = true;
+      canvas->sortingLayerName = Tutorial::kTutorialLayer;
+    }
+  }
+  if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
+    if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
+    save->propRecDic[1] += 1;
+    if (tutorial) tutorial->ShowTutorialUI();
+  }
+  if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
+    if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
+    save->propRecDic[2] += 1;
+    if (tutorial) tutorial->ShowTutorialUI();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// Points of a cleared triple, the combo window and the star bar's value.
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Tween.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
+
+namespace game {
+
+namespace {
+constexpr int kPointsPerHit = 300;
+constexpr float kStarBarTweenTime = 0.2f;
+}  // namespace
+
+void GamePlay::ScoreWork(engine::Vec2 worldPos) {
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  gd->currentScoreHitCnt += 1;
+  const int gained = gd->currentScoreHitCnt * kPointsPerHit;
+  gd->currentScore += gained;
+  SynchronizeGameScore();
+  SynchronizeStarProgress();
+  if (GameUI* gui = Helper::GUI) gui->ShowScoreUnitAt(worldPos, gained, gd->currentScoreHitCnt);
+  TileComboCountDownWork();
+}
+
+void GamePlay::SynchronizeGameScore() {
+  const GameData* gd = Helper::GD();
+  GameUI* gui = Helper::GUI;
+  if (!gd || !gui || !gui->scoreTx) return;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%05d", gd->currentScore);
+  gui->scoreTx->text = buf;
+}
+
+void GamePlay::SynchronizeStarProgress() {
+  const GameData* gd = Helper::GD();
+  GameUI* gui = Helper::GUI;
+  if (!gd || !gui) return;
+  const float target =
+      static_cast<float>(gd->currentScore) / static_cast<float>(gd->currentThreeScore);
+  // A tween still running is left alone: the one started last ends last.
+  engine::DOFloat(
+      gui->gameObject().weak_from_this(), [gui] { return gui->StarProgress(); },
+      [gui](float v) { gui->StarProgress(v); }, target, kStarBarTweenTime);
+}
+
+void GamePlay::TileComboCountDownWork() {
+  engine::App().scheduler().Stop(comboCountDown_);
+  comboCountDown_ = DoCountDownWork();
+}
+
+engine::RoutineHandle GamePlay::DoCountDownWork() {
+  return engine::App().scheduler().Wait(gameObject().weak_from_this(), countDownTime, false, [] {
+    if (GameData* gd = Helper::GD()) gd->currentScoreHitCnt = 0;
+  });
+}
+
+}  // namespace game

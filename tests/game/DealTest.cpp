@@ -1,0 +1,248 @@
+// Dealing: the kind-count rule, triples of kinds, the prepared tiles of the
+// first two levels, the level label and the failure cases.
+#include <map>
+#include <optional>
+#include <set>
+
+#include "PlayFixture.h"
+#include "engine/Localization.h"
+#include "game/NeedClickObj.h"
+
+namespace gametest {
+namespace {
+
+using game::GameState;
+
+// n entries on the grid, layer by layer, without covers.
+std::vector<std::string> Layout(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) {
+    const int layer = i / 90, cell = i % 90;
+    out.push_back(std::to_string(layer) + "," + std::to_string(cell % 9) + "," +
+                  std::to_string(cell / 9) + ",0");
+  }
+  return out;
+}
+
+std::map<int, int> BoardKindCounts(const game::GamePlay& gp) {
+  std::map<int, int> counts;
+  for (auto& [key, ref] : gp.gameTileDic) counts[ref->Type()]++;
+  return counts;
+}
+
+class DealTest : public PlayFixture {};
+
+TEST_F(DealTest, KindLimitFollowsLevelStreaksAndSessionWins) {
+  struct Case {
+    const char* what;
+    int lv;
+    std::optional<int> base;
+    int winCnt, failedCnt, totalWinCnt;
+    int limit;  // kinds 1 .. limit - 1
+  };
+  const Case cases[] = {
+      {"above 14 without entry", 15, {}, 0, 0, 0, 12},
+      {"14 and below give three fewer", 14, {}, 0, 0, 0, 9},
+      {"ten wins in a row are capped at 21", 15, {}, 10, 0, 0, 21},
+      {"ten wins on an early level", 10, {}, 10, 0, 0, 18},
+      {"four losses with few session wins", 15, {}, 0, 4, 29, 11},
+      {"four losses after 30 session wins are ignored", 15, {}, 0, 4, 30, 12},
+      {"two losses round down to nothing", 15, {}, 0, 2, 0, 12},
+      {"the level's own entry", 20, 16, 0, 0, 0, 16},
+      {"wins and losses together", 15, {}, 3, 6, 0, 13},
+      {"never fewer than kinds 1 to 5", 3, 5, 0, 9, 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gd->currentLv = c.lv;
+    gd->levelData->tileTypeMaxCnt.clear();
+    if (c.base) gd->levelData->tileTypeMaxCnt[c.lv] = *c.base;
+    gd->gameSaveData->continueWinCnt = c.winCnt;
+    gd->gameSaveData->continueFailedCnt = c.failedCnt;
+    gd->totalWinCnt = c.totalWinCnt;
+    EXPECT_EQ(gp->GetTileTypeLimit(), c.limit);
+  }
+}
+
+TEST_F(DealTest, LevelReusingALayoutLooksUpItsOwnNumber) {
+  gd->levelData->tileTypeMaxCnt[7] = 18;
+  gd->levelData->tileDataAdditional[60] = 7;
+  gd->currentLv = 60;
+  EXPECT_EQ(gp->GetTileTypeLimit(), 12);
+  gd->currentLv = 7;
+  EXPECT_EQ(gp->GetTileTypeLimit(), 15);
+}
+
+TEST_F(DealTest, EveryKindIsDealtInTriplesWithinTheLimit) {
+  gd->currentLv = 20;  // kinds 1 to 11
+  gd->levelData->tileData[20] = Layout(60);
+  std::set<int> seen;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    engine::Random::Seed(seed);
+    gp->gameTileDic.clear();
+    gp->CreateGameTiles(gd->levelData->tileData[20]);
+    ASSERT_EQ(gp->gameTileDic.size(), 60u);
+    for (auto& [kind, n] : BoardKindCounts(*gp)) {
+      EXPECT_EQ(n % 3, 0) << "kind " << kind << " seed " << seed;
+      seen.insert(kind);
+    }
+  }
+  EXPECT_EQ(*seen.begin(), 1);
+  EXPECT_EQ(*seen.rbegin(), 11);
+  EXPECT_EQ(gd->gameState, GameState::prepare);
+}
+
+TEST_F(DealTest, TilesTakePlacePileCountAndDrawOrderFromTheirEntry) {
+  gd->currentLv = 3;
+  gp->CreateGameTiles({"0,4,4,2", "1,5,4,0", "1,4,3,0"});
+  const game::GameTile* t = gp->RetriveTile(1, 5, 4);
+  ASSERT_NE(t, nullptr);
+  // Level 3 is odd: layer 1 is shifted.
+  EXPECT_EQ(t->gameObject().localPosition, (engine::Vec3{687.5f, 585.f, 0}));
+  EXPECT_EQ(t->tileSp->sortingOrder, 11);
+  EXPECT_EQ(gp->RetriveTile(0, 4, 4)->PileCnt(), 2);
+  EXPECT_EQ(gp->RetriveTile(0, 4, 4)->tileSp->color, game::GameTile::kCoveredTint);
+  EXPECT_EQ(gui->GetTileCnt(), 3);
+}
+
+TEST_F(DealTest, LevelOneDealsTwentyFourDrawnTilesAndSixPreparedOnes) {
+  gd->currentLv = 1;
+  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "1,5,4,0",
+                                     "0,5,6,0", "1,6,6,0", "0,7,6,0"};
+  for (int i = 0; i < 24; ++i)
+    layout.push_back("0," + std::to_string(i % 8) + "," + std::to_string(i / 8) + ",0");
+  gd->levelData->tileData[1] = layout;
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    engine::Random::Seed(seed);
+    gp->gameTileDic.clear();
+    gp->tutorial->needClickObjsList.clear();
+    gp->CreateGameTiles(layout);
+    ASSERT_EQ(gp->gameTileDic.size(), 30u);
+    for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0) << "kind " << kind;
+    EXPECT_EQ(gp->RetriveTile(0, 3, 4)->Type(), 2);
+    EXPECT_EQ(gp->RetriveTile(1, 5, 4)->Type(), 2);
+    EXPECT_EQ(gp->RetriveTile(1, 6, 6)->Type(), 3);
+    // The tutorial asks for the three kind-2 tiles, then the three kind-3 ones.
+    const std::vector<const game::GameTile*> expected = {
+        gp->RetriveTile(0, 3, 4), gp->RetriveTile(0, 4, 4), gp->RetriveTile(1, 5, 4),
+        gp->RetriveTile(0, 5, 6), gp->RetriveTile(1, 6, 6), gp->RetriveTile(0, 7, 6)};
+    ASSERT_EQ(gp->tutorial->needClickObjsList.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+      EXPECT_EQ(gp->tutorial->needClickObjsList[i].get(), &expected[i]->gameObject())
+          << "slot " << i;
+  }
+}
+
+TEST_F(DealTest, LevelTwoPreparesItsSixTilesInSlotOrder) {
+  gd->currentLv = 2;
+  std::vector<std::string> layout = {"0,5,5,0", "1,5,5,0", "1,4,5,0",
+                                     "2,4,4,0", "2,3,4,0", "3,4,4,0"};
+  for (int i = 0; i < 6; ++i) layout.push_back("0," + std::to_string(i) + ",0,0");
+  gp->CreateGameTiles(layout);
+  const int slots[6][4] = {{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14},
+                           {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}};
+  ASSERT_EQ(gp->tutorial->needClickObjsList.size(), 6u);
+  for (int s = 0; s < 6; ++s) {
+    const game::GameTile* t = gp->RetriveTile(slots[s][0], slots[s][1], slots[s][2]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Type(), slots[s][3]);
+    EXPECT_EQ(gp->tutorial->needClickObjsList[s].get(), &t->gameObject()) << "slot " << s;
+  }
+  for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0) << "kind " << kind;
+}
+
+TEST_F(DealTest, InitResetsTheLevelDisplayAndStartsTheOpening) {
+  gd->currentLv = 7;
+  gd->levelData->tileData[7] = Layout(9);
+  gd->currentScore = 900;
+  gd->currentLvStarNum = 3;
+  gp->isUsedSecondChangce = true;
+  gui->StarProgress(0.9f);
+  gp->InitGameTileData();
+  EXPECT_EQ(gui->currentLvTx->text, "Level 07");
+  EXPECT_EQ(gui->scoreTx->text, "00000");
+  EXPECT_EQ(gd->currentScore, 0);
+  EXPECT_EQ(gd->currentLvStarNum, 0);
+  EXPECT_EQ(gui->StarProgress(), 0.f);
+  EXPECT_FALSE(gp->isUsedSecondChangce);
+  EXPECT_EQ(gd->currentThreeScore, 9 * 275);
+  EXPECT_EQ(gd->gameState, GameState::prepare);
+  RunFor(1.0);
+  EXPECT_EQ(gd->gameState, GameState::Playing);
+}
+
+TEST_F(DealTest, LevelLabelUsesTheTermAsAFormatPaddedToTwoDigits) {
+  struct Case {
+    int lv;
+    const char* label;
+  };
+  for (const Case& c :
+       {Case{1, "Level 01"}, Case{9, "Level 09"}, Case{10, "Level 10"}, Case{123, "Level 123"}}) {
+    gd->currentLv = c.lv;
+    gp->InitGameTileData();
+    EXPECT_EQ(gui->currentLvTx->text, c.label);
+  }
+  engine::Localization::SetTables({{"Level2", "Niveau {0} !"}}, {{"Level2", "Level {0}"}}, "fr");
+  gd->currentLv = 5;
+  gp->InitGameTileData();
+  EXPECT_EQ(gui->currentLvTx->text, "Niveau 05 !");
+}
+
+TEST_F(DealTest, LayoutsThatCannotBeDealtCreateNoTileButStillOpen) {
+  for (size_t n : {size_t{0}, size_t{4}}) {
+    SCOPED_TRACE(n);
+    gd->currentLv = 8;
+    gd->levelData->tileData[8] = Layout(static_cast<int>(n));
+    gd->gameState = GameState::Playing;
+    gp->InitGameTileData();
+    EXPECT_TRUE(gp->gameTileDic.empty());
+    EXPECT_EQ(gd->gameState, GameState::prepare);
+    RunFor(0.35);
+    EXPECT_EQ(gd->gameState, GameState::prepare);
+    RunFor(0.1);  // an empty board starts play 0.4 s later
+    EXPECT_EQ(gd->gameState, GameState::Playing);
+  }
+}
+
+TEST_F(DealTest, MalformedEntryEndsTheDealThereAndTheLevelGoesOn) {
+  for (const char* bad : {"0,2,x,0", "0,2,0", "", "0,2,0,0,1", "0,,0,0"}) {
+    SCOPED_TRACE(bad);
+    gp->gameTileDic.clear();
+    gd->currentLv = 3;
+    gd->levelData->tileData[3] = {"0,0,0,0", "0,1,0,0", bad, "0,3,0,0", "0,4,0,0", "0,5,0,0"};
+    gp->InitGameTileData();
+    EXPECT_EQ(gp->gameTileDic.size(), 2u);
+    EXPECT_NE(gp->RetriveTile(0, 1, 0), nullptr);
+    EXPECT_EQ(gp->RetriveTile(0, 3, 0), nullptr);
+    RunFor(1.0);
+    EXPECT_EQ(gd->gameState, GameState::Playing);
+  }
+}
+
+TEST_F(DealTest, FirstLevelWithoutItsPreparedPlacesStopsWhenTheKindsRunOut) {
+  // Six drawn places are missing their prepared kinds: the pool is six short.
+  gd->currentLv = 1;
+  std::vector<std::string> layout = Layout(9);
+  gp->CreateGameTiles(layout);
+  EXPECT_EQ(gp->gameTileDic.size(), 3u);
+  for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0);
+}
+
+TEST_F(DealTest, EditorLayoutHasKindZeroAndTheLevelsKindField) {
+  gui->lvTileMaxCntInputField = gui->scoreTx;  // any text field will do here
+  gd->currentLv = 4;
+  gd->levelData->tileData[4] = {"0,0,0,1", "1,0,0,0", "0,1,0,0"};
+  gd->levelData->tileTypeMaxCnt[4] = 15;
+  gd->gameState = GameState::pause;
+  gp->InitTileData();
+  ASSERT_EQ(gp->gameTileDic.size(), 3u);
+  for (auto& [key, ref] : gp->gameTileDic) EXPECT_EQ(ref->Type(), 0);
+  EXPECT_EQ(gp->RetriveTile(0, 0, 0)->PileCnt(), 1);
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "15");
+  EXPECT_EQ(gd->gameState, GameState::pause);
+  RunFor(1.0);
+  EXPECT_EQ(gd->gameState, GameState::pause);  // no opening in the editor
+}
+
+}  // namespace
+}  // namespace gametest

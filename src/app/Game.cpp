@@ -3,9 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/Resources.h"
 #include "app/ScriptRunner.h"
-#include "engine/Localization.h"
 #include "engine/Random.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
@@ -26,7 +24,6 @@ Game::Game(Options options) : options_(std::move(options)), app_(std::make_uniqu
     engine::Application* host = app_.get();
     ads->SetReachability([host] { return host->network().IsReachable(); });
   }
-  engine::Localization::Load(ResourceDir() + "/i18n", options_.lang);
   refs_ = BuildScene(*app_, options_);
 }
 
@@ -55,8 +52,14 @@ bool Game::StartLevel(int n, std::string& error) {
             " levels)";
     return false;
   }
+  // As if chosen on the level map: the play screen shows and the level is dealt.
+  if (gp->startScene) gp->startScene->SetActive(false);
+  if (gp->gamePlayScene) gp->gamePlayScene->SetActive(true);
   gd->currentLv = n;
-  // Dealing the level is the play controller's: it starts with GamePlay::Init.
+  gp->Init();
+  // Init deals at the routine step of the next frame: run it, so the first
+  // command finds the level dealt and its opening under way.
+  app_->Step(kFixedStep);
   return true;
 }
 

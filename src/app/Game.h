@@ -31,7 +31,8 @@ class Game {
   // Runs the scene's first frame (every start-up hook) and, with --level,
   // starts that level. False with the reason in error.
   bool StartScene(std::string& error);
-  // Starts level n as if it had been chosen on the level map.
+  // Starts level n as if it had been chosen on the level map; returns after
+  // the frame in which it is dealt.
   bool StartLevel(int n, std::string& error);
 
   // Renders the current frame offscreen into a PNG file; false with the reason

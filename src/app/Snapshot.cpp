@@ -16,6 +16,8 @@
 #include "game/GameSaveData.h"
 #include "game/GameState.h"
 #include "game/GameTile.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
 
 namespace app {
 
@@ -34,6 +36,20 @@ Json IntKeyed(const std::map<int, V>& m) {
   Json o = Json::object();
   for (const auto& [k, v] : m) o[std::to_string(k)] = v;
   return o;
+}
+
+Json FrameJson(const game::GamePlay* gp) {
+  Json frame = Json::array();
+  if (!gp) return frame;
+  for (const auto& ref : gp->collectTileList)
+    if (const game::GameTile* t = ref.get()) frame.push_back({{"type", t->Type()}, {"isCleaning", t->isCleaning}});
+  return frame;
+}
+
+// The screen that shows: the play screen while its root is up, else the start screen.
+const char* ScreenName(const game::GamePlay* gp) {
+  if (gp && gp->gamePlayScene && gp->gamePlayScene->activeInHierarchy()) return "play";
+  return "start";
 }
 
 Json BoardJson(Game& game, const game::GamePlay* gp) {
@@ -105,18 +121,16 @@ nlohmann::ordered_json Snapshot::Take() {
   s["currentLvStarNum"] = gd ? gd->currentLvStarNum : 0;
   s["currentThreeScore"] = gd ? gd->currentThreeScore : 0;
   s["totalWinCnt"] = gd ? gd->totalWinCnt : 0;
-  // The star bar belongs to the interface root, which the play screen does not have yet.
-  s["starProgress"] = 0.0;
+  s["starProgress"] = game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0;
   s["board"] = BoardJson(game_, gp);
-  // The collect frame's list comes with the frame rules.
-  s["frame"] = Json::array();
+  s["frame"] = FrameJson(gp);
   s["propRecDic"] = save ? IntKeyed(save->propRecDic) : Json::object();
   s["lastLv"] = save ? save->lastLv : -1;
   s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);
-  // Only the play screen exists so far, and no panels.
-  s["screen"] = "play";
-  s["panel"] = nullptr;
-  s["isUsedSecondChangce"] = false;
+  s["screen"] = ScreenName(gp);
+  if (gp && gp->currentBringDownPanelType) s["panel"] = game::GamePlay::PanelTypeName(*gp->currentBringDownPanelType);
+  else s["panel"] = nullptr;
+  s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);
   s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);

@@ -202,14 +202,11 @@ class ScriptRun : public ::testing::Test {
     return tile;
   }
 
-  // Puts the board container where one board unit is 0.01 world units and
-  // its origin lies at world (-2, 1): a cell (c, r) of layer 0 then has its
-  // centre at world (-2 + 1.25 c, 1 + 1.3 r), which the default camera on a
-  // 1080 x 1920 screen shows at pixel (540 + 100 x, 960 - 100 y).
-  void PlaceBoard() {
-    auto* container = gamePlay().tileContainer;
-    container->localScale = {0.01f, 0.01f, 1};
-    container->SetPosition({-2, 1, 0});
+  // Where the default camera on a 1080 x 1920 screen shows a tile's centre:
+  // 100 pixels per world unit, the world origin at the screen's centre.
+  static engine::Vec2 ExpectedPixel(const game::GameTile* tile) {
+    const engine::Vec3 w = tile->gameObject().position();
+    return {540 + 100 * w.x, 960 - 100 * w.y};
   }
 
   app::Game game;
@@ -321,8 +318,7 @@ TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
 }
 
 TEST_F(ScriptRun, TapPressesAtTheTileCentreForOneFrameThenReleases) {
-  PlaceBoard();
-  AddTile(0, 2, 1, 5, 0);
+  const engine::Vec2 at = ExpectedPixel(AddTile(0, 2, 1, 5, 0));
   const Outcome r = Script("tap 0,2,1\nframes 3\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(recorder->seen.size(), 2u);
@@ -331,11 +327,10 @@ TEST_F(ScriptRun, TapPressesAtTheTileCentreForOneFrameThenReleases) {
   EXPECT_TRUE(press.down && press.held && !press.up);
   EXPECT_TRUE(release.up && !release.down && !release.held);
   EXPECT_EQ(release.frame, press.frame + 1);
-  // world (0.5, 2.3) -> pixel (590, 730)
-  EXPECT_NEAR(press.pointer.x, 590, 0.01);
-  EXPECT_NEAR(press.pointer.y, 730, 0.01);
-  EXPECT_NEAR(release.pointer.x, 590, 0.01);
-  EXPECT_NEAR(release.pointer.y, 730, 0.01);
+  EXPECT_NEAR(press.pointer.x, at.x, 0.01);
+  EXPECT_NEAR(press.pointer.y, at.y, 0.01);
+  EXPECT_NEAR(release.pointer.x, at.x, 0.01);
+  EXPECT_NEAR(release.pointer.y, at.y, 0.01);
 }
 
 TEST_F(ScriptRun, RawPointerCommandsTakeOneFrameEach) {
@@ -351,10 +346,10 @@ TEST_F(ScriptRun, RawPointerCommandsTakeOneFrameEach) {
 }
 
 TEST_F(ScriptRun, SnapshotShowsTheBoardInScreenPixels) {
-  PlaceBoard();
   AddTile(1, 0, 0, 7, 0);
-  AddTile(0, 2, 1, 5, 2);
-  AddTile(0, 0, 3, 9, 1);
+  const engine::Vec2 at = ExpectedPixel(AddTile(0, 2, 1, 5, 2));
+  const engine::Vec2 at2 = ExpectedPixel(AddTile(0, 0, 3, 9, 1));
+  ASSERT_GT(std::abs(at.x - at2.x), 10);
   const Outcome r = Script("state\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const auto& board = r.states.at(0)["board"];
@@ -365,11 +360,10 @@ TEST_F(ScriptRun, SnapshotShowsTheBoardInScreenPixels) {
   EXPECT_EQ(board[2]["key"], "1,0,0");
   EXPECT_EQ(board[1]["type"], 5);
   EXPECT_EQ(board[1]["pileCnt"], 2);
-  EXPECT_NEAR(board[1]["x"].get<double>(), 590, 0.01);
-  EXPECT_NEAR(board[1]["y"].get<double>(), 730, 0.01);
-  // world (-2, 4.9) -> pixel (340, 470)
-  EXPECT_NEAR(board[0]["x"].get<double>(), 340, 0.01);
-  EXPECT_NEAR(board[0]["y"].get<double>(), 470, 0.01);
+  EXPECT_NEAR(board[1]["x"].get<double>(), at.x, 0.01);
+  EXPECT_NEAR(board[1]["y"].get<double>(), at.y, 0.01);
+  EXPECT_NEAR(board[0]["x"].get<double>(), at2.x, 0.01);
+  EXPECT_NEAR(board[0]["y"].get<double>(), at2.y, 0.01);
 }
 
 TEST_F(ScriptRun, SnapshotCarriesTheAttemptAndTheSaveRecord) {
@@ -494,6 +488,62 @@ TEST_F(LevelOption, ALevelWithoutLayoutIsAClearError) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.states.empty());
   EXPECT_NE(r.err.find("--level 9999: no such level"), std::string::npos) << r.err;
+}
+
+class LevelThree : public ScriptRun {
+ protected:
+  static app::Options WithLevel() {
+    app::Options o;
+    o.level = 3;
+    return o;
+  }
+  LevelThree() : ScriptRun(WithLevel()) {
+    // One layer holding a single triple: every tile gets the one drawn kind.
+    auto* gd = game::GameData::instance;
+    gd->levelData = std::make_shared<game::LevelData>();
+    for (int lv = 1; lv <= 5; ++lv) gd->levelData->tileData[lv] = {"0,1,1,0", "0,3,1,0", "0,5,1,0"};
+  }
+};
+
+// --level shows the play screen, deals the level, flies it in and plays it:
+// the snapshot follows every step.
+TEST_F(LevelThree, IsDealtFlownInAndPlayedToTheWin) {
+  const Outcome r = Script(
+      "state\nwait 0.5\nstate\nwait 0.4\nstate\nwait 0.3\nstate\n"
+      "tap 0,1,1\ntap 0,3,1\nstate\ntap 0,5,1\nwait 1\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.states.size(), 6u);
+  const auto& dealt = r.states[0];
+  EXPECT_EQ(dealt["screen"], "play");
+  EXPECT_EQ(dealt["currentLv"], 3);
+  EXPECT_EQ(dealt["gameState"], "prepare");
+  EXPECT_EQ(dealt["currentThreeScore"], 3 * 275);
+  ASSERT_EQ(dealt["board"].size(), 3u);
+  EXPECT_EQ(r.states[1]["gameState"], "prepare");
+  EXPECT_EQ(r.states[1]["sounds"], nlohmann::json::array({"switch"}));
+  EXPECT_EQ(r.states[2]["gameState"], "Playing");
+  // Landed on their cells: columns 1, 3 and 5 of one row, two cells apart.
+  const auto& landed = r.states[3]["board"];
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(landed[i]["y"].get<double>(), landed[0]["y"].get<double>(), 0.01);
+  const double pitch = landed[1]["x"].get<double>() - landed[0]["x"].get<double>();
+  EXPECT_GT(pitch, 100);
+  EXPECT_NEAR(landed[2]["x"].get<double>() - landed[1]["x"].get<double>(), pitch, 0.01);
+  // They flew in from above the screen.
+  EXPECT_LT(dealt["board"][0]["y"].get<double>(), 0);
+  const auto& two = r.states[4];
+  EXPECT_EQ(two["board"].size(), 1u);
+  ASSERT_EQ(two["frame"].size(), 2u);
+  EXPECT_EQ(two["frame"][0]["type"], dealt["board"][0]["type"]);
+  EXPECT_EQ(two["frame"][0]["isCleaning"], false);
+  EXPECT_EQ(two["sounds"], nlohmann::json::array({"tapTile", "tapTile"}));
+  const auto& won = r.states[5];
+  EXPECT_EQ(won["gameState"], "Win");
+  EXPECT_TRUE(won["board"].empty());
+  EXPECT_TRUE(won["frame"].empty());
+  EXPECT_EQ(won["currentScore"], 300);
+  EXPECT_EQ(won["currentScoreHitCnt"], 1);
+  EXPECT_NEAR(won["starProgress"].get<double>(), 300.0 / 825.0, 1e-4);
+  EXPECT_EQ(won["currentLvStarNum"], 1);
 }
 
 class ScreenshotOption : public ScriptRun {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/ScriptRunner.h"
+#include "app/StorageSetup.h"
 #include "engine/Random.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
@@ -24,6 +25,7 @@ Game::Game(Options options) : options_(std::move(options)), app_(std::make_uniqu
     engine::Application* host = app_.get();
     ads->SetReachability([host] { return host->network().IsReachable(); });
   }
+  SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
 }
 

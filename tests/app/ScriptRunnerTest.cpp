@@ -1,9 +1,11 @@
 // The headless script runner and the snapshot, driven through a real Game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,32 @@
 #include "game/Res.h"
 
 namespace {
+
+// A fresh data folder of its own for every game a test makes.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    static int counter = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("stackmatch-script-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") + "-" +
+             std::to_string(counter++));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDataDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  app::Options With(app::Options o) const {
+    o.dataDir = path_.string();
+    return o;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 using app::ParseScriptLine;
 using app::ScriptCommand;
@@ -152,7 +180,7 @@ struct Outcome {
 
 class ScriptRun : public ::testing::Test {
  protected:
-  explicit ScriptRun(app::Options o = {}) : game(std::move(o)) {
+  explicit ScriptRun(app::Options o = {}) : game(dataDir.With(std::move(o))) {
     recorder = game.app().scene().CreateObject("Recorder")->AddComponent<Recorder>();
   }
 
@@ -209,6 +237,7 @@ class ScriptRun : public ::testing::Test {
     return {540 + 100 * w.x, 960 - 100 * w.y};
   }
 
+  TempDataDir dataDir;
   app::Game game;
   Recorder* recorder = nullptr;
 };
@@ -238,7 +267,8 @@ TEST(ScriptErrors, AnErrorStopsAtItsLineWithStatus2) {
       {"state\nscreenshot shot.png\nstate\n", "test.scn:2: screenshot: this build has no drawing backend yet"},
   };
   for (const Case& c : cases) {
-    app::Game fresh{app::Options{}};
+    TempDataDir dir;
+    app::Game fresh{dir.With({})};
     std::istringstream in(c.script);
     std::ostringstream out, err;
     EXPECT_EQ(fresh.RunScript(in, "test.scn", false, out, err), 2) << c.script;
@@ -584,7 +614,8 @@ TEST(GameOptions, OfflineAndAdsSetTheOutsideConditions) {
   app::Options o;
   o.offline = true;
   o.ads = "fail-load";
-  app::Game game(o);
+  TempDataDir dir;
+  app::Game game(dir.With(o));
   EXPECT_FALSE(game.app().network().IsReachable());
   auto* ads = engine::LocalAdService::Of(game.app());
   ASSERT_TRUE(ads);

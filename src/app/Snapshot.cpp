@@ -38,11 +38,18 @@ Json IntKeyed(const std::map<int, V>& m) {
   return o;
 }
 
-Json FrameJson(const game::GamePlay* gp) {
+Json FrameJson(Game& game, const game::GamePlay* gp) {
   Json frame = Json::array();
   if (!gp) return frame;
+  auto& app = game.app();
   for (const auto& ref : gp->collectTileList)
-    if (const game::GameTile* t = ref.get()) frame.push_back({{"type", t->Type()}, {"isCleaning", t->isCleaning}});
+    if (const game::GameTile* t = ref.get()) {
+      const engine::Vec2 px = app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
+      frame.push_back({{"type", t->Type()},
+                       {"isCleaning", t->isCleaning},
+                       {"x", Round(px.x, 2)},
+                       {"y", Round(px.y, 2)}});
+    }
   return frame;
 }
 
@@ -69,37 +76,17 @@ Json BoardJson(Game& game, const game::GamePlay* gp) {
                      {"type", t->Type()},
                      {"pileCnt", t->PileCnt()},
                      {"x", Round(px.x, 2)},
-                     {"y", Round(px.y, 2)}});
+                     {"y", Round(px.y, 2)},
+                     {"isSelected", t->IsSelected()}});
   }
   return board;
 }
 
 }  // namespace
 
-nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& s) {
-  return Json{{"propRecDic", IntKeyed(s.propRecDic)},
-              {"lvStarNumDic", IntKeyed(s.lvStarNumDic)},
-              {"showPropAdRecDic", IntKeyed(s.showPropAdRecDic)},
-              {"openChestRecDic", IntKeyed(s.openChestRecDic)},
-              {"bestScoreDic", IntKeyed(s.bestScoreDic)},
-              {"showNewSkinRecDic", IntKeyed(s.showNewSkinRecDic)},
-              {"isClickSkinBtn", s.isClickSkinBtn},
-              {"isSoundOn", s.isSoundOn},
-              {"isMusicOn", s.isMusicOn},
-              {"isClickLinkPromo", s.isClickLinkPromo},
-              {"isClickTilePromo", s.isClickTilePromo},
-              {"isShowUndoTutorial", s.isShowUndoTutorial},
-              {"isShowShuffleTutorial", s.isShowShuffleTutorial},
-              {"isShowMagicTutorial", s.isShowMagicTutorial},
-              {"selectedBG", s.selectedBG},
-              {"continueWinCnt", s.continueWinCnt},
-              {"continueFailedCnt", s.continueFailedCnt},
-              {"dataVersion", s.dataVersion},
-              {"goldCnt", s.goldCnt},
-              {"lastLv", s.lastLv},
-              {"isRequestTracking", s.isRequestTracking},
-              {"isClickRatePanel", s.isClickRatePanel},
-              {"openCnt", s.openCnt}};
+nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
+  // Exactly the stored form: the save writer's own text, member order kept.
+  return Json::parse(save.ToJson());
 }
 
 nlohmann::ordered_json Snapshot::Take() {
@@ -123,7 +110,7 @@ nlohmann::ordered_json Snapshot::Take() {
   s["totalWinCnt"] = gd ? gd->totalWinCnt : 0;
   s["starProgress"] = game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0;
   s["board"] = BoardJson(game_, gp);
-  s["frame"] = FrameJson(gp);
+  s["frame"] = FrameJson(game_, gp);
   s["propRecDic"] = save ? IntKeyed(save->propRecDic) : Json::object();
   s["lastLv"] = save ? save->lastLv : -1;
   s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Plays one level through the headless script interface until it is won or lost.
 
-Usage: bot.py [--record FILE] [--check-replay] GAME_BINARY [GAME OPTIONS...]
+Usage: bot.py [--levels FILE.json] [--record FILE] [--check-replay] GAME_BINARY [GAME OPTIONS...]
 
 The bot starts `GAME --headless --data-dir TMP OPTIONS --script -` and talks to
 it line by line: it asks for a `state`, picks a free tile (pile count 0) and
 `tap`s it, and so on until `gameState` is `Win` or `Lose`. Among the free
-tiles it prefers a kind that already stands in the collect frame (two alike
-first), then the kind with the most free tiles on the board, then the lowest
+tiles it prefers a tile that completes a triple in the collect frame, then one
+of a kind whose triple the frame and the free tiles already hold, then kinds
+already in the frame, then the kind with the most free tiles, then the lowest
 key, so the same game always gets the same taps. The final snapshot is printed
 on standard output.
 
+--levels FILE   plays the level record in FILE.json instead of the shipped
+                levels (as the scenarios' `#! levels`, see run_scenario.py).
 --record FILE   also writes every command sent into FILE: a script that
                 replays the game with `--script FILE` and the same options.
 --check-replay  records the commands, replays them as a script file and
@@ -19,12 +22,18 @@ on standard output.
 Exit status: 0 when the level ended (won or lost; with --check-replay, and
 the replay agreed), 1 otherwise.
 """
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 from collections import Counter
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_scenario  # noqa: E402  (the fixture level folder)
 
 MAX_COMMANDS = 20000      # a level has a few hundred tiles at most
 START_TIMEOUT = 30.0      # game seconds to wait for play to start
@@ -73,8 +82,11 @@ def choose(s):
     on_board = Counter(t["type"] for t in free)
 
     def rank(t):
+        kind = t["type"]
         key = tuple(int(v) for v in t["key"].split(","))
-        return (-min(in_frame[t["type"]], 2), -on_board[t["type"]], key)
+        completes = in_frame[kind] >= 2
+        reachable = in_frame[kind] + on_board[kind] >= 3  # a triple within reach right now
+        return (not completes, not reachable, -in_frame[kind], -on_board[kind], key)
 
     return min(free, key=rank)
 
@@ -114,9 +126,11 @@ def replay(binary, options, script_path):
 
 
 def main(argv):
-    record, check = None, False
+    record, check, levels = None, False, None
     while argv and argv[0].startswith("--"):
-        if argv[0] == "--record" and len(argv) > 1:
+        if argv[0] == "--levels" and len(argv) > 1:
+            levels, argv = argv[1], argv[2:]
+        elif argv[0] == "--record" and len(argv) > 1:
             record, argv = argv[1], argv[2:]
         elif argv[0] == "--check-replay":
             check, argv = True, argv[1:]
@@ -126,6 +140,11 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 1
     binary, options = argv[0], argv[1:]
+    if levels:
+        folder = tempfile.mkdtemp()
+        atexit.register(shutil.rmtree, folder, True)
+        run_scenario.make_resources(binary, levels, folder)
+        os.environ["STACKMATCH_RESOURCES"] = folder
     try:
         final, sent = play(binary, options)
     except RuntimeError as e:

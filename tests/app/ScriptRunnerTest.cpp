@@ -627,3 +627,30 @@ TEST(GameOptions, OfflineAndAdsSetTheOutsideConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSmokeRun, OneSecondOfGameTimeThenAQuit) {
+  TempDataDir dir;
+  app::Options o;
+  o.headless = true;
+  app::Game game(dir.With(o));
+  EXPECT_EQ(game.Run(), 0);
+  EXPECT_NEAR(game.app().time().time(), 1.0, 1e-4);
+  EXPECT_EQ(game.app().time().frameCount(), 60);
+  EXPECT_TRUE(game.app().quitRequested());
+}
+
+TEST(GameSmokeRun, AScriptFileThatCannotBeReadIsStatus2) {
+  TempDataDir dir;
+  app::Options o;
+  o.headless = true;
+  o.script = "/nonexistent/script.txt";
+  app::Game game(dir.With(o));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(game.Run(), 2);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the script /nonexistent/script.txt"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -11,6 +11,11 @@
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 
+namespace engine {
+class EventSystem;
+class Window;
+}  // namespace engine
+
 namespace app {
 
 class Game {
@@ -22,6 +27,8 @@ class Game {
   engine::Application& app() { return *app_; }
   const SceneRefs& refs() const { return refs_; }
   const Options& options() const { return options_; }
+  // The interface's pointer routing (installed in every run).
+  engine::EventSystem& events() { return *events_; }
 
   // The headless run driven by the commands of `in` (see ScriptRunner):
   // starts the scene, runs the script, takes the --screenshot and quits.
@@ -36,7 +43,7 @@ class Game {
   bool StartLevel(int n, std::string& error);
 
   // Renders the current frame offscreen into a PNG file; false with the reason
-  // in error. Set by the drawing backend; empty while there is none.
+  // in error. The software renderer by default; tests may put their own.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
 
   static constexpr float kFixedStep = 1.f / 60.f;
@@ -46,8 +53,13 @@ class Game {
   // The end of a headless run: the --screenshot, then the quit hooks.
   int FinishHeadless(std::ostream& err);
 
+  int RunWindowed();
+  // Screen size and simulated safe area (from --safe-area, kept as insets across resizes).
+  void ApplyScreen(int width, int height);
   Options options_;
   std::unique_ptr<engine::Application> app_;
+  std::shared_ptr<engine::EventSystem> events_;
+  std::unique_ptr<engine::Window> window_;
   SceneRefs refs_;
   bool sceneStarted_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,7 +265,8 @@ TEST(ScriptErrors, AnErrorStopsAtItsLineWithStatus2) {
       {"state\nfly away\nstate\n", "test.scn:2: unknown command \"fly\""},
       {"state\n\ncall NoSuchBtnClick\nstate\n", "test.scn:3: call: no active, visible button is bound to NoSuchBtnClick"},
       {"state\ntap 0,9,9\nstate\n", "test.scn:2: tap: no board tile 0,9,9"},
-      {"state\nscreenshot shot.png\nstate\n", "test.scn:2: screenshot: this build has no drawing backend yet"},
+      {"state\nscreenshot /nonexistent-folder/shot.png\nstate\n",
+       "test.scn:2: screenshot /nonexistent-folder/shot.png: could not be rendered or written"},
   };
   for (const Case& c : cases) {
     TempDataDir dir;
@@ -600,10 +602,28 @@ TEST_F(ScreenshotOption, TakenAtTheEndOfTheScriptBeforeQuitting) {
   EXPECT_EQ(recorder->quitCnt, 1);
 }
 
-TEST_F(ScreenshotOption, WithoutDrawingItIsAnError) {
+TEST_F(ScreenshotOption, AFailedPictureIsStatus1AndLosesNoProgress) {
+  game.screenshot = [](const std::string&, std::string& error) {
+    error = "disk full";
+    return false;
+  };
   const Outcome r = Script("frames 2\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--screenshot end.png: this build has no drawing backend yet"), std::string::npos) << r.err;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--screenshot end.png: disk full"), std::string::npos) << r.err;
+  EXPECT_EQ(recorder->quitCnt, 1);
+}
+
+TEST_F(ScriptRun, ScreenshotWritesAPngOfTheCurrentFrame) {
+  const std::filesystem::path png = std::filesystem::temp_directory_path() /
+                                    ("stackmatch-shot-" + std::to_string(::getpid()) + ".png");
+  const Outcome r = Commands("frames 2\nscreenshot " + png.string() + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  in.close();
+  std::filesystem::remove(png);
 }
 
 }  // namespace

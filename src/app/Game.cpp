@@ -89,6 +89,7 @@ bool Game::StartLevel(int n, std::string& error) {
   if (gp->startScene) gp->startScene->SetActive(false);
   if (gp->gamePlayScene) gp->gamePlayScene->SetActive(true);
   gd->currentLv = n;
+  gp->PropUnlockWork();
   gp->Init();
   // Init deals at the routine step of the next frame: run it, so the first
   // command finds the level dealt and its opening under way.

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
-#include "engine/services/LocalAdService.h"
 #include "game/Res.h"
 
 namespace game {
@@ -95,10 +94,7 @@ void Helper::LogCustomEvent(const std::string& evt) {
 bool Helper::IsNetworkReachable() {
   try {
     auto* app = engine::Application::Current();
-    if (!app) return false;
-    // The local ad service carries the host's reachability report.
-    if (auto* ads = engine::LocalAdService::Of(*app)) return ads->networkReachable();
-    return true;
+    return app && app->network().IsReachable();
   } catch (...) {
     return false;
   }

@@ -389,7 +389,7 @@ TEST_F(BoostersTest, EmptyStockOfflineDoesNothingAtAll) {
   gd->currentLv = 9;
   gp->PropUnlockWork();
   gd->gameSaveData->propRecDic[1] = 0;
-  ads->SetNetworkReachable(false);
+  SetOnline(false);
   gui->RefreshPropBtnLabel();
   Play();
   EXPECT_EQ(BadgeState(1), "plus");

@@ -10,6 +10,7 @@
 
 #include "PlayFixture.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/services/Network.h"
 #include "engine/ui/Button.h"
 #include "game/ApplovinManager.h"
 
@@ -60,6 +61,11 @@ class LifecycleFixture : public PlayFixture {
     Play();
     FillFrame({1, 2, 3, 4, 5, 6, 7});
     ASSERT_EQ(gd->gameState, game::GameState::Lose);
+  }
+  // The device's network report, as the game and the ad service see it.
+  void SetOnline(bool isOnline) {
+    if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app->network())) net->reachable = isOnline;
+    ads->SetNetworkReachable(isOnline);
   }
   std::optional<game::GamePlay::PanelType> Panel() const { return gp->currentBringDownPanelType; }
 

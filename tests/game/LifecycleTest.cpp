@@ -151,7 +151,7 @@ TEST_F(LifecycleTest, LossTintsTheFrameThenOffersTheSecondChanceOnce) {
 }
 
 TEST_F(LifecycleTest, OfflineLossGoesStraightToTheLevelFailedPanel) {
-  ads->SetNetworkReachable(false);
+  SetOnline(false);
   LoseLevel();
   RunFor(1.05);
   EXPECT_EQ(Panel(), PanelType::lose);

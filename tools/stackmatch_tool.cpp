@@ -1,13 +1,22 @@
 // stackmatch-tool: commands for designers and tests.
 #include <cstdio>
-#include <string>
+
+#include "ToolCommands.h"
+#include "ToolVersion.h"
 
 int main(int argc, char** argv) {
-  const std::string usage = "Usage: stackmatch-tool COMMAND ...\n";
-  if (argc < 2 || std::string(argv[1]) == "--help") {
-    std::fputs(usage.c_str(), argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+  const std::vector<tools::ToolCommand> commands = {
+      {"crypt", "encrypt or decrypt standard input with the build's key", tools::RunCrypt},
+      {"save", "show the stored save record of a data folder", tools::RunSave},
+      {"levels", "inspect level files", tools::RunLevels},
+  };
+  const tools::Args args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--version") {
+    std::puts(tools::ToolVersion());
+    return 0;
   }
-  std::fprintf(stderr, "stackmatch-tool: unknown command \"%s\"\n", argv[1]);
-  return 2;
+  return tools::Dispatch(
+      "stackmatch-tool",
+      "Usage: stackmatch-tool COMMAND ... (COMMAND --help for more)\n\nCommands:\n", commands,
+      args);
 }

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/StorageSetup.h"
 #include "engine/Random.h"
 
 namespace app {
@@ -8,6 +9,7 @@ Game::Game(Options options) : options_(std::move(options)), app_(std::make_uniqu
   if (options_.seed) engine::Random::Seed(*options_.seed);
   app_->screen().SetSize(options_.width, options_.height);
   if (options_.safeArea) app_->screen().safeArea = {options_.safeX, options_.safeY, options_.safeW, options_.safeH};
+  SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
 }
 

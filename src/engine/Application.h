@@ -16,6 +16,7 @@
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -49,6 +50,11 @@ class Application {
   AttributionService& attribution() { return *attribution_; }
   void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
+  // The persistent data folder and the preference store kept in it.
+  Storage& storage() { return *storage_; }
+  PrefStore& prefs() { return storage_->prefs(); }
+  const std::string& dataPath() { return storage_->dataPath(); }
+
   // Runs one frame that lasted dt seconds of real time.
   void Step(float dt);
   // Runs whole frames of `step` seconds until `seconds` of real time have passed.
@@ -77,6 +83,7 @@ class Application {
   Input input_;
   Screen screen_;
   Camera camera_;
+  std::unique_ptr<Storage> storage_ = std::make_unique<Storage>();  // outlives the scene
   std::unique_ptr<Scene> scene_;
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;

@@ -106,6 +106,8 @@ class GameData : public engine::ComponentOf<GameData> {
  private:
   static inline bool isInited = false;
   bool ownsGuard_ = false;
+  // The save file could not be read nor kept aside: it must not be replaced.
+  bool keepSaveFile_ = false;
 };
 
 }  // namespace game

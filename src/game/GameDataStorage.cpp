@@ -1,23 +1,147 @@
-// Start-up loading and the save moments of the root. The encrypted file
-// formats come with the storage layer; until then the root starts from a
-// fresh record and no level data.
+// Start-up loading and the save moments of the root: the level data, the save
+// record with its mirror in the preference store, and the working level file.
+#include <algorithm>
+#include <exception>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/storage/Files.h"
+#include "game/Cript.h"
 #include "game/GameData.h"
+#include "game/Helper.h"
 
 namespace game {
 
-void GameData::LoadLevelData() {}
+namespace {
+
+constexpr const char* kSaveMirrorKey = "sav";
+
+// Decrypts and reads a stored save text; nullptr (with the reason) when it cannot be read.
+std::shared_ptr<GameSaveData> ReadSaveText(const std::string& text, std::string& why) {
+  try {
+    return std::make_shared<GameSaveData>(GameSaveData::FromJson(Crypt::Decrypt(text)));
+  } catch (const std::exception& e) {
+    why = e.what();
+    return nullptr;
+  }
+}
+
+// Renames an unreadable save file to a free name ending in ".corrupt".
+bool KeepAside(const std::string& path) {
+  std::string target = path + ".corrupt";
+  for (int i = 2; engine::Files::Exists(target); ++i)
+    target = path + "." + std::to_string(i) + ".corrupt";
+  std::string error;
+  if (engine::Files::Rename(path, target, &error)) {
+    engine::Log::Debug("unreadable save file kept as " + target);
+    return true;
+  }
+  engine::Log::Debug(error);
+  return false;
+}
+
+}  // namespace
+
+void GameData::LoadLevelData() {
+  std::string text;
+  if (isOpenEditMode) text = engine::Files::ReadAll(Helper::GetTileDataPath()).value_or("");
+  if (text.empty()) text = levelDataTextAsset;
+  if (text.empty()) return;
+  try {
+    auto data = std::make_shared<LevelData>(LevelData::FromJson(Crypt::Decrypt(text)));
+    // A malformed tile entry would stop the dealer halfway; such a layout is
+    // left empty, which the dealer never deals.
+    for (int level : data->ClearMalformedLayouts())
+      engine::Log::Debug("level " + std::to_string(level) + " has a malformed tile entry");
+    levelData = std::move(data);
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("level data unreadable: ") + e.what());
+  }
+}
 
 void GameData::LoadSaveData() {
-  if (!gameSaveData) gameSaveData = std::make_shared<GameSaveData>();
+  if (!Crypt::HasKey()) {
+    // A build without its cipher settings cannot read or write the stored
+    // record; play from a fresh record and leave every stored copy untouched.
+    engine::Log::Error("no cipher key: the save file and the save mirror are left untouched");
+    keepSaveFile_ = true;
+    gameSaveData = std::make_shared<GameSaveData>();
+    return;
+  }
+  const std::string path = Helper::GetSaveDataPath();
+  if (engine::Files::Exists(path)) {
+    std::string why;
+    if (auto text = engine::Files::ReadAll(path, &why)) gameSaveData = ReadSaveText(*text, why);
+    if (!gameSaveData) {
+      engine::Log::Debug("save file " + path + " unreadable: " + why);
+      // Keep the player's bytes before anything can replace them.
+      if (!KeepAside(path)) keepSaveFile_ = true;
+    }
+  }
+  auto& prefs = engine::App().prefs();
+  if (!gameSaveData && !isOpenEditMode) {
+    const std::string mirror = prefs.GetString(kSaveMirrorKey);
+    if (!mirror.empty()) {
+      std::string why;
+      gameSaveData = ReadSaveText(mirror, why);
+      if (!gameSaveData) engine::Log::Debug("save mirror unreadable: " + why);
+    }
+  }
+  if (!gameSaveData) {
+    gameSaveData = std::make_shared<GameSaveData>();
+    prefs.DeleteAll();
+    SaveGameData();
+  }
 }
 
 void GameData::SaveGameData() {
   if (!gameSaveData) return;
   gameSaveData->dataVersion += 1;
+  std::string text;
+  try {
+    text = Crypt::Encrypt(gameSaveData->ToJson());
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("save record not written: ") + e.what());
+    return;
+  }
+  if (!keepSaveFile_) {
+    std::string error;
+    if (!engine::Files::WriteAtomic(Helper::GetSaveDataPath(), text, &error))
+      engine::Log::Debug(error);
+  }
+  // The mirror follows every write attempt; the store is flushed later.
+  engine::App().prefs().SetString(kSaveMirrorKey, text);
 }
 
-void GameData::SaveTileData() {}
+void GameData::SaveTileData() {
+  if (!levelData) return;
+  try {
+    const std::string text = Crypt::Encrypt(levelData->ToJson());
+    std::string error;
+    if (!engine::Files::WriteAtomic(Helper::GetTileDataPath(), text, &error))
+      engine::Log::Debug(error);
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("working level file not written: ") + e.what());
+  }
+}
 
-void GameData::AddAdditionnalLevels() {}
+void GameData::AddAdditionnalLevels() {
+  if (!levelData) return;
+  constexpr int kFirstBlock = 23, kLastAuthored = 1455, kBlockSize = 50, kFirstAdditional = 1456;
+  std::vector<int> order;
+  for (int s = kFirstBlock; s <= kLastAuthored; s += kBlockSize) {
+    std::vector<int> block;
+    for (int n = s; n <= std::min(s + kBlockSize - 1, kLastAuthored); ++n) block.push_back(n);
+    while (!block.empty()) {
+      const int pick = engine::Random::Range(0, static_cast<int>(block.size()));
+      order.push_back(block[static_cast<size_t>(pick)]);
+      block.erase(block.begin() + pick);
+    }
+  }
+  for (size_t k = 0; k < order.size(); ++k)
+    levelData->tileDataAdditional[kFirstAdditional + static_cast<int>(k)] = order[k];
+  SaveTileData();
+}
 
 }  // namespace game

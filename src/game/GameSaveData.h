@@ -1,9 +1,12 @@
 // The player's whole progress and settings: one record, held by the root for
-// the whole run and reached through Helper::SV(). Stored by the save writer.
+// the whole run and reached through Helper::SV(). Stored by the save writer
+// as compact JSON (GameSaveData.cpp).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -34,6 +37,13 @@ class GameSaveData {
   bool isRequestTracking = false;
   bool isClickRatePanel = false;
   uint32_t openCnt = 0;
+
+  // The compact JSON text: one member per field, in field order.
+  std::string ToJson() const;
+  // Reads a stored text. Missing members keep their defaults, stored maps are
+  // merged over the default maps, unknown members and trailing NULs are
+  // ignored; any other shape throws engine::JsonError.
+  static GameSaveData FromJson(std::string_view text);
 };
 
 }  // namespace game

@@ -58,6 +58,28 @@ engine::RoutineHandle Helper::DE(std::function<bool()> exist, std::function<void
   return GameData::instance->DoActionAfterExist(std::move(exist), std::move(act));
 }
 
+std::string Helper::GetSaveFilePath(const std::string& name) {
+  auto& app = engine::App();
+  auto& prefs = app.prefs();
+  const std::string locationKey = name + "-location";
+  std::string path = prefs.GetString(locationKey);
+  if (!path.empty()) return path;
+  path = app.dataPath() + name;
+  prefs.SetString(locationKey, path);
+  prefs.Flush();
+  return path;
+}
+
+std::string Helper::GetSaveDataPath() { return GetSaveFilePath("/sav"); }
+
+std::string Helper::GetTileDataPath() { return engine::App().dataPath() + "/levelData.txt"; }
+
+std::string Helper::GetNewTileDataPath() { return engine::App().dataPath() + "/levelData2.txt"; }
+
+std::string Helper::GetCombineTileDataPath() {
+  return engine::App().dataPath() + "/levelDataCombine.txt";
+}
+
 void Helper::ShowAdWork(const std::function<void()>& act) {
   if (act) act();
 }

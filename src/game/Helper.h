@@ -41,6 +41,16 @@ class Helper {
                                   bool isRealTime = false);
   static engine::RoutineHandle DE(std::function<bool()> exist, std::function<void()> act);
 
+  // Paths in the persistent data folder (which has no trailing separator).
+  // The remembered path of a stored file name such as "/sav": the preference
+  // name + "-location" when it holds a path, else the data folder + name,
+  // which is then remembered and flushed at once.
+  static std::string GetSaveFilePath(const std::string& name);
+  static std::string GetSaveDataPath();         // the save file
+  static std::string GetTileDataPath();         // the working level file
+  static std::string GetNewTileDataPath();      // the editor's combine input
+  static std::string GetCombineTileDataPath();  // the editor's combine output
+
   // Runs act at once; the restart, resume, home and next-level buttons pass
   // their follow-up work through it.
   static void ShowAdWork(const std::function<void()>& act);

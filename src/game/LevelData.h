@@ -3,8 +3,10 @@
 // layout, which parity, how many kinds, how many levels" lives here.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -12,8 +14,8 @@ namespace game {
 class LevelData {
  public:
   std::map<int, std::vector<std::string>> tileData;  // authored level -> tile entries
-  std::map<int, int> tileTypeMaxCnt;                  // level -> kind count base
-  std::map<int, int> tileDataAdditional;              // additional level -> authored level
+  std::map<int, int> tileTypeMaxCnt;                 // level -> kind count base
+  std::map<int, int> tileDataAdditional;             // additional level -> authored level
 
   static constexpr int kDefaultKindBase = 12;
   static constexpr int kWrapLevel = 50;
@@ -31,6 +33,22 @@ class LevelData {
   int NextLevel(int n) const;
   // A remembered last level above N - 2 is replaced by 50.
   int ClampLastLevel(int n) const;
+
+  // --- stored form (LevelDataFile.cpp) ---
+  // Compact JSON with the members "tileData", "tileTypeMaxCnt", "tileDataAdditional".
+  std::string ToJson() const;
+  // Reads the members in any order, ignores unknown members and trailing NULs,
+  // leaves a missing map empty; throws engine::JsonError on a wrong shape.
+  static LevelData FromJson(std::string_view text);
+  // The same record as BSON (the editor's combine files).
+  std::vector<uint8_t> ToBson() const;
+  static LevelData FromBson(std::string_view bytes);
+
+  // True for four decimal 32-bit integers joined by commas.
+  static bool IsWellFormedEntry(const std::string& entry);
+  // Empties each layout holding a malformed entry, so that it is never dealt;
+  // returns the levels whose layouts were emptied.
+  std::vector<int> ClearMalformedLayouts();
 };
 
 }  // namespace game

@@ -1,0 +1,54 @@
+#include "app/StorageSetup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/Settings.h"
+#include "engine/Application.h"
+#include "engine/storage/Files.h"
+#include "game/Cript.h"
+
+namespace app {
+
+bool InstallCipherKey(std::string* error) {
+  std::string why;
+  if (!Settings::LoadShared(&why)) {
+    if (error) *error = why;
+    return false;
+  }
+  const auto key = Settings::Shared().GetString("cipherKey");
+  const auto iv = Settings::Shared().GetString("cipherIv");
+  if (!key || !iv) {
+    if (error) *error = std::string(Settings::kFile) + " lacks \"cipherKey\" or \"cipherIv\"";
+    return false;
+  }
+  try {
+    game::Crypt::SetKey(*key, *iv);
+  } catch (const std::invalid_argument& e) {
+    if (error) *error = std::string(Settings::kFile) + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+bool ChooseDataFolder(engine::Application& app, const std::string& dataDir, std::string* error) {
+  if (dataDir.empty()) return !app.dataPath().empty();
+  // The save path is remembered in the preferences, so it must not depend on
+  // the working directory of a later run.
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dataDir, ec);
+  if (ec) p = dataDir;
+  std::string folder = p.lexically_normal().string();
+  return app.storage().SetDataPath(folder, error);
+}
+
+void SetUpStorage(engine::Application& app, const Options& options) {
+  std::string error;
+  if (!InstallCipherKey(&error))
+    std::fprintf(stderr, "stackmatch: %s; progress cannot be loaded or saved\n", error.c_str());
+  if (!ChooseDataFolder(app, options.dataDir, &error))
+    std::fprintf(stderr, "stackmatch: %s; progress will not be kept\n", error.c_str());
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#include "engine/storage/Cipher.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// The standard alphabet as a lookup table (the check runs over whole level files).
+struct Base64Alphabet {
+  bool in[256] = {};
+  constexpr Base64Alphabet() {
+    for (int c = 'A'; c <= 'Z'; ++c) in[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) in[c] = true;
+    for (int c = '0'; c <= '9'; ++c) in[c] = true;
+    in[static_cast<unsigned char>('+')] = true;
+    in[static_cast<unsigned char>('/')] = true;
+  }
+};
+constexpr Base64Alphabet kAlphabet;
+
+bool IsBase64Char(unsigned char c) {
+  return kAlphabet.in[c];
+}
+
+// One pass of AES-128-CBC without padding, in place; each call has its own context.
+std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, std::string buf) {
+  const std::string_view in = buf;
+  if (in.size() % Cipher::kBlockSize != 0)
+    throw CipherError("cipher input of " + std::to_string(in.size()) +
+                      " bytes is not a multiple of 16");
+  if (in.empty()) return {};
+  CtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) throw CipherError("cannot create a cipher context");
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+    throw CipherError("cannot set up AES-128-CBC");
+  int len = 0;
+  int tail = 0;
+  auto* o = reinterpret_cast<unsigned char*>(buf.data());
+  if (EVP_CipherUpdate(ctx.get(), o, &len, o, static_cast<int>(in.size())) != 1 ||
+      EVP_CipherFinal_ex(ctx.get(), o + len, &tail) != 1 ||
+      static_cast<size_t>(len + tail) != buf.size())
+    throw CipherError("AES-128-CBC failed");
+  return buf;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(bytes.data()),
+                                static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0)
+    throw CipherError("not Base64: length " + std::to_string(text.size()) +
+                      " is not a multiple of 4");
+  size_t fill = 0;
+  while (fill < 2 && fill < text.size() && text[text.size() - 1 - fill] == '=') ++fill;
+  const size_t body = text.size() - fill;
+  bool ok = true;
+  for (size_t i = 0; i < body; ++i) ok &= IsBase64Char(static_cast<unsigned char>(text[i]));
+  if (!ok)
+    for (size_t i = 0; i < body; ++i)
+      if (!IsBase64Char(static_cast<unsigned char>(text[i])))
+        throw CipherError("not Base64: unexpected character at offset " + std::to_string(i));
+  if (text.empty()) return {};
+  std::string out(3 * (text.size() / 4), '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+  if (n < 0 || static_cast<size_t>(n) != out.size()) throw CipherError("not Base64");
+  // EVP_DecodeBlock counts the "=" fill as decoded zero bytes.
+  out.resize(out.size() - fill);
+  return out;
+}
+
+Cipher::Cipher(std::string key, std::string iv) : key_(std::move(key)), iv_(std::move(iv)) {
+  if (key_.size() != kBlockSize || iv_.size() != kBlockSize)
+    throw CipherError("the cipher key and initialisation vector must be 16 bytes each");
+}
+
+std::string Cipher::EncryptBlocks(std::string_view bytes) const {
+  return RunAes(true, key_, iv_, std::string(bytes));
+}
+
+std::string Cipher::DecryptBlocks(std::string_view bytes) const {
+  return RunAes(false, key_, iv_, std::string(bytes));
+}
+
+std::string Cipher::Encrypt(std::string_view text) const {
+  std::string filled(text);
+  filled.resize((filled.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
+  return Base64Encode(RunAes(true, key_, iv_, std::move(filled)));
+}
+
+std::string Cipher::Decrypt(std::string_view text) const {
+  std::string bytes = Base64Decode(text);
+  if (bytes.size() % kBlockSize != 0)
+    throw CipherError("encrypted text decodes to " + std::to_string(bytes.size()) +
+                      " bytes, not a multiple of 16");
+  return RunAes(false, key_, iv_, std::move(bytes));
+}
+
+}  // namespace engine

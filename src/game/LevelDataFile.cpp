@@ -1,0 +1,243 @@
+// The stored form of the level record: compact JSON (inside the encrypted
+// level files) and BSON (the editor's combine files). Both are read by one
+// event reader straight into the record: the shipped file holds a few
+// hundred thousand tile entries, and a document tree of them would double
+// the start-up time.
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/Json.h"
+#include "game/LevelData.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::ordered_json ToTree(const LevelData& d) {
+  nlohmann::ordered_json tiles = nlohmann::ordered_json::object();
+  tiles.get_ref<nlohmann::ordered_json::object_t&>().reserve(d.tileData.size());
+  for (const auto& [level, entries] : d.tileData)
+    engine::AppendMember(tiles, std::to_string(level), nlohmann::ordered_json(entries));
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  engine::AppendMember(out, "tileData", std::move(tiles));
+  engine::AppendMember(out, "tileTypeMaxCnt", engine::IntKeyedObject(d.tileTypeMaxCnt));
+  engine::AppendMember(out, "tileDataAdditional", engine::IntKeyedObject(d.tileDataAdditional));
+  return out;
+}
+
+// Fills a LevelData from parser events. The members may come in any order;
+// unknown members are skipped whatever they hold; any other shape stops the
+// parse with a message.
+class LevelReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  LevelReader(LevelData& out, bool bson) : out_(out), bson_(bson) {}
+  const std::string& error() const { return error_; }
+  bool sawRecord() const { return state_ == State::done; }
+
+  bool null() override { return Scalar("null"); }
+  bool boolean(bool) override { return Scalar("a flag"); }
+  bool number_integer(number_integer_t v) override { return Integer(v); }
+  bool number_unsigned(number_unsigned_t v) override {
+    return Integer(static_cast<int64_t>(std::min<uint64_t>(v, uint64_t{1} << 40)));
+  }
+  bool number_float(number_float_t, const string_t&) override { return Scalar("a fraction"); }
+  bool binary(binary_t&) override { return Scalar("binary data"); }
+  bool string(string_t& s) override {
+    if (state_ != State::entries) return Scalar("text");
+    entries_->push_back(std::move(s));
+    return true;
+  }
+  bool start_object(std::size_t) override {
+    if (StartSkipped()) return true;
+    if (state_ == State::start) {
+      state_ = State::top;
+      return true;
+    }
+    if (state_ == State::topValue) {
+      ClearMember();  // a repeated member replaces the earlier one
+      state_ = State::map;
+      return true;
+    }
+    return Fail("an object");
+  }
+  bool start_array(std::size_t) override {
+    if (StartSkipped()) return true;
+    if (state_ == State::mapValue && member_ == Member::tileData) {
+      entries_ = &out_.tileData[key_];
+      entries_->clear();
+      state_ = State::entries;
+      return true;
+    }
+    return Fail("a list");
+  }
+  bool key(string_t& k) override {
+    if (skip_ > 0) return true;
+    if (state_ == State::top) {
+      member_ = k == "tileData"             ? Member::tileData
+                : k == "tileTypeMaxCnt"     ? Member::tileTypeMaxCnt
+                : k == "tileDataAdditional" ? Member::tileDataAdditional
+                                            : Member::unknown;
+      memberName_ = k;
+      state_ = State::topValue;
+      return true;
+    }
+    // In a map: a level number.
+    const char* b = k.data();
+    const char* e = k.data() + k.size();
+    auto [p, ec] = std::from_chars(b, e, key_);
+    if (b == e || ec != std::errc() || p != e)
+      return FailText(memberName_ + ": member name \"" + k + "\" is not a 32-bit integer");
+    state_ = State::mapValue;
+    return true;
+  }
+  bool end_array() override {
+    if (skip_ > 0) return EndSkipped();
+    state_ = State::map;  // only tile lists are entered
+    return true;
+  }
+  bool end_object() override {
+    if (skip_ > 0) return EndSkipped();
+    state_ = state_ == State::map ? State::top : State::done;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& ex) override {
+    return FailText(std::string(bson_ ? "not BSON: " : "not JSON: ") + ex.what());
+  }
+
+ private:
+  enum class State { start, top, topValue, map, mapValue, entries, done };
+  enum class Member { tileData, tileTypeMaxCnt, tileDataAdditional, unknown };
+
+  bool InUnknownValue() const { return state_ == State::topValue && member_ == Member::unknown; }
+  std::map<int, int>& IntMap() {
+    return member_ == Member::tileTypeMaxCnt ? out_.tileTypeMaxCnt : out_.tileDataAdditional;
+  }
+  void ClearMember() {
+    if (member_ == Member::tileData)
+      out_.tileData.clear();
+    else
+      IntMap().clear();
+  }
+  // Enters (deeper into) the value of an unknown member.
+  bool StartSkipped() {
+    if (skip_ == 0 && !InUnknownValue()) return false;
+    ++skip_;
+    return true;
+  }
+  bool EndSkipped() {
+    if (--skip_ == 0) state_ = State::top;
+    return true;
+  }
+  bool Scalar(const char* what) {
+    if (skip_ > 0) return true;
+    if (InUnknownValue()) {
+      state_ = State::top;
+      return true;
+    }
+    return Fail(what);
+  }
+  bool Integer(int64_t v) {
+    if (skip_ > 0 || InUnknownValue() || state_ != State::mapValue || member_ == Member::tileData)
+      return Scalar("a number");
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      return FailText(memberName_ + "." + std::to_string(key_) + ": " + std::to_string(v) +
+                      " is out of the 32-bit range");
+    IntMap()[key_] = static_cast<int>(v);
+    state_ = State::map;
+    return true;
+  }
+  bool Fail(const char* found) {
+    std::string where = "level record: expected an object";
+    const std::string at = memberName_ + "." + std::to_string(key_);
+    if (state_ == State::topValue) where = memberName_ + ": expected an object";
+    if (state_ == State::mapValue)
+      where = at + (member_ == Member::tileData ? ": expected a list of tile entries"
+                                                : ": expected an integer");
+    if (state_ == State::entries) where = at + ": expected tile entries as text";
+    return FailText(where + ", found " + found);
+  }
+  bool FailText(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+    return false;
+  }
+
+  LevelData& out_;
+  bool bson_;
+  State state_ = State::start;
+  Member member_ = Member::unknown;
+  std::string memberName_;
+  int32_t key_ = 0;
+  std::vector<std::string>* entries_ = nullptr;
+  int skip_ = 0;  // depth inside an unknown member's value
+  std::string error_;
+};
+
+template <class Input>
+LevelData Read(Input&& input, bool bson) {
+  LevelData d;
+  LevelReader reader(d, bson);
+  const bool ok = nlohmann::json::sax_parse(
+      std::forward<Input>(input), &reader,
+      bson ? nlohmann::json::input_format_t::bson : nlohmann::json::input_format_t::json);
+  if (!ok || !reader.sawRecord())
+    throw engine::JsonError(reader.error().empty() ? "level record: expected an object"
+                                                   : reader.error());
+  return d;
+}
+
+}  // namespace
+
+std::string LevelData::ToJson() const {
+  return ToTree(*this).dump();
+}
+
+LevelData LevelData::FromJson(std::string_view text) {
+  return Read(engine::StripTrailingNuls(text), false);
+}
+
+std::vector<uint8_t> LevelData::ToBson() const {
+  return nlohmann::ordered_json::to_bson(ToTree(*this));
+}
+
+LevelData LevelData::FromBson(std::string_view bytes) {
+  return Read(bytes, true);
+}
+
+bool LevelData::IsWellFormedEntry(const std::string& entry) {
+  // Four signed 32-bit decimal integers joined by commas, read as the entry
+  // parser reads them (an optional "+", or "-", then digits). Runs over every
+  // entry of the level file at start-up, hence the plain loop.
+  const char* p = entry.data();
+  const char* const end = p + entry.size();
+  for (int piece = 0; piece < 4; ++piece) {
+    if (piece > 0 && (p == end || *p++ != ',')) return false;
+    if (p != end && *p == '+') ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* digits = p;
+    int64_t v = 0;
+    while (p != end && *p >= '0' && *p <= '9' && v <= (int64_t{1} << 32)) v = v * 10 + (*p++ - '0');
+    if (p == digits || (p != end && *p >= '0' && *p <= '9')) return false;
+    if (v > (negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1)) return false;
+  }
+  return p == end;
+}
+
+std::vector<int> LevelData::ClearMalformedLayouts() {
+  std::vector<int> cleared;
+  for (auto& [level, entries] : tileData) {
+    for (const auto& e : entries) {
+      if (!IsWellFormedEntry(e)) {
+        entries.clear();
+        cleared.push_back(level);
+        break;
+      }
+    }
+  }
+  return cleared;
+}
+
+}  // namespace game

@@ -1,0 +1,123 @@
+// The level record: its JSON and BSON forms, tolerant reading, malformed tile
+// entries, and the lookups every level number goes through.
+#include <gtest/gtest.h>
+
+#include "engine/storage/Json.h"
+#include "game/Helper.h"
+#include "game/LevelData.h"
+
+namespace {
+
+using game::LevelData;
+
+LevelData Sample() {
+  LevelData d;
+  d.tileData[1] = {"0,1,1,1", "1,1,1,0", "0,2,2,0"};
+  d.tileData[2] = {"2,5,7,1", "3,5,7,0", "0,0,0,0"};
+  d.tileTypeMaxCnt[2] = 8;
+  d.tileTypeMaxCnt[4] = 5;
+  d.tileDataAdditional[3] = 1;
+  d.tileDataAdditional[4] = 2;
+  return d;
+}
+
+TEST(LevelDataJson, CompactWithTheThreeMembersInOrder) {
+  EXPECT_EQ(
+      Sample().ToJson(),
+      "{\"tileData\":{\"1\":[\"0,1,1,1\",\"1,1,1,0\",\"0,2,2,0\"],\"2\":[\"2,5,7,1\",\"3,5,7,0\","
+      "\"0,0,0,0\"]},\"tileTypeMaxCnt\":{\"2\":8,\"4\":5},\"tileDataAdditional\":{\"3\":1,\"4\":2}"
+      "}");
+  EXPECT_EQ(LevelData().ToJson(),
+            "{\"tileData\":{},\"tileTypeMaxCnt\":{},\"tileDataAdditional\":{}}");
+}
+
+TEST(LevelDataJson, TolerantReader) {
+  // Any member order, unknown members, a missing map, trailing NULs.
+  const LevelData d =
+      LevelData::FromJson(std::string("{\"tileDataAdditional\":{\"2\":1},\"editorNote\":\"x\","
+                                      "\"tileData\":{\"1\":[\"0,0,0,0\"]}}") +
+                          std::string(2, '\0'));
+  EXPECT_EQ(d.tileData.at(1), std::vector<std::string>{"0,0,0,0"});
+  EXPECT_EQ(d.tileDataAdditional.at(2), 1);
+  EXPECT_TRUE(d.tileTypeMaxCnt.empty());
+  EXPECT_EQ(LevelData::FromJson("{}").LevelCount(), 0);
+  // Unknown members are skipped whatever they hold, at any depth.
+  const LevelData skipped = LevelData::FromJson(
+      "{\"a\":[[1,{\"tileData\":{\"9\":[\"0,0,0,0\"]}}],\"x\"],\"b\":{\"c\":{}},\"d\":null,"
+      "\"tileTypeMaxCnt\":{\"3\":7},\"e\":1.5}");
+  EXPECT_TRUE(skipped.tileData.empty());
+  EXPECT_EQ(skipped.tileTypeMaxCnt, (std::map<int, int>{{3, 7}}));
+  EXPECT_EQ(LevelData::FromJson(Sample().ToJson()).ToJson(), Sample().ToJson());
+}
+
+TEST(LevelDataJson, WrongShapesAreRejected) {
+  for (const char* text :
+       {"[]", "{\"tileData\":[]}", "{\"tileData\":{\"1\":\"0,0,0,0\"}}",
+        "{\"tileData\":{\"1\":[0,0,0,0]}}", "{\"tileData\":{\"a\":[]}}",
+        "{\"tileTypeMaxCnt\":{\"1\":\"12\"}}", "{\"tileTypeMaxCnt\":{\"1\":1e3}}",
+        "{\"tileDataAdditional\":{\"1456\":4294967296}}", "{\"tileData\":{"})
+    EXPECT_THROW(LevelData::FromJson(text), engine::JsonError) << text;
+}
+
+TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {
+  const auto bytes = Sample().ToBson();
+  const std::string s(bytes.begin(), bytes.end());
+  EXPECT_EQ(LevelData::FromBson(s).ToJson(), Sample().ToJson());
+  // The document opens with its own length, as BSON does.
+  EXPECT_EQ(
+      static_cast<size_t>(static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[1]) << 8),
+      s.size());
+  EXPECT_THROW(LevelData::FromBson(s.substr(0, s.size() - 3)), engine::JsonError);
+  EXPECT_THROW(LevelData::FromBson("{}"), engine::JsonError);
+}
+
+TEST(LevelDataEntries, WellFormedMeansFourIntegers) {
+  EXPECT_TRUE(LevelData::IsWellFormedEntry("2,5,7,1"));
+  EXPECT_TRUE(LevelData::IsWellFormedEntry("-1,+5,7,0"));
+  for (const char* bad :
+       {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,,3,4", "1,2,3,4,", " 1,2,3,4", "1,2,3,99999999999"})
+    EXPECT_FALSE(LevelData::IsWellFormedEntry(bad)) << bad;
+  // The entry of layer 2, column 5, row 7, covered by one tile.
+  EXPECT_EQ(game::Helper::GetTileValue("2,5,7,1"), (std::vector<int>{2, 5, 7, 1}));
+}
+
+TEST(LevelDataEntries, MalformedEntryEmptiesOnlyItsLayout) {
+  LevelData d = Sample();
+  d.tileData[2][1] = "3,5,seven,0";
+  EXPECT_EQ(d.ClearMalformedLayouts(), std::vector<int>{2});
+  EXPECT_TRUE(d.tileData.at(2).empty());
+  EXPECT_EQ(d.tileData.at(1).size(), 3u);
+  EXPECT_EQ(d.LevelCount(), 4);
+}
+
+TEST(LevelDataLookups, LayoutLevelKindsAndCount) {
+  const LevelData d = Sample();
+  EXPECT_EQ(d.GetLayout(1), &d.tileData.at(1));
+  EXPECT_EQ(d.GetLayout(4), &d.tileData.at(2));  // additional level 4 plays level 2
+  EXPECT_EQ(d.GetLayout(9), nullptr);
+  EXPECT_EQ(d.GetLayoutLevel(2), 2);
+  EXPECT_EQ(d.GetLayoutLevel(3), 1);
+  EXPECT_EQ(d.GetLayoutLevel(9), -1);
+  // An additional level takes the kind count under its own number only.
+  EXPECT_EQ(d.GetKindBase(2), 8);
+  EXPECT_EQ(d.GetKindBase(3), 12);
+  EXPECT_EQ(d.GetKindBase(4), 5);
+  EXPECT_EQ(d.LevelCount(), 4);
+  LevelData authoredOnly = d;
+  authoredOnly.tileDataAdditional.clear();
+  EXPECT_EQ(authoredOnly.LevelCount(), 2);
+}
+
+TEST(LevelDataLookups, AdvancingWrapsAtNMinus2) {
+  LevelData d;
+  for (int n = 1; n <= 100; ++n) d.tileData[n] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  EXPECT_EQ(d.NextLevel(1), 2);
+  EXPECT_EQ(d.NextLevel(97), 98);
+  EXPECT_EQ(d.NextLevel(98), 50);
+  EXPECT_EQ(d.NextLevel(100), 50);
+  EXPECT_EQ(d.ClampLastLevel(98), 98);
+  EXPECT_EQ(d.ClampLastLevel(99), 50);
+  EXPECT_EQ(d.ClampLastLevel(-1), -1);
+}
+
+}  // namespace

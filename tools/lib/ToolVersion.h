@@ -1,0 +1,6 @@
+// Version text shared by the designer tools.
+#pragma once
+
+namespace tools {
+const char* ToolVersion();
+}  // namespace tools

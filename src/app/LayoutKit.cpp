@@ -1,6 +1,7 @@
 #include "app/LayoutKit.h"
 
 #include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
 
 namespace app::layout {
 
@@ -18,8 +19,8 @@ engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size, engine::Color 
   return img;
 }
 
-engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize, engine::Vec2 size,
-                      engine::Color color) {
+engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize,
+                      engine::Vec2 size, engine::Color color) {
   auto* t = o->AddComponent<engine::Text>();
   t->text = text;
   t->fontSize = fontSize;
@@ -29,8 +30,8 @@ engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSi
 }
 
 engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                          engine::Vec2 pos, engine::Vec2 size, engine::Color color, const std::string& handler,
-                          std::function<void()> fn) {
+                          engine::Vec2 pos, engine::Vec2 size, engine::Color color,
+                          const std::string& handler, std::function<void()> fn) {
   engine::GameObject* o = Child(scene, parent, name, pos);
   AddImage(o, size, color);
   auto* b = o->AddComponent<engine::Button>();
@@ -39,7 +40,16 @@ engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, cons
   return b;
 }
 
-engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text, int fontSize) {
+void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {
+  auto* c = o->GetComponent<engine::Canvas>();
+  if (!c) c = o->AddComponent<engine::Canvas>();
+  c->overrideSorting = true;
+  c->sortingLayerName = sortingLayer;
+  c->sortingOrder = order;
+}
+
+engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text,
+                       int fontSize) {
   engine::Vec2 size{300, 100};
   if (auto* img = button->GetComponent<engine::Image>()) size = img->size;
   return AddText(Child(scene, button, "Label"), text, fontSize, size);

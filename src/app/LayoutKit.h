@@ -20,16 +20,20 @@ namespace app::layout {
 // A new, empty child at a local position (design pixels).
 engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                           engine::Vec2 pos = {});
-engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size, engine::Color color = engine::Color::White());
-engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize, engine::Vec2 size,
-                      engine::Color color = engine::Color::White());
+engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size,
+                        engine::Color color = engine::Color::White());
+engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize,
+                      engine::Vec2 size, engine::Color color = engine::Color::White());
 // A child with a picture and a button bound to one handler (none when the
 // handler name is empty: the operation is bound by whoever owns it).
 engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                          engine::Vec2 pos, engine::Vec2 size, engine::Color color, const std::string& handler,
-                          std::function<void()> fn);
+                          engine::Vec2 pos, engine::Vec2 size, engine::Color color,
+                          const std::string& handler, std::function<void()> fn);
+// Gives the object's subtree its own drawing layer and order.
+void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order);
 // A label centred on a button.
-engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text, int fontSize);
+engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text,
+                       int fontSize);
 
 // Colours of the interface.
 namespace palette {

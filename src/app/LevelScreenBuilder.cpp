@@ -21,8 +21,9 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   AddImage(Child(scene, top, "Header", {0, -110}), {1040, 170}, {1, 1, 1, 0.85f});
   AddText(Child(scene, top, "Title", {0, -110}), "Levels", 72, {600, 110}, palette::kDarkText);
   AddText(Child(scene, top, "starTx", {360, -110}), "0/0", 44, {240, 80}, palette::kDarkText);
-  engine::Button* back = AddButton(scene, top, "BackBtn", {-430, -110}, {130, 130}, palette::kOrange,
-                                   "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
+  engine::Button* back =
+      AddButton(scene, top, "BackBtn", {-430, -110}, {130, 130}, palette::kOrange,
+                "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddLabel(scene, &back->gameObject(), "<", 72);
 
   // The scrolling list fills the screen below the header; the cells come with the level map.

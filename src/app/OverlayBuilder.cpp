@@ -22,7 +22,8 @@ namespace palette = layout::palette;
 namespace {
 
 // A ring that turns once a second while it is shown.
-GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name, engine::Vec2 pos) {
+GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name,
+                    engine::Vec2 pos) {
   GameObject* ring = Child(scene, parent, name, pos);
   AddImage(ring, {140, 140}, palette::kCream);
   AddImage(Child(scene, ring, "dot", {0, 55}), {34, 34}, palette::kOrange);
@@ -42,7 +43,8 @@ GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string&
 
 void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   GameObject* page = Child(scene, ui.overlay, "LoadPage");
-  AddImage(page, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0.35f, 0.62f, 0.85f, 1});
+  AddImage(page, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+           {0.35f, 0.62f, 0.85f, 1});
   AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 120, {1000, 180}, palette::kCream);
   Spinner(scene, page, "loading", {0, -150});
   ui.loadPage = page;

@@ -25,7 +25,8 @@ namespace palette = layout::palette;
 namespace {
 
 // A panel shell: background, header with the title, and "Content".
-GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& name, const std::string& title,
+GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& name,
+                  const std::string& title,
                   engine::Vec2 size = {UiLayout::kPanelWidth, UiLayout::kPanelHeight}) {
   GameObject* panel = Child(scene, panels, name);
   AddImage(Child(scene, panel, "bg"), size, palette::kCream);
@@ -46,7 +47,8 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   // The backdrop covers any screen shape; ShowDarkBG moves it behind the panel.
   GameObject* dark = Child(scene, panels, "darkBg");
-  gui.darkBg = AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, engine::Color::Clear());
+  gui.darkBg = AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+                        engine::Color::Clear());
   dark->SetActive(false);
 
   gp.winPanel = Shell(scene, panels, "WinPanel", "Level Complete!");
@@ -60,8 +62,9 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
   newSkin->skinCard = Child(scene, skin->Find("Content"), "skinCard");
   AddImage(newSkin->skinCard, {420, 640});
-  engine::Button* skinClose = AddButton(scene, skin, "CloseBtn", {0, -470}, {340, 130}, palette::kGreen,
-                                        "CloseBtnClick", [newSkin] { newSkin->CloseBtnClick(); });
+  engine::Button* skinClose =
+      AddButton(scene, skin, "CloseBtn", {0, -470}, {340, 130}, palette::kGreen, "CloseBtnClick",
+                [newSkin] { newSkin->CloseBtnClick(); });
   AddLabel(scene, &skinClose->gameObject(), "Great!", 56);
   gp.newSkinPanel = skin;
 
@@ -70,23 +73,25 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   GameObject* rateContent = gp.ratePanel->Find("Content");
   AddText(Child(scene, rateContent, "message", {0, 80}), "Tell us on the store!", 48, {700, 200},
           palette::kDarkText);
-  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {160, -200}, {280, 120}, palette::kGreen, "", nullptr);
+  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {160, -200}, {280, 120},
+                                   palette::kGreen, "", nullptr);
   AddLabel(scene, &rate->gameObject(), "Rate", 52);
-  engine::Button* later = AddButton(scene, rateContent, "LaterBtn", {-160, -200}, {280, 120}, palette::kBlue,
-                                    "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
+  engine::Button* later =
+      AddButton(scene, rateContent, "LaterBtn", {-160, -200}, {280, 120}, palette::kBlue,
+                "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
   AddLabel(scene, &later->gameObject(), "Later", 52);
 
   // The share panel stands beside the win panel.
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the fun", {820, 700});
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
   GameObject* shareContent = gp.sharePanel->Find("Content");
-  AddText(Child(scene, shareContent, "message", {0, 80}), "Invite your friends to play!", 48, {700, 200},
-          palette::kDarkText);
-  engine::Button* shareBtn =
-      AddButton(scene, shareContent, "ShareBtn", {160, -200}, {280, 120}, palette::kGreen, "", nullptr);
+  AddText(Child(scene, shareContent, "message", {0, 80}), "Invite your friends to play!", 48,
+          {700, 200}, palette::kDarkText);
+  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {160, -200}, {280, 120},
+                                       palette::kGreen, "", nullptr);
   AddLabel(scene, &shareBtn->gameObject(), "Share", 52);
-  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-160, -200}, {280, 120}, palette::kBlue,
-                                 "NoBtnClick", [share] { share->NoBtnClick(); });
+  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-160, -200}, {280, 120},
+                                 palette::kBlue, "NoBtnClick", [share] { share->NoBtnClick(); });
   AddLabel(scene, &no->gameObject(), "No", 52);
 }
 

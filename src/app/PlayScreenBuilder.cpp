@@ -31,16 +31,20 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   AddImage(Child(scene, top, "TopBar", {0, -135}), {1040, 250}, {1, 1, 1, 0.85f});
   gui.currentLvTx = AddText(Child(scene, top, "currentLvTx", {0, -75}), "Level 01", 60, {500, 90},
                             palette::kDarkText);
-  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -190}), "00000", 52, {280, 80}, palette::kDarkText);
+  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -190}), "00000", 52, {280, 80},
+                        palette::kDarkText);
   GameObject* bar = Child(scene, top, "StarBar", {150, -190});
   AddImage(bar, {game::GameUI::kStarBarWidth, 36}, {0.3f, 0.25f, 0.22f, 0.35f});
   // The fill grows from the bar's left end.
-  GameObject* fill = Child(scene, bar, "starProgressBarRect", {-game::GameUI::kStarBarWidth / 2, 0});
+  GameObject* fill =
+      Child(scene, bar, "starProgressBarRect", {-game::GameUI::kStarBarWidth / 2, 0});
   gui.starProgressBarRect = AddImage(fill, {0, 36}, {1.f, 0.8f, 0.2f, 1});
-  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars, game::GameUI::kThreeStars};
+  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars,
+                          game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
     const float x = (marks[i] - 0.5f) * game::GameUI::kStarBarWidth;
-    AddImage(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), {60, 60}, {0.6f, 0.55f, 0.5f, 1});
+    AddImage(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), {60, 60},
+             {0.6f, 0.55f, 0.5f, 1});
     GameObject* star = Child(scene, bar, "star" + std::to_string(i), {x, 0});
     star->localScale = {0, 0, 1};
     AddImage(star, {64, 64}, {1.f, 0.85f, 0.1f, 1});
@@ -53,14 +57,16 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
 
 // The three booster buttons with their badges; the booster stock binds them
 // and fills the badges (count, "plus" when empty, "freeTx" for a free video).
-void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp, game::GameUI& gui) {
+void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
+                     game::GameUI& gui) {
   const char* names[3] = {"undoBtn", "maigicBtn", "shuffleBtn"};
   GameObject** fields[3] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
   const game::Res* res = game::Res::instance;
   constexpr float s = PlayLayout::kBoosterSize;
   for (int i = 0; i < 3; ++i) {
-    engine::Button* b = layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 95},
-                                          {s, s}, palette::kPurple, "", nullptr);
+    engine::Button* b =
+        layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 95},
+                          {s, s}, palette::kPurple, "", nullptr);
     GameObject* btn = &b->gameObject();
     engine::Image* icon = AddImage(Child(scene, btn, "icon"), {s * 0.72f, s * 0.72f});
     if (res && i < static_cast<int>(res->boosterSpArr.size())) icon->sprite = res->boosterSpArr[i];
@@ -81,10 +87,13 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
-  AddImage(tutorial->tutorialMask, {UiLayout::kCanvasWidth * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  AddImage(tutorial->tutorialMask, {UiLayout::kCanvasWidth * 3, UiLayout::kCanvasHeight * 3},
+           {0, 0, 0, 0.6f});
+  layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
   AddImage(tutorial->tutorialHand, {120, 120});
+  layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
   gp.tutorial = tutorial;
 }
@@ -121,14 +130,15 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   // Board and frame: the holders are scaled to the screen shape at start;
   // inside them one board unit is kBoardToUi design pixels.
   constexpr float k = PlayLayout::kBoardToUi;
-  gp.tileContainerForAdjust = Child(scene, centreAnchor, "tileContainerForAdjust", game::GameUI::kTilesContainerPos);
+  gp.tileContainerForAdjust =
+      Child(scene, centreAnchor, "tileContainerForAdjust", game::GameUI::kTilesContainerPos);
   gui.tilesContainer = gp.tileContainerForAdjust;
   // Centre of the editor's grid (columns 0-8 and rows 0-9 on aligned layers,
   // the shifted ones lie within), so every authored layout fits above the frame.
   const float gridCentreX = game::GameData::TileMaxRowAndColumn.x * game::GameData::TileSize.x / 2;
   const float gridCentreY = game::GameData::TileMaxRowAndColumn.y * game::GameData::TileSize.y / 2;
-  gp.tileContainer =
-      Child(scene, gp.tileContainerForAdjust, "tileContainer", {-gridCentreX * k, -gridCentreY * k});
+  gp.tileContainer = Child(scene, gp.tileContainerForAdjust, "tileContainer",
+                           {-gridCentreX * k, -gridCentreY * k});
   gp.tileContainer->localScale = {k, k, 1};
 
   gp.tileCollectorForAdjust =
@@ -141,15 +151,18 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   for (int i = 0; i < slots; ++i)
     AddImage(Child(scene, tray, "slot" + std::to_string(i),
                    {(i - (slots - 1) / 2.f) * game::GameData::TileSize.x * k, 0}),
-             {game::GameData::TileSize.x * k - 8, game::GameData::TileSize.y * k - 8}, {0.8f, 0.66f, 0.48f, 1});
+             {game::GameData::TileSize.x * k - 8, game::GameData::TileSize.y * k - 8},
+             {0.8f, 0.66f, 0.48f, 1});
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, 0});
   gp.tileCollect->localScale = {k, k, 1};
 
-  gp.playSceneBottomPart = Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);
+  gp.playSceneBottomPart =
+      Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);
   gui.bottomPart = gp.playSceneBottomPart;
   BuildBottomPart(scene, gp.playSceneBottomPart, gp, gui);
   gui.scoreUnitContainer = Child(scene, screen, "scoreUnitContainer");
+  layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
   BuildTutorial(scene, ui.tutorialLayer, gp);
 }

@@ -19,16 +19,28 @@ class GameUI;
 
 namespace app {
 
+// Drawing layers: the screens draw on "Default" under the board's tiles
+// ("tile") and the frame's tiles ("UI"); floating scores, panels and the
+// tutorial draw above them.
+struct DrawOrder {
+  static constexpr int kScoreUnits = 200;     // on "UI"
+  static constexpr int kPanels = 500;         // on "UI"
+  static constexpr int kTutorialMask = -100;  // on "tutorial", under what it lights up
+  static constexpr int kTutorialHand = 1000;  // on "tutorial"
+  static constexpr int kOverlay = 2000;       // on "tutorial"
+};
+
 // The layers of the UI root, bottom to top.
 struct UiLayers {
   engine::GameObject* canvas = nullptr;      // carries GameUI
   engine::GameObject* background = nullptr;  // the skin, over the whole screen
-  engine::GameObject* safeArea = nullptr;    // carries SafeArea; everything below keeps clear of notches
-  engine::GameObject* edges = nullptr;       // the four edge points
+  engine::GameObject* safeArea =
+      nullptr;                          // carries SafeArea; everything below keeps clear of notches
+  engine::GameObject* edges = nullptr;  // the four edge points
   engine::GameObject* tutorialLayer = nullptr;  // the tutorial's mask and hand
-  engine::GameObject* panels = nullptr;      // the panels and the dark backdrop
-  engine::GameObject* overlay = nullptr;     // the loading page and the hand, above everything
-  engine::GameObject* loadPage = nullptr;    // hidden by the ad manager when it starts
+  engine::GameObject* panels = nullptr;         // the panels and the dark backdrop
+  engine::GameObject* overlay = nullptr;        // the loading page and the hand, above everything
+  engine::GameObject* loadPage = nullptr;       // hidden by the ad manager when it starts
   game::GamePlay* gamePlay = nullptr;
   game::GameUI* gui = nullptr;
 };

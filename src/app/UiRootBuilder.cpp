@@ -35,8 +35,9 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   // The skin covers the whole screen, notch included; wide screens see more of it.
   ui.background = Child(scene, ui.canvas, "Background");
-  ui.gui->selectedBG = AddImage(ui.background, {UiLayout::kCanvasHeight * 1.2f, UiLayout::kCanvasHeight * 1.2f},
-                                {0.55f, 0.78f, 0.93f, 1});
+  ui.gui->selectedBG =
+      AddImage(ui.background, {UiLayout::kCanvasHeight * 1.2f, UiLayout::kCanvasHeight * 1.2f},
+               {0.55f, 0.78f, 0.93f, 1});
 
   ui.safeArea = Child(scene, ui.canvas, "SafeArea");
   ui.safeArea->AddComponent<game::SafeArea>();
@@ -56,7 +57,9 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   ui.tutorialLayer = Child(scene, ui.safeArea, "TutorialLayer");
   ui.panels = Child(scene, ui.safeArea, "Panels");
+  layout::DrawOn(ui.panels, "UI", DrawOrder::kPanels);
   ui.overlay = Child(scene, ui.canvas, "Overlay");
+  layout::DrawOn(ui.overlay, "tutorial", DrawOrder::kOverlay);
   return ui;
 }
 

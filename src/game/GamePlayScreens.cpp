@@ -13,7 +13,7 @@ namespace game {
 namespace {
 constexpr float kPanelSoundDelay = 0.05f;
 constexpr float kPanelMoveTime = 0.35f;
-constexpr float kPartMoveTime = 0.6f;    // the start and play screens' parts
+constexpr float kPartMoveTime = 0.6f;     // the start and play screens' parts
 constexpr float kScreenSlideTime = 0.4f;  // whole screens sliding sideways
 constexpr float kPlayInitDelay = 0.3f;
 constexpr float kLevelInitDelay = 0.5f;
@@ -32,7 +32,9 @@ engine::Vec3 WorldOf(const engine::GameObject* o) {
 void PlaceLocal(engine::GameObject* o, engine::Vec2 p) {
   if (o) o->localPosition = engine::Vec3{p.x, p.y, 0};
 }
-void PlaySound(const char* name) { AudioSourcePlayer::Play(name); }
+void PlaySound(const char* name) {
+  AudioSourcePlayer::Play(name);
+}
 
 // A panel's slide on the unscaled clock; it replaces any slide still running.
 engine::TweenPtr SlidePanel(engine::GameObject* panel, engine::Vec3 target, engine::Ease ease) {
@@ -101,7 +103,8 @@ void GamePlay::BringDownPanel(PanelType type) {
   if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->StopBG();
   engine::GameObject* panel = GetPanel(type);
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
   if (Helper::GUI) Helper::GUI->ShowDarkBG(panel);
   panel->localPosition = LocalOf(edgePointsArr[0]);
   panel->SetActive(true);
@@ -114,7 +117,8 @@ void GamePlay::BringUpPanel() {
   engine::GameObject* panel = currentBringDownPanel;
   if (!panel) return;
   if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->PlayBG();
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
   if (Helper::GUI) Helper::GUI->CloseDarkBG();
   SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
@@ -124,7 +128,8 @@ void GamePlay::BringUpPanel() {
 
 void GamePlay::ClosePanel(engine::GameObject* panel) {
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
   SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
   });
@@ -133,7 +138,8 @@ void GamePlay::ClosePanel(engine::GameObject* panel) {
 void GamePlay::ShowRatePanel() {
   engine::GameObject* panel = ratePanel;
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
   panel->localPosition = LocalOf(edgePointsArr[0]);
   panel->SetActive(true);
   SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
@@ -142,18 +148,22 @@ void GamePlay::ShowRatePanel() {
 void GamePlay::RatePanelLaterBtnClick() {
   engine::GameObject* panel = ratePanel;
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
   SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
   });
 }
 
-void GamePlay::RateLaterBtnClick() { BringUpPanel(); }
+void GamePlay::RateLaterBtnClick() {
+  BringUpPanel();
+}
 
 void GamePlay::ShowSharePanel() {
   engine::GameObject* panel = sharePanel;
   if (!panel) return;
-  Helper::DW(kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
   panel->localPosition = LocalOf(edgePointsArr[0]);
   panel->SetActive(true);
   SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
@@ -162,7 +172,8 @@ void GamePlay::ShowSharePanel() {
 // --- part motions ---
 
 void GamePlay::StartSceneHide() {
-  if (startSceneTopPart) engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+  if (startSceneTopPart)
+    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
   if (startSceneBottomPart)
     engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
   Helper::DW(
@@ -170,7 +181,8 @@ void GamePlay::StartSceneHide() {
       [this] {
         if (startScene) startScene->SetActive(false);
         // The slides may still be finishing in this frame: they must not undo the reset.
-        for (engine::GameObject* part : {startSceneTopPart, startSceneBottomPart}) engine::DOKill(part);
+        for (engine::GameObject* part : {startSceneTopPart, startSceneBottomPart})
+          engine::DOKill(part);
         PlaceLocal(startSceneTopPart, startScenetopPartOriginPos);
         PlaceLocal(startSceneBottomPart, startScenebottomPartOriginPos);
       },
@@ -190,7 +202,8 @@ void GamePlay::StartSceneShow() {
   if (startSceneBottomPart) {
     engine::DOKill(startSceneBottomPart);
     startSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
-    engine::DOLocalMove(startSceneBottomPart, engine::Vec3{startScenebottomPartOriginPos}, kPartMoveTime);
+    engine::DOLocalMove(startSceneBottomPart, engine::Vec3{startScenebottomPartOriginPos},
+                        kPartMoveTime);
   }
   if (startScene) startScene->SetActive(true);
 }
@@ -205,19 +218,22 @@ void GamePlay::PlaySceneShow() {
   if (playSceneBottomPart) {
     engine::DOKill(playSceneBottomPart);
     playSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
-    engine::DOLocalMove(playSceneBottomPart, engine::Vec3{playScenebottomPartOriginPos}, kPartMoveTime);
+    engine::DOLocalMove(playSceneBottomPart, engine::Vec3{playScenebottomPartOriginPos},
+                        kPartMoveTime);
   }
   if (gamePlayScene) gamePlayScene->SetActive(true);
 }
 
 void GamePlay::PlaySceneHide() {
   if (playSceneTopPart) engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
-  if (playSceneBottomPart) engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+  if (playSceneBottomPart)
+    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
   Helper::DW(
       kPartMoveTime,
       [this] {
         if (gamePlayScene) gamePlayScene->SetActive(false);
-        for (engine::GameObject* part : {playSceneTopPart, playSceneBottomPart}) engine::DOKill(part);
+        for (engine::GameObject* part : {playSceneTopPart, playSceneBottomPart})
+          engine::DOKill(part);
         PlaceLocal(playSceneTopPart, playScenetopPartOriginPos);
         PlaceLocal(playSceneBottomPart, playScenebottomPartOriginPos);
       },
@@ -240,9 +256,11 @@ void GamePlay::PlayBtnClick() {
   StartSceneHide();
   PlaySceneShow();
   PropUnlockWork();
-  Helper::DW(kPlayInitDelay, [this] { Init(); }, "PlayBtnClick");
+  Helper::DW(
+      kPlayInitDelay, [this] { Init(); }, "PlayBtnClick");
   isSceneTransition = true;
-  Helper::DW(kTransitionTime, [this] { isSceneTransition = false; }, "PlayBtnClick2");
+  Helper::DW(
+      kTransitionTime, [this] { isSceneTransition = false; }, "PlayBtnClick2");
   if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
 }
 
@@ -269,7 +287,8 @@ void GamePlay::LevelSceneBackBtnClick() {
   engine::DOKill(levelScene);
   engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[1]), kScreenSlideTime);
   Helper::DW(
-      kScreenSlideTime, [this] {
+      kScreenSlideTime,
+      [this] {
         if (levelScene) levelScene->SetActive(false);
       },
       "LevelSceneBackBtnClick");
@@ -295,7 +314,8 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
     engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[3]), kScreenSlideTime);
   }
   Helper::DW(
-      kScreenSlideTime, [this] {
+      kScreenSlideTime,
+      [this] {
         if (levelScene) levelScene->SetActive(false);
       },
       "LevelBtnClick");
@@ -307,7 +327,8 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   }
   RefreshPlayBottomPartOriginPos();
   PropUnlockWork();
-  Helper::DW(kLevelInitDelay, [this] { Init(); }, "LevelBtnClick2");
+  Helper::DW(
+      kLevelInitDelay, [this] { Init(); }, "LevelBtnClick2");
   if (Helper::GUI) Helper::GUI->StarProgress(0);
   gd->currentScore = 0;
   SynchronizeGameScore();
@@ -327,11 +348,13 @@ void GamePlay::HomeBtnClick() {
             engine::GameObject& o = tile->gameObject();
             engine::DOLocalMove(&o, o.localPosition + engine::Vec3{0, rise, 0}, kTilesLeaveTime);
           }
-        Helper::DW(kTilesLeaveTime, [this] { ClearLv(); }, "ClearLv");
+        Helper::DW(
+            kTilesLeaveTime, [this] { ClearLv(); }, "ClearLv");
         PlaySceneHide();
         StartSceneShow();
         isSceneTransition = true;
-        Helper::DW(kTransitionTime, [this] { isSceneTransition = false; }, "isSceneTransition");
+        Helper::DW(
+            kTransitionTime, [this] { isSceneTransition = false; }, "isSceneTransition");
       },
       "HomeBtnClick");
 }

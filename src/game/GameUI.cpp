@@ -7,8 +7,8 @@
 #include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
-#include "game/GameData.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
 #include "game/Res.h"
@@ -81,8 +81,9 @@ void GameUI::ShowDarkBG(engine::GameObject* panel) {
   if (darkBgTween) darkBgTween->Kill();
   engine::Image* img = darkBg;
   darkBgTween = engine::DOColor(
-      darkBg->weak_from_this(), [img] { return img->color; }, [img](engine::Color c) { img->color = c; },
-      engine::Color{0, 0, 0, kDarkAlpha}, kDarkFadeTime);
+      darkBg->weak_from_this(), [img] { return img->color; },
+      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, kDarkAlpha},
+      kDarkFadeTime);
 }
 
 void GameUI::CloseDarkBG() {
@@ -90,8 +91,8 @@ void GameUI::CloseDarkBG() {
   if (darkBgTween) darkBgTween->Kill();
   engine::Image* img = darkBg;
   darkBgTween = engine::DOColor(
-      darkBg->weak_from_this(), [img] { return img->color; }, [img](engine::Color c) { img->color = c; },
-      engine::Color{0, 0, 0, 0}, kDarkFadeTime);
+      darkBg->weak_from_this(), [img] { return img->color; },
+      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, 0}, kDarkFadeTime);
   darkBgTween->OnComplete([img] { img->gameObject().SetActive(false); });
 }
 

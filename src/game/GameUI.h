@@ -30,9 +30,9 @@ class GameUI : public engine::ComponentOf<GameUI> {
   std::vector<engine::GameObject*> uiArr;      // hidden until InitUIs
   engine::Text* playBtnLvTx = nullptr;         // the Play button's level
   // --- panels and pointer ---
-  engine::Image* darkBg = nullptr;          // the dark backdrop behind the current panel
-  engine::GameObject* handImg = nullptr;    // follows the pointer; the space key toggles it
-  engine::Image* selectedBG = nullptr;      // the background showing the chosen skin
+  engine::Image* darkBg = nullptr;        // the dark backdrop behind the current panel
+  engine::GameObject* handImg = nullptr;  // follows the pointer; the space key toggles it
+  engine::Image* selectedBG = nullptr;    // the background showing the chosen skin
   // --- play screen ---
   engine::Text* currentLvTx = nullptr;  // the level label
   engine::Text* scoreTx = nullptr;

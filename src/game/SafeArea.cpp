@@ -22,14 +22,16 @@ void SafeArea::Start() {
   if (GameData::instance) GameData::instance->isApplySafeArea = true;
 }
 
-void SafeArea::Update() { Refresh(); }
+void SafeArea::Update() {
+  Refresh();
+}
 
 void SafeArea::Refresh() {
   const engine::Screen& screen = engine::App().screen();
   const engine::Rect safe = screen.safeArea;
   const Orientation orientation = OrientationOf(screen);
-  if (safe == LastSafeArea && screen.width == LastScreenWidth && screen.height == LastScreenHeight &&
-      orientation == LastOrientation)
+  if (safe == LastSafeArea && screen.width == LastScreenWidth &&
+      screen.height == LastScreenHeight && orientation == LastOrientation)
     return;
   LastScreenWidth = screen.width;
   LastScreenHeight = screen.height;
@@ -49,7 +51,8 @@ engine::Rect SafeArea::Conform(engine::Rect r, int w, int h, bool conformX, bool
   return r;
 }
 
-SafeArea::Anchors SafeArea::ComputeAnchors(engine::Rect r, int w, int h, bool conformX, bool conformY) {
+SafeArea::Anchors SafeArea::ComputeAnchors(engine::Rect r, int w, int h, bool conformX,
+                                           bool conformY) {
   // A screen without pixels (a minimised window) has no safe area to follow.
   if (w <= 0 || h <= 0) return {{0, 0}, {1, 1}};
   r = Conform(r, w, h, conformX, conformY);
@@ -66,8 +69,9 @@ void SafeArea::ApplySafeArea(engine::Rect r) {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "New safe area applied to %s: x=%g, y=%g, w=%g, h=%g on full extents w=%d, h=%d",
-                  Panel ? Panel->name.c_str() : "?", static_cast<double>(r.x), static_cast<double>(r.y),
-                  static_cast<double>(r.width), static_cast<double>(r.height), screen.width, screen.height);
+                  Panel ? Panel->name.c_str() : "?", static_cast<double>(r.x),
+                  static_cast<double>(r.y), static_cast<double>(r.width),
+                  static_cast<double>(r.height), screen.width, screen.height);
     engine::Log::Debug(buf);
   }
 }

@@ -99,8 +99,9 @@ TEST_F(ScreensTest, PlayContinuesAtTheLastLevelAndLabelsItAtOnce) {
 
 TEST(LevelLabel, PadsToTwoDigits) {
   engine::Localization::SetTables({{"Level2", "Level {0}"}}, {{"Level2", "Level {0}"}});
-  const std::pair<int, const char*> cases[] = {{1, "Level 01"}, {5, "Level 05"}, {10, "Level 10"},
-                                               {99, "Level 99"}, {123, "Level 123"}, {2888, "Level 2888"}};
+  const std::pair<int, const char*> cases[] = {{1, "Level 01"},    {5, "Level 05"},
+                                               {10, "Level 10"},   {99, "Level 99"},
+                                               {123, "Level 123"}, {2888, "Level 2888"}};
   for (auto& [lv, text] : cases) EXPECT_EQ(game::GameUI::LevelLabelText(lv), text) << lv;
   engine::Localization::SetTables({{"Level2", "Niveau {0} !"}}, {{"Level2", "Level {0}"}}, "fr");
   EXPECT_EQ(game::GameUI::LevelLabelText(7), "Niveau 07 !");
@@ -449,10 +450,12 @@ TEST_F(ScreensTest, SkinsReminderFollowsTheLastLevelAndTheClick) {
     bool clicked;
     bool shown;
   };
-  const Case cases[] = {{21, false, true}, {21, true, false}, {20, false, false}, {1, false, false}};
+  const Case cases[] = {
+      {21, false, true}, {21, true, false}, {20, false, false}, {1, false, false}};
   for (const Case& c : cases) {
     Build(1080, 1920, false);
-    for (int lv = 1; lv <= 100; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    for (int lv = 1; lv <= 100; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
     gd->gameSaveData->lastLv = c.lastLv;
     gd->gameSaveData->isClickSkinBtn = c.clicked;
     RunFor(0.3);

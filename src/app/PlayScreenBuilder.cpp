@@ -68,11 +68,11 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
         layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 95},
                           {s, s}, palette::kPurple, "", nullptr);
     GameObject* btn = &b->gameObject();
-    engine::Image* icon = AddImage(Child(scene, btn, "icon"), {s * 0.72f, s * 0.72f});
+    engine::Image* icon = AddImage(Child(scene, btn, "propImage"), {s * 0.72f, s * 0.72f});
     if (res && i < static_cast<int>(res->boosterSpArr.size())) icon->sprite = res->boosterSpArr[i];
-    GameObject* badge = Child(scene, btn, "badge", {s * 0.36f, s * 0.36f});
+    GameObject* badge = Child(scene, btn, "Badge", {s * 0.36f, s * 0.36f});
     AddImage(badge, {64, 64}, palette::kRed);
-    gui.propNumTxArr[i] = AddText(Child(scene, badge, "numTx"), "0", 38, {64, 64});
+    gui.propNumTxArr[i] = AddText(Child(scene, badge, "propNumTx"), "0", 38, {64, 64});
     GameObject* plus = Child(scene, badge, "plus");
     AddText(plus, "+", 48, {64, 64});
     plus->SetActive(false);

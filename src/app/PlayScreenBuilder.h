@@ -13,7 +13,10 @@ class GameObject;
 namespace app {
 
 struct PlayLayout {
-  static constexpr float kBoardToUi = 0.9f;  // 1 board unit = 0.9 design pixels
+  static constexpr float kCanvasWidth = UiLayout::kCanvasWidth,
+                         kCanvasHeight = UiLayout::kCanvasHeight;
+  static constexpr float kUiToWorld = 0.01f;  // 1 design pixel = 0.01 world units
+  static constexpr float kBoardToUi = 0.9f;   // 1 board unit = 0.9 design pixels
   static constexpr float kTopBarHeight = 270;
   static constexpr float kBoosterSize = 150;
   static constexpr float kBoosterSpacing = 300;

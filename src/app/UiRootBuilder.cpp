@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/LayoutKit.h"
+#include "app/PlayScreenBuilder.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "game/AudioSourcePlayer.h"
@@ -28,7 +29,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   // The canvas: design pixels, centred on the camera (1 design pixel = 0.01 world units).
   auto canvasObj = std::make_shared<GameObject>("UICanvas");
-  canvasObj->localScale = {0.01f, 0.01f, 1};
+  canvasObj->localScale = {PlayLayout::kUiToWorld, PlayLayout::kUiToWorld, 1};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
   refs.uiCanvas = scene.Adopt(canvasObj);
   ui.canvas = refs.uiCanvas;

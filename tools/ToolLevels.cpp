@@ -18,7 +18,9 @@ const char* kInfoUsage =
     "  FILE: a level file, encrypted (levels.dat, levelData.txt), plain JSON or BSON\n"
     "  (the combine files). Prints the level count N with the authored and additional\n"
     "  counts, the kind counts, tiles and layers per authored level, and every rule of a\n"
-    "  well-formed file that FILE breaks. Exit status 1 when any rule is broken or the\n"
+    "  well-formed file that FILE breaks; then the number of distinct silhouettes, how\n"
+    "  many levels use each kind base, and one line per authored level (tiles, layers,\n"
+    "  kind base, silhouette number). Exit status 1 when any rule is broken or the\n"
     "  file cannot be read.\n";
 
 int Info(const Args& args) {
@@ -38,7 +40,8 @@ int Info(const Args& args) {
     return kExitProblem;
   }
   const LevelReport report = CheckLevels(file->data);
-  std::printf("%s: %s\n%s", args[0].c_str(), file->format.c_str(), FormatReport(report).c_str());
+  std::printf("%s: %s\n%s%s", args[0].c_str(), file->format.c_str(), FormatReport(report).c_str(),
+              FormatLevelsInfoSummary(file->data).c_str());
   return report.problems.empty() ? kExitOk : kExitProblem;
 }
 
@@ -47,6 +50,9 @@ int Info(const Args& args) {
 int RunLevels(const Args& args) {
   const std::vector<ToolCommand> table = {
       {"info", "counts, tiles and layers, and every broken rule of a level file", Info},
+      {"generate", "author the shipped level set and write it encrypted", RunLevelsGenerate},
+      {"show", "one level, layer by layer, with each tile's pile count", RunLevelsShow},
+      {"check", "every rule of the shipped set, design rules included", RunLevelsCheck},
   };
   return Dispatch("levels", kLevelsUsage, table, args);
 }

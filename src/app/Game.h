@@ -8,6 +8,11 @@
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 
+namespace engine {
+class EventSystem;
+class Window;
+}  // namespace engine
+
 namespace app {
 
 class Game {
@@ -19,13 +24,20 @@ class Game {
   engine::Application& app() { return *app_; }
   const SceneRefs& refs() const { return refs_; }
   const Options& options() const { return options_; }
+  // The interface's pointer routing (installed in every run).
+  engine::EventSystem& events() { return *events_; }
 
   static constexpr float kFixedStep = 1.f / 60.f;
 
  private:
   int RunHeadless();
+  int RunWindowed();
+  // Screen size and simulated safe area (from --safe-area, kept as insets across resizes).
+  void ApplyScreen(int width, int height);
   Options options_;
   std::unique_ptr<engine::Application> app_;
+  std::shared_ptr<engine::EventSystem> events_;
+  std::unique_ptr<engine::Window> window_;
   SceneRefs refs_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/Pictures.h"
 #include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
@@ -22,13 +23,9 @@ namespace {
 
 constexpr int kTileKinds = 22;
 
-engine::SpritePtr MakeSprite(const std::string& name, int w, int h) {
-  auto s = std::make_shared<engine::Sprite>();
-  s->name = name;
-  s->width = w;
-  s->height = h;
-  return s;
-}
+// The pictures come from the engine's picture factory; their pixels are made
+// on first draw, so headless runs never make them.
+engine::SpritePtr MakeSprite(const std::string& name, int /*w*/, int /*h*/) { return engine::Pictures::Get(name); }
 
 std::shared_ptr<engine::GameObject> BuildTileTemplate() {
   auto t = std::make_shared<engine::GameObject>("GameTile");

@@ -5,15 +5,19 @@
 namespace engine {
 
 void Input::BeginFrame() {
+  // A consumed touch stays consumed until the frame after its release.
+  if (!held_) consumed_ = false;
   down_ = up_ = false;
-  consumed_ = false;
   keys_.clear();
+  text_.clear();
+  wheel_ = {};
   size_t i = 0;
   for (; i < queue_.size(); ++i) {
     const Event& e = queue_[i];
     if (e.type == EventType::PointerDown) {
       if (down_ || up_) break;  // a second press waits for the next frame
       down_ = held_ = true;
+      consumed_ = false;
       pointer_ = e.position;
     } else if (e.type == EventType::PointerUp) {
       // a press is held for at least the frame it happened in
@@ -23,6 +27,10 @@ void Input::BeginFrame() {
       pointer_ = e.position;
     } else if (e.type == EventType::PointerMove) {
       pointer_ = e.position;
+    } else if (e.type == EventType::Wheel) {
+      wheel_ = wheel_ + e.position;
+    } else if (e.type == EventType::Text) {
+      text_.push_back(e.key);
     } else {
       keys_.push_back(e.key);
     }

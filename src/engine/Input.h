@@ -11,11 +11,11 @@ namespace engine {
 
 class Input {
  public:
-  enum class EventType { PointerDown, PointerMove, PointerUp, Key };
+  enum class EventType { PointerDown, PointerMove, PointerUp, Key, Wheel, Text };
   struct Event {
     EventType type;
-    Vec2 position;  // screen pixels, origin top-left
-    std::string key;
+    Vec2 position;  // screen pixels, origin top-left; for Wheel the scroll amount (notches)
+    std::string key;  // key name, or the typed text for Text
   };
 
   void Inject(Event e) { queue_.push_back(std::move(e)); }
@@ -24,6 +24,10 @@ class Input {
   void PointerUp() { Inject({EventType::PointerUp, pointer_, {}}); }
   void PointerUp(Vec2 p) { Inject({EventType::PointerUp, p, {}}); }
   void Key(const std::string& name) { Inject({EventType::Key, {}, name}); }
+  // Mouse wheel notches: y > 0 scrolls up (away from the user).
+  void Wheel(Vec2 notches) { Inject({EventType::Wheel, notches, {}}); }
+  // Typed text (UTF-8), for input fields.
+  void TextInput(const std::string& utf8) { Inject({EventType::Text, {}, utf8}); }
 
   // The input step: applies queued events to this frame's state. One press
   // and one release at most per frame; the rest waits for later frames.
@@ -34,14 +38,27 @@ class Input {
   bool GetMouseButton() const { return held_; }
   Vec2 mousePosition() const { return pointer_; }
   bool GetKeyDown(const std::string& name) const;
-  // Marks this frame's press as used by the interface, so the board ignores it.
+  // Marks the current touch as used by the interface, so the board ignores
+  // it: from the press through the frame of its release.
   void ConsumePointer() { consumed_ = true; }
   bool pointerConsumed() const { return consumed_; }
+  // Wheel notches of this frame.
+  Vec2 mouseScrollDelta() const { return wheel_; }
+  // Text typed in this frame, in order.
+  const std::vector<std::string>& textInput() const { return text_; }
+  const std::vector<std::string>& keysDown() const { return keys_; }
+  // Removes this frame's key presses and typed text (an input field took them).
+  void ConsumeKeys() {
+    keys_.clear();
+    text_.clear();
+  }
 
  private:
   std::vector<Event> queue_;
   std::vector<std::string> keys_;
+  std::vector<std::string> text_;
   Vec2 pointer_;
+  Vec2 wheel_;
   bool down_ = false, up_ = false, held_ = false, consumed_ = false;
 };
 

@@ -155,6 +155,20 @@ float GameObject::rotation() const {
   return r;
 }
 
+bool GameObject::RemoveComponent(Component* component) {
+  auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+  if (!component || it == components_.end()) return false;
+  // Kept alive until its hooks have run, even if a hook removes more.
+  std::shared_ptr<Component> keep = *it;
+  components_.erase(it);
+  if (scene_ && keep->awoken_) {
+    if (keep->enabled && activeInHierarchy()) keep->OnDisable();
+    keep->OnDestroy();
+  }
+  keep->owner_ = nullptr;
+  return true;
+}
+
 void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   components_.push_back(c);

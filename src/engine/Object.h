@@ -174,6 +174,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
       if (includeInactive || ch->activeSelf()) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Takes a component off the object now (its disable and destroy hooks run);
+  // false when the object does not carry it.
+  bool RemoveComponent(Component* component);
+  // Takes the first component of type T off the object.
+  template <class T>
+  bool RemoveComponent() {
+    return RemoveComponent(GetComponent<T>());
+  }
   template <class T>
   Ref<T> RefOf(T* component) const {
     for (auto& c : components_)

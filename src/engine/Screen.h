@@ -27,6 +27,7 @@ class Camera {
  public:
   Vec2 position;              // world point at the centre of the screen
   float orthographicSize = 9.6f;  // half the screen height in world units
+  Color backgroundColor{0.12f, 0.13f, 0.18f, 1};  // what shows where nothing is drawn
 
   // Screen pixels (origin top-left) to world units.
   Vec2 ScreenToWorld(Vec2 px, const Screen& s) const {

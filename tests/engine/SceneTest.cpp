@@ -195,3 +195,21 @@ TEST(Physics2D, CircleFindsEnabledCollidersOfActiveObjectsOnly) {
   EXPECT_EQ(Physics2D::OverlapCircleAll(app.scene(), {10.f, 0.f}, 0.2f).size(), 1u);
   (void)c;
 }
+
+TEST(Scene, RemovedComponentsRunTheirLastHooksAndStopStepping) {
+  LogScope l;
+  Application app;
+  auto* o = app.scene().CreateObject("o");
+  auto* keep = o->AddComponent<Probe>();
+  keep->label = "keep";
+  auto* gone = o->AddComponent<Probe>();
+  gone->label = "gone";
+  app.Step(1 / 60.f);
+  l.log.clear();
+  EXPECT_TRUE(o->RemoveComponent(gone));
+  EXPECT_EQ(l.log, std::vector<std::string>{"gone:destroy"});
+  EXPECT_FALSE(o->RemoveComponent(gone));
+  EXPECT_EQ(o->GetComponent<Probe>(), keep);
+  app.Step(1 / 60.f);
+  EXPECT_EQ(l.log, (std::vector<std::string>{"gone:destroy", "keep:update"}));
+}

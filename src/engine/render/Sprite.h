@@ -1,17 +1,40 @@
-// A picture the game can show: a named image with a pixel size. The drawing
-// backend attaches its texture lazily; headless runs never need one.
+// A picture the game can show: a named image with a size in design units.
+// Its pixels are made on first use (by the picture factory's generator), so
+// headless runs that never draw never pay for them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
 struct Sprite {
   std::string name;
+  // The footprint in design units: what a renderer of this size covers.
   int width = 0, height = 0;
-  // Backend-owned texture or pixel data, created on first draw.
+  // Extra picture around the footprint (soft shadows, glows), design units.
+  Insets pad;
+  // Nine-slice borders in design units; all zero stretches the whole picture.
+  Insets border;
+  // Makes the pixels. The bitmap may have any resolution; it covers the
+  // footprint plus the padding.
+  std::function<Bitmap()> generator;
+
+  // The pixels, made on the first call; nullptr when the sprite has none.
+  const Bitmap* pixels() const;
+  // Design units across the whole bitmap, padding included.
+  float fullWidth() const { return width + pad.left + pad.right; }
+  float fullHeight() const { return height + pad.bottom + pad.top; }
+
+  // Free for a drawing backend.
   mutable std::shared_ptr<void> backendData;
+
+ private:
+  mutable std::shared_ptr<const Bitmap> bitmap_;
+  mutable bool generated_ = false;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -22,7 +22,8 @@ Button* FindButtonByHandler(Scene& scene, const std::string& handler, std::optio
   Button* found = nullptr;
   scene.ForEachActive([&](GameObject& o) {
     for (auto& c : o.components())
-      if (auto* b = dynamic_cast<Button*>(c.get()); b && b->enabled && b->interactable && b->HasHandler(handler, arg))
+      if (auto* b = dynamic_cast<Button*>(c.get());
+          b && b->enabled && b->interactable && b->HasHandler(handler, arg))
         found = b;
   });
   return found;

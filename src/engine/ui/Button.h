@@ -19,10 +19,21 @@ class Button : public ComponentOf<Button> {
     std::function<void()> fn;
   };
   bool interactable = true;
-  // Size of the clickable area in local units, centred on the object.
+  // Size of the clickable area in local units, centred on the object (a
+  // RectTransform on the object gives the area instead).
   Vec2 size{200, 100};
 
-  void AddHandler(std::string name, std::function<void()> fn) { handlers.push_back({std::move(name), {}, std::move(fn)}); }
+  // The look while held and while disabled, applied to the button's subtree.
+  enum class Transition { None, ScaleAndTint } transition = Transition::ScaleAndTint;
+  float pressedScale = 0.93f;
+  Color pressedTint{0.86f, 0.86f, 0.86f, 1};
+  Color disabledTint{0.55f, 0.55f, 0.55f, 1};
+  // Held down by the pointer, and the pointer still over it (set by the event system).
+  bool isPressed = false;
+
+  void AddHandler(std::string name, std::function<void()> fn) {
+    handlers.push_back({std::move(name), {}, std::move(fn)});
+  }
   void AddHandler(std::string name, int arg, std::function<void()> fn) {
     handlers.push_back({std::move(name), arg, std::move(fn)});
   }
@@ -37,6 +48,7 @@ class Button : public ComponentOf<Button> {
 
 // Finds the active, visible, interactable button bound to a handler; the
 // last such in drawing order (the topmost) wins.
-Button* FindButtonByHandler(class Scene& scene, const std::string& handler, std::optional<int> arg = {});
+Button* FindButtonByHandler(class Scene& scene, const std::string& handler,
+                            std::optional<int> arg = {});
 
 }  // namespace engine

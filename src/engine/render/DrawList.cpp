@@ -1,0 +1,210 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+Affine2 WorldToScreenMatrix(const Camera& camera, const Screen& screen) {
+  const float ppu = static_cast<float>(screen.height) / (2.f * camera.orthographicSize);
+  return {ppu,
+          0,
+          0,
+          -ppu,
+          screen.width * 0.5f - camera.position.x * ppu,
+          screen.height * 0.5f + camera.position.y * ppu};
+}
+
+namespace {
+
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+struct WalkState {
+  Affine2 world;
+  int uiLayer = 0, uiOrder = 0;
+  bool spriteOverride = false;
+  int spLayer = 0, spOrder = 0;
+  bool hasCanvas = false;
+  int clip = -1;
+  Color tint = Color::White();
+  bool raycasts = true;
+  bool interactable = true;
+};
+
+class Walker {
+ public:
+  Walker(DrawList& list) : list_(list) {}
+
+  void Walk(GameObject& o, WalkState st) {
+    if (!o.activeSelf()) return;
+    st.world = st.world * o.LocalMatrix();
+    const int index = counter_++;
+
+    if (auto* c = o.GetComponent<Canvas>(); c && c->enabled) {
+      const int layer = SortingLayers::IndexOf(c->sortingLayerName);
+      if (c->overrideSorting) {
+        st.uiLayer = st.spLayer = layer;
+        st.uiOrder = st.spOrder = c->sortingOrder;
+        st.spriteOverride = true;
+        st.hasCanvas = true;
+      } else if (!st.hasCanvas) {
+        st.uiLayer = layer;
+        st.uiOrder = c->sortingOrder;
+        st.hasCanvas = true;
+      }
+    }
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled) {
+      st.tint.a *= std::clamp(g->alpha, 0.f, 1.f);
+      if (!g->blocksRaycasts) st.raycasts = false;
+      if (!g->interactable) st.interactable = false;
+    }
+    if (auto* b = o.GetComponent<Button>();
+        b && b->enabled && b->transition == Button::Transition::ScaleAndTint) {
+      if (!b->interactable || !st.interactable) {
+        st.tint = Mul(st.tint, b->disabledTint);
+      } else if (b->isPressed) {
+        // Shrinks the whole button about its centre, leaving its transform alone.
+        const Rect r = WidgetRect(o, b->size);
+        const Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        const float s = b->pressedScale;
+        st.world = st.world * Affine2{s, 0, 0, s, c.x * (1 - s), c.y * (1 - s)};
+        st.tint = Mul(st.tint, b->pressedTint);
+      }
+    }
+
+    for (auto& comp : o.components()) {
+      if (!comp->enabled) continue;
+      Component* c = comp.get();
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        if (!sr->sprite) continue;
+        const int own = SortingLayers::IndexOf(sr->sortingLayerName);
+        DrawItem& it = Add(DrawItem::Kind::Sprite, c, o, st, index);
+        it.layer = st.spriteOverride ? st.spLayer : own;
+        it.order = st.spriteOverride ? st.spOrder : sr->sortingOrder;
+        it.subOrder = st.spriteOverride ? sr->sortingOrder : 0;
+        it.rect = {-sr->size.x * 0.5f, -sr->size.y * 0.5f, sr->size.x, sr->size.y};
+        it.color = Mul(sr->color, st.tint);
+      } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+        DrawItem::Kind k = DrawItem::Kind::Image;
+        if (dynamic_cast<Text*>(c))
+          k = DrawItem::Kind::Text;
+        else if (dynamic_cast<RawImage*>(c))
+          k = DrawItem::Kind::RawImage;
+        DrawItem& it = Add(k, c, o, st, index);
+        it.rect = WidgetRect(o, g->size);
+        it.color = Mul(g->color, st.tint);
+        it.raycast = g->raycastTarget && st.raycasts;
+      } else if (auto* b = dynamic_cast<Button*>(c)) {
+        AddHit(c, o, st, index, WidgetRect(o, b->size));
+      } else if (auto* f = dynamic_cast<InputField*>(c)) {
+        AddHit(c, o, st, index, WidgetRect(o, f->size));
+      } else if (dynamic_cast<ScrollRect*>(c)) {
+        AddHit(c, o, st, index, WidgetRect(o, {0, 0}));
+      }
+    }
+
+    if (auto* m = o.GetComponent<RectMask>(); m && m->enabled)
+      st.clip = AddClip(WidgetRect(o, m->size), st);
+    for (size_t i = 0; i < o.children().size(); ++i) {
+      auto keep = o.children()[i];
+      Walk(*keep, st);
+    }
+  }
+
+ private:
+  DrawItem& Add(DrawItem::Kind k, const Component* c, GameObject& o, const WalkState& st,
+                int index) {
+    DrawItem it;
+    it.kind = k;
+    it.source = c;
+    it.object = &o;
+    it.layer = st.uiLayer;
+    it.order = st.uiOrder;
+    it.index = index;
+    it.world = st.world;
+    it.clip = st.clip;
+    list_.items.push_back(it);
+    return list_.items.back();
+  }
+
+  void AddHit(const Component* c, GameObject& o, const WalkState& st, int index, Rect r) {
+    if (!st.raycasts) return;
+    DrawItem& it = Add(DrawItem::Kind::HitArea, c, o, st, index);
+    it.rect = r;
+    it.raycast = true;
+  }
+
+  int AddClip(Rect r, const WalkState& st) {
+    const Affine2 m = list_.worldToScreen * st.world;
+    const Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
+                       m.Apply({r.x, r.y + r.height}), m.Apply({r.x + r.width, r.y + r.height})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
+    }
+    if (st.clip >= 0) {
+      const Rect& o = list_.clips[st.clip];
+      x0 = std::max(x0, o.x);
+      y0 = std::max(y0, o.y);
+      x1 = std::min(x1, o.x + o.width);
+      y1 = std::min(y1, o.y + o.height);
+    }
+    list_.clips.push_back({x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)});
+    return static_cast<int>(list_.clips.size()) - 1;
+  }
+
+  DrawList& list_;
+  int counter_ = 0;
+};
+
+}  // namespace
+
+void DrawList::Build(const Scene& scene, const Screen& screen, const Camera& camera) {
+  items.clear();
+  clips.clear();
+  worldToScreen = WorldToScreenMatrix(camera, screen);
+  screenWidth = screen.width;
+  screenHeight = screen.height;
+  Walker w(*this);
+  WalkState st;
+  for (size_t i = 0; i < scene.root()->children().size(); ++i) {
+    auto keep = scene.root()->children()[i];
+    w.Walk(*keep, st);
+  }
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.subOrder != b.subOrder) return a.subOrder < b.subOrder;
+    return a.index < b.index;
+  });
+}
+
+const DrawItem* DrawList::HitTest(Vec2 p) const {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->raycast) continue;
+    if (it->clip >= 0 && !clips[it->clip].Contains(p)) continue;
+    const Affine2 m = worldToScreen * it->world;
+    if (m.a * m.d - m.b * m.c == 0) continue;  // scaled to nothing
+    const Vec2 local = m.Inverse().Apply(p);
+    const Rect& r = it->rect;
+    if (local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height)
+      return &*it;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

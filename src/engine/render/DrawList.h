@@ -1,0 +1,58 @@
+// The scene draw pass: every SpriteRenderer, Image, RawImage and Text of the
+// active objects, in drawing order. The same list answers the interface's
+// pointer hit tests, so what is drawn on top is what gets the press.
+//
+// Order: sorting layer (SortingLayers), then sorting order, then hierarchy
+// order (depth first, parents before children, siblings in order).
+// - A SpriteRenderer uses its own layer and order.
+// - Widgets use the layer and order of the nearest Canvas above them (none:
+//   the first layer, order 0).
+// - Under a Canvas with overrideSorting, everything (sprites too) takes the
+//   canvas's layer and order; within it sprites keep their own order and
+//   widgets count as order 0.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Scene;
+class Screen;
+class Camera;
+
+struct DrawItem {
+  enum class Kind : uint8_t { Sprite, Image, RawImage, Text, HitArea };
+  Kind kind = Kind::Sprite;
+  const Component* source =
+      nullptr;  // the SpriteRenderer, Image, RawImage or Text (or the hit area's component)
+  GameObject* object = nullptr;
+  int layer = 0, order = 0, subOrder = 0, index = 0;  // the sort key, in this order
+  Affine2 world;                                      // local units to world units
+  Rect rect;                                          // the covered rectangle, local units
+  Color color;           // the widget's colour with fades and button looks applied
+  int clip = -1;         // index into DrawList::clips, -1 for none
+  bool raycast = false;  // takes part in pointer hit tests
+};
+
+class DrawList {
+ public:
+  // Collects and sorts the drawables of the active objects of the scene.
+  void Build(const Scene& scene, const Screen& screen, const Camera& camera);
+
+  // The topmost raycast item under a screen point, or nullptr.
+  const DrawItem* HitTest(Vec2 screenPos) const;
+
+  std::vector<DrawItem> items;
+  std::vector<Rect> clips;  // screen pixels, origin top-left
+  Affine2 worldToScreen;    // world units to screen pixels
+  int screenWidth = 0, screenHeight = 0;
+};
+
+// The camera's mapping from world units to screen pixels (origin top-left, y down).
+Affine2 WorldToScreenMatrix(const Camera& camera, const Screen& screen);
+
+}  // namespace engine

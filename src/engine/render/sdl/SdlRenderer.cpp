@@ -1,0 +1,598 @@
+#include "engine/render/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/sdl/SurfaceUtil.h"
+#include "engine/render/sdl/TextRaster.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kRadToDeg = 57.2957795f;
+
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Screen-space facts of an item's transform.
+struct Placement {
+  Affine2 m;
+  float sx = 0, sy = 0, angle = 0;
+  bool flip = false;
+};
+
+Placement Place(const DrawItem& it, const DrawList& list) {
+  Placement p;
+  p.m = list.worldToScreen * it.world;
+  p.sx = std::sqrt(p.m.a * p.m.a + p.m.c * p.m.c);
+  p.sy = std::sqrt(p.m.b * p.m.b + p.m.d * p.m.d);
+  p.angle = std::atan2(p.m.c, p.m.a) * kRadToDeg;
+  // The camera flips y, so an ordinary object has a negative determinant here.
+  p.flip = p.m.a * p.m.d - p.m.b * p.m.c > 0;
+  return p;
+}
+
+bool IsWhite(Color c) {
+  return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f && c.a >= 0.999f;
+}
+
+}  // namespace
+
+size_t SdlRenderer::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<const void*>()(k.sprite);
+  auto mix = [&](uint64_t v) {
+    h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix(static_cast<uint64_t>(k.w) << 32 | static_cast<uint32_t>(k.h));
+  mix(static_cast<uint64_t>(k.tint) << 32 | k.mode);
+  return h;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software) {
+  const uint32_t px = 0xffffffff;
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (white_) {
+    SDL_UpdateTexture(white_, nullptr, &px, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+SdlRenderer::~SdlRenderer() {
+  ReleaseTextures();
+}
+
+void SdlRenderer::ReleaseTextures() {
+  for (auto& [k, e] : pictures_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : texts_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  pictures_.clear();
+  texts_.clear();
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
+  stats_.cacheBytes = 0;
+}
+
+int SdlRenderer::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlRenderer::Begin(Color clear) {
+  ++frame_;
+  stats_.drawn = stats_.prepared = stats_.textsMade = 0;
+  currentClip_ = -2;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  hasClip_ = false;
+  const uint32_t c = PackColor(clear) | 0xff000000u;
+  if (target_ && software_) {
+    FlushSdl();
+    SoftFill(Target(), 0, 0, target_->w, target_->h, c);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, (c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff, 255);
+  SDL_RenderClear(renderer_);
+  sdlDirty_ = true;
+}
+
+void SdlRenderer::End() {
+  Evict();
+  SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlRenderer::Upload(const Bitmap& b) {
+  if (b.empty()) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     b.width, b.height);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, b.pixels.data(), b.width * 4);
+  SDL_SetTextureBlendMode(t, b.IsOpaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(Entry& e, const Bitmap& b) {
+  if (target_ && software_) {
+    e.soft = std::make_shared<SoftPicture>(MakeSoftPicture(b));
+    e.bytes = e.soft->bytes();
+    return nullptr;
+  }
+  e.bytes = static_cast<size_t>(b.width) * b.height * 4;
+  return Upload(b);
+}
+
+SDL_Texture* SdlRenderer::TextureOf(Entry& e) {
+  if (!e.texture && e.soft) {
+    // A rotated draw on the fast path: SDL needs a texture after all.
+    e.texture = Upload(StraightPixels(*e.soft));
+    e.bytes += static_cast<size_t>(e.w) * e.h * 4;
+    stats_.cacheBytes += static_cast<size_t>(e.w) * e.h * 4;
+  }
+  return e.texture;
+}
+
+SoftTarget SdlRenderer::Target() const {
+  SoftTarget t;
+  t.pixels = static_cast<uint32_t*>(target_->pixels);
+  t.width = target_->w;
+  t.height = target_->h;
+  t.pitch = target_->pitch / 4;
+  if (hasClip_) {
+    t.clipX0 = std::max(0, clipRect_.x);
+    t.clipY0 = std::max(0, clipRect_.y);
+    t.clipX1 = std::min(t.width, clipRect_.x + clipRect_.w);
+    t.clipY1 = std::min(t.height, clipRect_.y + clipRect_.h);
+  } else {
+    t.clipX1 = t.width;
+    t.clipY1 = t.height;
+  }
+  return t;
+}
+
+void SdlRenderer::FlushSdl() {
+  if (!sdlDirty_) return;
+  SDL_RenderFlush(renderer_);
+  sdlDirty_ = false;
+}
+
+void SdlRenderer::BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod) {
+  const bool rotated = std::fabs(angle) > 0.01f && std::fabs(std::fabs(angle) - 360.f) > 0.01f;
+  if (e.soft && !rotated && !flip && mod.r >= 0.999f && mod.g >= 0.999f && mod.b >= 0.999f) {
+    FlushSdl();
+    const int x = static_cast<int>(std::lround(c.x - static_cast<float>(e.w) * 0.5f));
+    const int y = static_cast<int>(std::lround(c.y - static_cast<float>(e.h) * 0.5f));
+    SoftBlit(Target(), *e.soft, x, y,
+             static_cast<uint32_t>(std::clamp(mod.a, 0.f, 1.f) * 255.f + 0.5f));
+    ++stats_.drawn;
+    return;
+  }
+  Blit(TextureOf(e), c, static_cast<float>(e.w), static_cast<float>(e.h), angle, flip, mod);
+}
+
+SdlRenderer::Entry* SdlRenderer::Source(const SpritePtr& sprite, const Bitmap& src) {
+  const Key key{sprite.get(), -1, -1, 0xffffffffu, 0};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    Entry e;
+    e.texture = Upload(src);
+    e.w = src.width;
+    e.h = src.height;
+    e.owner = sprite;
+    e.bytes = static_cast<size_t>(src.width) * src.height * 4;
+    stats_.cacheBytes += e.bytes;
+    it = pictures_.emplace(key, std::move(e)).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h,
+                                          bool sliced, Rect uv, uint32_t tint, float pxPerDesign) {
+  const bool fullUv = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+  uint32_t mode = sliced ? 1u : 0u;
+  if (!fullUv)
+    mode = 2u + ((FloatBits(uv.x) * 31u + FloatBits(uv.y)) * 31u + FloatBits(uv.width)) * 31u +
+           FloatBits(uv.height);
+  const Key key{sprite.get(), w, h, tint, mode};
+  auto it = pictures_.find(key);
+  if (it != pictures_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  Bitmap b;
+  std::shared_ptr<const Bitmap> keep;
+  if (tint != 0xffffffffu) {
+    // A tint (a fade runs through many) starts from the untinted picture of
+    // this size instead of resampling again.
+    const Entry* base = Prepared(sprite, src, w, h, sliced, uv, 0xffffffffu, pxPerDesign);
+    if (base->scaled) b = *base->scaled;
+  }
+  if (b.empty()) {
+    if (sliced) {
+      const float density = static_cast<float>(src.width) / std::max(sprite->fullWidth(), 1.f);
+      const Insets bp{(sprite->pad.left + sprite->border.left) * density,
+                      (sprite->pad.bottom + sprite->border.bottom) * density,
+                      (sprite->pad.right + sprite->border.right) * density,
+                      (sprite->pad.top + sprite->border.top) * density};
+      b = ResampleSliced(src, bp, pxPerDesign / density, w, h);
+    } else {
+      const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width,
+                        uv.height * src.height};
+      b = Resample(src, region, w, h);
+    }
+    if (software_ && tint == 0xffffffffu) keep = std::make_shared<const Bitmap>(b);
+  }
+  if (tint != 0xffffffffu) Tint(b, UnpackColor(tint));
+  ++stats_.prepared;
+  Entry e;
+  e.texture = MakeTexture(e, b);
+  e.w = w;
+  e.h = h;
+  e.owner = sprite;
+  e.lastUsed = frame_;
+  if (keep) {
+    e.bytes += keep->pixels.size() * 4;
+    e.scaled = std::move(keep);
+  }
+  stats_.cacheBytes += e.bytes;
+  return &pictures_.emplace(key, std::move(e)).first->second;
+}
+
+void SdlRenderer::Evict() {
+  auto sweep = [&](auto& map, auto&& expired) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (expired(it->second)) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        stats_.cacheBytes -= it->second.bytes;
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  // Pictures of sprites that are gone, and anything unused for a while.
+  sweep(pictures_, [&](const Entry& e) { return e.owner.expired() || e.lastUsed < frame_ - 120; });
+  sweep(texts_, [&](const Entry& e) { return e.lastUsed < frame_ - 120; });
+  if (stats_.cacheBytes <= budget_) return;
+  // Over budget: drop what this frame did not use, oldest first.
+  std::vector<std::pair<int64_t, size_t>> ages;
+  for (auto& [k, e] : pictures_)
+    if (e.lastUsed < frame_) ages.push_back({e.lastUsed, e.bytes});
+  for (auto& [k, e] : texts_)
+    if (e.lastUsed < frame_) ages.push_back({e.lastUsed, e.bytes});
+  std::sort(ages.begin(), ages.end());
+  const size_t over = stats_.cacheBytes - budget_;
+  size_t freed = 0;
+  int64_t cutoff = frame_ - 120;
+  for (auto& [age, bytes] : ages) {
+    cutoff = age + 1;
+    freed += bytes;
+    if (freed >= over) break;
+  }
+  sweep(pictures_, [&](const Entry& e) { return e.lastUsed < cutoff; });
+  sweep(texts_, [&](const Entry& e) { return e.lastUsed < cutoff; });
+}
+
+void SdlRenderer::SetClip(const DrawList& list, int clip) {
+  if (clip == currentClip_) return;
+  currentClip_ = clip;
+  sdlDirty_ = true;
+  if (clip < 0) {
+    hasClip_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& c = list.clips[clip];
+  const SDL_Rect r{
+      static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+      std::max(0, static_cast<int>(std::ceil(c.x + c.width)) - static_cast<int>(std::floor(c.x))),
+      std::max(0, static_cast<int>(std::ceil(c.y + c.height)) - static_cast<int>(std::floor(c.y)))};
+  SDL_RenderSetClipRect(renderer_, &r);
+  clipRect_ = r;
+  hasClip_ = true;
+}
+
+void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bool flip,
+                       Color mod) {
+  if (!t) return;
+  const uint32_t m = PackColor(mod);
+  SDL_SetTextureColorMod(t, (m >> 16) & 0xff, (m >> 8) & 0xff, m & 0xff);
+  SDL_SetTextureAlphaMod(t, m >> 24);
+  // Whole pixels: SDL's software path otherwise rescales by a pixel.
+  const SDL_FRect dst{std::round(c.x - w * 0.5f), std::round(c.y - h * 0.5f), w, h};
+  const bool rotated = std::fabs(angle) > 0.01f && std::fabs(std::fabs(angle) - 360.f) > 0.01f;
+  if (!rotated && !flip)
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  sdlDirty_ = true;
+  ++stats_.drawn;
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite,
+                              bool sliced, bool preserveAspect, Rect uv) {
+  const Bitmap* bmp = sprite->pixels();
+  if (!bmp) return;
+  const Placement p = Place(it, list);
+  const float sw =
+      sprite->width > 0 ? static_cast<float>(sprite->width) : static_cast<float>(bmp->width);
+  const float sh =
+      sprite->height > 0 ? static_cast<float>(sprite->height) : static_cast<float>(bmp->height);
+  Rect fr = it.rect;
+  if (preserveAspect && !sliced) {
+    const float k = std::min(fr.width / sw, fr.height / sh);
+    fr = {fr.x + (fr.width - sw * k) * 0.5f, fr.y + (fr.height - sh * k) * 0.5f, sw * k, sh * k};
+  }
+  // Local units per design unit of the picture: a sliced picture keeps its borders at design size.
+  const float kx = sliced ? 1.f : fr.width / sw, ky = sliced ? 1.f : fr.height / sh;
+  const Insets& pad = sprite->pad;
+  const Rect full{fr.x - pad.left * kx, fr.y - pad.bottom * ky,
+                  fr.width + (pad.left + pad.right) * kx, fr.height + (pad.bottom + pad.top) * ky};
+  const Vec2 c = p.m.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
+  const float W = full.width * p.sx, H = full.height * p.sy;
+  if (W < 0.5f || H < 0.5f) return;
+  const float reach = 0.5f * std::sqrt(W * W + H * H);
+  const float sw2 = static_cast<float>(list.screenWidth),
+              shh = static_cast<float>(list.screenHeight);
+  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > sw2 || c.y - reach > shh) return;
+  SetClip(list, it.clip);
+  const int wi = std::max(1, static_cast<int>(std::lround(W))),
+            hi = std::max(1, static_cast<int>(std::lround(H)));
+  // Far larger than the screen (a zoom tween): stretch the original instead of resampling.
+  if (wi > 4 * static_cast<int>(sw2) + 256 || hi > 4 * static_cast<int>(shh) + 256) {
+    Blit(Source(sprite, *bmp)->texture, c, W, H, p.angle, p.flip, it.color);
+    return;
+  }
+  const bool fullUv = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+  if (software_) {
+    const uint32_t tint = IsWhite(it.color) ? 0xffffffffu : PackColor(it.color);
+    Entry* e = Prepared(sprite, *bmp, wi, hi, sliced, uv, tint, std::min(p.sx, p.sy));
+    BlitEntry(*e, c, p.angle, p.flip, Color::White());
+    return;
+  }
+  // A GPU filters well enough unless the picture is shrunk a lot.
+  if (!sliced && fullUv && wi >= bmp->width * 3 / 4 && hi >= bmp->height * 3 / 4) {
+    Blit(Source(sprite, *bmp)->texture, c, W, H, p.angle, p.flip, it.color);
+    return;
+  }
+  Entry* e = Prepared(sprite, *bmp, wi, hi, sliced, uv, 0xffffffffu, std::min(p.sx, p.sy));
+  Blit(e->texture, c, W, H, p.angle, p.flip, it.color);
+}
+
+void SdlRenderer::DrawSolid(const DrawItem& it, const DrawList& list) {
+  const Placement p = Place(it, list);
+  const Rect& r = it.rect;
+  const Vec2 c = p.m.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  const float W = r.width * p.sx, H = r.height * p.sy;
+  if (W < 0.5f || H < 0.5f) return;
+  SetClip(list, it.clip);
+  const bool rotated = std::fabs(p.angle) > 0.01f && std::fabs(std::fabs(p.angle) - 180.f) > 0.01f;
+  if (rotated) {
+    Blit(white_, c, W, H, p.angle, false, it.color);
+    return;
+  }
+  const uint32_t m = PackColor(it.color);
+  if (target_ && software_) {
+    FlushSdl();
+    SoftFill(Target(), static_cast<int>(std::lround(c.x - W * 0.5f)),
+             static_cast<int>(std::lround(c.y - H * 0.5f)), static_cast<int>(std::lround(W)),
+             static_cast<int>(std::lround(H)), m);
+    ++stats_.drawn;
+    return;
+  }
+  sdlDirty_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_,
+                             (m >> 24) == 0xff ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, (m >> 16) & 0xff, (m >> 8) & 0xff, m & 0xff, m >> 24);
+  const SDL_FRect dst{std::round(c.x - W * 0.5f), std::round(c.y - H * 0.5f), std::round(W),
+                      std::round(H)};
+  SDL_RenderFillRectF(renderer_, &dst);
+  ++stats_.drawn;
+}
+
+void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
+  const auto* t = static_cast<const Text*>(it.source);
+  if (t->text.empty()) return;
+  const Placement p = Place(it, list);
+  const float fontPx = static_cast<float>(t->fontSize) * p.sy;
+  if (fontPx < 2.f || p.sx <= 0) return;
+  bool outline = t->outline;
+  Color oc = t->outlineColor;
+  float ow = t->outlineWidth;
+  if (const auto* o = it.object->GetComponent<Outline>(); o && o->enabled) {
+    outline = true;
+    oc = o->effectColor;
+    ow = o->effectDistance;
+  }
+  const Rect& r = it.rect;
+  const float wrapW = t->wrap ? r.width * p.sx : 0.f;
+  const Color base{it.color.r, it.color.g, it.color.b, 1};
+  // Everything that changes the picture; alpha is applied when drawing.
+  std::string key = t->text;
+  key += '\x1f';
+  for (float v : {fontPx * 4.f, static_cast<float>(t->bold), static_cast<float>(t->richText),
+                  static_cast<float>(t->align), wrapW, t->lineSpacing * 100.f,
+                  static_cast<float>(outline), outline ? ow * p.sy * 4.f : 0.f})
+    key += std::to_string(static_cast<long>(std::lround(v))) + ',';
+  key += std::to_string(PackColor(base)) + ',' + std::to_string(outline ? PackColor(oc) : 0u);
+  auto found = texts_.find(key);
+  if (found == texts_.end()) {
+    TextRasterSpec spec;
+    spec.lines = ParseRichText(t->text, TextStyle{static_cast<float>(t->fontSize), t->bold, base},
+                               t->richText);
+    spec.scale = p.sy;
+    spec.wrapWidth = wrapW;
+    spec.align = static_cast<int>(t->align);
+    spec.lineSpacing = t->lineSpacing;
+    spec.outline = outline;
+    spec.outlineColor = oc;
+    spec.outlineWidth = ow;
+    const Bitmap b = RasterizeText(spec);
+    ++stats_.textsMade;
+    Entry e;
+    e.texture = MakeTexture(e, b);
+    e.w = b.width;
+    e.h = b.height;
+    stats_.cacheBytes += e.bytes;
+    found = texts_.emplace(key, std::move(e)).first;
+  }
+  Entry& e = found->second;
+  e.lastUsed = frame_;
+  if (!e.texture && !e.soft) return;
+  // Place the picture in the box (local units), the outline margin outside the box.
+  const float o = outline ? std::max(1.f, std::round(ow * p.sy)) : 0.f;
+  float k = 1;
+  if (t->shrinkToFit) {
+    const float boxW = r.width * p.sx + 2 * o, boxH = r.height * p.sy + 2 * o;
+    k = std::min({1.f, boxW / static_cast<float>(e.w), boxH / static_cast<float>(e.h)});
+  }
+  const float lw = static_cast<float>(e.w) * k / p.sx, lh = static_cast<float>(e.h) * k / p.sy;
+  const float ox = o / p.sx, oy = o / p.sy;
+  float lx = r.x + (r.width - lw) * 0.5f;
+  if (t->align == Text::Align::Left) lx = r.x - ox;
+  if (t->align == Text::Align::Right) lx = r.x + r.width - lw + ox;
+  float ly = r.y + (r.height - lh) * 0.5f;
+  if (t->valign == Text::VAlign::Top) ly = r.y + r.height - lh + oy;
+  if (t->valign == Text::VAlign::Bottom) ly = r.y - oy;
+  const Vec2 c = p.m.Apply({lx + lw * 0.5f, ly + lh * 0.5f});
+  SetClip(list, it.clip);
+  if (k == 1)
+    BlitEntry(e, c, p.angle, p.flip, Color{1, 1, 1, it.color.a});
+  else
+    Blit(TextureOf(e), c, static_cast<float>(e.w) * k, static_cast<float>(e.h) * k, p.angle, p.flip,
+         Color{1, 1, 1, it.color.a});
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+  for (const DrawItem& it : list.items) {
+    if (it.color.a <= 0.002f) continue;
+    switch (it.kind) {
+      case DrawItem::Kind::Sprite: {
+        const auto* sr = static_cast<const SpriteRenderer*>(it.source);
+        if (sr->sprite) DrawPicture(it, list, sr->sprite, false, false, {0, 0, 1, 1});
+        break;
+      }
+      case DrawItem::Kind::Image: {
+        const auto* img = static_cast<const Image*>(it.source);
+        if (!img->sprite)
+          DrawSolid(it, list);
+        else
+          DrawPicture(it, list, img->sprite,
+                      img->type == Image::Type::Sliced && !img->sprite->border.IsZero(),
+                      img->preserveAspect, {0, 0, 1, 1});
+        break;
+      }
+      case DrawItem::Kind::RawImage: {
+        const auto* raw = static_cast<const RawImage*>(it.source);
+        if (!raw->texture)
+          DrawSolid(it, list);
+        else
+          DrawPicture(it, list, raw->texture, false, false, raw->uvRect);
+        break;
+      }
+      case DrawItem::Kind::Text:
+        DrawText(it, list);
+        break;
+      case DrawItem::Kind::HitArea:
+        break;
+    }
+  }
+}
+
+bool SdlRenderer::SavePng(const std::string& path, std::string& error) {
+  const int w = width(), h = height();
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!s || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                 s->pitch) != 0) {
+    error = std::string("could not read the frame: ") + SDL_GetError();
+    return false;
+  }
+  if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+    error = "could not write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ offscreen ----
+
+SdlOffscreenRenderer::SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
+    : SdlRenderer(renderer, true), surface_(surface) {
+  target_ = surface;
+}
+
+std::unique_ptr<SdlOffscreenRenderer> SdlOffscreenRenderer::Create(int width, int height,
+                                                                   std::string& error) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    error = "offscreen size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is out of range";
+    return nullptr;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    error = std::string("no memory for the offscreen picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  if (!r) {
+    error = std::string("the software renderer could not start: ") + SDL_GetError();
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlOffscreenRenderer>(new SdlOffscreenRenderer(surface, r));
+}
+
+SdlOffscreenRenderer::~SdlOffscreenRenderer() {
+  ReleaseTextures();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+void SdlOffscreenRenderer::End() {
+  SdlRenderer::End();
+  SDL_RenderFlush(renderer_);
+}
+
+bool SdlOffscreenRenderer::SavePng(const std::string& path, std::string& error) {
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    error = "could not write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+Bitmap SdlOffscreenRenderer::Pixels() const {
+  SDL_RenderFlush(renderer_);
+  return ToBitmap(surface_);
+}
+
+// ------------------------------------------------------------ factories ----
+
+std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error) {
+  return SdlOffscreenRenderer::Create(width, height, error);
+}
+
+}  // namespace engine

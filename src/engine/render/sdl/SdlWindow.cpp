@@ -1,0 +1,300 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/Window.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SurfaceUtil.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdlRenderer = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  DrawList list;
+  bool vsync = false;
+  bool minimized = false;
+  int refreshRate = 60;
+  std::string screenshotPath;
+  bool screenshotWritten = false;
+  bool haveFinger = false;
+  SDL_FingerID finger = 0;
+
+  ~Impl() {
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void PixelSize(int& w, int& h) const { SDL_GetRendererOutputSize(sdlRenderer, &w, &h); }
+
+  // Window points to drawable pixels (they differ on HiDPI screens).
+  Vec2 ToPixels(float x, float y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    PixelSize(pw, ph);
+    return {x * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
+            y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
+  }
+};
+
+namespace {
+
+std::string KeyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_ESCAPE:
+      return "escape";
+    case SDLK_RETURN:
+      return "return";
+    case SDLK_KP_ENTER:
+      return "enter";
+    case SDLK_BACKSPACE:
+      return "backspace";
+    case SDLK_TAB:
+      return "tab";
+    case SDLK_F11:
+      return "f11";
+    default:
+      break;
+  }
+  std::string n = SDL_GetKeyName(k);
+  for (char& c : n)
+    c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n;
+}
+
+void ApplySize(Application& app, Window::Impl& impl, Window& w) {
+  int pw = 0, ph = 0;
+  impl.PixelSize(pw, ph);
+  if (pw <= 0 || ph <= 0) return;
+  if (pw == app.screen().width && ph == app.screen().height) return;
+  app.screen().SetSize(pw, ph);
+  if (w.onResize) w.onResize(pw, ph);
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // Touches arrive as touches; the mouse events SDL makes from them are dropped below.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() +
+            "); run with --headless, or under xvfb-run";
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  int w = o.width, h = o.height;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    impl->refreshRate = mode.refresh_rate;
+  if (w <= 0 || h <= 0) {
+    // A 9:16 portrait window that fits the usable part of the display.
+    SDL_Rect usable{0, 0, 1080, 1920};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1080, 1920};
+    h = std::max(320, std::min(1920, static_cast<int>(static_cast<float>(usable.h) * 0.92f)));
+    w = h * 9 / 16;
+    if (w > usable.w) {
+      w = std::max(180, usable.w);
+      h = w * 16 / 9;
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  w, h, flags);
+  if (!impl->window) {
+    error = std::string("the window could not be opened: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(impl->window, 180, 320);
+  impl->sdlRenderer =
+      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!impl->sdlRenderer)
+    impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->sdlRenderer) {
+    error = std::string("no renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(impl->sdlRenderer, &info);
+  const bool software =
+      (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
+  // The window's icon: the apple tile.
+  if (const Bitmap* icon = Pictures::Get("tile_1")->pixels()) {
+    const Bitmap small = Resample(*icon, 64, 64);
+    SurfacePtr s = WrapBitmap(small);
+    if (s) SDL_SetWindowIcon(impl->window, s.get());
+  }
+  SDL_StartTextInput();
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+void Window::PumpEvents(Application& app) {
+  Impl& m = *impl_;
+  Input& in = app.input();
+  ApplySize(app, m, *this);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        app.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            ApplySize(app, m, *this);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            m.minimized = true;
+            app.SetApplicationPaused(true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (m.minimized) {
+              m.minimized = false;
+              app.SetApplicationPaused(false);
+            }
+            ApplySize(app, m, *this);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          in.PointerDown(
+              m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          in.PointerUp(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          in.PointerMove(
+              m.ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEWHEEL: {
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+          dx = -dx;
+          dy = -dy;
+        }
+        in.Wheel({dx, dy});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // The first finger on the screen is the primary pointer.
+        if (e.type == SDL_FINGERDOWN && !m.haveFinger) {
+          m.haveFinger = true;
+          m.finger = e.tfinger.fingerId;
+        } else if (!m.haveFinger || e.tfinger.fingerId != m.finger) {
+          break;
+        }
+        int pw = 0, ph = 0;
+        m.PixelSize(pw, ph);
+        const Vec2 p{e.tfinger.x * static_cast<float>(pw), e.tfinger.y * static_cast<float>(ph)};
+        if (e.type == SDL_FINGERDOWN) in.PointerDown(p);
+        if (e.type == SDL_FINGERMOTION) in.PointerMove(p);
+        if (e.type == SDL_FINGERUP) {
+          in.PointerUp(p);
+          m.haveFinger = false;
+        }
+        break;
+      }
+      case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        // Held keys repeat only where repeating means something (deleting text).
+        if (!e.key.repeat || k == SDLK_BACKSPACE) in.Key(KeyName(k));
+        break;
+      }
+      case SDL_TEXTINPUT:
+        in.TextInput(e.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Window::Draw(Application& app) {
+  Impl& m = *impl_;
+  if (m.minimized) return;
+  SdlRenderer& r = *m.renderer;
+  Screen screen = app.screen();
+  screen.width = r.width();
+  screen.height = r.height();
+  UpdateLayout(app.scene(), app.screen(), app.camera());
+  m.list.Build(app.scene(), screen, app.camera());
+  r.Begin(app.camera().backgroundColor);
+  r.Draw(m.list);
+  if (!m.screenshotPath.empty()) {
+    std::string error;
+    m.screenshotWritten = r.SavePng(m.screenshotPath, error);
+    if (!m.screenshotWritten) Log::Error("screenshot: " + error);
+    m.screenshotPath.clear();
+  }
+  r.End();
+}
+
+void Window::RequestScreenshot(const std::string& path) {
+  impl_->screenshotPath = path;
+}
+bool Window::screenshotWritten() const {
+  return impl_->screenshotWritten;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(impl_->window, width, height);
+}
+
+bool Window::minimized() const {
+  return impl_->minimized;
+}
+bool Window::vsync() const {
+  return impl_->vsync;
+}
+int Window::refreshRate() const {
+  return impl_->refreshRate;
+}
+int Window::pixelWidth() const {
+  return impl_->renderer->width();
+}
+int Window::pixelHeight() const {
+  return impl_->renderer->height();
+}
+Renderer& Window::renderer() {
+  return *impl_->renderer;
+}
+
+std::string Window::rendererName() const {
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(impl_->sdlRenderer, &info);
+  return info.name;
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/render/sdl/SoftBlit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+inline uint32_t MulDiv255(uint32_t x, uint32_t a) {
+  const uint32_t t = x * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  return (a << 24) | (MulDiv255((p >> 16) & 0xff, a) << 16) | (MulDiv255((p >> 8) & 0xff, a) << 8) |
+         MulDiv255(p & 0xff, a);
+}
+
+// d = s + d * (1 - sa), on the two channel pairs at once.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  const uint32_t inv = 255 - (s >> 24);
+  uint32_t rb = (d & 0x00ff00ff) * inv + 0x00800080;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+  uint32_t ag = ((d >> 8) & 0x00ff00ff) * inv + 0x00800080;
+  ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
+  return s + (rb | ag);
+}
+
+inline uint32_t Scale(uint32_t s, uint32_t k) {
+  uint32_t rb = (s & 0x00ff00ff) * k + 0x00800080;
+  rb = ((rb + ((rb >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+  uint32_t ag = ((s >> 8) & 0x00ff00ff) * k + 0x00800080;
+  ag = (ag + ((ag >> 8) & 0x00ff00ff)) & 0xff00ff00;
+  return rb | ag;
+}
+
+// dst[i] = src[i] * k + dst[i] * (1 - alpha(src[i] * k)) for n pixels; k 0..255.
+void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t k) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+  const __m128i kk = _mm_set1_epi16(static_cast<short>(k));
+  auto div255 = [&](__m128i v) {  // (v + 128) / 255 for 16-bit lanes holding products
+    v = _mm_add_epi16(v, c128);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (k != 255) {
+      __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), kk));
+      __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), kk));
+      s = _mm_packus_epi16(lo, hi);
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i inv = _mm_sub_epi16(c255, a);
+    const __m128i lo =
+        div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inv, inv)));
+    const __m128i hi =
+        div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inv, inv)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = Over(k == 255 ? src[i] : Scale(src[i], k), dst[i]);
+}
+
+}  // namespace
+
+SoftPicture MakeSoftPicture(const Bitmap& b) {
+  SoftPicture p;
+  p.width = b.width;
+  p.height = b.height;
+  p.pixels.resize(b.pixels.size());
+  p.rowStart.reserve(static_cast<size_t>(b.height) + 1);
+  for (int y = 0; y < b.height; ++y) {
+    p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+    int x = 0;
+    while (x < b.width) {
+      const uint32_t a = b.at(x, y) >> 24;
+      if (a == 0) {
+        p.pixels[static_cast<size_t>(y) * b.width + x] = 0;
+        ++x;
+        continue;
+      }
+      const bool opaque = a == 255;
+      const int start = x;
+      while (x < b.width && x - start < 65535) {
+        const uint32_t px = b.at(x, y);
+        const uint32_t pa = px >> 24;
+        if (pa == 0 || (pa == 255) != opaque) break;
+        p.pixels[static_cast<size_t>(y) * b.width + x] = Premultiply(px);
+        ++x;
+      }
+      p.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start), opaque});
+    }
+  }
+  p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+  return p;
+}
+
+Bitmap StraightPixels(const SoftPicture& p) {
+  Bitmap b(p.width, p.height);
+  for (size_t i = 0; i < p.pixels.size(); ++i) {
+    const uint32_t s = p.pixels[i], a = s >> 24;
+    if (a == 0) continue;
+    auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    b.pixels[i] =
+        (a << 24) | (un((s >> 16) & 0xff) << 16) | (un((s >> 8) & 0xff) << 8) | un(s & 0xff);
+  }
+  return b;
+}
+
+void SoftBlit(const SoftTarget& t, const SoftPicture& p, int x, int y, uint32_t opacity) {
+  if (opacity == 0) return;
+  const int y0 = std::max(y, t.clipY0), y1 = std::min(y + p.height, t.clipY1);
+  const int cx0 = t.clipX0 - x, cx1 = t.clipX1 - x;  // clip in picture columns
+  for (int yy = y0; yy < y1; ++yy) {
+    const int row = yy - y;
+    const uint32_t* src = &p.pixels[static_cast<size_t>(row) * p.width];
+    uint32_t* dst = t.pixels + static_cast<size_t>(yy) * t.pitch + x;
+    for (uint32_t r = p.rowStart[row]; r < p.rowStart[row + 1]; ++r) {
+      const SoftPicture::Run& run = p.runs[r];
+      const int a = std::max<int>(run.x, cx0), b = std::min<int>(run.x + run.len, cx1);
+      if (a >= b) continue;
+      if (opacity == 255 && run.opaque)
+        std::memcpy(dst + a, src + a, static_cast<size_t>(b - a) * 4);
+      else
+        BlendRun(dst + a, src + a, b - a, opacity);
+    }
+  }
+}
+
+void SoftFill(const SoftTarget& t, int x, int y, int w, int h, uint32_t argb) {
+  const int x0 = std::max(x, t.clipX0), x1 = std::min(x + w, t.clipX1);
+  const int y0 = std::max(y, t.clipY0), y1 = std::min(y + h, t.clipY1);
+  if (x0 >= x1 || y0 >= y1) return;
+  const uint32_t s = Premultiply(argb);
+  const bool opaque = (argb >> 24) == 255;
+  // A row of the colour, blended like a picture run.
+  static thread_local std::vector<uint32_t> row;
+  if (!opaque) row.assign(static_cast<size_t>(x1 - x0), s);
+  for (int yy = y0; yy < y1; ++yy) {
+    uint32_t* dst = t.pixels + static_cast<size_t>(yy) * t.pitch;
+    if (opaque) {
+      std::fill(dst + x0, dst + x1, s);
+    } else {
+      BlendRun(dst + x0, row.data(), x1 - x0, 255);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// Fast unscaled drawing into a 32-bit surface for the offscreen backend.
+// A picture is kept premultiplied with, per row, its runs of opaque and of
+// translucent pixels: opaque runs are copied, translucent ones blended,
+// transparent ones skipped. SDL's own per-pixel blitter is several times
+// slower for the pictures a board is made of.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+
+namespace engine {
+
+struct SoftPicture {
+  struct Run {
+    uint16_t x, len;
+    bool opaque;
+  };
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // premultiplied 0xAARRGGBB
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+  size_t bytes() const { return pixels.size() * 4 + runs.size() * sizeof(Run); }
+};
+
+// A target: rows of 0xAARRGGBB pixels, and the clip rectangle drawing stays in.
+struct SoftTarget {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0, pitch = 0;  // pitch in pixels
+  int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+};
+
+SoftPicture MakeSoftPicture(const Bitmap& straight);
+// The straight-alpha pixels back (for the rare draws that need SDL).
+Bitmap StraightPixels(const SoftPicture& p);
+// Draws the picture with its top-left corner at (x, y); opacity 0..255.
+void SoftBlit(const SoftTarget& t, const SoftPicture& p, int x, int y, uint32_t opacity = 255);
+// Fills a rectangle with a colour (straight alpha 0xAARRGGBB), blending.
+void SoftFill(const SoftTarget& t, int x, int y, int w, int h, uint32_t argb);
+
+}  // namespace engine

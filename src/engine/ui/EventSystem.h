@@ -1,0 +1,47 @@
+// Routes the pointer, the mouse wheel and typed text to the interface: the
+// topmost widget under a press takes it (and the board never sees that
+// touch), a button clicks when released over itself, a press that travels
+// becomes a drag of the scroll list under it, a press on an input field
+// focuses it. Runs in the input step of every frame, windowed or headless.
+#pragma once
+
+#include <memory>
+
+#include "engine/Object.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Application;
+class Button;
+class InputField;
+class ScrollRect;
+
+class EventSystem {
+ public:
+  // One frame of routing (lays the interface out first).
+  void Process(Application& app);
+  // The object of the topmost widget that catches the pointer at a screen point.
+  GameObject* Raycast(Application& app, Vec2 screenPos);
+
+  // Design pixels a press may travel before it becomes a drag.
+  float dragThreshold = 14;
+
+  Button* pressedButton() const { return pressed_.get(); }
+  InputField* focusedField() const { return focus_.get(); }
+  bool dragging() const { return dragging_; }
+
+ private:
+  void Focus(InputField* f);
+  DrawList list_;
+  Ref<Button> pressed_;
+  Ref<ScrollRect> scroll_;
+  Ref<InputField> focus_;
+  Vec2 pressPos_;
+  bool dragging_ = false;
+};
+
+// Creates an event system and hooks it into the application's input step.
+std::shared_ptr<EventSystem> InstallEventSystem(Application& app);
+
+}  // namespace engine

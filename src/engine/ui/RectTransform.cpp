@@ -1,0 +1,139 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+namespace {
+const RectTransform* ParentRect(const GameObject* obj) {
+  return obj && obj->parent() ? obj->parent()->GetComponent<RectTransform>() : nullptr;
+}
+}  // namespace
+
+Vec2 RectTransform::size() const {
+  Vec2 s = sizeDelta;
+  if (const RectTransform* p = ParentRect(owner())) {
+    const Vec2 ps = p->size();
+    s.x += ps.x * (anchorMax.x - anchorMin.x);
+    s.y += ps.y * (anchorMax.y - anchorMin.y);
+  }
+  return {std::max(s.x, 0.f), std::max(s.y, 0.f)};
+}
+
+Rect RectTransform::rect() const {
+  const Vec2 s = size();
+  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  const RectTransform* p = ParentRect(owner());
+  if (!p) return {};
+  const Rect pr = p->rect();
+  return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+          pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::Sync() {
+  if (!owner()) return;
+  GameObject& o = gameObject();
+  // Until the object first sits in a rectangle, its position is simply kept.
+  if (!placed_ && !ParentRect(owner())) return;
+  const Vec2 ref = AnchorReference();
+  if (!placed_) {
+    // The position a designer gave before the first layout is the anchored position.
+    o.localPosition.x += ref.x;
+    o.localPosition.y += ref.y;
+    placed_ = true;
+  } else if (refParent_ == o.parent()) {
+    o.localPosition.x += ref.x - ref_.x;
+    o.localPosition.y += ref.y - ref_.y;
+  }
+  // Re-parented: the object keeps the place it was given and only rebases.
+  ref_ = ref;
+  refParent_ = o.parent();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  if (!owner()) return {};
+  const Vec2 lp = gameObject().localPosition.xy();
+  return placed_ ? lp - ref_ : lp;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+  Sync();
+  gameObject().localPosition.x = ref_.x + p.x;
+  gameObject().localPosition.y = ref_.y + p.y;
+}
+
+void RectTransform::SetLocalPivotPosition(Vec2 p) {
+  Sync();
+  gameObject().localPosition.x = p.x;
+  gameObject().localPosition.y = p.y;
+}
+
+void RectTransform::SetSize(Vec2 s) {
+  sizeDelta = s;
+  if (const RectTransform* p = ParentRect(owner())) {
+    const Vec2 ps = p->size();
+    sizeDelta.x -= ps.x * (anchorMax.x - anchorMin.x);
+    sizeDelta.y -= ps.y * (anchorMax.y - anchorMin.y);
+  }
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (owner()) Sync();
+  anchorMin = min;
+  anchorMax = max;
+}
+
+void RectTransform::Stretch(Insets o) {
+  SetAnchors({0, 0}, {1, 1});
+  sizeDelta = {-(o.left + o.right), -(o.bottom + o.top)};
+  // Anchored position that puts the edges at the offsets, whatever the pivot.
+  SetAnchoredPosition(
+      {o.left * (1 - pivot.x) - o.right * pivot.x, o.bottom * (1 - pivot.y) - o.top * pivot.y});
+}
+
+Rect WidgetRect(const GameObject& obj, Vec2 size) {
+  if (const auto* rt = obj.GetComponent<RectTransform>()) return rt->rect();
+  return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+namespace {
+
+void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
+  if (o.isDestroyPending()) return;
+  if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled) {
+      const float refH = std::max(scaler->referenceResolution.y, 1.f);
+      const float aspect =
+          screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
+                            : 1.f;
+      const float unit = 2.f * camera.orthographicSize / refH;
+      rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+      rt->sizeDelta = {refH * aspect, refH};
+      o.localScale = {unit, unit, 1};
+      o.localRotation = 0;
+      o.localPosition = {camera.position.x, camera.position.y, o.localPosition.z};
+    } else {
+      rt->Sync();
+    }
+    for (auto& c : o.components())
+      if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled) g->Arrange(*rt);
+  }
+  const auto kids = o.children();  // a copy: nothing here re-parents, but stay safe
+  for (auto& ch : kids) LayoutObject(*ch, screen, camera);
+}
+
+}  // namespace
+
+void UpdateLayout(Scene& scene, const Screen& screen, const Camera& camera) {
+  const auto kids = scene.root()->children();
+  for (auto& ch : kids) LayoutObject(*ch, screen, camera);
+}
+
+}  // namespace engine

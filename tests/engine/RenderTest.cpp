@@ -1,0 +1,305 @@
+// Pixels: the offscreen backend, screenshots, the picture factory, text,
+// nine-slice stretching and clipping. Checks are about where things are
+// drawn (pixels differ from the background), not exact images.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/Fonts.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/SoftBlit.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
+
+bool NearColor(uint32_t a, uint32_t b, int tol = 3) {
+  for (int s = 0; s < 32; s += 8)
+    if (std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)) > tol)
+      return false;
+  return true;
+}
+
+class Render : public ::testing::Test {
+ protected:
+  Render() {
+    app.camera().backgroundColor = kBackground;
+    std::string error;
+    renderer = SdlOffscreenRenderer::Create(1080, 1920, error);
+    EXPECT_TRUE(renderer) << error;
+  }
+  Bitmap Frame() {
+    DrawScene(app, *renderer, list);
+    return renderer->Pixels();
+  }
+  GameObject* Tile(Vec2 world, int kind = 1) {
+    GameObject* o = app.scene().CreateObject("tile");
+    o->localPosition = world;
+    o->localScale = {0.01f, 0.01f, 1};
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Pictures::Get("tile_" + std::to_string(kind));
+    sr->size = {125, 130};
+    sr->sortingLayerName = "tile";
+    return o;
+  }
+  // Share of pixels in a screen rectangle that differ from the background.
+  static float Covered(const Bitmap& b, int x0, int y0, int x1, int y1) {
+    const uint32_t bg = PackColor(kBackground);
+    int n = 0, diff = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        ++n;
+        if (!NearColor(b.at(x, y), bg)) ++diff;
+      }
+    return n ? static_cast<float>(diff) / static_cast<float>(n) : 0.f;
+  }
+
+  Application app;
+  std::unique_ptr<SdlOffscreenRenderer> renderer;
+  DrawList list;
+};
+
+TEST_F(Render, SpriteIsDrawnWhereItStands) {
+  ASSERT_TRUE(renderer);
+  Tile({2, 3});  // 200 px right of, 300 px above the centre: (740, 660)
+  const Bitmap b = Frame();
+  EXPECT_GT(Covered(b, 740 - 50, 660 - 50, 740 + 50, 660 + 50), 0.95f);
+  EXPECT_EQ(Covered(b, 0, 0, 500, 500), 0.f);
+  EXPECT_EQ(Covered(b, 740 - 50, 900, 740 + 50, 1000), 0.f);
+}
+
+TEST_F(Render, CoveredTintDarkensAndRotationStillDraws) {
+  ASSERT_TRUE(renderer);
+  GameObject* a = Tile({-2, 0});
+  GameObject* b = Tile({2, 0});
+  b->GetComponent<SpriteRenderer>()->color = {0.5f, 0.5f, 0.5f, 1};
+  GameObject* c = Tile({0, -4});
+  c->localRotation = 30;
+  const Bitmap px = Frame();
+  auto lum = [&](int x, int y) {
+    const uint32_t p = px.at(x, y);
+    return ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+  };
+  // The same spot of the tile face, near its top-left corner.
+  EXPECT_LT(lum(740 - 45, 960 - 50), lum(340 - 45, 960 - 50) * 0.6);
+  EXPECT_GT(Covered(px, 540 - 30, 1360 - 30, 540 + 30, 1360 + 30), 0.95f);
+  (void)a;
+}
+
+TEST_F(Render, ScreenshotWritesThePngAtTheScreenSize) {
+  ASSERT_TRUE(renderer);
+  Tile({0, 0});
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "stackmatch_render_test.png").string();
+  std::remove(path.c_str());
+  ASSERT_TRUE(RenderToPng(app, path));
+  SDL_Surface* s = IMG_Load(path.c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->w, 1080);
+  EXPECT_EQ(argb->h, 1920);
+  auto at = [&](int x, int y) {
+    return static_cast<uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+  };
+  EXPECT_FALSE(NearColor(at(540, 960), PackColor(kBackground)));
+  EXPECT_TRUE(NearColor(at(20, 20), PackColor(kBackground)));
+  SDL_FreeSurface(argb);
+  std::remove(path.c_str());
+  EXPECT_FALSE(RenderToPng(app, "/nonexistent-folder/x.png"));
+}
+
+TEST_F(Render, TextAndOutlineLandInTheirBox) {
+  ASSERT_TRUE(renderer);
+  GameObject* ui = app.scene().CreateObject("ui");
+  ui->AddComponent<RectTransform>();
+  ui->AddComponent<CanvasScaler>();
+  GameObject* label = app.scene().CreateObject("label", ui);
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->sizeDelta = {500, 120};
+  rt->SetAnchoredPosition({0, 400});  // box: x 290..790, y 500..620 on screen
+  auto* t = label->AddComponent<Text>();
+  t->text = "Level <size=80>05</size>";
+  t->fontSize = 60;
+  t->color = {1, 1, 0, 1};
+  t->outline = true;
+  t->outlineColor = Color::Black();
+  const Bitmap b = Frame();
+  EXPECT_GT(Covered(b, 290, 500, 790, 620), 0.1f);
+  EXPECT_EQ(Covered(b, 0, 700, 1080, 1920), 0.f);
+  int black = 0, yellow = 0;
+  for (int y = 500; y < 620; ++y)
+    for (int x = 290; x < 790; ++x) {
+      const uint32_t p = b.at(x, y);
+      if (NearColor(p, 0xff000000, 20)) ++black;
+      if (NearColor(p, 0xffffff00, 20)) ++yellow;
+    }
+  EXPECT_GT(black, 200);
+  EXPECT_GT(yellow, 200);
+}
+
+TEST_F(Render, RectMaskClipsItsChildren) {
+  ASSERT_TRUE(renderer);
+  GameObject* mask = app.scene().CreateObject("mask");
+  mask->AddComponent<RectMask>()->size = {1, 1};  // world units: 100 x 100 px at the centre
+  GameObject* child = app.scene().CreateObject("big", mask);
+  auto* img = child->AddComponent<Image>();
+  img->size = {5, 5};
+  img->color = {1, 0, 0, 1};
+  const Bitmap b = Frame();
+  EXPECT_TRUE(NearColor(b.at(540, 960), 0xffff0000));
+  EXPECT_TRUE(NearColor(b.at(540 + 80, 960), PackColor(kBackground)));
+  EXPECT_TRUE(NearColor(b.at(540, 960 - 80), PackColor(kBackground)));
+}
+
+TEST(Pictures, EveryNamedPictureHasPixels) {
+  for (const std::string& name : Pictures::Names()) {
+    if (name.rfind("skin_", 0) == 0 && name.find("icon") == std::string::npos && name != "skin_0")
+      continue;  // big; one is enough
+    const Bitmap* b = Pictures::Get(name)->pixels();
+    ASSERT_NE(b, nullptr) << name;
+    bool visible = false;
+    for (uint32_t p : b->pixels) visible = visible || (p >> 24) > 0;
+    EXPECT_TRUE(visible) << name;
+  }
+  // Unknown names: a visible stand-in, never nothing.
+  EXPECT_FALSE(Pictures::Has("no_such_picture"));
+  ASSERT_NE(Pictures::Get("no_such_picture"), nullptr);
+  EXPECT_NE(Pictures::Get("no_such_picture")->pixels(), nullptr);
+  EXPECT_TRUE(Pictures::Has("emoji_1F34E"));
+  EXPECT_FALSE(Pictures::Has("emoji_zz"));
+  EXPECT_EQ(Pictures::Get("tile_3"), Pictures::Get("tile_3"));  // made once
+}
+
+TEST(Pictures, TileKindsAreDistinctAndSkinsDiffer) {
+  std::vector<const Bitmap*> tiles;
+  for (int k = 0; k < Pictures::kTileKinds; ++k)
+    tiles.push_back(Pictures::Get("tile_" + std::to_string(k))->pixels());
+  for (int a = 0; a < Pictures::kTileKinds; ++a)
+    for (int b = a + 1; b < Pictures::kTileKinds; ++b) {
+      ASSERT_EQ(tiles[a]->pixels.size(), tiles[b]->pixels.size());
+      int diff = 0;
+      for (size_t i = 0; i < tiles[a]->pixels.size(); ++i)
+        diff += !NearColor(tiles[a]->pixels[i], tiles[b]->pixels[i], 24);
+      EXPECT_GT(diff, static_cast<int>(tiles[a]->pixels.size() / 20))
+          << "tiles " << a << " and " << b << " look alike";
+    }
+  // Skin previews: twelve different looks.
+  for (int a = 0; a < Pictures::kSkins; ++a)
+    for (int b = a + 1; b < Pictures::kSkins; ++b) {
+      const Bitmap* pa = Pictures::Get("skin_icon_" + std::to_string(a))->pixels();
+      const Bitmap* pb = Pictures::Get("skin_icon_" + std::to_string(b))->pixels();
+      EXPECT_NE(pa->pixels, pb->pixels) << a << " " << b;
+    }
+}
+
+// A system without the fonts: a clear message naming the package to install,
+// and the pictures and text carry on without them. Each case runs in a fresh
+// process whose fontconfig sees no fonts at all.
+void WithoutFonts() {
+  const auto conf = std::filesystem::temp_directory_path() / "stackmatch_no_fonts.conf";
+  if (FILE* f = std::fopen(conf.string().c_str(), "w")) {
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+    std::fclose(f);
+  }
+  setenv("FONTCONFIG_FILE", conf.string().c_str(), 1);
+}
+
+TEST(FontsDeathTest, MissingEmojiFontNamesItsPackage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WithoutFonts();
+        const Bitmap* b = Pictures::Get("tile_1")->pixels();
+        std::exit(b && !b->IsOpaque() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "install the Debian package fonts-noto-color-emoji");
+}
+
+TEST(FontsDeathTest, MissingTextFontNamesItsPackage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        WithoutFonts();
+        Fonts::Get().Text(20, false);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "install the Debian package fonts-dejavu-core");
+}
+
+TEST(Bitmaps, ResampleKeepsColourAtTransparentEdges) {
+  // Red on the left half, fully transparent black on the right.
+  Bitmap b(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) b.at(x, y) = 0xffff0000;
+  const Bitmap small = Resample(b, 3, 3);
+  const uint32_t mid = small.at(1, 1);
+  EXPECT_GT(mid >> 24, 0x40u);
+  EXPECT_LT(mid >> 24, 0xd0u);
+  EXPECT_EQ((mid >> 16) & 0xff, 0xffu);  // still pure red, not darkened
+  EXPECT_EQ(mid & 0xffff, 0u);
+  const Bitmap big = Resample(b, 32, 32);
+  EXPECT_EQ(big.at(0, 0), 0xffff0000u);
+  EXPECT_EQ(big.at(31, 31) >> 24, 0u);
+}
+
+TEST(Bitmaps, SlicedStretchKeepsBordersAtTheirSize) {
+  const SpritePtr s = Pictures::Get("button_green");
+  const Bitmap* src = s->pixels();
+  ASSERT_NE(src, nullptr);
+  const int border = static_cast<int>(s->pad.left + s->border.left);
+  const Bitmap wide =
+      ResampleSliced(*src,
+                     {s->pad.left + s->border.left, s->pad.bottom + s->border.bottom,
+                      s->pad.right + s->border.right, s->pad.top + s->border.top},
+                     1.f, src->width * 3, src->height);
+  for (int y = 0; y < src->height; ++y)
+    for (int x = 0; x < border; ++x) {
+      ASSERT_EQ(wide.at(x, y), src->at(x, y)) << x << "," << y;
+      ASSERT_EQ(wide.at(wide.width - 1 - x, y), src->at(src->width - 1 - x, y)) << x << "," << y;
+    }
+}
+
+TEST(Bitmaps, FastBlitMatchesReferenceBlending) {
+  std::mt19937 rng(7);
+  Bitmap src(37, 5), dst(40, 8);
+  for (auto& p : src.pixels) {
+    const uint32_t a = rng() % 4 == 0 ? 0 : rng() % 4 == 0 ? 255 : rng() % 256;
+    p = (a << 24) | (rng() & 0xffffff);
+  }
+  for (auto& p : dst.pixels) p = 0xff000000 | (rng() & 0xffffff);
+  for (uint32_t opacity : {255u, 128u}) {
+    Bitmap expect = dst;
+    BlendOver(expect, src, 2, 1, static_cast<float>(opacity) / 255.f);
+    Bitmap got = dst;
+    const SoftPicture pic = MakeSoftPicture(src);
+    SoftTarget t{got.pixels.data(), got.width, got.height, got.width, 0, 0, got.width, got.height};
+    SoftBlit(t, pic, 2, 1, opacity);
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+      ASSERT_TRUE(NearColor(got.pixels[i], expect.pixels[i], 3)) << i << " at opacity " << opacity;
+    // Clipping keeps everything outside the clip untouched.
+    Bitmap clipped = dst;
+    SoftTarget c{clipped.pixels.data(), clipped.width, clipped.height, clipped.width, 10, 2, 20, 4};
+    SoftBlit(c, pic, 2, 1, opacity);
+    for (int y = 0; y < clipped.height; ++y)
+      for (int x = 0; x < clipped.width; ++x) {
+        const bool inside = x >= 10 && x < 20 && y >= 2 && y < 4;
+        ASSERT_EQ(clipped.at(x, y), inside ? got.at(x, y) : dst.at(x, y)) << x << "," << y;
+      }
+  }
+}
+
+}  // namespace

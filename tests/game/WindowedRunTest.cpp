@@ -1,0 +1,44 @@
+// The game binary in a window (SDL's dummy video driver stands in for a
+// display): the first drawn frame is saved, and closing the window quits
+// cleanly, with the quit hooks saving the record.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "StorageTestSupport.h"
+
+namespace {
+
+using storage_test::TempFolder;
+
+TEST(GameBinary, WindowedRunSavesItsFirstFrameAndQuitsOnClose) {
+  TempFolder dir;
+  storage_test::InstallKey();
+  const std::string png = dir / "first.png";
+  // The window is closed after three seconds: SDL turns the terminate signal into a quit request.
+  std::string cmd = "SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 " +
+                    storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+                    " --size 270x480 --data-dir " + storage_test::Quoted(dir / "data") +
+                    " --screenshot " + storage_test::Quoted(png);
+  const auto r = storage_test::RunCommand(cmd);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("first frame saved"), std::string::npos) << r.err;
+  SDL_Surface* s = IMG_Load(png.c_str());
+  ASSERT_NE(s, nullptr) << IMG_GetError();
+  EXPECT_EQ(s->w, 270);
+  EXPECT_EQ(s->h, 480);
+  SDL_FreeSurface(s);
+  // The quit hooks ran: the record of this run was saved.
+  const auto record =
+      game::GameSaveData::FromJson(game::Crypt::Decrypt(storage_test::ReadFile(dir / "data/sav")));
+  EXPECT_EQ(record.openCnt, 1u);
+
+  // Without a display at all the game says what to do instead, and fails.
+  const auto none =
+      storage_test::RunCommand("SDL_VIDEODRIVER=nosuchdriver " +
+                               storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+                               " --data-dir " + storage_test::Quoted(dir / "data2"));
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("--headless"), std::string::npos) << none.err;
+}
+
+}  // namespace

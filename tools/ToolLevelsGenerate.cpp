@@ -1,0 +1,56 @@
+// stackmatch-tool levels generate OUT: authors the shipped level set (the same
+// file on every run) and writes it encrypted; refuses to write a set that
+// breaks any level check.
+#include <cstdio>
+
+#include "LevelChecks.h"
+#include "ShippedLevels.h"
+#include "ToolCommands.h"
+#include "engine/storage/Files.h"
+
+namespace tools {
+
+namespace {
+
+const char* kGenerateUsage =
+    "Usage: stackmatch-tool levels generate OUT\n"
+    "  Authors levels 1 to 1455 (fixed seed), adds the additional levels 1456 to 2888\n"
+    "  with the game's generator on a fixed seed, checks the whole set and writes it to\n"
+    "  OUT as the game ships it: compact JSON encrypted with the build's key, one line\n"
+    "  of Base64. Exit status 1 when the set breaks a check or OUT cannot be written.\n";
+
+}  // namespace
+
+int RunLevelsGenerate(const Args& args) {
+  if (WantsHelp(args)) {
+    std::fputs(kGenerateUsage, stdout);
+    return kExitOk;
+  }
+  if (args.size() != 1)
+    return UsageError("levels generate needs exactly one OUT file", kGenerateUsage);
+  if (!NeedCipherKey()) return kExitProblem;
+  std::string error;
+  const auto data = BuildShippedLevelData(&error);
+  if (!data) {
+    std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
+    return kExitProblem;
+  }
+  const auto problems = CheckLevelSet(*data);
+  if (!problems.empty()) {
+    for (const auto& p : problems) std::fprintf(stderr, "stackmatch-tool: %s\n", p.c_str());
+    std::fprintf(stderr, "stackmatch-tool: %zu problems, %s not written\n", problems.size(),
+                 args[0].c_str());
+    return kExitProblem;
+  }
+  if (!engine::Files::WriteAtomic(args[0], EncodeShippedLevelData(*data), &error)) {
+    std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
+    return kExitProblem;
+  }
+  const auto summary = SummarizeLevelSet(*data);
+  std::printf("%s: %d levels (%d authored, %d additional), %d distinct silhouettes\n",
+              args[0].c_str(), summary.levelCount, summary.authored, summary.additional,
+              summary.distinctSilhouettes);
+  return kExitOk;
+}
+
+}  // namespace tools

@@ -1,0 +1,257 @@
+#include "LevelChecks.h"
+
+#include <algorithm>
+#include <set>
+#include <tuple>
+
+#include "game/Helper.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int kMaxMessagesPerLevel = 12;  // one broken layout should not drown the others
+constexpr int kMinSupport = 2;            // an upper tile lies at least half on tiles below
+constexpr int kFirstBlock = 10;
+
+struct Tap {
+  int layer, column, row;
+};
+
+// Level 2's prepared tiles, in tutorial slot order.
+constexpr std::array<Tap, 6> kLevel2Slots{
+    {{3, 4, 4}, {2, 3, 4}, {2, 4, 4}, {1, 4, 5}, {1, 5, 5}, {0, 5, 5}}};
+
+bool IsLevel1TutorialCell(int column, int row, int group) {
+  return group == 0 ? row == 4 && column >= 3 && column <= 5
+                    : row == 6 && column >= 5 && column <= 7;
+}
+
+std::string Key(const LayoutTile& t) {
+  return game::Helper::GetTileKey(t.layer, t.column, t.row);
+}
+
+class Messages {
+ public:
+  explicit Messages(int level) : prefix_("level " + std::to_string(level) + ": ") {}
+  void Add(const std::string& rule, const std::string& detail) {
+    if (count_++ < kMaxMessagesPerLevel)
+      out_.push_back(prefix_ + rule + ": " + detail);
+    else if (count_ == kMaxMessagesPerLevel + 1)
+      out_.push_back(prefix_ + "further problems not listed");
+  }
+  std::vector<std::string> Take() { return std::move(out_); }
+
+ private:
+  std::string prefix_;
+  std::vector<std::string> out_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>& entries) {
+  std::vector<std::string> taps;
+  if (level == 1) {
+    std::vector<std::string> groups[2];
+    for (const auto& e : entries) {
+      auto t = ParseEntry(e);
+      if (!t) continue;
+      for (int g = 0; g < 2; ++g)
+        if (IsLevel1TutorialCell(t->column, t->row, g)) groups[g].push_back(Key(*t));
+    }
+    taps = groups[0];
+    taps.insert(taps.end(), groups[1].begin(), groups[1].end());
+  } else if (level == 2) {
+    for (const auto& s : kLevel2Slots)
+      taps.push_back(game::Helper::GetTileKey(s.layer, s.column, s.row));
+  }
+  return taps;
+}
+
+std::vector<std::string> CheckTutorial(const Layout& layout) {
+  Messages msg(layout.level);
+  std::vector<Tap> taps;
+  if (layout.level == 1) {
+    // Each of the six cells exactly once over all layers: one more would deal a fourth tile of a
+    // fixed kind.
+    for (int g = 0; g < 2; ++g)
+      for (int c = g == 0 ? 3 : 5, end = c + 3; c < end; ++c) {
+        const int r = g == 0 ? 4 : 6;
+        int found = 0;
+        for (const auto& t : layout.tiles)
+          if (t.column == c && t.row == r) ++found;
+        if (found != 1)
+          msg.Add("tutorial", "column " + std::to_string(c) + ", row " + std::to_string(r) +
+                                  " is on " + std::to_string(found) +
+                                  " layers, the tutorial needs it exactly once");
+      }
+    for (int g = 0; g < 2; ++g)
+      for (const auto& t : layout.tiles)
+        if (IsLevel1TutorialCell(t.column, t.row, g)) taps.push_back({t.layer, t.column, t.row});
+  } else if (layout.level == 2) {
+    taps.assign(kLevel2Slots.begin(), kLevel2Slots.end());
+  } else {
+    return {};
+  }
+  // Replay: the stored pile counts are what the board starts with.
+  std::map<std::tuple<int, int, int>, int> board;
+  for (const auto& t : layout.tiles) board[{t.layer, t.column, t.row}] = t.pileCnt;
+  for (size_t i = 0; i < taps.size(); ++i) {
+    const auto& tap = taps[i];
+    const std::string key = game::Helper::GetTileKey(tap.layer, tap.column, tap.row);
+    auto it = board.find({tap.layer, tap.column, tap.row});
+    if (it == board.end()) {
+      msg.Add("tutorial",
+              "tap " + std::to_string(i + 1) + " points at " + key + ", which is not on the board");
+      continue;
+    }
+    if (it->second != 0)
+      msg.Add("tutorial", "tap " + std::to_string(i + 1) + " points at " + key +
+                              ", still covered by " + std::to_string(it->second) + " tile(s)");
+    board.erase(it);
+    for (auto [c, r] : OverlapCells(tap.column, tap.row, layout.Aligned(tap.layer)))
+      if (auto below = board.find({tap.layer - 1, c, r}); below != board.end()) --below->second;
+  }
+  return msg.Take();
+}
+
+std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& entries) {
+  Messages msg(level);
+  if (entries.empty() || entries.size() % 3 != 0) {
+    msg.Add("tile count", std::to_string(entries.size()) + " tiles, not a positive multiple of 3");
+    if (entries.empty()) return msg.Take();
+  }
+  std::string why;
+  auto parsed = Layout::Parse(level, entries, &why);
+  if (!parsed) {
+    msg.Add("entry", why);
+    return msg.Take();
+  }
+  const Layout& layout = *parsed;
+  std::set<std::tuple<int, int, int>> keys;
+  for (const auto& t : layout.tiles) {
+    const std::string key = Key(t);
+    if (!keys.insert({t.layer, t.column, t.row}).second)
+      msg.Add("unique keys", "tile " + key + " appears twice");
+    if (t.layer < 0) {
+      msg.Add("grid bounds", "tile " + key + " is on a negative layer");
+      continue;
+    }
+    const bool aligned = layout.Aligned(t.layer);
+    if (!InGrid(t.column, t.row, aligned))
+      msg.Add("grid bounds", "tile " + key + " is outside the " +
+                                 (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
+                                 std::to_string(aligned ? 8 : 7) + ", rows 0-" +
+                                 std::to_string(aligned ? 9 : 8) + ")");
+    const int cover = layout.CoverCount(t);
+    if (t.pileCnt != cover)
+      msg.Add("pile count", "tile " + key + " has " + std::to_string(t.pileCnt) +
+                                ", the layer above covers it with " + std::to_string(cover));
+    if (t.layer > 0 && layout.SupportCount(t) < kMinSupport)
+      msg.Add("rests on the layer below", "tile " + key + " lies over " +
+                                              std::to_string(layout.SupportCount(t)) +
+                                              " tile(s) of layer " + std::to_string(t.layer - 1) +
+                                              ", needs " + std::to_string(kMinSupport));
+  }
+  const int top = layout.LayerCount() - 1;
+  int freeOnTop = 0;
+  for (const auto& t : layout.tiles)
+    if (t.layer == top && t.pileCnt == 0) ++freeOnTop;
+  if (freeOnTop < 3)
+    msg.Add("top layer", "layer " + std::to_string(top) + " has " + std::to_string(freeOnTop) +
+                             " free tile(s), needs 3");
+  for (auto& m : CheckTutorial(layout)) msg.Add("tutorial", m.substr(m.find("tutorial: ") + 10));
+  return msg.Take();
+}
+
+std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
+  std::vector<std::string> out;
+  const int authored = static_cast<int>(data.tileData.size());
+  const int count = data.LevelCount();
+  // File invariants.
+  for (int n = 1; n <= authored; ++n)
+    if (!data.tileData.count(n))
+      out.push_back("level " + std::to_string(n) + ": numbering: authored levels must be 1 to " +
+                    std::to_string(authored));
+  for (const auto& [n, target] : data.tileDataAdditional) {
+    if (n <= authored || n > count)
+      out.push_back("level " + std::to_string(n) + ": numbering: additional levels must be " +
+                    std::to_string(authored + 1) + " to " + std::to_string(count));
+    if (!data.tileData.count(target))
+      out.push_back("level " + std::to_string(n) + ": additional level: plays level " +
+                    std::to_string(target) + ", which has no layout");
+  }
+  for (const auto& [n, base] : data.tileTypeMaxCnt)
+    if (base < 6 || base > 21)
+      out.push_back("level " + std::to_string(n) + ": kind base: " + std::to_string(base) +
+                    " is outside 6-21");
+
+  std::string previous;
+  std::map<int, std::pair<int, int>> shape;  // level -> tiles, layers
+  for (const auto& [n, entries] : data.tileData) {
+    for (auto& m : CheckLayout(n, entries)) out.push_back(std::move(m));
+    auto layout = Layout::Parse(n, entries);
+    if (!layout) continue;
+    Messages msg(n);
+    const int layers = layout->LayerCount();
+    const int tiles = static_cast<int>(layout->tiles.size());
+    shape[n] = {tiles, layers};
+    if (!layout->IsMirrorSymmetric(false))
+      msg.Add("symmetry", "a layer does not mirror onto itself");
+    if (layers < 2 || layers > 8)
+      msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
+    const std::string silhouette = layout->SilhouetteKey();
+    if (n > 1 && silhouette == previous)
+      msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
+    previous = silhouette;
+    if (n <= kFirstBlock && (tiles > 66 || layers > 4))
+      msg.Add("first levels", std::to_string(tiles) + " tiles on " + std::to_string(layers) +
+                                  " layers, the first ten stay within 66 tiles and 4 layers");
+    if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
+      msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " +
+                                  std::to_string(tiles) + " on " + std::to_string(layers));
+    if (!data.tileTypeMaxCnt.count(n)) msg.Add("kind base", "no tileTypeMaxCnt entry");
+    for (auto& m : msg.Take()) out.push_back(std::move(m));
+  }
+  // The rhythm: each breather (every tenth level) is easier than the peak just before it.
+  for (const auto& [n, tl] : shape) {
+    if (n % 10 != 0 || !shape.count(n - 1)) continue;
+    const auto [tiles, layers] = tl;
+    const auto [peakTiles, peakLayers] = shape[n - 1];
+    const int base = data.GetKindBase(n), peakBase = data.GetKindBase(n - 1);
+    if (tiles >= peakTiles || layers > peakLayers || base > peakBase)
+      out.push_back("level " + std::to_string(n) + ": rhythm: the breather (" +
+                    std::to_string(tiles) + " tiles, " + std::to_string(layers) +
+                    " layers, kind base " + std::to_string(base) +
+                    ") is not easier than the peak before it (" + std::to_string(peakTiles) + ", " +
+                    std::to_string(peakLayers) + ", " + std::to_string(peakBase) + ")");
+  }
+  return out;
+}
+
+LevelSetSummary SummarizeLevelSet(const game::LevelData& data) {
+  LevelSetSummary s;
+  s.authored = static_cast<int>(data.tileData.size());
+  s.additional = static_cast<int>(data.tileDataAdditional.size());
+  s.levelCount = data.LevelCount();
+  std::map<std::string, int> silhouettes;
+  for (const auto& [n, entries] : data.tileData) {
+    LevelSetSummary::Level row;
+    row.level = n;
+    row.tiles = static_cast<int>(entries.size());
+    row.kindBase = data.GetKindBase(n);
+    if (auto layout = Layout::Parse(n, entries)) {
+      row.layers = layout->LayerCount();
+      auto [it, fresh] =
+          silhouettes.emplace(layout->SilhouetteKey(), static_cast<int>(silhouettes.size()));
+      row.silhouette = it->second;
+    }
+    s.levels.push_back(row);
+  }
+  s.distinctSilhouettes = static_cast<int>(silhouettes.size());
+  for (const auto& [n, base] : data.tileTypeMaxCnt) s.kindBases[base]++;
+  return s;
+}
+
+}  // namespace tools

@@ -1,0 +1,56 @@
+// Checks of level layouts and of a whole level set, for the authoring tool and
+// the tests. Every message names the level and the rule it breaks, e.g.
+// "level 17: pile count: tile 2,3,4 has 1, the layer above covers it with 2".
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LevelLayout.h"
+#include "game/LevelData.h"
+
+namespace tools {
+
+// The rules every layout keeps: a positive multiple of three entries of four
+// integers, unique keys, cells inside the grid for their layer's kind, exact
+// pile counts, every upper tile resting on the layer below (at least half of
+// it over tiles), at least three free tiles on the top layer, and on levels 1
+// and 2 the tutorial's tiles present and free when they are pointed at.
+std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& entries);
+
+// Plays the tutorial taps of level 1 or 2 on the layout, with the board's
+// cover rule: each pointed tile must be on the board and uncovered, and
+// taking it uncovers the tiles below it. Nothing for other levels.
+std::vector<std::string> CheckTutorial(const Layout& layout);
+
+// The tutorial's taps on level 1 or 2 as tile keys, in order, as the dealer
+// would collect them from these entries; empty for other levels.
+std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>& entries);
+
+// A whole level record: the file's invariants (levels 1 to N across both
+// maps, additional levels pointing at authored ones), every authored layout,
+// and the set's design rules (mirror-symmetric layers, 2 to 8 layers, no two
+// neighbours with the same silhouette, a small first block, a kind base for
+// every authored level, each breather easier than the peak before it).
+std::vector<std::string> CheckLevelSet(const game::LevelData& data);
+
+// Figures of a level set for designers.
+struct LevelSetSummary {
+  struct Level {
+    int level = 0;
+    int tiles = 0;
+    int layers = 0;
+    int kindBase = 0;
+    int silhouette = -1;  // index of its distinct silhouette, in order of first use
+  };
+  int authored = 0;
+  int additional = 0;
+  int levelCount = 0;
+  int distinctSilhouettes = 0;
+  std::vector<Level> levels;     // the authored levels, in order
+  std::map<int, int> kindBases;  // kind base -> number of levels (authored and additional entries)
+};
+LevelSetSummary SummarizeLevelSet(const game::LevelData& data);
+
+}  // namespace tools

@@ -1,0 +1,137 @@
+#include "LevelLayout.h"
+
+#include <algorithm>
+#include <set>
+
+#include "game/Helper.h"
+
+namespace tools {
+
+bool IsAlignedLayer(int layer, int layoutLevel) {
+  return game::Helper::IsAlignedLayer(layer, layoutLevel);
+}
+
+bool InGrid(int column, int row, bool aligned) {
+  const int maxColumn = aligned ? kAlignedColumns - 1 : kAlignedColumns - 2;
+  const int maxRow = aligned ? kAlignedRows - 1 : kAlignedRows - 2;
+  return column >= 0 && row >= 0 && column <= maxColumn && row <= maxRow;
+}
+
+std::array<std::pair<int, int>, 4> OverlapCells(int column, int row, bool aligned) {
+  if (aligned)
+    return {{{column - 1, row - 1}, {column, row - 1}, {column - 1, row}, {column, row}}};
+  return {{{column, row}, {column + 1, row}, {column, row + 1}, {column + 1, row + 1}}};
+}
+
+std::pair<double, double> CellCentre(int column, int row, bool aligned) {
+  const double half = aligned ? 0.0 : 0.5;
+  return {column + half, row + half};
+}
+
+std::string FormatEntry(const LayoutTile& t) {
+  return game::Helper::GetTileKey(t.layer, t.column, t.row) + "," + std::to_string(t.pileCnt);
+}
+
+std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why) {
+  std::vector<int> v;
+  try {
+    v = game::Helper::GetTileValue(entry);
+  } catch (const std::exception& e) {
+    if (why) *why = "entry \"" + entry + "\" is not four integers";
+    return std::nullopt;
+  }
+  if (v.size() != 4) {
+    if (why) *why = "entry \"" + entry + "\" has " + std::to_string(v.size()) + " numbers, not 4";
+    return std::nullopt;
+  }
+  return LayoutTile{v[0], v[1], v[2], v[3]};
+}
+
+std::optional<Layout> Layout::Parse(int level, const std::vector<std::string>& entries,
+                                    std::string* why) {
+  std::vector<LayoutTile> tiles;
+  tiles.reserve(entries.size());
+  for (const auto& e : entries) {
+    auto t = ParseEntry(e, why);
+    if (!t) return std::nullopt;
+    tiles.push_back(*t);
+  }
+  return Layout(level, std::move(tiles));
+}
+
+std::vector<std::string> Layout::Entries() const {
+  std::vector<std::string> out;
+  out.reserve(tiles.size());
+  for (const auto& t : tiles) out.push_back(FormatEntry(t));
+  return out;
+}
+
+void Layout::Reindex() {
+  index_.clear();
+  index_.reserve(tiles.size() * 2);
+  for (int i = 0; i < static_cast<int>(tiles.size()); ++i)
+    index_.emplace(Key{tiles[i].layer, tiles[i].column, tiles[i].row},
+                   i);  // first of duplicates wins
+}
+
+int Layout::LayerCount() const {
+  int top = -1;
+  for (const auto& t : tiles) top = std::max(top, t.layer);
+  return top + 1;
+}
+
+int Layout::TilesOnLayer(int layer) const {
+  return static_cast<int>(std::count_if(tiles.begin(), tiles.end(),
+                                        [&](const LayoutTile& t) { return t.layer == layer; }));
+}
+
+int Layout::Find(int layer, int column, int row) const {
+  auto it = index_.find(Key{layer, column, row});
+  return it == index_.end() ? -1 : it->second;
+}
+
+int Layout::CoverCount(const LayoutTile& t) const {
+  int n = 0;
+  for (auto [c, r] : OverlapCells(t.column, t.row, Aligned(t.layer)))
+    if (Find(t.layer + 1, c, r) >= 0) ++n;
+  return n;
+}
+
+int Layout::SupportCount(const LayoutTile& t) const {
+  int n = 0;
+  for (auto [c, r] : OverlapCells(t.column, t.row, Aligned(t.layer)))
+    if (Find(t.layer - 1, c, r) >= 0) ++n;
+  return n;
+}
+
+void Layout::RecomputePileCounts() {
+  for (auto& t : tiles) t.pileCnt = CoverCount(t);
+}
+
+std::string Layout::SilhouetteKey() const {
+  std::vector<std::pair<int, int>> cells;
+  int minX = 1 << 30, minY = 1 << 30;
+  for (const auto& t : tiles) {
+    if (t.layer != 0) continue;
+    const int half = Aligned(0) ? 0 : 1;
+    cells.emplace_back(2 * t.column + half, 2 * t.row + half);
+    minX = std::min(minX, cells.back().first);
+    minY = std::min(minY, cells.back().second);
+  }
+  std::sort(cells.begin(), cells.end());
+  std::string key;
+  for (auto [x, y] : cells) key += std::to_string(x - minX) + ":" + std::to_string(y - minY) + " ";
+  return key;
+}
+
+bool Layout::IsMirrorSymmetric(bool bottomOnly) const {
+  for (const auto& t : tiles) {
+    if (bottomOnly && t.layer != 0) continue;
+    // The centre line is x = 4 in cell units: aligned column c mirrors to 8 - c, shifted to 7 - c.
+    const int mirror = (Aligned(t.layer) ? kAlignedColumns - 1 : kAlignedColumns - 2) - t.column;
+    if (Find(t.layer, mirror, t.row) < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace tools

@@ -7,6 +7,7 @@
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/render/Pictures.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/LoadingPanel.h"
@@ -14,7 +15,7 @@
 namespace app {
 
 using engine::GameObject;
-using layout::AddImage;
+using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
@@ -22,11 +23,9 @@ namespace palette = layout::palette;
 namespace {
 
 // A ring that turns once a second while it is shown.
-GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name,
-                    engine::Vec2 pos) {
+GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name, engine::Vec2 pos) {
   GameObject* ring = Child(scene, parent, name, pos);
-  AddImage(ring, {140, 140}, palette::kCream);
-  AddImage(Child(scene, ring, "dot", {0, 55}), {34, 34}, palette::kOrange);
+  AddPicture(ring, "loading_ring", {150, 150});
   auto* spin = ring->AddComponent<engine::TweenAnimation>();
   spin->kind = engine::TweenAnimation::Kind::Float;
   spin->getFloat = [ring] { return ring->localRotation; };
@@ -42,21 +41,29 @@ GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string&
 }  // namespace
 
 void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
-  GameObject* page = Child(scene, ui.overlay, "LoadPage");
-  AddImage(page, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
-           {0.35f, 0.62f, 0.85f, 1});
-  AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 120, {1000, 180}, palette::kCream);
+  // The loading page takes every press until it goes.
+  GameObject* page = layout::Stretched(scene, ui.overlay, "LoadPage");
+  engine::Image* bg = layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
+  bg->sprite = engine::Pictures::Get("skin_0");
+  bg->raycastTarget = true;
+  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 130, {1000, 190},
+                                palette::kCream);
+  title->bold = true;
+  title->outline = true;
+  title->outlineColor = {0.55f, 0.27f, 0.1f, 1};
   Spinner(scene, page, "loading", {0, -150});
   ui.loadPage = page;
 
   GameObject* icon = Child(scene, ui.overlay, "loadingIcon");
-  AddImage(icon, {300, 300}, {0, 0, 0, 0.55f});
-  Spinner(scene, icon, "ring", {0, 0});
+  layout::AddImage(icon, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, palette::kDim)
+      ->raycastTarget = true;
+  Spinner(scene, icon, "ring", {0, 40});
+  AddText(Child(scene, icon, "text", {0, -110}), "Loading...", 48, {500, 80})->bold = true;
   icon->SetActive(false);
   ui.gamePlay->loadingIcon = icon;
 
   GameObject* hand = Child(scene, ui.overlay, "handImg");
-  AddImage(hand, {120, 120}, {1, 0.85f, 0.7f, 1});
+  AddPicture(hand, "hand", {140, 140});
   hand->SetActive(false);
   ui.gui->handImg = hand;
 }

@@ -16,26 +16,42 @@ namespace app {
 
 using engine::GameObject;
 using layout::AddButton;
-using layout::AddImage;
 using layout::AddLabel;
+using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
 
 namespace {
 
-// A panel shell: background, header with the title, and "Content".
+// A panel shell: background, header ribbon with the title, and "Content".
 GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& name,
                   const std::string& title,
                   engine::Vec2 size = {UiLayout::kPanelWidth, UiLayout::kPanelHeight}) {
   GameObject* panel = Child(scene, panels, name);
-  AddImage(Child(scene, panel, "bg"), size, palette::kCream);
-  GameObject* header = Child(scene, panel, "header", {0, size.y / 2 - 60});
-  AddImage(header, {size.x - 80, 130}, palette::kOrange);
-  AddText(Child(scene, header, "title"), title, 64, {size.x - 120, 110});
+  // The panel takes the presses that land on it, so nothing behind it reacts.
+  AddPicture(Child(scene, panel, "bg"), "panel", size)->raycastTarget = true;
+  GameObject* header = Child(scene, panel, "header", {0, size.y / 2 - 20});
+  AddPicture(header, "panel_header", {std::min(size.x - 120, 680.f), 140});
+  engine::Text* tx = AddText(Child(scene, header, "title", {0, 6}), title, 62, {620, 100});
+  tx->bold = true;
+  tx->shrinkToFit = true;
+  tx->outline = true;
+  tx->outlineColor = palette::kShadow;
   Child(scene, panel, "Content");
   panel->SetActive(false);
   return panel;
+}
+
+GameObject* ContentOf(GameObject* panel) { return panel->Find("Content"); }
+
+// A short message with a big pictogram above it.
+void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
+             const std::string& text) {
+  AddPicture(Child(scene, content, "icon", {0, 110}), picture, {190, 190})->preserveAspect = true;
+  engine::Text* tx = AddText(Child(scene, content, "message", {0, -60}), text, 46, {680, 140},
+                             palette::kDarkText);
+  tx->wrap = true;
 }
 
 }  // namespace
@@ -45,54 +61,53 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   game::GameUI& gui = *ui.gui;
   GameObject* panels = ui.panels;
 
-  // The backdrop covers any screen shape; ShowDarkBG moves it behind the panel.
+  // The backdrop covers any screen shape and takes the presses meant for the
+  // screen behind; ShowDarkBG moves it behind the panel.
   GameObject* dark = Child(scene, panels, "darkBg");
-  gui.darkBg = AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
-                        engine::Color::Clear());
+  gui.darkBg = layout::AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+                                engine::Color::Clear());
+  gui.darkBg->raycastTarget = true;
   dark->SetActive(false);
 
   gp.winPanel = Shell(scene, panels, "WinPanel", "Level Complete!");
   gp.levelFailedPanel = Shell(scene, panels, "LevelFailedPanel", "Level Failed");
   gp.outOfBoxPanel = Shell(scene, panels, "OutOfBoxPanel", "Out of Room");
-  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 900});
+  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 980});
   gp.boosterShop = Shell(scene, panels, "BoosterShop", "Boosters", {820, 900});
   gp.howToPlayPanel = Shell(scene, panels, "HowToPlayPanel", "How to Play");
 
   GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
-  newSkin->skinCard = Child(scene, skin->Find("Content"), "skinCard");
-  AddImage(newSkin->skinCard, {420, 640});
-  engine::Button* skinClose =
-      AddButton(scene, skin, "CloseBtn", {0, -470}, {340, 130}, palette::kGreen, "CloseBtnClick",
-                [newSkin] { newSkin->CloseBtnClick(); });
-  AddLabel(scene, &skinClose->gameObject(), "Great!", 56);
+  newSkin->skinCard = Child(scene, ContentOf(skin), "skinCard", {0, 40});
+  AddPicture(newSkin->skinCard, "skin_1", {420, 640});
+  engine::Button* skinClose = AddButton(scene, skin, "CloseBtn", {0, -450}, {380, 140}, "button_green",
+                                        "CloseBtnClick", [newSkin] { newSkin->CloseBtnClick(); });
+  AddLabel(scene, &skinClose->gameObject(), "Great!", 58);
   gp.newSkinPanel = skin;
 
   // The rating panel slides in over whatever is shown, without the backdrop.
-  gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {820, 700});
-  GameObject* rateContent = gp.ratePanel->Find("Content");
-  AddText(Child(scene, rateContent, "message", {0, 80}), "Tell us on the store!", 48, {700, 200},
-          palette::kDarkText);
-  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {160, -200}, {280, 120},
-                                   palette::kGreen, "", nullptr);
-  AddLabel(scene, &rate->gameObject(), "Rate", 52);
-  engine::Button* later =
-      AddButton(scene, rateContent, "LaterBtn", {-160, -200}, {280, 120}, palette::kBlue,
-                "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
-  AddLabel(scene, &later->gameObject(), "Later", 52);
+  gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {840, 760});
+  GameObject* rateContent = ContentOf(gp.ratePanel);
+  Message(scene, rateContent, "rate", "A few stars on the store help us a lot!");
+  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
+                                   "button_green", "", nullptr);
+  AddLabel(scene, &rate->gameObject(), "Rate", 54);
+  engine::Button* later = AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130},
+                                    "button_blue", "RatePanelLaterBtnClick",
+                                    [&gp] { gp.RatePanelLaterBtnClick(); });
+  AddLabel(scene, &later->gameObject(), "Later", 54);
 
   // The share panel stands beside the win panel.
-  gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the fun", {820, 700});
+  gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
-  GameObject* shareContent = gp.sharePanel->Find("Content");
-  AddText(Child(scene, shareContent, "message", {0, 80}), "Invite your friends to play!", 48,
-          {700, 200}, palette::kDarkText);
-  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {160, -200}, {280, 120},
-                                       palette::kGreen, "", nullptr);
-  AddLabel(scene, &shareBtn->gameObject(), "Share", 52);
-  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-160, -200}, {280, 120},
-                                 palette::kBlue, "NoBtnClick", [share] { share->NoBtnClick(); });
-  AddLabel(scene, &no->gameObject(), "No", 52);
+  GameObject* shareContent = ContentOf(gp.sharePanel);
+  Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.");
+  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130},
+                                       "button_green", "", nullptr);
+  AddLabel(scene, &shareBtn->gameObject(), "Share", 54);
+  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130}, "button_blue",
+                                 "NoBtnClick", [share] { share->NoBtnClick(); });
+  AddLabel(scene, &no->gameObject(), "No", 54);
 }
 
 }  // namespace app

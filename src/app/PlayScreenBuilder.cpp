@@ -1,6 +1,7 @@
 // The play screen: the top bar (level label, score, star bar, pause and
 // help), the board and collect-frame holders and the booster row, each
-// block in a holder at its anchor point (top, centre, bottom of the screen).
+// block under a holder pinned to its anchor point (top, centre or bottom of
+// the safe area), so a notch or a taller screen moves the blocks with it.
 #include "app/PlayScreenBuilder.h"
 
 #include <string>
@@ -21,38 +22,48 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-using layout::AddImage;
+using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
 
 // Level label, score and the three-star bar, hanging from the top edge.
 void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
-  AddImage(Child(scene, top, "TopBar", {0, -135}), {1040, 250}, {1, 1, 1, 0.85f});
-  gui.currentLvTx = AddText(Child(scene, top, "currentLvTx", {0, -75}), "Level 01", 60, {500, 90},
-                            palette::kDarkText);
-  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -190}), "00000", 52, {280, 80},
+  // Wider than any portrait canvas: its rounded lower corners stay out of sight.
+  AddPicture(Child(scene, top, "TopBar", {0, -125}), "topbar", {1600, 250});
+  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}), "Level 01", 58, {460, 84},
+                             palette::kDarkText);
+  lv->bold = true;
+  gui.currentLvTx = lv;
+  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -178}), "00000", 50, {280, 76},
                         palette::kDarkText);
-  GameObject* bar = Child(scene, top, "StarBar", {150, -190});
-  AddImage(bar, {game::GameUI::kStarBarWidth, 36}, {0.3f, 0.25f, 0.22f, 0.35f});
-  // The fill grows from the bar's left end.
-  GameObject* fill =
-      Child(scene, bar, "starProgressBarRect", {-game::GameUI::kStarBarWidth / 2, 0});
-  gui.starProgressBarRect = AddImage(fill, {0, 36}, {1.f, 0.8f, 0.2f, 1});
-  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars,
-                          game::GameUI::kThreeStars};
+  gui.scoreTx->bold = true;
+
+  constexpr float w = game::GameUI::kStarBarWidth;
+  GameObject* bar = Child(scene, top, "StarBar", {150, -178});
+  AddPicture(bar, "starbar_bg", {w + 20, 56});
+  // The fill grows rightwards from the bar's left end.
+  GameObject* fill = Child(scene, bar, "starProgressBarRect", {-w / 2, 0});
+  auto* fillRect = fill->AddComponent<engine::RectTransform>();
+  fillRect->pivot = {0, 0.5f};
+  fillRect->sizeDelta = {0, 40};
+  gui.starProgressBarRect = AddPicture(fill, "starbar_fill", {0, 40});
+  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars, game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
-    const float x = (marks[i] - 0.5f) * game::GameUI::kStarBarWidth;
-    AddImage(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), {60, 60},
-             {0.6f, 0.55f, 0.5f, 1});
+    const float x = (marks[i] - 0.5f) * w;
+    AddPicture(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
     GameObject* star = Child(scene, bar, "star" + std::to_string(i), {x, 0});
     star->localScale = {0, 0, 1};
-    AddImage(star, {64, 64}, {1.f, 0.85f, 0.1f, 1});
+    AddPicture(star, "star", {76, 76});
     gui.startArr[i] = star;
   }
   // Pause and help are bound by the level flow.
-  layout::AddButton(scene, top, "PauseBtn", {-440, -95}, {120, 120}, palette::kOrange, "", nullptr);
-  layout::AddButton(scene, top, "HelpBtn", {440, -95}, {120, 120}, palette::kBlue, "", nullptr);
+  engine::Button* pause = layout::AddButton(scene, top, "PauseBtn", {-440, -100}, {124, 124},
+                                            "button_round_orange", "", nullptr);
+  layout::AddIcon(scene, &pause->gameObject(), "pause", 70);
+  engine::Button* help = layout::AddButton(scene, top, "HelpBtn", {440, -100}, {124, 124},
+                                           "button_round_blue", "", nullptr);
+  layout::AddIcon(scene, &help->gameObject(), "help", 70);
 }
 
 // The three booster buttons with their badges; the booster stock binds them
@@ -65,19 +76,22 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
   constexpr float s = PlayLayout::kBoosterSize;
   for (int i = 0; i < 3; ++i) {
     engine::Button* b =
-        layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 95},
-                          {s, s}, palette::kPurple, "", nullptr);
+        layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 100},
+                          {s, s}, "button_round_purple", "", nullptr);
     GameObject* btn = &b->gameObject();
-    engine::Image* icon = AddImage(Child(scene, btn, "propImage"), {s * 0.72f, s * 0.72f});
+    engine::Image* icon = AddPicture(Child(scene, btn, "propImage", {0, 4}), "white", {s * 0.6f, s * 0.6f});
+    icon->preserveAspect = true;
     if (res && i < static_cast<int>(res->boosterSpArr.size())) icon->sprite = res->boosterSpArr[i];
     GameObject* badge = Child(scene, btn, "Badge", {s * 0.36f, s * 0.36f});
-    AddImage(badge, {64, 64}, palette::kRed);
-    gui.propNumTxArr[i] = AddText(Child(scene, badge, "propNumTx"), "0", 38, {64, 64});
+    AddPicture(badge, "badge", {64, 64});
+    engine::Text* num = AddText(Child(scene, badge, "propNumTx"), "0", 36, {64, 64});
+    num->bold = true;
+    gui.propNumTxArr[i] = num;
     GameObject* plus = Child(scene, badge, "plus");
-    AddText(plus, "+", 48, {64, 64});
+    AddText(plus, "+", 46, {64, 64})->bold = true;
     plus->SetActive(false);
     GameObject* free = Child(scene, badge, "freeTx");
-    AddText(free, "Free", 28, {90, 50});
+    AddText(free, "Free", 24, {64, 40})->bold = true;
     free->SetActive(false);
     *fields[i] = btn;
   }
@@ -87,12 +101,12 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
-  AddImage(tutorial->tutorialMask, {UiLayout::kCanvasWidth * 3, UiLayout::kCanvasHeight * 3},
-           {0, 0, 0, 0.6f});
+  layout::AddImage(tutorial->tutorialMask, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+                   {0, 0, 0, 0.6f});
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
-  AddImage(tutorial->tutorialHand, {120, 120});
+  AddPicture(tutorial->tutorialHand, "hand", {130, 130});
   layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
   gp.tutorial = tutorial;
@@ -103,7 +117,10 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
 std::shared_ptr<GameObject> BuildScoreUnitTemplate() {
   auto t = std::make_shared<GameObject>("ScoreUnit");
   t->localScale = {0.6f, 0.6f, 1};
-  AddText(t.get(), "", 60, {360, 160})->outline = true;
+  engine::Text* tx = AddText(t.get(), "", 60, {360, 160}, {1, 0.95f, 0.55f, 1});
+  tx->bold = true;
+  tx->outline = true;
+  tx->outlineColor = {0.45f, 0.2f, 0.05f, 1};
   auto* pop = t->AddComponent<engine::TweenAnimation>();
   pop->kind = engine::TweenAnimation::Kind::Scale;
   pop->endValue = {1, 1, 1};
@@ -120,9 +137,9 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   game::GameUI& gui = *ui.gui;
   GameObject* screen = gp.gamePlayScene;
 
-  GameObject* topAnchor = Child(scene, screen, "TopAnchor", {0, UiLayout::kTop});
-  GameObject* centreAnchor = Child(scene, screen, "CentreAnchor");
-  GameObject* bottomAnchor = Child(scene, screen, "BottomAnchor", {0, UiLayout::kBottom});
+  GameObject* topAnchor = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
+  GameObject* centreAnchor = layout::Pinned(scene, screen, "CentreAnchor", {0.5f, 0.5f});
+  GameObject* bottomAnchor = layout::Pinned(scene, screen, "BottomAnchor", {0.5f, 0});
 
   gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
   BuildTopPart(scene, gp.playSceneTopPart, gui);
@@ -144,15 +161,10 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   gp.tileCollectorForAdjust =
       Child(scene, bottomAnchor, "tileCollectorForAdjust", game::GameUI::kTilesCollectFramePos);
   gui.tilesCollectFrame = gp.tileCollectorForAdjust;
+  // The tray's picture has its seven slots 125 of its units apart, as the frame's tiles are.
+  AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame"), "collect_frame",
+             {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
   const int slots = game::GameData::collectFrameHoldNum;
-  GameObject* tray = Child(scene, gp.tileCollectorForAdjust, "CollectFrame");
-  AddImage(tray, {slots * game::GameData::TileSize.x * k + 40, game::GameData::TileSize.y * k + 40},
-           palette::kTray);
-  for (int i = 0; i < slots; ++i)
-    AddImage(Child(scene, tray, "slot" + std::to_string(i),
-                   {(i - (slots - 1) / 2.f) * game::GameData::TileSize.x * k, 0}),
-             {game::GameData::TileSize.x * k - 8, game::GameData::TileSize.y * k - 8},
-             {0.8f, 0.66f, 0.48f, 1});
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, 0});
   gp.tileCollect->localScale = {k, k, 1};

@@ -49,7 +49,7 @@ struct UiLayers {
 struct UiLayout {
   static constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
   static constexpr float kTop = kCanvasHeight / 2, kBottom = -kCanvasHeight / 2;
-  static constexpr float kEdgeY = 2100, kEdgeX = 1700;  // edge points, outside the canvas
+  static constexpr float kEdgeMargin = 60;  // edge points lie this far past one screen away
   static constexpr float kPanelWidth = 920, kPanelHeight = 1180;
 };
 

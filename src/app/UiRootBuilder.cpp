@@ -7,6 +7,7 @@
 #include "app/PlayScreenBuilder.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
+#include "engine/render/Pictures.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
@@ -15,8 +16,8 @@
 namespace app {
 
 using engine::GameObject;
-using layout::AddImage;
-using layout::Child;
+using layout::Pinned;
+using layout::Stretched;
 
 UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   UiLayers ui;
@@ -27,39 +28,47 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   GameObject* sound = scene.CreateObject("AudioSourcePlayer");
   sound->AddComponent<game::AudioSourcePlayer>();
 
-  // The canvas: design pixels, centred on the camera (1 design pixel = 0.01 world units).
+  // The canvas: design pixels (1 design pixel = 0.01 world units), centred
+  // on the camera, 1920 high and as wide as the screen's shape makes it.
   auto canvasObj = std::make_shared<GameObject>("UICanvas");
   canvasObj->localScale = {PlayLayout::kUiToWorld, PlayLayout::kUiToWorld, 1};
+  canvasObj->AddComponent<engine::RectTransform>();
+  canvasObj->AddComponent<engine::CanvasScaler>()->referenceResolution = {UiLayout::kCanvasWidth,
+                                                                          UiLayout::kCanvasHeight};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
   refs.uiCanvas = scene.Adopt(canvasObj);
   ui.canvas = refs.uiCanvas;
 
-  // The skin covers the whole screen, notch included; wide screens see more of it.
-  ui.background = Child(scene, ui.canvas, "Background");
-  ui.gui->selectedBG =
-      AddImage(ui.background, {UiLayout::kCanvasHeight * 1.2f, UiLayout::kCanvasHeight * 1.2f},
-               {0.55f, 0.78f, 0.93f, 1});
+  // The skin covers the whole screen, notch included.
+  ui.background = Stretched(scene, ui.canvas, "Background");
+  ui.gui->selectedBG = layout::AddImage(ui.background, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
+  ui.gui->selectedBG->sprite = engine::Pictures::Get("skin_0");
 
-  ui.safeArea = Child(scene, ui.canvas, "SafeArea");
+  ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
   ui.safeArea->AddComponent<game::SafeArea>();
 
   game::GamePlay& gp = *ui.gamePlay;
-  gp.startScene = Child(scene, ui.safeArea, "StartScene");
-  gp.levelScene = Child(scene, ui.safeArea, "LevelScene");
+  gp.startScene = Stretched(scene, ui.safeArea, "StartScene");
+  gp.levelScene = Stretched(scene, ui.safeArea, "LevelScene");
   gp.levelScene->SetActive(false);
-  gp.gamePlayScene = Child(scene, ui.safeArea, "GamePlayScene");
+  gp.gamePlayScene = Stretched(scene, ui.safeArea, "GamePlayScene");
   gp.gamePlayScene->SetActive(false);  // the start screen shows first
 
-  ui.edges = Child(scene, ui.safeArea, "EdgePoints");
-  const engine::Vec2 edgePos[4] = {
-      {0, UiLayout::kEdgeY}, {UiLayout::kEdgeX, 0}, {0, -UiLayout::kEdgeY}, {-UiLayout::kEdgeX, 0}};
+  // Edge points one screen away from the centre, whatever the screen's shape:
+  // a screen or panel placed there is just out of sight.
+  ui.edges = Stretched(scene, ui.safeArea, "EdgePoints");
+  const engine::Vec2 anchors[4] = {{0.5f, 1.5f}, {1.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
+  const engine::Vec2 beyond[4] = {{0, UiLayout::kEdgeMargin},
+                                  {UiLayout::kEdgeMargin, 0},
+                                  {0, -UiLayout::kEdgeMargin},
+                                  {-UiLayout::kEdgeMargin, 0}};
   for (int i = 0; i < 4; ++i)
-    gp.edgePointsArr[i] = Child(scene, ui.edges, "EdgePoint" + std::to_string(i), edgePos[i]);
+    gp.edgePointsArr[i] = Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
 
-  ui.tutorialLayer = Child(scene, ui.safeArea, "TutorialLayer");
-  ui.panels = Child(scene, ui.safeArea, "Panels");
+  ui.tutorialLayer = Stretched(scene, ui.safeArea, "TutorialLayer");
+  ui.panels = Stretched(scene, ui.safeArea, "Panels");
   layout::DrawOn(ui.panels, "UI", DrawOrder::kPanels);
-  ui.overlay = Child(scene, ui.canvas, "Overlay");
+  ui.overlay = Stretched(scene, ui.canvas, "Overlay");
   layout::DrawOn(ui.overlay, "tutorial", DrawOrder::kOverlay);
   return ui;
 }

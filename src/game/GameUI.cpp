@@ -7,6 +7,7 @@
 #include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
@@ -160,7 +161,12 @@ int GameUI::GetStarNum(float value) {
 
 void GameUI::StarProgress(float value) {
   starProgress = value;
-  if (starProgressBarRect) starProgressBarRect->size.x = value * kStarBarWidth;
+  if (starProgressBarRect) {
+    starProgressBarRect->size.x = value * kStarBarWidth;
+    // A fill laid out with a rectangle (pivot at its left end) grows to the right.
+    if (auto* rt = starProgressBarRect->gameObject().GetComponent<engine::RectTransform>())
+      rt->sizeDelta.x = value * kStarBarWidth;
+  }
   const int starNum = GetStarNum(value);
   if (GameData::instance) GameData::instance->currentLvStarNum = starNum;
   for (int i = 0; i < static_cast<int>(startArr.size()); ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "game/GameData.h"
 
 namespace game {
@@ -16,14 +17,18 @@ SafeArea::Orientation OrientationOf(const engine::Screen& s) {
 }  // namespace
 
 void SafeArea::Start() {
-  Panel = owner();
-  if (!Panel) return;
+  Panel = gameObject().GetComponent<engine::RectTransform>();
+  if (!Panel) {
+    engine::Log::Error("SafeArea: " + gameObject().name + " has no rectangle to fit; removing it");
+    if (engine::Scene* scene = gameObject().scene()) scene->Destroy(&gameObject());
+    return;
+  }
   Refresh();
   if (GameData::instance) GameData::instance->isApplySafeArea = true;
 }
 
 void SafeArea::Update() {
-  Refresh();
+  if (Panel) Refresh();
 }
 
 void SafeArea::Refresh() {
@@ -63,13 +68,20 @@ SafeArea::Anchors SafeArea::ComputeAnchors(engine::Rect r, int w, int h, bool co
 void SafeArea::ApplySafeArea(engine::Rect r) {
   LastSafeArea = r;
   const engine::Screen& screen = engine::App().screen();
-  panelAnchors = ComputeAnchors(r, screen.width, screen.height, ConformX, ConformY);
+  const Anchors a = ComputeAnchors(r, screen.width, screen.height, ConformX, ConformY);
+  Panel->SetAnchors(a.min, a.max);
+  Panel->sizeDelta = {0, 0};
+  Panel->SetAnchoredPosition({0, 0});
+  // Everything inside follows at once: the rest positions recorded next
+  // frame must already be the fitted ones.
+  engine::Application& app = engine::App();
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
   if (Logging) {
     r = Conform(r, screen.width, screen.height, ConformX, ConformY);
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "New safe area applied to %s: x=%g, y=%g, w=%g, h=%g on full extents w=%d, h=%d",
-                  Panel ? Panel->name.c_str() : "?", static_cast<double>(r.x),
+                  gameObject().name.c_str(), static_cast<double>(r.x),
                   static_cast<double>(r.y), static_cast<double>(r.width),
                   static_cast<double>(r.height), screen.width, screen.height);
     engine::Log::Debug(buf);

@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game {
 
@@ -18,14 +19,13 @@ class SafeArea : public engine::ComponentOf<SafeArea> {
     bool operator==(const Anchors&) const = default;
   };
 
-  engine::GameObject* Panel = nullptr;  // the fitted rectangle: this component's own object
+  engine::RectTransform* Panel = nullptr;  // the fitted rectangle, on this component's own object
   engine::Rect LastSafeArea{0, 0, 0, 0};
   int LastScreenWidth = 0, LastScreenHeight = 0;  // LastScreenSize
   Orientation LastOrientation = Orientation::Unknown;
   bool ConformX = true;  // follow the safe area horizontally
   bool ConformY = true;  // follow the safe area vertically
   bool Logging = false;
-  Anchors panelAnchors{{0, 0}, {1, 1}};  // the anchors last applied to the panel
 
   void Start() override;
   void Update() override;

@@ -573,23 +573,51 @@ TEST(SafeAreaFit, ANotchMovesOnlyTheTopEdge) {
   }
 }
 
-TEST_F(ScreensTest, SafeAreaFollowsTheScreenAndReportsTheFit) {
+TEST_F(ScreensTest, SafeAreaFitMovesTheTopOfTheScreensOnly) {
+  // Screen pixels (y down) of the play screen's top and bottom blocks.
+  auto edges = [&] {
+    engine::GameObject* top = gp->gamePlayScene->Find("TopAnchor");
+    engine::GameObject* bottom = gp->gamePlayScene->Find("BottomAnchor");
+    return std::pair{app->camera().WorldToScreen(top->position().xy(), app->screen()).y,
+                     app->camera().WorldToScreen(bottom->position().xy(), app->screen()).y};
+  };
+  const auto [top0, bottom0] = edges();
+  EXPECT_NEAR(top0, 0, 0.01);
+  EXPECT_NEAR(bottom0, 1920, 0.01);
+
   Build(1080, 1920, false);
-  app->screen().safeArea = {0, 0, 1080, 1800};
+  app->screen().safeArea = {0, 0, 1080, 1800};  // a 120-pixel notch at the top
   auto* fitter = refs.uiCanvas->GetComponentInChildren<game::SafeArea>();
   ASSERT_NE(fitter, nullptr);
   EXPECT_FALSE(gd->isApplySafeArea);
   Step();
   EXPECT_TRUE(gd->isApplySafeArea);
-  EXPECT_NEAR(fitter->panelAnchors.max.y, 0.9375f, 1e-5);
+  ASSERT_NE(fitter->Panel, nullptr);
+  EXPECT_NEAR(fitter->Panel->anchorMax.y, 0.9375f, 1e-5);
   EXPECT_EQ(fitter->LastSafeArea, (engine::Rect{0, 0, 1080, 1800}));
+  const auto [top1, bottom1] = edges();
+  EXPECT_NEAR(top1, 120, 0.01);
+  EXPECT_NEAR(bottom1, 1920, 0.01);
+  Step();
+  // The rest positions were taken after the fit.
+  EXPECT_TRUE(gp->isGetEdgePos);
+  EXPECT_EQ(gp->playScenetopPartOriginPos, gp->playSceneTopPart->localPosition.xy());
+
   // A rotation or a new notch is picked up on the next frame.
   app->screen().SetSize(1920, 1080);
   app->screen().safeArea = {100, 0, 1720, 1080};
   Step();
   EXPECT_EQ(fitter->LastOrientation, game::SafeArea::Orientation::Landscape);
-  EXPECT_NEAR(fitter->panelAnchors.min.x, 100.f / 1920, 1e-5);
-  EXPECT_NEAR(fitter->panelAnchors.max.y, 1.f, 1e-5);
+  EXPECT_NEAR(fitter->Panel->anchorMin.x, 100.f / 1920, 1e-5);
+  EXPECT_NEAR(fitter->Panel->anchorMax.y, 1.f, 1e-5);
+}
+
+TEST_F(ScreensTest, SafeAreaWithoutARectangleRemovesItself) {
+  engine::GameObject* stray = app->scene().CreateObject("Stray");
+  stray->AddComponent<game::SafeArea>();
+  Step();
+  Step();
+  EXPECT_EQ(app->scene().FindDeep("Stray"), nullptr);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ engine::GameObject* Stretched(engine::Scene& scene, engine::GameObject* parent,
   return o;
 }
 
-engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                           engine::Vec2 anchor, engine::Vec2 pos) {
+engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent,
+                           const std::string& name, engine::Vec2 anchor, engine::Vec2 pos) {
   engine::GameObject* o = Child(scene, parent, name, pos);
   auto* rt = o->AddComponent<engine::RectTransform>();
   rt->anchorMin = rt->anchorMax = anchor;
@@ -54,10 +54,9 @@ engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSi
   return t;
 }
 
-engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent,
-                          const std::string& name, engine::Vec2 pos, engine::Vec2 size,
-                          const std::string& picture, const std::string& handler,
-                          std::function<void()> fn) {
+engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          engine::Vec2 pos, engine::Vec2 size, const std::string& picture,
+                          const std::string& handler, std::function<void()> fn) {
   engine::GameObject* o = Child(scene, parent, name, pos);
   AddPicture(o, picture, size);
   auto* b = o->AddComponent<engine::Button>();

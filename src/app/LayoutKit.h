@@ -28,8 +28,8 @@ engine::GameObject* Stretched(engine::Scene& scene, engine::GameObject* parent,
                               const std::string& name, engine::Insets insets = {});
 // A child pinned to a point of its parent's rectangle (anchor 0..1, beyond
 // for points outside it), offset by pos; its own rectangle has no size.
-engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
-                           engine::Vec2 anchor, engine::Vec2 pos = {});
+engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent,
+                           const std::string& name, engine::Vec2 anchor, engine::Vec2 pos = {});
 
 // A plain rectangle of one colour.
 engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size,
@@ -41,10 +41,9 @@ engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSi
                       engine::Vec2 size, engine::Color color = engine::Color::White());
 // A child with a picture and a button bound to one handler (none when the
 // handler name is empty: the operation is bound by whoever owns it).
-engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent,
-                          const std::string& name, engine::Vec2 pos, engine::Vec2 size,
-                          const std::string& picture, const std::string& handler,
-                          std::function<void()> fn);
+engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          engine::Vec2 pos, engine::Vec2 size, const std::string& picture,
+                          const std::string& handler, std::function<void()> fn);
 // A bold white label centred on a button, shifted by offset.
 engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text,
                        int fontSize, engine::Vec2 offset = {});

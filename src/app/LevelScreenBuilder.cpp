@@ -21,20 +21,21 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* screen = gp.levelScene;
   GameObject* top = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
   AddPicture(Child(scene, top, "Header", {0, -115}), "topbar", {1600, 230});
-  engine::Text* title = AddText(Child(scene, top, "Title", {0, -100}), "Levels", 72, {560, 110},
-                                palette::kDarkText);
+  engine::Text* title =
+      AddText(Child(scene, top, "Title", {0, -100}), "Levels", 72, {560, 110}, palette::kDarkText);
   title->bold = true;
   GameObject* stars = Child(scene, top, "Stars", {330, -100});
   AddPicture(Child(scene, stars, "star", {-90, 0}), "star", {70, 70});
   AddText(Child(scene, stars, "starTx", {40, 0}), "0/0", 44, {200, 80}, palette::kDarkText)->bold =
       true;
-  engine::Button* back = AddButton(scene, top, "BackBtn", {-430, -100}, {130, 130}, "button_round_orange",
-                                   "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
+  engine::Button* back =
+      AddButton(scene, top, "BackBtn", {-430, -100}, {130, 130}, "button_round_orange",
+                "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddIcon(scene, &back->gameObject(), "back", 74);
 
   // The scrolling list fills the screen below the header; the cells come with the level map.
   GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {40, 40, 40, 250});
-  AddPicture(scroll, "panel_inner", {1000, 1600}, {1, 1, 1, 0.9f})->raycastTarget = true;
+  AddPicture(scroll, "panel_inner", {1000, 1600}, {1, 1, 1, 0.6f})->raycastTarget = true;
   GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {20, 20, 20, 20});
   viewport->AddComponent<engine::RectMask>();
   GameObject* content = Child(scene, viewport, "lvCellContainer");

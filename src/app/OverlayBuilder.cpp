@@ -23,7 +23,8 @@ namespace palette = layout::palette;
 namespace {
 
 // A ring that turns once a second while it is shown.
-GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name, engine::Vec2 pos) {
+GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name,
+                    engine::Vec2 pos) {
   GameObject* ring = Child(scene, parent, name, pos);
   AddPicture(ring, "loading_ring", {150, 150});
   auto* spin = ring->AddComponent<engine::TweenAnimation>();
@@ -46,8 +47,8 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   engine::Image* bg = layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
   bg->sprite = engine::Pictures::Get("skin_0");
   bg->raycastTarget = true;
-  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 130, {1000, 190},
-                                palette::kCream);
+  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 130,
+                                {1000, 190}, palette::kCream);
   title->bold = true;
   title->outline = true;
   title->outlineColor = {0.55f, 0.27f, 0.1f, 1};

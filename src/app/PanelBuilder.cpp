@@ -43,14 +43,16 @@ GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& n
   return panel;
 }
 
-GameObject* ContentOf(GameObject* panel) { return panel->Find("Content"); }
+GameObject* ContentOf(GameObject* panel) {
+  return panel->Find("Content");
+}
 
 // A short message with a big pictogram above it.
 void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
              const std::string& text) {
   AddPicture(Child(scene, content, "icon", {0, 110}), picture, {190, 190})->preserveAspect = true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, -60}), text, 46, {680, 140},
-                             palette::kDarkText);
+  engine::Text* tx =
+      AddText(Child(scene, content, "message", {0, -60}), text, 46, {680, 140}, palette::kDarkText);
   tx->wrap = true;
 }
 
@@ -80,8 +82,9 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
   newSkin->skinCard = Child(scene, ContentOf(skin), "skinCard", {0, 40});
   AddPicture(newSkin->skinCard, "skin_1", {420, 640});
-  engine::Button* skinClose = AddButton(scene, skin, "CloseBtn", {0, -450}, {380, 140}, "button_green",
-                                        "CloseBtnClick", [newSkin] { newSkin->CloseBtnClick(); });
+  engine::Button* skinClose =
+      AddButton(scene, skin, "CloseBtn", {0, -450}, {380, 140}, "button_green", "CloseBtnClick",
+                [newSkin] { newSkin->CloseBtnClick(); });
   AddLabel(scene, &skinClose->gameObject(), "Great!", 58);
   gp.newSkinPanel = skin;
 
@@ -92,9 +95,9 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
                                    "button_green", "", nullptr);
   AddLabel(scene, &rate->gameObject(), "Rate", 54);
-  engine::Button* later = AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130},
-                                    "button_blue", "RatePanelLaterBtnClick",
-                                    [&gp] { gp.RatePanelLaterBtnClick(); });
+  engine::Button* later =
+      AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130}, "button_blue",
+                "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
   AddLabel(scene, &later->gameObject(), "Later", 54);
 
   // The share panel stands beside the win panel.
@@ -105,8 +108,8 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130},
                                        "button_green", "", nullptr);
   AddLabel(scene, &shareBtn->gameObject(), "Share", 54);
-  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130}, "button_blue",
-                                 "NoBtnClick", [share] { share->NoBtnClick(); });
+  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130},
+                                 "button_blue", "NoBtnClick", [share] { share->NoBtnClick(); });
   AddLabel(scene, &no->gameObject(), "No", 54);
 }
 

@@ -48,7 +48,8 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   fillRect->pivot = {0, 0.5f};
   fillRect->sizeDelta = {0, 40};
   gui.starProgressBarRect = AddPicture(fill, "starbar_fill", {0, 40});
-  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars, game::GameUI::kThreeStars};
+  const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars,
+                          game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
     const float x = (marks[i] - 0.5f) * w;
     AddPicture(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
@@ -79,7 +80,8 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
         layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 100},
                           {s, s}, "button_round_purple", "", nullptr);
     GameObject* btn = &b->gameObject();
-    engine::Image* icon = AddPicture(Child(scene, btn, "propImage", {0, 4}), "white", {s * 0.6f, s * 0.6f});
+    engine::Image* icon =
+        AddPicture(Child(scene, btn, "propImage", {0, 4}), "white", {s * 0.6f, s * 0.6f});
     icon->preserveAspect = true;
     if (res && i < static_cast<int>(res->boosterSpArr.size())) icon->sprite = res->boosterSpArr[i];
     GameObject* badge = Child(scene, btn, "Badge", {s * 0.36f, s * 0.36f});
@@ -101,8 +103,8 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
-  layout::AddImage(tutorial->tutorialMask, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
-                   {0, 0, 0, 0.6f});
+  layout::AddImage(tutorial->tutorialMask,
+                   {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
@@ -161,12 +163,14 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   gp.tileCollectorForAdjust =
       Child(scene, bottomAnchor, "tileCollectorForAdjust", game::GameUI::kTilesCollectFramePos);
   gui.tilesCollectFrame = gp.tileCollectorForAdjust;
-  // The tray's picture has its seven slots 125 of its units apart, as the frame's tiles are.
-  AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame"), "collect_frame",
+  // The block's place is the tray's lower edge. The tray's picture has its
+  // seven slots 125 of its units apart, as the frame's tiles are.
+  const float trayY = PlayLayout::kTrayHeight * k / 2;
+  AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame", {0, trayY}), "collect_frame",
              {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
   const int slots = game::GameData::collectFrameHoldNum;
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
-                         {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, 0});
+                         {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, trayY});
   gp.tileCollect->localScale = {k, k, 1};
 
   gp.playSceneBottomPart =

@@ -8,8 +8,8 @@
 #include "app/UiBuilders.h"
 #include "engine/Localization.h"
 #include "engine/Scene.h"
-#include "engine/render/Pictures.h"
 #include "engine/Tween.h"
+#include "engine/render/Pictures.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/StartScene.h"
@@ -45,7 +45,8 @@ void BuildTitle(engine::Scene& scene, GameObject* top) {
   GameObject* tiles = Child(scene, top, "TitleTiles", {0, -330});
   const int kinds[3] = {1, 12, 7};
   for (int i = 0; i < 3; ++i) {
-    GameObject* t = Child(scene, tiles, "tile" + std::to_string(i), {(i - 1) * 150.f, i == 1 ? 24.f : 0.f});
+    GameObject* t =
+        Child(scene, tiles, "tile" + std::to_string(i), {(i - 1) * 150.f, i == 1 ? 24.f : 0.f});
     t->localRotation = (i - 1) * -8.f;
     AddPicture(t, "tile_" + std::to_string(kinds[i]), {150, 156});
     auto* bob = t->AddComponent<engine::TweenAnimation>();
@@ -56,14 +57,15 @@ void BuildTitle(engine::Scene& scene, GameObject* top) {
     bob->loops = -1;
     bob->loopType = engine::LoopType::Yoyo;
   }
-  engine::Text* name = AddText(Child(scene, top, "Title", {0, -520}),
-                               engine::Localization::Term("App_Name"), 132, {1000, 190}, palette::kCream);
+  engine::Text* name =
+      AddText(Child(scene, top, "Title", {0, -520}), engine::Localization::Term("App_Name"), 132,
+              {1000, 190}, palette::kCream);
   name->bold = true;
   name->outline = true;
   name->outlineColor = {0.55f, 0.27f, 0.1f, 1};
   name->outlineWidth = 7;
-  engine::Text* sub = AddText(Child(scene, top, "Subtitle", {0, -640}), "Match three. Clear the stack.",
-                              46, {900, 76}, palette::kCream);
+  engine::Text* sub = AddText(Child(scene, top, "Subtitle", {0, -640}),
+                              "Match three. Clear the stack.", 46, {900, 76}, palette::kCream);
   sub->outline = true;
   sub->outlineColor = palette::kShadow;
 }
@@ -81,8 +83,9 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui) {
 
   gp.startSceneTopPart = Child(scene, topAnchor, "startSceneTopPart");
   BuildTitle(scene, gp.startSceneTopPart);
-  engine::Button* rate = AddButton(scene, gp.startSceneTopPart, "RateGameBtn", {420, -110}, {130, 130},
-                                   "button_round_orange", "ShowRatePanel", [&gp] { gp.ShowRatePanel(); });
+  engine::Button* rate =
+      AddButton(scene, gp.startSceneTopPart, "RateGameBtn", {420, -110}, {130, 130},
+                "button_round_orange", "ShowRatePanel", [&gp] { gp.ShowRatePanel(); });
   AddIcon(scene, &rate->gameObject(), "rate", 74);
   gui.rateGameBtn = &rate->gameObject();
   gui.rateGameBtn->SetActive(false);  // shown once the UI root is initialised
@@ -104,19 +107,20 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui) {
   pulse->loops = -1;
   pulse->loopType = engine::LoopType::Yoyo;
 
-  engine::Button* levels = AddButton(scene, bottom, "LevelSceneBtn", {0, 420}, {460, 140}, "button_blue",
-                                     "LevelSceneBtnClick", [&gp] { gp.LevelSceneBtnClick(); });
+  engine::Button* levels =
+      AddButton(scene, bottom, "LevelSceneBtn", {0, 420}, {460, 140}, "button_blue",
+                "LevelSceneBtnClick", [&gp] { gp.LevelSceneBtnClick(); });
   AddIcon(scene, &levels->gameObject(), "map", 70, {-150, 4});
   AddLabel(scene, &levels->gameObject(), "Levels", 58, {40, 0})->size = {300, 100};
 
-  gui.soundBtnImg = AddSwitch(scene, bottom, "SoundBtn", {-340, 180}, "sound", "StartSceneSoundBtnClick",
-                              [&gui] { gui.StartSceneSoundBtnClick(); });
-  gui.musicBtnImg = AddSwitch(scene, bottom, "MusicBtn", {-160, 180}, "music", "StartSceneMusicBtnClick",
-                              [&gui] { gui.StartSceneMusicBtnClick(); });
+  gui.soundBtnImg = AddSwitch(scene, bottom, "SoundBtn", {-340, 180}, "sound",
+                              "StartSceneSoundBtnClick", [&gui] { gui.StartSceneSoundBtnClick(); });
+  gui.musicBtnImg = AddSwitch(scene, bottom, "MusicBtn", {-160, 180}, "music",
+                              "StartSceneMusicBtnClick", [&gui] { gui.StartSceneMusicBtnClick(); });
 
   // The skins panel binds this button; the alert reminds of skins not yet looked at.
-  engine::Button* skins =
-      AddButton(scene, bottom, "SkinBtn", {340, 180}, {150, 150}, "button_round_purple", "", nullptr);
+  engine::Button* skins = AddButton(scene, bottom, "SkinBtn", {340, 180}, {150, 150},
+                                    "button_round_purple", "", nullptr);
   AddIcon(scene, &skins->gameObject(), "skins", 84);
   GameObject* alert = Child(scene, &skins->gameObject(), "skinBtnAlert", {54, 54});
   AddPicture(alert, "badge", {56, 56});

@@ -41,7 +41,8 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   // The skin covers the whole screen, notch included.
   ui.background = Stretched(scene, ui.canvas, "Background");
-  ui.gui->selectedBG = layout::AddImage(ui.background, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
+  ui.gui->selectedBG =
+      layout::AddImage(ui.background, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
   ui.gui->selectedBG->sprite = engine::Pictures::Get("skin_0");
 
   ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
@@ -63,7 +64,8 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
                                   {0, -UiLayout::kEdgeMargin},
                                   {-UiLayout::kEdgeMargin, 0}};
   for (int i = 0; i < 4; ++i)
-    gp.edgePointsArr[i] = Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
+    gp.edgePointsArr[i] =
+        Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
 
   ui.tutorialLayer = Stretched(scene, ui.safeArea, "TutorialLayer");
   ui.panels = Stretched(scene, ui.safeArea, "Panels");

@@ -360,25 +360,28 @@ void GamePlay::HomeBtnClick() {
 }
 
 void GamePlay::PlayLevelDirectly(int lv) {
-  Helper::DE([this] { return isGetEdgePos; },
-             [this, lv] {
-               GameData* gd = Helper::GD();
-               if (!gd) return;
-               gd->currentLv = lv;
-               if (Helper::GUI) Helper::GUI->SetLevelLabel(lv);
-               if (startScene) startScene->SetActive(false);
-               if (levelScene) levelScene->SetActive(false);
-               if (gamePlayScene) {
-                 gamePlayScene->localPosition = engine::Vec3{0, 0, 0};
-                 gamePlayScene->SetActive(true);
-               }
-               RefreshPlayBottomPartOriginPos();
-               PropUnlockWork();
-               if (Helper::GUI) Helper::GUI->StarProgress(0);
-               gd->currentScore = 0;
-               SynchronizeGameScore();
-               Init();
-             });
+  auto open = [this, lv] {
+    GameData* gd = Helper::GD();
+    if (!gd) return;
+    gd->currentLv = lv;
+    if (Helper::GUI) Helper::GUI->SetLevelLabel(lv);
+    if (startScene) startScene->SetActive(false);
+    if (levelScene) levelScene->SetActive(false);
+    if (gamePlayScene) {
+      gamePlayScene->localPosition = engine::Vec3{0, 0, 0};
+      gamePlayScene->SetActive(true);
+    }
+    RefreshPlayBottomPartOriginPos();
+    PropUnlockWork();
+    if (Helper::GUI) Helper::GUI->StarProgress(0);
+    gd->currentScore = 0;
+    SynchronizeGameScore();
+    Init();
+  };
+  if (isGetEdgePos)
+    open();
+  else
+    Helper::DE([this] { return isGetEdgePos; }, open);
 }
 
 }  // namespace game

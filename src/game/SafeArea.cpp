@@ -81,9 +81,9 @@ void SafeArea::ApplySafeArea(engine::Rect r) {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "New safe area applied to %s: x=%g, y=%g, w=%g, h=%g on full extents w=%d, h=%d",
-                  gameObject().name.c_str(), static_cast<double>(r.x),
-                  static_cast<double>(r.y), static_cast<double>(r.width),
-                  static_cast<double>(r.height), screen.width, screen.height);
+                  gameObject().name.c_str(), static_cast<double>(r.x), static_cast<double>(r.y),
+                  static_cast<double>(r.width), static_cast<double>(r.height), screen.width,
+                  screen.height);
     engine::Log::Debug(buf);
   }
 }

@@ -4,19 +4,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 
+#include "app/ScriptRunner.h"
 #include "app/StorageSetup.h"
 #include "engine/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/Network.h"
 #include "engine/ui/EventSystem.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
 
 namespace app {
 
 Game::Game(Options options)
     : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
   if (options_.seed) engine::Random::Seed(*options_.seed);
+  // The outside conditions of this run, before anything of the game exists.
   ApplyScreen(options_.width, options_.height);
+  app_->SetNetwork(std::make_shared<engine::SimulatedNetwork>(!options_.offline));
+  if (auto* ads = engine::LocalAdService::Of(*app_)) {
+    ads->SetMode(options_.ads);
+    // Videos load only while the host's network report says reachable.
+    engine::Application* host = app_.get();
+    ads->SetReachability([host] { return host->network().IsReachable(); });
+  }
+  screenshot = [this](const std::string& file, std::string& error) {
+    if (engine::RenderToPng(*app_, file)) return true;
+    error = "could not be rendered or written";
+    return false;
+  };
   events_ = engine::InstallEventSystem(*app_);
   SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
@@ -44,12 +64,85 @@ int Game::Run() {
   return options_.headless ? RunHeadless() : RunWindowed();
 }
 
-int Game::RunHeadless() {
-  // A start-up smoke run: one second of game time, then a clean quit.
-  app_->RunFor(1.0, kFixedStep);
-  if (options_.screenshot && !engine::RenderToPng(*app_, *options_.screenshot)) return 1;
+bool Game::StartScene(std::string& error) {
+  if (sceneStarted_) return true;
+  sceneStarted_ = true;
+  app_->Step(kFixedStep);
+  if (options_.level) return StartLevel(*options_.level, error);
+  return true;
+}
+
+bool Game::StartLevel(int n, std::string& error) {
+  game::GameData* gd = game::GameData::instance;
+  auto* gp = refs_.gamePlay ? refs_.gamePlay->GetComponent<game::GamePlay>() : nullptr;
+  if (!gd || !gp) {
+    error = "the game did not start";
+    return false;
+  }
+  if (!gd->levelData || !gd->levelData->GetLayout(n)) {
+    const int count = gd->levelData ? gd->levelData->LevelCount() : 0;
+    error = "--level " + std::to_string(n) + ": no such level (the level data holds " + std::to_string(count) +
+            " levels)";
+    return false;
+  }
+  // As if chosen on the level map: the play screen shows and the level is dealt.
+  if (gp->startScene) gp->startScene->SetActive(false);
+  if (gp->gamePlayScene) gp->gamePlayScene->SetActive(true);
+  gd->currentLv = n;
+  gp->Init();
+  // Init deals at the routine step of the next frame: run it, so the first
+  // command finds the level dealt and its opening under way.
+  app_->Step(kFixedStep);
+  return true;
+}
+
+int Game::FinishHeadless(std::ostream& err) {
+  int status = 0;
+  if (options_.screenshot) {
+    std::string error;
+    if (!screenshot) error = "no drawing backend";
+    else if (!screenshot(*options_.screenshot, error) && error.empty()) error = "could not be written";
+    if (!error.empty()) {
+      err << "stackmatch: --screenshot " << *options_.screenshot << ": " << error << std::endl;
+      status = 1;
+    }
+  }
+  // The quit hooks run either way: a missing picture loses no progress.
   app_->Quit();
-  return 0;
+  return status;
+}
+
+int Game::RunScript(std::istream& in, const std::string& source, bool interactive, std::ostream& out,
+                    std::ostream& err) {
+  std::string error;
+  if (!StartScene(error)) {
+    err << "stackmatch: " << error << std::endl;
+    return 2;
+  }
+  ScriptRunner runner(*this, out, err);
+  // A script error stops the run at once: no screenshot, no quit hooks.
+  if (const int status = runner.Run(in, source, interactive); status != 0) return status;
+  return FinishHeadless(err);
+}
+
+int Game::RunHeadless() {
+  if (!options_.script) {
+    // A start-up smoke run: one second of game time, then a clean quit.
+    std::string error;
+    if (!StartScene(error)) {
+      std::cerr << "stackmatch: " << error << std::endl;
+      return 2;
+    }
+    app_->RunFor(1.0 - kFixedStep * static_cast<double>(app_->time().frameCount()), kFixedStep);
+    return FinishHeadless(std::cerr);
+  }
+  if (*options_.script == "-") return RunScript(std::cin, "-", true, std::cout, std::cerr);
+  std::ifstream in(*options_.script);
+  if (!in) {
+    std::cerr << "stackmatch: cannot read the script " << *options_.script << std::endl;
+    return 2;
+  }
+  return RunScript(in, *options_.script, false, std::cout, std::cerr);
 }
 
 int Game::RunWindowed() {
@@ -69,6 +162,13 @@ int Game::RunWindowed() {
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);
   app_->onDraw = [this] { window_->Draw(*app_); };
+  if (options_.level) {
+    // --level starts the level after the scene's first frame, as headless.
+    if (!StartScene(error)) {
+      std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

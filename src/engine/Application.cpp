@@ -18,6 +18,7 @@ Application::Application()
       audio_(std::make_shared<RecordingAudio>()),
       analytics_(std::make_shared<RecordingAnalytics>()),
       crashReporter_(std::make_shared<RecordingCrashReporter>()),
+      network_(std::make_shared<SimulatedNetwork>()),
       ads_(std::make_shared<LocalAdService>(*this)),
       attribution_(std::make_shared<RecordingAttribution>()) {
   previous_ = g_current;

@@ -16,6 +16,7 @@
 #include "engine/services/AdMediation.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
+#include "engine/services/Network.h"
 #include "engine/storage/Storage.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ class Application {
   CrashReporter& crashReporter() { return *crashReporter_; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
+  Network& network() { return *network_; }
+  void SetNetwork(std::shared_ptr<Network> n) { network_ = std::move(n); }
   // The ad-mediation service (our LocalAdService unless another is installed).
   AdMediationService& ads() { return *ads_; }
   void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
@@ -88,6 +91,7 @@ class Application {
   std::shared_ptr<AudioDevice> audio_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
+  std::shared_ptr<Network> network_;
   std::shared_ptr<AdMediationService> ads_;
   std::shared_ptr<AttributionService> attribution_;
   Application* previous_ = nullptr;

@@ -3,70 +3,202 @@
 
 Usage: run_scenario.py GAME_BINARY SCENARIO.scn
 
-A scenario is a headless script (see the README). Besides the game's own
-commands it may hold expectation lines, which the game never sees:
+A scenario is a headless script (see the README, "Headless scripts and the
+snapshot"). It is played interactively through
+`GAME --headless --data-dir TMP ARGS --script -`: the lines go to the game's
+standard input one by one, every line of the file (so the game's error
+messages name the lines of the file), and each `state` is answered before the
+next line is sent. Besides the game's own commands a scenario may hold
+directive, computed-command and expectation lines, which the game only sees
+as comments:
 
   #! args --level 3 --seed 1     extra command-line options for the game
+                                  (may be repeated; the words add up)
+  #! levels FILE.json             play the level record in FILE.json (plain
+                                  JSON of the level file, relative to the
+                                  scenario) instead of the shipped levels: it
+                                  is encrypted with stackmatch-tool (next to
+                                  the game binary) into a resource folder of
+                                  its own, which STACKMATCH_RESOURCES names
+  #! status 2                     the exit status the run must end with
+                                  (default 0)
+  #! stderr TEXT                  standard error must contain TEXT (may be
+                                  repeated)
+  #= EXPR                         a command computed from the snapshots so
+                                  far: EXPR (Python) gives the command's text,
+                                  which is sent in place of this line, e.g.
+                                  #= f"down {tile('0,2,2')['x'] + 30} {tile('0,2,2')['y']}"
   #> EXPR                         after the previous `state` command, EXPR (a
-                                  Python expression over the snapshot `s`)
-                                  must be true
+                                  Python expression) must be true
 
-Every `state` line the game prints is parsed as JSON; the expectations that
-follow a `state` command are checked against that snapshot.
+Every line the game prints on standard output must be one JSON snapshot (only
+`state` prints). In EXPR these are at hand: `s` (the latest snapshot), `prev`
+(the one before it, or None), `states` (all snapshots so far, in order),
+`tile(key, snap=s)` (the board entry with that key, or None), `kinds(snap=s)`
+(the kinds in the frame, in slot order), `count(name, field="sounds")` (how
+often a sound or an event occurs in `s`), and len, any, all, sum, abs, min,
+max, sorted, round, set.
 """
 import json
+import os
 import shlex
 import subprocess
 import sys
 import tempfile
+import threading
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def make_resources(game, levels_path, folder):
+    """A resource folder with the shipped resources and the fixture levels."""
+    shipped = os.environ.get("STACKMATCH_RESOURCES") or os.path.join(REPO, "resources")
+    for name in os.listdir(shipped):
+        if name != "levels":
+            os.symlink(os.path.join(shipped, name), os.path.join(folder, name))
+    with open(levels_path, encoding="utf-8") as f:
+        record = json.load(f)
+    tool = os.path.join(os.path.dirname(os.path.abspath(game)), "stackmatch-tool")
+    proc = subprocess.run([tool, "crypt", "encrypt"], input=json.dumps(record, separators=(",", ":")),
+                          capture_output=True, text=True, timeout=60)
+    if proc.returncode != 0:
+        raise RuntimeError(f"stackmatch-tool crypt encrypt failed: {proc.stderr}")
+    os.makedirs(os.path.join(folder, "levels"))
+    with open(os.path.join(folder, "levels", "levels.dat"), "w", encoding="utf-8") as f:
+        f.write(proc.stdout)
+
+
+def environment(states):
+    s = states[-1] if states else None
+
+    def tile(key, snap=None):
+        snap = snap if snap is not None else s
+        return next((t for t in snap["board"] if t["key"] == key), None)
+
+    def kinds(snap=None):
+        snap = snap if snap is not None else s
+        return [t["type"] for t in snap["frame"]]
+
+    def count(name, field="sounds"):
+        return s[field].count(name)
+
+    return {
+        "s": s, "prev": states[-2] if len(states) > 1 else None, "states": states,
+        "tile": tile, "kinds": kinds, "count": count,
+        "len": len, "any": any, "all": all, "sum": sum, "abs": abs, "min": min, "max": max,
+        "sorted": sorted, "round": round, "set": set,
+    }
 
 
 def main():
     game, path = sys.argv[1], sys.argv[2]
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    args, script, checks = [], [], []
-    state_index = -1
+    args, stderr_needs, levels = [], [], None
+    status = 0
     for number, line in enumerate(lines, 1):
         stripped = line.strip()
-        if stripped.startswith("#!"):
-            words = shlex.split(stripped[2:])
-            if words and words[0] == "args":
-                args += words[1:]
+        if not stripped.startswith("#!"):
             continue
-        if stripped.startswith("#>"):
-            checks.append((state_index, number, stripped[2:].strip()))
-            continue
-        script.append(line)
-        if stripped.split(" ", 1)[0] == "state":
-            state_index += 1
-    with tempfile.TemporaryDirectory() as data_dir:
-        cmd = [game, "--headless", "--data-dir", data_dir] + args + ["--script", "-"]
-        proc = subprocess.run(cmd, input="\n".join(script) + "\n", capture_output=True, text=True, timeout=110)
-    if proc.returncode != 0:
-        sys.stderr.write(proc.stderr)
-        print(f"{path}: game exited with status {proc.returncode}")
-        return 1
-    states = [json.loads(l) for l in proc.stdout.splitlines() if l.startswith("{")]
+        words = shlex.split(stripped[2:])
+        if words and words[0] == "args":
+            args += words[1:]
+        elif words and words[0] == "status" and len(words) == 2:
+            status = int(words[1])
+        elif words and words[0] == "stderr":
+            stderr_needs.append(stripped[2:].strip()[len("stderr"):].strip())
+        elif words and words[0] == "levels" and len(words) == 2:
+            levels = os.path.join(os.path.dirname(os.path.abspath(path)), words[1])
+        else:
+            print(f"{path}:{number}: unknown directive: {stripped}")
+            return 1
+
     failed = 0
-    for index, number, expr in checks:
-        if index < 0 or index >= len(states):
-            print(f"{path}:{number}: no snapshot for: {expr}")
-            failed += 1
-            continue
-        s = states[index]
+    states = []
+
+    def fail(message):
+        nonlocal failed
+        print(message)
+        failed += 1
+
+    with tempfile.TemporaryDirectory() as data_dir, tempfile.TemporaryDirectory() as res_dir, \
+            tempfile.TemporaryFile("w+", encoding="utf-8") as err:
+        env = dict(os.environ)
+        if levels:
+            make_resources(game, levels, res_dir)
+            env["STACKMATCH_RESOURCES"] = res_dir
+        cmd = [game, "--headless", "--data-dir", data_dir] + args + ["--script", "-"]
+        proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, text=True,
+                                bufsize=1, env=env)
+        # A game that hangs is stopped; the run then fails on its status.
+        watchdog = threading.Timer(110, proc.kill)
+        watchdog.start()
+        ended = False  # the game stopped reading (an error, or app quit)
+        for number, line in enumerate(lines, 1):
+            stripped = line.strip()
+            if stripped.startswith("#>"):
+                if not ended:
+                    try:  # as a comment, so the game's line numbers stay those of the file
+                        proc.stdin.write(line + "\n")
+                    except (BrokenPipeError, OSError):
+                        ended = True
+                expr = stripped[2:].strip()
+                if not states:
+                    fail(f"{path}:{number}: no snapshot for: {expr}")
+                    continue
+                try:
+                    ok = eval(expr, environment(states))
+                except Exception as e:  # a broken expectation is a failure too
+                    ok = False
+                    expr += f"  ({type(e).__name__}: {e})"
+                if not ok:
+                    fail(f"{path}:{number}: expectation failed: {expr}  [snapshot {len(states)}]")
+                continue
+            if ended:
+                continue
+            if stripped.startswith("#="):
+                try:
+                    line = str(eval(stripped[2:].strip(), environment(states)))
+                except Exception as e:
+                    fail(f"{path}:{number}: cannot compute the command: {type(e).__name__}: {e}")
+                    line = "# (not computed)"
+                stripped = line.strip()
+            try:
+                proc.stdin.write(line + "\n")
+                proc.stdin.flush()
+            except (BrokenPipeError, OSError):
+                ended = True
+                continue
+            if stripped.split("#", 1)[0].split() == ["state"]:
+                out = proc.stdout.readline()
+                if not out:
+                    ended = True
+                    continue
+                try:
+                    states.append(json.loads(out))
+                except ValueError:
+                    fail(f"{path}:{number}: the answer to state is not a snapshot: {out[:200]}")
         try:
-            ok = eval(expr, {"s": s, "len": len, "any": any, "all": all, "sum": sum, "abs": abs})
-        except Exception as e:  # a broken expectation is a failure too
-            ok = False
-            expr += f"  ({type(e).__name__}: {e})"
-        if not ok:
-            print(f"{path}:{number}: expectation failed: {expr}")
-            failed += 1
+            proc.stdin.close()
+        except (BrokenPipeError, OSError):
+            pass
+        rest = proc.stdout.read()
+        code = proc.wait()
+        watchdog.cancel()
+        err.seek(0)
+        stderr = err.read()
+
+    if rest.strip():
+        fail(f"{path}: standard output holds more than the snapshots: {rest[:200]}")
+    if code != status:
+        fail(f"{path}: game exited with status {code}, expected {status}")
+    for text in stderr_needs:
+        if text not in stderr:
+            fail(f"{path}: standard error lacks: {text}")
     if failed:
-        sys.stderr.write(proc.stderr[-4000:])
+        sys.stderr.write(stderr[-4000:])
         return 1
-    print(f"{path}: {len(checks)} expectations held")
+    print(f"{path}: passed, {len(states)} snapshots")
     return 0
 
 

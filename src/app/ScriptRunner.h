@@ -1,0 +1,75 @@
+// The headless script runner: reads one command per line (from a file or,
+// interactively, from standard input) and drives the running game with it.
+// Tests, bots and designers' tools play the game through it; see the README
+// section "Headless scripts and the snapshot".
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Snapshot.h"
+#include "engine/Math.h"
+
+namespace app {
+
+class Game;
+
+// One parsed script command.
+struct ScriptCommand {
+  enum class Kind {
+    wait, frames, call, tap, down, move, up, key,
+    appPause, appResume, appQuit, setNetwork, setAds, state, screenshot,
+  };
+  Kind kind = Kind::state;
+  double seconds = 0;         // wait
+  long frameCnt = 0;          // frames
+  std::string text;           // call: handler; key: key name; screenshot: file; set ads: mode
+  std::optional<int> arg;     // call: the handler's integer
+  int layer = 0, column = 0, row = 0;  // tap
+  engine::Vec2 point;         // down, move: screen pixels, origin top-left
+  bool isOn = false;          // set network
+};
+
+// The outcome of reading one line: a command, nothing (blank or comment), or
+// an error message.
+struct ScriptLine {
+  std::optional<ScriptCommand> command;
+  std::string error;
+};
+
+// Reads one script line. Everything from '#' on is a comment.
+ScriptLine ParseScriptLine(std::string_view line);
+
+class ScriptRunner {
+ public:
+  // Longest `wait` and largest `frames` a command may ask for (a day of play).
+  static constexpr double kMaxWaitSeconds = 86400;
+  static constexpr long kMaxFrames = 86400L * 60;
+
+  // Command output goes to out, error messages to err.
+  ScriptRunner(Game& game, std::ostream& out, std::ostream& err);
+
+  // Runs every command of `in` until its end or `app quit`. `source` names the
+  // input in error messages; interactive input has its output flushed after
+  // every command. Returns 0, or 2 after the first error.
+  int Run(std::istream& in, const std::string& source, bool interactive);
+
+  // Runs one command; on failure returns false with the reason in error.
+  bool Execute(const ScriptCommand& command, std::string& error);
+
+  // Set once `app quit` has run: the script ends there.
+  bool quit() const { return quit_; }
+
+ private:
+  void StepFrames(long count);
+
+  Game& game_;
+  std::ostream& out_;
+  std::ostream& err_;
+  Snapshot snapshot_;
+  bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,142 @@
+#include "app/Snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "engine/Application.h"
+#include "engine/services/LocalAdService.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
+#include "game/GameSaveData.h"
+#include "game/GameState.h"
+#include "game/GameTile.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Keeps the line short and stable: float noise below this many decimals says nothing.
+double Round(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(v * scale) / scale;
+}
+
+template <class V>
+Json IntKeyed(const std::map<int, V>& m) {
+  Json o = Json::object();
+  for (const auto& [k, v] : m) o[std::to_string(k)] = v;
+  return o;
+}
+
+Json FrameJson(Game& game, const game::GamePlay* gp) {
+  Json frame = Json::array();
+  if (!gp) return frame;
+  auto& app = game.app();
+  for (const auto& ref : gp->collectTileList)
+    if (const game::GameTile* t = ref.get()) {
+      const engine::Vec2 px = app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
+      frame.push_back({{"type", t->Type()},
+                       {"isCleaning", t->isCleaning},
+                       {"x", Round(px.x, 2)},
+                       {"y", Round(px.y, 2)}});
+    }
+  return frame;
+}
+
+// The screen that shows: the play screen while its root is up, else the start screen.
+const char* ScreenName(const game::GamePlay* gp) {
+  if (gp && gp->gamePlayScene && gp->gamePlayScene->activeInHierarchy()) return "play";
+  return "start";
+}
+
+Json BoardJson(Game& game, const game::GamePlay* gp) {
+  Json board = Json::array();
+  if (!gp) return board;
+  std::vector<const game::GameTile*> tiles;
+  for (const auto& [key, ref] : gp->gameTileDic)
+    if (const game::GameTile* t = ref.get()) tiles.push_back(t);
+  // Bottom layer first, then by column and row: the same board gives the same line.
+  std::sort(tiles.begin(), tiles.end(), [](const game::GameTile* a, const game::GameTile* b) {
+    return std::tie(a->layer, a->column, a->row) < std::tie(b->layer, b->column, b->row);
+  });
+  auto& app = game.app();
+  for (const game::GameTile* t : tiles) {
+    const engine::Vec2 px = app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
+    board.push_back({{"key", std::to_string(t->layer) + "," + std::to_string(t->column) + "," + std::to_string(t->row)},
+                     {"type", t->Type()},
+                     {"pileCnt", t->PileCnt()},
+                     {"x", Round(px.x, 2)},
+                     {"y", Round(px.y, 2)},
+                     {"isSelected", t->IsSelected()}});
+  }
+  return board;
+}
+
+}  // namespace
+
+nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
+  // Exactly the stored form: the save writer's own text, member order kept.
+  return Json::parse(save.ToJson());
+}
+
+nlohmann::ordered_json Snapshot::Take() {
+  auto& app = game_.app();
+  const game::GameData* gd = game::GameData::instance;
+  const game::GamePlay* gp =
+      game_.refs().gamePlay ? game_.refs().gamePlay->GetComponent<game::GamePlay>() : nullptr;
+  const game::GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
+
+  Json s;
+  s["time"] = Round(app.time().time(), 6);
+  s["realTime"] = Round(app.time().realtimeSinceStartup(), 6);
+  s["frameCount"] = app.time().frameCount();
+  s["paused"] = app.applicationPaused();
+  s["gameState"] = gd ? game::GameStateName(gd->gameState) : nullptr;
+  s["currentLv"] = gd ? gd->currentLv : 0;
+  s["currentScore"] = gd ? gd->currentScore : 0;
+  s["currentScoreHitCnt"] = gd ? gd->currentScoreHitCnt : 0;
+  s["currentLvStarNum"] = gd ? gd->currentLvStarNum : 0;
+  s["currentThreeScore"] = gd ? gd->currentThreeScore : 0;
+  s["totalWinCnt"] = gd ? gd->totalWinCnt : 0;
+  s["starProgress"] = game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0;
+  s["board"] = BoardJson(game_, gp);
+  s["frame"] = FrameJson(game_, gp);
+  s["propRecDic"] = save ? IntKeyed(save->propRecDic) : Json::object();
+  s["lastLv"] = save ? save->lastLv : -1;
+  s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);
+  s["screen"] = ScreenName(gp);
+  if (gp && gp->currentBringDownPanelType) s["panel"] = game::GamePlay::PanelTypeName(*gp->currentBringDownPanelType);
+  else s["panel"] = nullptr;
+  s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
+  s["network"] = app.network().IsReachable();
+  const auto* ads = engine::LocalAdService::Of(app);
+  s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);
+
+  Json sounds = Json::array();
+  if (auto* rec = dynamic_cast<engine::RecordingAudio*>(&app.audio())) {
+    soundsSeen_ = std::min(soundsSeen_, rec->sounds.size());
+    for (size_t i = soundsSeen_; i < rec->sounds.size(); ++i) sounds.push_back(rec->sounds[i]);
+    soundsSeen_ = rec->sounds.size();
+  }
+  s["sounds"] = std::move(sounds);
+  Json events = Json::array();
+  if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
+    eventsSeen_ = std::min(eventsSeen_, rec->events.size());
+    for (size_t i = eventsSeen_; i < rec->events.size(); ++i) events.push_back(rec->events[i].name);
+    eventsSeen_ = rec->events.size();
+  }
+  s["events"] = std::move(events);
+  return s;
+}
+
+}  // namespace app

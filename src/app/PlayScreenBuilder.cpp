@@ -180,7 +180,8 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   gui.scoreUnitContainer = Child(scene, screen, "scoreUnitContainer");
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
-  BuildTutorial(scene, ui.tutorialLayer, gp);
+  // The tutorial belongs to the play screen: leaving the screen takes its mask along.
+  BuildTutorial(scene, screen, gp);
 }
 
 }  // namespace app

@@ -67,7 +67,6 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
     gp.edgePointsArr[i] =
         Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
 
-  ui.tutorialLayer = Stretched(scene, ui.safeArea, "TutorialLayer");
   ui.panels = Stretched(scene, ui.safeArea, "Panels");
   layout::DrawOn(ui.panels, "UI", DrawOrder::kPanels);
   ui.overlay = Stretched(scene, ui.canvas, "Overlay");

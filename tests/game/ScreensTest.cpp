@@ -254,6 +254,18 @@ TEST_F(ScreensTest, HomeFromThePauseClearsTheBoardEightTenthsAfterThePress) {
   EXPECT_EQ(gp->startSceneTopPart->localPosition.xy(), gp->startScenetopPartOriginPos);
 }
 
+TEST_F(ScreensTest, HomeTakesARunningTutorialsMaskAlong) {
+  PlayToPlaying();
+  RunFor(0.7);
+  gp->tutorial->tutorialMask->SetActive(true);  // as while a tile tutorial runs
+  gp->tutorial->tutorialHand->SetActive(true);
+  gp->HomeBtnClick();
+  RunFor(1.1);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_FALSE(gp->tutorial->tutorialMask->activeInHierarchy());
+  EXPECT_FALSE(gp->tutorial->tutorialHand->activeInHierarchy());
+}
+
 TEST_F(ScreensTest, HomeDuringASwitchOnlyRaisesThePanel) {
   PlayToPlaying();
   gp->BringDownPanel(PanelType::pause);

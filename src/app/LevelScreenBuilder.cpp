@@ -1,6 +1,7 @@
 // The level select screen's frame: its title, the star total, the back
 // button and the scrolling list whose container receives the level cells.
 #include "app/LayoutKit.h"
+#include "app/PlayScreenBuilder.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "engine/ui/LayoutGroup.h"
@@ -20,7 +21,8 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
   GameObject* screen = gp.levelScene;
   GameObject* top = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
-  AddPicture(Child(scene, top, "Header", {0, -115}), "topbar", {1600, 230});
+  AddPicture(Child(scene, top, "Header", {0, -115 + PlayLayout::kBarRise}), "topbar",
+             {1600, 230 + 2 * PlayLayout::kBarRise});
   engine::Text* title =
       AddText(Child(scene, top, "Title", {0, -100}), "Levels", 72, {560, 110}, palette::kDarkText);
   title->bold = true;

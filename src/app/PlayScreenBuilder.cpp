@@ -29,8 +29,10 @@ namespace palette = layout::palette;
 
 // Level label, score and the three-star bar, hanging from the top edge.
 void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
-  // Wider than any portrait canvas: its rounded lower corners stay out of sight.
-  AddPicture(Child(scene, top, "TopBar", {0, -125}), "topbar", {1600, 250});
+  // Wider than any portrait canvas, so its rounded lower corners stay out of
+  // sight, and reaching far above the top, so it also covers a notch's band.
+  AddPicture(Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise}), "topbar",
+             {1600, 250 + 2 * PlayLayout::kBarRise});
   engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}), "Level 01", 58, {460, 84},
                              palette::kDarkText);
   lv->bold = true;

@@ -20,6 +20,7 @@ struct PlayLayout {
   static constexpr float kTopBarHeight = 270;
   static constexpr float kBoosterSize = 150;
   static constexpr float kBoosterSpacing = 300;
+  static constexpr float kBarRise = 200;  // the top bars reach this far above the safe area
   static constexpr float kTrayWidth = 920, kTrayHeight = 170;  // the tray picture, board units
 };
 

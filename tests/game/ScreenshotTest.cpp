@@ -66,11 +66,15 @@ TEST_F(ScreenshotTest, BoardFrameAndTopBarAreDrawnWhereTheLayoutPutsThem) {
   engine::GameObject* tray = gp->tileCollectorForAdjust->Find("CollectFrame");
   ASSERT_NE(tray, nullptr);
   EXPECT_GT(Differs(play, empty, ScreenOfObject(tray), {380, 50}), 0.9f);
-  EXPECT_GT(Differs(play, empty, ScreenOfObject(gp->playSceneTopPart->Find("TopBar")), {500, 60}),
-            0.9f);
+  // The bar spans the whole width under the level label, and reaches the top edge.
+  const engine::Vec2 label = ScreenOfObject(gp->playSceneTopPart->Find("currentLvTx"));
+  EXPECT_GT(Differs(play, empty, {540, label.y}, {530, 40}), 0.9f);
+  EXPECT_GT(Differs(play, empty, {540, 10}, {530, 10}), 0.9f);
   EXPECT_NEAR(ScreenOfObject(tray).y, 1920 - 234 - 77, 2);
-  // Right of this level's three tiles, between the top bar and the frame, there is only the background.
-  for (auto& [key, ref] : gp->gameTileDic) ASSERT_LT(ScreenOfObject(&ref->gameObject()).x, 600) << key;
+  // Right of this level's three tiles, between the top bar and the frame, there is only the
+  // background.
+  for (auto& [key, ref] : gp->gameTileDic)
+    ASSERT_LT(ScreenOfObject(&ref->gameObject()).x, 600) << key;
   EXPECT_LT(Differs(play, empty, {850, 960}, {100, 400}), 0.01f);
 }
 

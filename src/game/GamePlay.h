@@ -21,6 +21,7 @@
 
 namespace game {
 
+class LevelCell;
 class Tutorial;
 
 class GamePlay : public engine::ComponentOf<GamePlay> {
@@ -106,8 +107,38 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
 
   // --- screens ---
   engine::GameObject* startScene = nullptr;
+  engine::GameObject* levelScene = nullptr;  // the level select screen
   engine::GameObject* gamePlayScene = nullptr;
   engine::GameObject* playSceneBottomPart = nullptr;
+  engine::Vec2 playScenebottomPartOriginPos;  // recorded each time the play screen is laid out
+  bool isSceneTransition = false;             // a screen switch is running: Play and Home wait
+  engine::GameObject* loadingIcon = nullptr;  // shown while a rewarded video is requested
+
+  // Start screen -> play screen at the last level.
+  void PlayBtnClick();
+  // Start screen -> level select screen.
+  void LevelSceneBtnClick();
+  // Level select screen -> start screen.
+  void LevelSceneBackBtnClick();
+  // Level select screen -> play screen at the cell's level; a locked cell shakes.
+  void LevelBtnClick(LevelCell* cell);
+  // Raises the current panel and, unless a switch is running, clears the
+  // board and goes back to the start screen.
+  void HomeBtnClick();
+  // The part motions of the start and play screens (0.6 s each).
+  void StartSceneHide();
+  void StartSceneShow();
+  void PlaySceneShow();
+  void PlaySceneHide();
+  // Applies the play screen's fixed layout and records the bottom part's rest position.
+  void RefreshPlayBottomPartOriginPos();
+  // Opens level lv at once, as a chosen level cell does, without the slide
+  // (the --level start); waits until the rest positions are recorded.
+  void PlayLevelDirectly(int lv);
+  // Unlocks the booster buttons for the current level.
+  void PropUnlockWork();
+  // "start", "levelSelect" or "play": the screen that is shown.
+  const char* CurrentScreenName() const;
 
   // --- input ---
   bool isMouseDown = false;
@@ -166,6 +197,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   engine::GameObject* boosterShop = nullptr;
   engine::GameObject* howToPlayPanel = nullptr;
   engine::GameObject* ratePanel = nullptr;
+  engine::GameObject* sharePanel = nullptr;
   engine::GameObject* currentBringDownPanel =
       nullptr;                                         // the panel last brought down; never cleared
   std::optional<PanelType> currentBringDownPanelType;  // its type while it is down
@@ -176,12 +208,25 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void BringDownPanel(PanelType type);
   // Slides the current panel out below and hides it.
   void BringUpPanel();
+  // Slides a panel that is not the current one out below (the share panel).
+  void ClosePanel(engine::GameObject* panel);
+  // The rating panel slides in and out on its own, without the backdrop.
+  void ShowRatePanel();
+  void RatePanelLaterBtnClick();
+  // The rating panel's later action when it stands over a panel: raises that panel.
+  void RateLaterBtnClick();
+  // The share panel slides in beside the win panel.
+  void ShowSharePanel();
+  // The name of the type of the panel that is down, or nullptr.
+  const char* CurrentPanelName() const;
 
   // --- end of a level (the level lifecycle takes over from here) ---
   // Board and frame are empty: record the result and show the win panel.
   void WinSequence();
   // The frame overflowed: grey the frame and offer the second chance or a restart.
   void LoseSequence();
+  // Removes every tile of the board and the frame.
+  void ClearLv();
 
  private:
   void SelectTileWork();

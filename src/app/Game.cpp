@@ -86,11 +86,7 @@ bool Game::StartLevel(int n, std::string& error) {
     return false;
   }
   // As if chosen on the level map: the play screen shows and the level is dealt.
-  if (gp->startScene) gp->startScene->SetActive(false);
-  if (gp->gamePlayScene) gp->gamePlayScene->SetActive(true);
-  gd->currentLv = n;
-  gp->PropUnlockWork();
-  gp->Init();
+  gp->PlayLevelDirectly(n);
   // Init deals at the routine step of the next frame: run it, so the first
   // command finds the level dealt and its opening under way.
   app_->Step(kFixedStep);

@@ -1,20 +1,19 @@
+// The play screen: the top bar (level label, score, star bar, pause and
+// help), the board and collect-frame holders and the booster row, each
+// block under a holder pinned to its anchor point (top, centre or bottom of
+// the safe area), so a notch or a taller screen moves the blocks with it.
 #include "app/PlayScreenBuilder.h"
 
 #include <string>
 
-#include "engine/Application.h"
+#include "app/LayoutKit.h"
 #include "engine/Lifetime.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Widgets.h"
-#include "game/AudioSourcePlayer.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
-#include "game/NewSkinPanel.h"
 #include "game/Res.h"
-#include "game/SafeArea.h"
 #include "game/Tutorial.h"
 
 namespace app {
@@ -22,61 +21,83 @@ namespace app {
 namespace {
 
 using engine::GameObject;
-using engine::Vec3;
+using engine::Vec2;
+using layout::AddPicture;
+using layout::AddText;
+using layout::Child;
+namespace palette = layout::palette;
 
-GameObject* Child(engine::Scene& scene, GameObject* parent, const std::string& name,
-                  Vec3 pos = {}) {
-  GameObject* o = scene.CreateObject(name, parent);
-  o->localPosition = pos;
-  return o;
-}
-
-engine::Text* AddText(GameObject* o, const std::string& text, int fontSize, engine::Vec2 size) {
-  auto* t = o->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->size = size;
-  return t;
-}
-
-engine::Image* AddImage(GameObject* o, engine::Vec2 size,
-                        engine::Color color = engine::Color::White()) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->size = size;
-  img->color = color;
-  return img;
-}
-
-// The top of the play screen: level label, score and the three-star bar.
+// Level label, score and the three-star bar, hanging from the top edge.
 void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
-  gui.currentLvTx = AddText(Child(scene, top, "currentLvTx", {0, 60}), "Level 01", 64, {500, 90});
-  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-300, -50}), "00000", 56, {300, 80});
-  GameObject* bar = Child(scene, top, "StarBar", {150, -50});
-  AddImage(bar, {game::GameUI::kStarBarWidth, 36}, {0.25f, 0.25f, 0.3f, 1});
-  // The fill grows from the bar's left end.
-  GameObject* fill =
-      Child(scene, bar, "starProgressBarRect", {-game::GameUI::kStarBarWidth / 2, 0});
-  gui.starProgressBarRect = AddImage(fill, {0, 36}, {1.f, 0.8f, 0.2f, 1});
+  // Wider than any portrait canvas, so its rounded lower corners stay out of
+  // sight, and reaching far above the top, so it also covers a notch's band.
+  AddPicture(Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise}), "topbar",
+             {1600, 250 + 2 * PlayLayout::kBarRise});
+  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}), "Level 01", 58, {460, 84},
+                             palette::kDarkText);
+  lv->bold = true;
+  gui.currentLvTx = lv;
+  gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -178}), "00000", 50, {280, 76},
+                        palette::kDarkText);
+  gui.scoreTx->bold = true;
+
+  constexpr float w = game::GameUI::kStarBarWidth;
+  GameObject* bar = Child(scene, top, "StarBar", {150, -178});
+  AddPicture(bar, "starbar_bg", {w + 20, 56});
+  // The fill grows rightwards from the bar's left end.
+  GameObject* fill = Child(scene, bar, "starProgressBarRect", {-w / 2, 0});
+  auto* fillRect = fill->AddComponent<engine::RectTransform>();
+  fillRect->pivot = {0, 0.5f};
+  fillRect->sizeDelta = {0, 40};
+  gui.starProgressBarRect = AddPicture(fill, "starbar_fill", {0, 40});
   const float marks[3] = {game::GameUI::kOneStar, game::GameUI::kTwoStars,
                           game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
-    GameObject* star = Child(scene, bar, "star" + std::to_string(i),
-                             {(marks[i] - 0.5f) * game::GameUI::kStarBarWidth, 0});
+    const float x = (marks[i] - 0.5f) * w;
+    AddPicture(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
+    GameObject* star = Child(scene, bar, "star" + std::to_string(i), {x, 0});
     star->localScale = {0, 0, 1};
-    AddImage(star, {64, 64}, {1.f, 0.85f, 0.1f, 1});
+    AddPicture(star, "star", {76, 76});
     gui.startArr[i] = star;
   }
+  // Pause and help are bound by the level flow.
+  engine::Button* pause = layout::AddButton(scene, top, "PauseBtn", {-440, -100}, {124, 124},
+                                            "button_round_orange", "", nullptr);
+  layout::AddIcon(scene, &pause->gameObject(), "pause", 70);
+  engine::Button* help = layout::AddButton(scene, top, "HelpBtn", {440, -100}, {124, 124},
+                                           "button_round_blue", "", nullptr);
+  layout::AddIcon(scene, &help->gameObject(), "help", 70);
 }
 
-// The booster buttons; their handlers come with the booster stock.
-void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp) {
+// The three booster buttons with their badges; the booster stock binds them
+// and fills the badges (count, "plus" when empty, "freeTx" for a free video).
+void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
+                     game::GameUI& gui) {
   const char* names[3] = {"undoBtn", "maigicBtn", "shuffleBtn"};
   GameObject** fields[3] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
+  const game::Res* res = game::Res::instance;
+  constexpr float s = PlayLayout::kBoosterSize;
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = Child(scene, bottom, names[i], {-300.f + 300.f * i, 0});
-    AddImage(b, {160, 160});
-    b->AddComponent<engine::Button>()->size = {160, 160};
-    *fields[i] = b;
+    engine::Button* b =
+        layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 100},
+                          {s, s}, "button_round_purple", "", nullptr);
+    GameObject* btn = &b->gameObject();
+    engine::Image* icon =
+        AddPicture(Child(scene, btn, "propImage", {0, 4}), "white", {s * 0.6f, s * 0.6f});
+    icon->preserveAspect = true;
+    if (res && i < static_cast<int>(res->boosterSpArr.size())) icon->sprite = res->boosterSpArr[i];
+    GameObject* badge = Child(scene, btn, "Badge", {s * 0.36f, s * 0.36f});
+    AddPicture(badge, "badge", {64, 64});
+    engine::Text* num = AddText(Child(scene, badge, "propNumTx"), "0", 36, {64, 64});
+    num->bold = true;
+    gui.propNumTxArr[i] = num;
+    GameObject* plus = Child(scene, badge, "plus");
+    AddText(plus, "+", 46, {64, 64})->bold = true;
+    plus->SetActive(false);
+    GameObject* free = Child(scene, badge, "freeTx");
+    AddText(free, "Free", 24, {64, 40})->bold = true;
+    free->SetActive(false);
+    *fields[i] = btn;
   }
 }
 
@@ -84,26 +105,15 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
-  AddImage(tutorial->tutorialMask, {PlayLayout::kCanvasWidth * 3, PlayLayout::kCanvasHeight * 3},
-           {0, 0, 0, 0.6f});
+  layout::AddImage(tutorial->tutorialMask,
+                   {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
-  AddImage(tutorial->tutorialHand, {120, 120});
+  AddPicture(tutorial->tutorialHand, "hand", {130, 130});
+  layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
   gp.tutorial = tutorial;
-}
-
-void BuildPanels(engine::Scene& scene, GameObject* parent, game::GamePlay& gp) {
-  GameObject* panels = Child(scene, parent, "Panels");
-  GameObject* skin = Child(scene, panels, "NewSkinPanel");
-  AddImage(skin, {900, 1100});
-  auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
-  GameObject* close = Child(scene, skin, "CloseBtn", {0, -450});
-  AddImage(close, {300, 110});
-  close->AddComponent<engine::Button>()->AddHandler("CloseBtnClick",
-                                                    [newSkin] { newSkin->CloseBtnClick(); });
-  skin->SetActive(false);
-  gp.newSkinPanel = skin;
 }
 
 }  // namespace
@@ -111,7 +121,10 @@ void BuildPanels(engine::Scene& scene, GameObject* parent, game::GamePlay& gp) {
 std::shared_ptr<GameObject> BuildScoreUnitTemplate() {
   auto t = std::make_shared<GameObject>("ScoreUnit");
   t->localScale = {0.6f, 0.6f, 1};
-  AddText(t.get(), "", 60, {360, 160})->outline = true;
+  engine::Text* tx = AddText(t.get(), "", 60, {360, 160}, {1, 0.95f, 0.55f, 1});
+  tx->bold = true;
+  tx->outline = true;
+  tx->outlineColor = {0.45f, 0.2f, 0.05f, 1};
   auto* pop = t->AddComponent<engine::TweenAnimation>();
   pop->kind = engine::TweenAnimation::Kind::Scale;
   pop->endValue = {1, 1, 1};
@@ -122,74 +135,55 @@ std::shared_ptr<GameObject> BuildScoreUnitTemplate() {
   return t;
 }
 
-void BuildPlayScreen(engine::Scene& scene, SceneRefs& refs) {
-  if (refs.res)
-    if (auto* res = refs.res->GetComponent<game::Res>())
-      res->scoreUnitPrefab = BuildScoreUnitTemplate();
+void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
+  if (game::Res* res = game::Res::instance) res->scoreUnitPrefab = BuildScoreUnitTemplate();
+  game::GamePlay& gp = *ui.gamePlay;
+  game::GameUI& gui = *ui.gui;
+  GameObject* screen = gp.gamePlayScene;
 
-  auto gpObj = std::make_shared<GameObject>("GamePlay");
-  auto* gp = gpObj->AddComponent<game::GamePlay>();
-  refs.gamePlay = scene.Adopt(gpObj);
+  GameObject* topAnchor = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
+  GameObject* centreAnchor = layout::Pinned(scene, screen, "CentreAnchor", {0.5f, 0.5f});
+  GameObject* bottomAnchor = layout::Pinned(scene, screen, "BottomAnchor", {0.5f, 0});
 
-  GameObject* sound = scene.CreateObject("AudioSourcePlayer");
-  sound->AddComponent<game::AudioSourcePlayer>();
-
-  // The UI canvas: design pixels, centred on the camera.
-  auto canvasObj = std::make_shared<GameObject>("UICanvas");
-  canvasObj->localScale = {PlayLayout::kUiToWorld, PlayLayout::kUiToWorld, 1};
-  auto* gui = canvasObj->AddComponent<game::GameUI>();
-  refs.uiCanvas = scene.Adopt(canvasObj);
-  GameObject* safe = Child(scene, refs.uiCanvas, "SafeArea");
-  safe->AddComponent<game::SafeArea>();
-
-  gp->startScene = Child(scene, safe, "StartScene");
-  gp->startSceneTopPart = Child(scene, gp->startScene, "startSceneTopPart", {0, 600});
-  gp->startSceneBottomPart = Child(scene, gp->startScene, "startSceneBottomPart", {0, -600});
-
-  gp->gamePlayScene = Child(scene, safe, "GamePlayScene");
-  gp->playSceneTopPart =
-      Child(scene, gp->gamePlayScene, "playSceneTopPart", {0, PlayLayout::kTopPartY});
-  BuildTopPart(scene, gp->playSceneTopPart, *gui);
+  gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
+  BuildTopPart(scene, gp.playSceneTopPart, gui);
 
   // Board and frame: the holders are scaled to the screen shape at start;
   // inside them one board unit is kBoardToUi design pixels.
   constexpr float k = PlayLayout::kBoardToUi;
-  gp->tileContainerForAdjust =
-      Child(scene, gp->gamePlayScene, "tileContainerForAdjust", {0, PlayLayout::kBoardCentreY});
+  gp.tileContainerForAdjust =
+      Child(scene, centreAnchor, "tileContainerForAdjust", game::GameUI::kTilesContainerPos);
+  gui.tilesContainer = gp.tileContainerForAdjust;
   // Centre of the editor's grid (columns 0-8 and rows 0-9 on aligned layers,
   // the shifted ones lie within), so every authored layout fits above the frame.
   const float gridCentreX = game::GameData::TileMaxRowAndColumn.x * game::GameData::TileSize.x / 2;
   const float gridCentreY = game::GameData::TileMaxRowAndColumn.y * game::GameData::TileSize.y / 2;
-  gp->tileContainer = Child(scene, gp->tileContainerForAdjust, "tileContainer",
-                            {-gridCentreX * k, -gridCentreY * k});
-  gp->tileContainer->localScale = {k, k, 1};
+  gp.tileContainer = Child(scene, gp.tileContainerForAdjust, "tileContainer",
+                           {-gridCentreX * k, -gridCentreY * k});
+  gp.tileContainer->localScale = {k, k, 1};
 
-  gp->tileCollectorForAdjust =
-      Child(scene, gp->gamePlayScene, "tileCollectorForAdjust", {0, PlayLayout::kFrameCentreY});
+  gp.tileCollectorForAdjust =
+      Child(scene, bottomAnchor, "tileCollectorForAdjust", game::GameUI::kTilesCollectFramePos);
+  gui.tilesCollectFrame = gp.tileCollectorForAdjust;
+  // The block's place is the tray's lower edge. The tray's picture has its
+  // seven slots 125 of its units apart, as the frame's tiles are.
+  const float trayY = PlayLayout::kTrayHeight * k / 2;
+  AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame", {0, trayY}), "collect_frame",
+             {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
   const int slots = game::GameData::collectFrameHoldNum;
-  GameObject* tray = Child(scene, gp->tileCollectorForAdjust, "CollectFrame");
-  AddImage(tray, {slots * game::GameData::TileSize.x * k + 40, game::GameData::TileSize.y * k + 40},
-           {0.9f, 0.8f, 0.65f, 1});
-  gp->tileCollect = Child(scene, gp->tileCollectorForAdjust, "tileCollect",
-                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, 0});
-  gp->tileCollect->localScale = {k, k, 1};
+  gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
+                         {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, trayY});
+  gp.tileCollect->localScale = {k, k, 1};
 
-  gp->playSceneBottomPart =
-      Child(scene, gp->gamePlayScene, "playSceneBottomPart", {0, PlayLayout::kBottomPartY});
-  BuildBottomPart(scene, gp->playSceneBottomPart, *gp);
-  gui->scoreUnitContainer = Child(scene, gp->gamePlayScene, "scoreUnitContainer");
-  gp->gamePlayScene->SetActive(false);  // the start screen shows first
+  gp.playSceneBottomPart =
+      Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);
+  gui.bottomPart = gp.playSceneBottomPart;
+  BuildBottomPart(scene, gp.playSceneBottomPart, gp, gui);
+  gui.scoreUnitContainer = Child(scene, screen, "scoreUnitContainer");
+  layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
-  GameObject* edges = Child(scene, safe, "EdgePoints");
-  const Vec3 edgePos[4] = {{0, PlayLayout::kEdgeY},
-                           {PlayLayout::kEdgeX, 0},
-                           {0, -PlayLayout::kEdgeY},
-                           {-PlayLayout::kEdgeX, 0}};
-  for (int i = 0; i < 4; ++i)
-    gp->edgePointsArr[i] = Child(scene, edges, "EdgePoint" + std::to_string(i), edgePos[i]);
-
-  BuildTutorial(scene, safe, *gp);
-  BuildPanels(scene, safe, *gp);
+  // The tutorial belongs to the play screen: leaving the screen takes its mask along.
+  BuildTutorial(scene, screen, gp);
 }
 
 }  // namespace app

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/LifecyclePanelsBuilder.h"
-#include "app/PlayScreenBuilder.h"
+#include "app/UiBuilders.h"
 #include "app/Resources.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
@@ -14,6 +14,7 @@
 #include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
 #include "game/GameTile.h"
 #include "game/Res.h"
 
@@ -53,11 +54,17 @@ void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   refs.res = scene.Adopt(obj);
 }
 
-// The ad manager with the ad unit and SDK key from the shipped settings.
-void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd) {
+// The ad manager with the ad unit and SDK key from the shipped settings; its
+// start hides the loading page and starts the UI root.
+void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd, const UiLayers& ui) {
   refs.adManager = scene.CreateObject("ApplovinManager");
   auto* am = refs.adManager->AddComponent<game::ApplovinManager>();
   am->ApplySettings(ReadResource("settings.json").value_or(""));
+  am->loadPage = ui.loadPage;
+  engine::Ref<game::GameUI> gui = ui.canvas->RefOf(ui.gui);
+  am->initUIs = [gui] {
+    if (game::GameUI* g = gui.get()) g->InitUIs();
+  };
   gd.applovinManager = am;
 }
 
@@ -74,9 +81,14 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   auto* gd = root->AddComponent<game::GameData>();
   gd->levelDataTextAsset = ReadResource("levels/levels.dat").value_or("");
   refs.root = scene.Adopt(root);
-  BuildPlayScreen(scene, refs);
-  BuildLifecyclePanels(scene, refs);
-  BuildAdManager(scene, refs, *gd);
+  UiLayers ui = BuildUiRoot(scene, refs);
+  BuildStartScreen(scene, ui);
+  BuildLevelScreen(scene, ui);
+  BuildPlayScreen(scene, ui);
+  BuildPanels(scene, ui);
+  BuildOverlays(scene, ui);
+  BuildLifecyclePanels(scene, ui);
+  BuildAdManager(scene, refs, *gd, ui);
   return refs;
 }
 

@@ -53,12 +53,6 @@ Json FrameJson(Game& game, const game::GamePlay* gp) {
   return frame;
 }
 
-// The screen that shows: the play screen while its root is up, else the start screen.
-const char* ScreenName(const game::GamePlay* gp) {
-  if (gp && gp->gamePlayScene && gp->gamePlayScene->activeInHierarchy()) return "play";
-  return "start";
-}
-
 Json BoardJson(Game& game, const game::GamePlay* gp) {
   Json board = Json::array();
   if (!gp) return board;
@@ -114,8 +108,8 @@ nlohmann::ordered_json Snapshot::Take() {
   s["propRecDic"] = save ? IntKeyed(save->propRecDic) : Json::object();
   s["lastLv"] = save ? save->lastLv : -1;
   s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);
-  s["screen"] = ScreenName(gp);
-  if (gp && gp->currentBringDownPanelType) s["panel"] = game::GamePlay::PanelTypeName(*gp->currentBringDownPanelType);
+  s["screen"] = gp ? gp->CurrentScreenName() : "start";
+  if (const char* panel = gp ? gp->CurrentPanelName() : nullptr) s["panel"] = panel;
   else s["panel"] = nullptr;
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["network"] = app.network().IsReachable();

@@ -21,6 +21,27 @@ void AudioSourcePlayer::Register() {
   if (isRegistered || !GameData::instance) return;
   isRegistered = true;
   GameData::instance->audioSourcePlayer = this;
+  PlayBG();
+}
+
+void AudioSourcePlayer::PlayBG() {
+  const GameData* gd = GameData::instance;
+  if (!gd || !gd->gameSaveData || !gd->gameSaveData->isMusicOn || isBgPlaying) return;
+  if (isBgStarted)
+    engine::App().audio().PauseMusic(false);
+  else
+    engine::App().audio().PlayMusic(kMusicName);
+  isBgStarted = true;
+  isBgPlaying = true;
+}
+
+void AudioSourcePlayer::StopBG() {
+  if (isBgStarted) engine::App().audio().PauseMusic(true);
+  isBgPlaying = false;
+}
+
+AudioSourcePlayer* AudioSourcePlayer::Registered() {
+  return GameData::instance ? GameData::instance->audioSourcePlayer : nullptr;
 }
 
 bool AudioSourcePlayer::PlayWithName(const std::string& name) {

@@ -20,10 +20,21 @@ class AudioSourcePlayer : public engine::ComponentOf<AudioSourcePlayer> {
   bool PlayWithName(const std::string& name);
   // Plays a sound through the registered player, if there is one.
   static void Play(const std::string& name);
+  // Starts (or resumes) the music when the music switch is on and it is not playing.
+  void PlayBG();
+  // Pauses the music, whatever the switch says.
+  void StopBG();
+  bool IsBgPlaying() const { return isBgPlaying; }
+  // The registered player, or nullptr.
+  static AudioSourcePlayer* Registered();
+
+  static constexpr const char* kMusicName = "bg";
 
  private:
   void Register();
   bool isRegistered = false;
+  bool isBgPlaying = false;
+  bool isBgStarted = false;  // the music was started once; later starts resume it
 };
 
 }  // namespace game

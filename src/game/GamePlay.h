@@ -23,6 +23,7 @@
 
 namespace game {
 
+class LevelCell;
 class Tutorial;
 
 class GamePlay : public engine::ComponentOf<GamePlay> {
@@ -108,8 +109,38 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
 
   // --- screens ---
   engine::GameObject* startScene = nullptr;
+  engine::GameObject* levelScene = nullptr;  // the level select screen
   engine::GameObject* gamePlayScene = nullptr;
   engine::GameObject* playSceneBottomPart = nullptr;
+  engine::Vec2 playScenebottomPartOriginPos;  // recorded each time the play screen is laid out
+  bool isSceneTransition = false;             // a screen switch is running: Play and Home wait
+  engine::GameObject* loadingIcon = nullptr;  // shown while a rewarded video is requested
+
+  // Start screen -> play screen at the last level.
+  void PlayBtnClick();
+  // Start screen -> level select screen.
+  void LevelSceneBtnClick();
+  // Level select screen -> start screen.
+  void LevelSceneBackBtnClick();
+  // Level select screen -> play screen at the cell's level; a locked cell shakes.
+  void LevelBtnClick(LevelCell* cell);
+  // Raises the current panel and, unless a switch is running, clears the
+  // board and goes back to the start screen.
+  void HomeBtnClick();
+  // The part motions of the start and play screens (0.6 s each).
+  void StartSceneHide();
+  void StartSceneShow();
+  void PlaySceneShow();
+  void PlaySceneHide();
+  // Applies the play screen's fixed layout and records the bottom part's rest position.
+  void RefreshPlayBottomPartOriginPos();
+  // Opens level lv at once, as a chosen level cell does, without the slide
+  // (the --level start); waits until the rest positions are recorded.
+  void PlayLevelDirectly(int lv);
+  // Locks or unlocks the three booster buttons for currentLv (GamePlayBoosters.cpp).
+  void PropUnlockWork();
+  // "start", "levelSelect" or "play": the screen that is shown.
+  const char* CurrentScreenName() const;
 
   // --- input ---
   bool isMouseDown = false;
@@ -168,6 +199,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   engine::GameObject* boosterShop = nullptr;
   engine::GameObject* howToPlayPanel = nullptr;
   engine::GameObject* ratePanel = nullptr;
+  engine::GameObject* sharePanel = nullptr;
   engine::GameObject* currentBringDownPanel =
       nullptr;                                         // the panel last brought down; never cleared
   std::optional<PanelType> currentBringDownPanelType;  // its type while it is down
@@ -178,12 +210,19 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void BringDownPanel(PanelType type);
   // Slides the current panel out below and hides it.
   void BringUpPanel();
+  // Slides a panel that is not the current one out below (the share panel).
+  void ClosePanel(engine::GameObject* panel);
+  // The rating panel slides in and out on its own, without the backdrop.
+  void ShowRatePanel();
+  void RatePanelLaterBtnClick();
+  // The rating panel's later action when it stands over a panel: raises that panel.
+  void RateLaterBtnClick();
+  // The share panel slides in beside the win panel.
+  void ShowSharePanel();
+  // The name of the type of the panel that is down, or nullptr.
+  const char* CurrentPanelName() const;
 
   // --- level lifecycle (GamePlayLifecycle.cpp) ---
-  bool isSceneTransition = false;              // a screen move is under way; a restart waits it out
-  engine::GameObject* loadingIcon = nullptr;   // shown while a rewarded video is asked for
-  engine::GameObject* sharePanel = nullptr;    // slides in beside the win panel on every 50th level
-
   // Board and frame are empty: record the result and show the win panel.
   void WinSequence();
   // The frame overflowed: grey the frame and offer the second chance or a restart.
@@ -210,18 +249,11 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void ClearLv();
   // The level editor's jump to a level (nothing when it is the current one).
   void GoToLv(int lv);
-  // Slides the share panel in without the backdrop; it never becomes the current panel.
-  void ShowSharePanel();
 
   static constexpr float kWinPanelDelay = 0.8f;
   static constexpr float kLoseTintDelay = 0.5f;
   static constexpr float kLosePanelDelay = 0.5f;
   static constexpr int kLevelFailEventCnt = 7;  // failures in a row from which "level fail" is sent
-
-  // --- screen motions used by the restart (stand-ins until the screen switches land) ---
-  void PlaySceneShow();
-  void PlaySceneHide();
-  void HomeBtnClick();
 
   // --- boosters (GamePlayBoosters.cpp) ---
   bool isUsingUndoProp = false;  // an undo move is travelling; the shuffle refuses meanwhile
@@ -236,8 +268,6 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   bool UseHitProp();
   // Deals the board's kinds anew among the same places and flies the board in.
   bool UseShuffleProp();
-  // Locks or unlocks the three booster buttons for currentLv.
-  void PropUnlockWork();
   // Pauses and shows the booster panel for a type (nothing when offline).
   void ShowBoosterPanel(int type);
   // Brings the booster panel up; play resumes 0.5 s later.

@@ -2,12 +2,10 @@
 // tutorial lists of the first two levels, and creating the board tiles.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "engine/Application.h"
-#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/GamePlay.h"
@@ -33,13 +31,6 @@ struct FixedTile {
 constexpr std::array<FixedTile, 6> kLevel2Tiles{
     {{3, 4, 4, 21}, {2, 3, 4, 21}, {2, 4, 4, 14}, {1, 4, 5, 14}, {1, 5, 5, 21}, {0, 5, 5, 14}}};
 
-// The level number padded to two digits: 7 -> "07".
-std::string TwoDigits(int lv) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", lv);
-  return buf;
-}
-
 }  // namespace
 
 void GamePlay::Init() {
@@ -53,10 +44,7 @@ void GamePlay::InitGameTileData() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   isUsedSecondChangce = false;
-  if (GameUI* gui = Helper::GUI) {
-    if (gui->currentLvTx)
-      gui->currentLvTx->text = engine::Localization::Format("Level2", TwoDigits(gd->currentLv));
-  }
+  if (GameUI* gui = Helper::GUI) gui->SetLevelLabel(gd->currentLv);
   gd->currentScore = 0;
   gd->currentLvStarNum = 0;
   if (Helper::GUI) Helper::GUI->StarProgress(0);

@@ -43,8 +43,6 @@ constexpr float kSecondChancePlayDelay = 0.2f;
 // The out-of-room panel has gone and the backdrop has faded before the
 // level-failed panel comes.
 constexpr float kGiveUpPanelDelay = 0.55f;
-constexpr float kSharePanelSoundDelay = 0.05f;
-constexpr float kSharePanelMoveTime = 0.35f;
 
 // An outside-service call never stops the game.
 void SendEvent(const std::string& name, const std::map<std::string, std::string>& params = {}) {
@@ -117,19 +115,6 @@ void GamePlay::WinFollowUpWork(int lv) {
     engine::Log::Debug(name);
     SendEvent(name);
   }
-}
-
-void GamePlay::ShowSharePanel() {
-  if (!sharePanel) return;
-  Helper::DW(
-      kSharePanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "ShowSharePanel");
-  sharePanel->localPosition = edgePointsArr[0] ? edgePointsArr[0]->localPosition : engine::Vec3{};
-  sharePanel->SetActive(true);
-  sharePanel->SetAsLastSibling();  // beside, and above, the win panel
-  engine::DOKill(sharePanel);
-  engine::DOLocalMove(sharePanel, engine::Vec3{0, 0, 0}, kSharePanelMoveTime)
-      ->SetEase(engine::Ease::OutBack)
-      ->SetUpdate(true);
 }
 
 // --- loss ---

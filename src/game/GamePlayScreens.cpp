@@ -1,16 +1,46 @@
-// Panels over the play screen: bringing one down from above and the current
-// one up and away below.
+// The screen switches (start, level select, play) and the panels that come
+// down over the dark backdrop. Every timed step is a named deferred action.
 #include "engine/Application.h"
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/LevelCell.h"
 
 namespace game {
 
 namespace {
 constexpr float kPanelSoundDelay = 0.05f;
 constexpr float kPanelMoveTime = 0.35f;
+constexpr float kPartMoveTime = 0.6f;     // the start and play screens' parts
+constexpr float kScreenSlideTime = 0.4f;  // whole screens sliding sideways
+constexpr float kPlayInitDelay = 0.3f;
+constexpr float kLevelInitDelay = 0.5f;
+constexpr float kTransitionTime = 0.6f;
+constexpr float kHomeDelay = 0.4f;
+constexpr float kTilesLeaveTime = 0.4f;
+
+engine::Vec3 LocalOf(const engine::GameObject* o) {
+  return o ? engine::Vec3{o->localPosition.x, o->localPosition.y, 0} : engine::Vec3{};
+}
+engine::Vec3 WorldOf(const engine::GameObject* o) {
+  if (!o) return {};
+  const engine::Vec3 p = o->position();
+  return {p.x, p.y, 0};
+}
+void PlaceLocal(engine::GameObject* o, engine::Vec2 p) {
+  if (o) o->localPosition = engine::Vec3{p.x, p.y, 0};
+}
+void PlaySound(const char* name) {
+  AudioSourcePlayer::Play(name);
+}
+
+// A panel's slide on the unscaled clock; it replaces any slide still running.
+engine::TweenPtr SlidePanel(engine::GameObject* panel, engine::Vec3 target, engine::Ease ease) {
+  engine::DOKill(panel);
+  return engine::DOLocalMove(panel, target, kPanelMoveTime)->SetEase(ease)->SetUpdate(true);
+}
 }  // namespace
 
 const char* GamePlay::PanelTypeName(PanelType t) {
@@ -57,17 +87,28 @@ engine::GameObject* GamePlay::GetPanel(PanelType type) const {
   return nullptr;
 }
 
+const char* GamePlay::CurrentPanelName() const {
+  return currentBringDownPanelType ? PanelTypeName(*currentBringDownPanelType) : nullptr;
+}
+
+const char* GamePlay::CurrentScreenName() const {
+  if (gamePlayScene && gamePlayScene->activeSelf()) return "play";
+  if (levelScene && levelScene->activeSelf()) return "levelSelect";
+  return "start";
+}
+
+// --- panels ---
+
 void GamePlay::BringDownPanel(PanelType type) {
+  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->StopBG();
   engine::GameObject* panel = GetPanel(type);
   if (!panel) return;
   Helper::DW(
-      kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringDownPanel");
-  panel->localPosition = edgePointsArr[0] ? edgePointsArr[0]->localPosition : engine::Vec3{};
+      kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
+  if (Helper::GUI) Helper::GUI->ShowDarkBG(panel);
+  panel->localPosition = LocalOf(edgePointsArr[0]);
   panel->SetActive(true);
-  engine::DOKill(panel);
-  engine::DOLocalMove(panel, engine::Vec3{0, 0, 0}, kPanelMoveTime)
-      ->SetEase(engine::Ease::OutBack)
-      ->SetUpdate(true);
+  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
   currentBringDownPanel = panel;
   currentBringDownPanelType = type;
 }
@@ -75,14 +116,272 @@ void GamePlay::BringDownPanel(PanelType type) {
 void GamePlay::BringUpPanel() {
   engine::GameObject* panel = currentBringDownPanel;
   if (!panel) return;
+  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->PlayBG();
   Helper::DW(
-      kPanelSoundDelay, [] { AudioSourcePlayer::Play("show"); }, "BringUpPanel");
-  const engine::Vec3 target = edgePointsArr[2] ? edgePointsArr[2]->localPosition : engine::Vec3{};
-  engine::DOKill(panel);
-  engine::DOLocalMove(panel, target, kPanelMoveTime)
-      ->SetEase(engine::Ease::InBack)
-      ->OnComplete([panel] { panel->SetActive(false); });
+      kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
+  if (Helper::GUI) Helper::GUI->CloseDarkBG();
+  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+    panel->SetActive(false);
+  });
   currentBringDownPanelType.reset();
+}
+
+void GamePlay::ClosePanel(engine::GameObject* panel) {
+  if (!panel) return;
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
+  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+    panel->SetActive(false);
+  });
+}
+
+void GamePlay::ShowRatePanel() {
+  engine::GameObject* panel = ratePanel;
+  if (!panel) return;
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
+  panel->localPosition = LocalOf(edgePointsArr[0]);
+  panel->SetActive(true);
+  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+}
+
+void GamePlay::RatePanelLaterBtnClick() {
+  engine::GameObject* panel = ratePanel;
+  if (!panel) return;
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
+  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+    panel->SetActive(false);
+  });
+}
+
+void GamePlay::RateLaterBtnClick() {
+  BringUpPanel();
+}
+
+void GamePlay::ShowSharePanel() {
+  engine::GameObject* panel = sharePanel;
+  if (!panel) return;
+  Helper::DW(
+      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
+  panel->localPosition = LocalOf(edgePointsArr[0]);
+  panel->SetActive(true);
+  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+}
+
+// --- part motions ---
+
+void GamePlay::StartSceneHide() {
+  if (startSceneTopPart)
+    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+  if (startSceneBottomPart)
+    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+  Helper::DW(
+      kPartMoveTime,
+      [this] {
+        if (startScene) startScene->SetActive(false);
+        // The slides may still be finishing in this frame: they must not undo the reset.
+        for (engine::GameObject* part : {startSceneTopPart, startSceneBottomPart})
+          engine::DOKill(part);
+        PlaceLocal(startSceneTopPart, startScenetopPartOriginPos);
+        PlaceLocal(startSceneBottomPart, startScenebottomPartOriginPos);
+      },
+      "StartSceneHide");
+}
+
+void GamePlay::StartSceneShow() {
+  if (startSceneTopPart) {
+    engine::DOKill(startSceneTopPart);
+    startSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
+    engine::DOLocalMove(startSceneTopPart, engine::Vec3{startScenetopPartOriginPos}, kPartMoveTime);
+  }
+  if (Helper::GUI) {
+    Helper::GUI->RefreshSoundAndMusicBtn();
+    Helper::GUI->RefreshPlayBtnLevel();
+  }
+  if (startSceneBottomPart) {
+    engine::DOKill(startSceneBottomPart);
+    startSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
+    engine::DOLocalMove(startSceneBottomPart, engine::Vec3{startScenebottomPartOriginPos},
+                        kPartMoveTime);
+  }
+  if (startScene) startScene->SetActive(true);
+}
+
+void GamePlay::PlaySceneShow() {
+  RefreshPlayBottomPartOriginPos();
+  if (playSceneTopPart) {
+    engine::DOKill(playSceneTopPart);
+    playSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
+    engine::DOLocalMove(playSceneTopPart, engine::Vec3{playScenetopPartOriginPos}, kPartMoveTime);
+  }
+  if (playSceneBottomPart) {
+    engine::DOKill(playSceneBottomPart);
+    playSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
+    engine::DOLocalMove(playSceneBottomPart, engine::Vec3{playScenebottomPartOriginPos},
+                        kPartMoveTime);
+  }
+  if (gamePlayScene) gamePlayScene->SetActive(true);
+}
+
+void GamePlay::PlaySceneHide() {
+  if (playSceneTopPart) engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+  if (playSceneBottomPart)
+    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+  Helper::DW(
+      kPartMoveTime,
+      [this] {
+        if (gamePlayScene) gamePlayScene->SetActive(false);
+        for (engine::GameObject* part : {playSceneTopPart, playSceneBottomPart})
+          engine::DOKill(part);
+        PlaceLocal(playSceneTopPart, playScenetopPartOriginPos);
+        PlaceLocal(playSceneBottomPart, playScenebottomPartOriginPos);
+      },
+      "PlaySceneHide");
+}
+
+void GamePlay::RefreshPlayBottomPartOriginPos() {
+  if (Helper::GUI) Helper::GUI->BannerRefresh();
+  if (playSceneBottomPart) playScenebottomPartOriginPos = playSceneBottomPart->localPosition.xy();
+}
+
+// --- switches ---
+
+void GamePlay::PlayBtnClick() {
+  if (isSceneTransition || !isGetEdgePos) return;
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  gd->currentLv = Helper::GetLastLv();
+  if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
+  StartSceneHide();
+  PlaySceneShow();
+  PropUnlockWork();
+  Helper::DW(
+      kPlayInitDelay, [this] { Init(); }, "PlayBtnClick");
+  isSceneTransition = true;
+  Helper::DW(
+      kTransitionTime, [this] { isSceneTransition = false; }, "PlayBtnClick2");
+  if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
+}
+
+void GamePlay::LevelSceneBtnClick() {
+  if (!levelScene || !startScene) return;
+  levelScene->SetActive(true);
+  engine::GameObject* start = startScene;
+  engine::DOKill(start);
+  engine::DOLocalMove(start, LocalOf(edgePointsArr[3]), kScreenSlideTime)->OnComplete([start] {
+    start->SetActive(false);
+    start->localPosition = engine::Vec3{0, 0, 0};
+  });
+  engine::DOKill(levelScene);
+  levelScene->localPosition = LocalOf(edgePointsArr[1]);
+  engine::DOLocalMove(levelScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+}
+
+void GamePlay::LevelSceneBackBtnClick() {
+  if (!levelScene || !startScene) return;
+  engine::DOKill(startScene);
+  startScene->localPosition = LocalOf(edgePointsArr[3]);
+  engine::DOLocalMove(startScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+  startScene->SetActive(true);
+  engine::DOKill(levelScene);
+  engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[1]), kScreenSlideTime);
+  Helper::DW(
+      kScreenSlideTime,
+      [this] {
+        if (levelScene) levelScene->SetActive(false);
+      },
+      "LevelSceneBackBtnClick");
+}
+
+void GamePlay::LevelBtnClick(LevelCell* cell) {
+  if (!cell) return;
+  engine::GameObject* cellObj = cell->owner();
+  if (cell->isLock && !GameData::isOpenEditMode) {
+    PlaySound("shake");
+    if (cellObj) {
+      engine::DOKill(cellObj, true);
+      engine::DOShakePosition(cellObj, 0.5f, engine::Vec3{12, 12, 0}, 20, 0, false, false);
+    }
+    return;
+  }
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  gd->currentLv = cell->levelNum;
+  if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
+  if (levelScene) {
+    engine::DOKill(levelScene);
+    engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[3]), kScreenSlideTime);
+  }
+  Helper::DW(
+      kScreenSlideTime,
+      [this] {
+        if (levelScene) levelScene->SetActive(false);
+      },
+      "LevelBtnClick");
+  if (gamePlayScene) {
+    engine::DOKill(gamePlayScene);
+    gamePlayScene->localPosition = LocalOf(edgePointsArr[1]);
+    engine::DOLocalMove(gamePlayScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+    gamePlayScene->SetActive(true);
+  }
+  RefreshPlayBottomPartOriginPos();
+  PropUnlockWork();
+  Helper::DW(
+      kLevelInitDelay, [this] { Init(); }, "LevelBtnClick2");
+  if (Helper::GUI) Helper::GUI->StarProgress(0);
+  gd->currentScore = 0;
+  SynchronizeGameScore();
+}
+
+void GamePlay::HomeBtnClick() {
+  BringUpPanel();
+  if (isSceneTransition) return;
+  Helper::DW(
+      kHomeDelay,
+      [this] {
+        collectTileList.clear();
+        collectTilePickOrderList.clear();
+        const float rise = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+        for (auto& [key, ref] : gameTileDic)
+          if (GameTile* tile = ref.get()) {
+            engine::GameObject& o = tile->gameObject();
+            engine::DOLocalMove(&o, o.localPosition + engine::Vec3{0, rise, 0}, kTilesLeaveTime);
+          }
+        Helper::DW(
+            kTilesLeaveTime, [this] { ClearLv(); }, "ClearLv");
+        PlaySceneHide();
+        StartSceneShow();
+        isSceneTransition = true;
+        Helper::DW(
+            kTransitionTime, [this] { isSceneTransition = false; }, "isSceneTransition");
+      },
+      "HomeBtnClick");
+}
+
+void GamePlay::PlayLevelDirectly(int lv) {
+  auto open = [this, lv] {
+    GameData* gd = Helper::GD();
+    if (!gd) return;
+    gd->currentLv = lv;
+    if (Helper::GUI) Helper::GUI->SetLevelLabel(lv);
+    if (startScene) startScene->SetActive(false);
+    if (levelScene) levelScene->SetActive(false);
+    if (gamePlayScene) {
+      gamePlayScene->localPosition = engine::Vec3{0, 0, 0};
+      gamePlayScene->SetActive(true);
+    }
+    RefreshPlayBottomPartOriginPos();
+    PropUnlockWork();
+    if (Helper::GUI) Helper::GUI->StarProgress(0);
+    gd->currentScore = 0;
+    SynchronizeGameScore();
+    Init();
+  };
+  if (isGetEdgePos)
+    open();
+  else
+    Helper::DE([this] { return isGetEdgePos; }, open);
 }
 
 }  // namespace game

@@ -1,10 +1,14 @@
 #include "game/GameUI.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "game/AudioSourcePlayer.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
@@ -13,12 +17,139 @@
 
 namespace game {
 
+namespace {
+// The blocks sit in holders placed at their anchor points, so the anchored
+// position is the local position.
+void SetAnchoredPosition(engine::GameObject* obj, engine::Vec2 p) {
+  if (!obj) return;
+  obj->localPosition.x = p.x;
+  obj->localPosition.y = p.y;
+}
+}  // namespace
+
 GameUI::~GameUI() {
   if (Helper::GUI == this) Helper::GUI = nullptr;
 }
 
 void GameUI::Awake() {
   Helper::GUI = this;
+}
+
+void GameUI::Start() {
+  if (const GameSaveData* save = Helper::SV()) CurrentSelectedBG(save->selectedBG);
+}
+
+void GameUI::Update() {
+  engine::Application& app = engine::App();
+  if (!handImg) return;
+  if (app.input().GetKeyDown("space")) handImg->SetActive(!handImg->activeSelf());
+  if (handImg->activeSelf()) {
+    const engine::Vec2 p = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
+    handImg->SetPosition(engine::Vec3{p.x, p.y, 0});
+  }
+}
+
+void GameUI::InitUIs() {
+  // The root may still be loading: everything here reads the record.
+  engine::App().scheduler().WaitUntil(
+      gameObject().weak_from_this(), [] { return GameData::instance != nullptr; },
+      [this] {
+        if (rateGameBtn) rateGameBtn->SetActive(true);
+        for (engine::GameObject* o : uiArr)
+          if (o) o->SetActive(true);
+        for (int t = 0; t < static_cast<int>(propNumTxArr.size()); ++t) SetPropTx(t);
+        const GameSaveData* save = Helper::SV();
+        if (skinBtnAlert && save && Helper::GetLastLv() > 20 && !save->isClickSkinBtn)
+          skinBtnAlert->SetActive(true);
+        RefreshSoundAndMusicBtn();
+        RefreshPlayBtnLevel();
+      });
+}
+
+void GameUI::BannerRefresh() {
+  SetAnchoredPosition(bottomPart, kBottomPartPos);
+  SetAnchoredPosition(tilesContainer, kTilesContainerPos);
+  SetAnchoredPosition(tilesCollectFrame, kTilesCollectFramePos);
+}
+
+void GameUI::ShowDarkBG(engine::GameObject* panel) {
+  if (!darkBg || !panel || !panel->parent()) return;
+  engine::GameObject& bg = darkBg->gameObject();
+  if (bg.parent() != panel->parent()) bg.SetParent(panel->parent(), false);
+  bg.SetSiblingIndex(0);
+  bg.SetSiblingIndex(panel->GetSiblingIndex() - 1);
+  bg.SetActive(true);
+  if (darkBgTween) darkBgTween->Kill();
+  engine::Image* img = darkBg;
+  darkBgTween = engine::DOColor(
+      darkBg->weak_from_this(), [img] { return img->color; },
+      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, kDarkAlpha},
+      kDarkFadeTime);
+}
+
+void GameUI::CloseDarkBG() {
+  if (!darkBg) return;
+  if (darkBgTween) darkBgTween->Kill();
+  engine::Image* img = darkBg;
+  darkBgTween = engine::DOColor(
+      darkBg->weak_from_this(), [img] { return img->color; },
+      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, 0}, kDarkFadeTime);
+  darkBgTween->OnComplete([img] { img->gameObject().SetActive(false); });
+}
+
+void GameUI::RefreshSoundAndMusicBtn() {
+  const GameSaveData* save = Helper::SV();
+  if (!save) return;
+  if (soundBtnImg) Helper::RefreshBtnImg(save->isSoundOn, soundBtnImg->gameObject().parent());
+  if (musicBtnImg) Helper::RefreshBtnImg(save->isMusicOn, musicBtnImg->gameObject().parent());
+}
+
+void GameUI::RefreshPlayBtnLevel() {
+  if (playBtnLvTx && Helper::SV()) playBtnLvTx->text = LevelLabelText(Helper::GetLastLv());
+}
+
+void GameUI::StartSceneSoundBtnClick() {
+  GameSaveData* save = Helper::SV();
+  if (!save) return;
+  save->isSoundOn = !save->isSoundOn;
+  if (soundBtnImg) Helper::RefreshBtnImg(save->isSoundOn, soundBtnImg->gameObject().parent());
+}
+
+void GameUI::StartSceneMusicBtnClick() {
+  GameSaveData* save = Helper::SV();
+  if (!save) return;
+  save->isMusicOn = !save->isMusicOn;
+  if (musicBtnImg) Helper::RefreshBtnImg(save->isMusicOn, musicBtnImg->gameObject().parent());
+  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) {
+    if (save->isMusicOn)
+      player->PlayBG();
+    else
+      player->StopBG();
+  }
+}
+
+int GameUI::CurrentSelectedBG() const {
+  const GameSaveData* save = Helper::SV();
+  return save ? save->selectedBG : 0;
+}
+
+void GameUI::CurrentSelectedBG(int value) {
+  const Res* res = Helper::RS();
+  const int count = res ? static_cast<int>(res->skinSpArr.size()) : 0;
+  // A negative index has no picture either.
+  if (value >= count || value < 0) value = 0;
+  if (GameSaveData* save = Helper::SV()) save->selectedBG = value;
+  if (selectedBG && value < count) selectedBG->sprite = res->skinSpArr[value];
+}
+
+std::string GameUI::LevelLabelText(int lv) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", lv);
+  return engine::Localization::Format("Level2", buf);
+}
+
+void GameUI::SetLevelLabel(int lv) {
+  if (currentLvTx) currentLvTx->text = LevelLabelText(lv);
 }
 
 int GameUI::GetStarNum(float value) {
@@ -30,7 +161,12 @@ int GameUI::GetStarNum(float value) {
 
 void GameUI::StarProgress(float value) {
   starProgress = value;
-  if (starProgressBarRect) starProgressBarRect->size.x = value * kStarBarWidth;
+  if (starProgressBarRect) {
+    starProgressBarRect->size.x = value * kStarBarWidth;
+    // A fill laid out with a rectangle (pivot at its left end) grows to the right.
+    if (auto* rt = starProgressBarRect->gameObject().GetComponent<engine::RectTransform>())
+      rt->sizeDelta.x = value * kStarBarWidth;
+  }
   const int starNum = GetStarNum(value);
   if (GameData::instance) GameData::instance->currentLvStarNum = starNum;
   for (int i = 0; i < static_cast<int>(startArr.size()); ++i) {

@@ -1,12 +1,17 @@
-// The UI root of the play screen: the level label, the score text, the star
-// bar with its three star icons and the floating score texts. Registers
-// itself as Helper::GUI when it is created; the screens add their parts here.
+// The UI root: the start screen's sound and music buttons, the dark backdrop
+// behind panels, the play screen's fixed layout, the level label, the score
+// text, the star bar with its three star icons and the floating score texts.
+// Registers itself as Helper::GUI when it is created; the scene builder fills
+// in its parts.
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {
@@ -17,17 +22,30 @@ class GameUI : public engine::ComponentOf<GameUI> {
   GameUI(const GameUI&) = default;
   ~GameUI() override;
 
+  // --- start screen ---
+  engine::Image* soundBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
+  engine::Image* musicBtnImg = nullptr;
+  engine::GameObject* rateGameBtn = nullptr;
+  engine::GameObject* skinBtnAlert = nullptr;  // the reminder mark on the skins button
+  std::vector<engine::GameObject*> uiArr;      // hidden until InitUIs
+  engine::Text* playBtnLvTx = nullptr;         // the Play button's level
+  // --- panels and pointer ---
+  engine::Image* darkBg = nullptr;        // the dark backdrop behind the current panel
+  engine::GameObject* handImg = nullptr;  // follows the pointer; the space key toggles it
+  engine::Image* selectedBG = nullptr;    // the background showing the chosen skin
   // --- play screen ---
   engine::Text* currentLvTx = nullptr;  // the level label
   engine::Text* scoreTx = nullptr;
+  engine::GameObject* bottomPart = nullptr;         // the booster row
+  engine::GameObject* tilesContainer = nullptr;     // the board's block
+  engine::GameObject* tilesCollectFrame = nullptr;  // the collect frame's block
+  // The booster count labels by type; each label's parent is its button's
+  // badge, which also holds the "plus" and "freeTx" marks.
+  std::array<engine::Text*, 3> propNumTxArr{};
   // --- star bar ---
   engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
   std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
   engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
-  // --- booster buttons ---
-  // The count labels by booster type; each label's parent is its button's
-  // badge, which also holds the "plus" and "freeTx" marks.
-  std::array<engine::Text*, 3> propNumTxArr{};
   // --- level editor ---
   engine::Text* tileCntTx = nullptr;
   engine::Text* lvInputField = nullptr;
@@ -40,7 +58,42 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr const char* kShownMark = "no hide";
   static constexpr const char* kHiddenMark = "hide";
 
+  // The fixed play layout: anchored positions of the three blocks.
+  static constexpr engine::Vec2 kBottomPartPos{0, -8};
+  static constexpr engine::Vec2 kTilesContainerPos{0, 90};
+  static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
+  static constexpr float kDarkAlpha = 0.6f;
+  static constexpr float kDarkFadeTime = 0.5f;
+
   void Awake() override;
+  // Applies the stored skin choice.
+  void Start() override;
+  // The space key toggles the hand image; while shown it follows the pointer.
+  void Update() override;
+
+  // Shows what waits for the root: the rate button, uiArr, the booster
+  // badges, the skins reminder and the sound and music buttons.
+  void InitUIs();
+  // The play screen's fixed layout of the booster row, board and frame.
+  void BannerRefresh();
+  // Puts the backdrop directly behind the panel and fades it to 60 % black.
+  void ShowDarkBG(engine::GameObject* panel);
+  // Fades the backdrop out, then hides it.
+  void CloseDarkBG();
+  void RefreshSoundAndMusicBtn();
+  // The Play button shows the level it continues at.
+  void RefreshPlayBtnLevel();
+  void StartSceneSoundBtnClick();
+  void StartSceneMusicBtnClick();
+
+  // The chosen skin: reading gives the record's selectedBG; writing stores it
+  // (an index without a picture becomes 0) and shows its background.
+  int CurrentSelectedBG() const;
+  void CurrentSelectedBG(int value);
+
+  // "Level2" with the level padded to two digits: 5 -> "Level 05".
+  static std::string LevelLabelText(int lv);
+  void SetLevelLabel(int lv);
 
   // The value the star bar shows (not clamped).
   float StarProgress() const { return starProgress; }
@@ -68,6 +121,7 @@ class GameUI : public engine::ComponentOf<GameUI> {
  private:
   float starProgress = 0;
   int tileCnt = 0;
+  std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 
 }  // namespace game

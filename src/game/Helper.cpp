@@ -84,6 +84,39 @@ void Helper::ShowAdWork(const std::function<void()>& act) {
   if (act) act();
 }
 
+bool Helper::GetLvIsLock(int lvNum) {
+  if (lvNum < 2) return false;
+  const GameSaveData* save = SV();
+  return !save || !save->lvStarNumDic.contains(lvNum - 1);
+}
+
+int Helper::GetLastLv() {
+  GameData* gd = GD();
+  GameSaveData* save = SV();
+  if (!gd || !save) return 1;
+  const int n = gd->levelData ? gd->levelData->LevelCount() : 0;
+  if (save->lastLv == -1) {
+    int last = n;
+    for (int lv = 1; lv <= n; ++lv)
+      if (GetLvIsLock(lv)) {
+        last = lv - 1;
+        break;
+      }
+    save->lastLv = last;
+  }
+  if (save->lastLv > n - 2) save->lastLv = LevelData::kWrapLevel;
+  return save->lastLv;
+}
+
+void Helper::RefreshBtnImg(bool isOn, engine::GameObject* container) {
+  if (!container) return;
+  for (const auto& child : container->children())
+    if (child->name == "offLine") {
+      child->SetActive(!isOn);
+      return;
+    }
+}
+
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
     if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);

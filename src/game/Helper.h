@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/Scheduler.h"
 #include "game/GameData.h"
 
@@ -53,6 +54,14 @@ class Helper {
   // Runs act at once; the restart, resume, home and next-level buttons pass
   // their follow-up work through it.
   static void ShowAdWork(const std::function<void()>& act);
+
+  // A level below 2 is never locked; level n is locked while n - 1 has no star record.
+  static bool GetLvIsLock(int lvNum);
+  // The level the Play button continues at (computed once per record, then
+  // moved by wins; a value past N - 2 becomes 50). 1 without a record.
+  static int GetLastLv();
+  // Shows the container's child "offLine" when isOn is false, hides it when true.
+  static void RefreshBtnImg(bool isOn, engine::GameObject* container);
 
   // Sends a parameterless event to the analytics services; never fails.
   static void LogCustomEvent(const std::string& evt);

@@ -1,0 +1,95 @@
+#include "app/LayoutKit.h"
+
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/Pictures.h"
+
+namespace app::layout {
+
+engine::GameObject* Child(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          engine::Vec2 pos) {
+  engine::GameObject* o = scene.CreateObject(name, parent);
+  o->localPosition = engine::Vec3{pos.x, pos.y, 0};
+  return o;
+}
+
+engine::GameObject* Stretched(engine::Scene& scene, engine::GameObject* parent,
+                              const std::string& name, engine::Insets insets) {
+  engine::GameObject* o = Child(scene, parent, name);
+  o->AddComponent<engine::RectTransform>()->Stretch(insets);
+  return o;
+}
+
+engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent,
+                           const std::string& name, engine::Vec2 anchor, engine::Vec2 pos) {
+  engine::GameObject* o = Child(scene, parent, name, pos);
+  auto* rt = o->AddComponent<engine::RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->sizeDelta = {0, 0};
+  return o;
+}
+
+engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size, engine::Color color) {
+  auto* img = o->AddComponent<engine::Image>();
+  img->size = size;
+  img->color = color;
+  return img;
+}
+
+engine::Image* AddPicture(engine::GameObject* o, const std::string& picture, engine::Vec2 size,
+                          engine::Color tint) {
+  engine::Image* img = AddImage(o, size, tint);
+  img->sprite = engine::Pictures::Get(picture);
+  if (!img->sprite->border.IsZero()) img->type = engine::Image::Type::Sliced;
+  return img;
+}
+
+engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize,
+                      engine::Vec2 size, engine::Color color) {
+  auto* t = o->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->size = size;
+  t->color = color;
+  return t;
+}
+
+engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                          engine::Vec2 pos, engine::Vec2 size, const std::string& picture,
+                          const std::string& handler, std::function<void()> fn) {
+  engine::GameObject* o = Child(scene, parent, name, pos);
+  AddPicture(o, picture, size);
+  auto* b = o->AddComponent<engine::Button>();
+  b->size = size;
+  if (!handler.empty()) b->AddHandler(handler, std::move(fn));
+  return b;
+}
+
+engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text,
+                       int fontSize, engine::Vec2 offset) {
+  engine::Vec2 size{300, 100};
+  if (auto* img = button->GetComponent<engine::Image>()) size = img->size;
+  engine::Text* t = AddText(Child(scene, button, "Label", offset), text, fontSize, size);
+  t->bold = true;
+  t->shrinkToFit = true;
+  t->outline = true;
+  t->outlineColor = palette::kShadow;
+  return t;
+}
+
+engine::Image* AddIcon(engine::Scene& scene, engine::GameObject* button, const std::string& picture,
+                       float size, engine::Vec2 offset) {
+  engine::Image* img = AddPicture(Child(scene, button, "icon", offset), picture, {size, size});
+  img->preserveAspect = true;
+  return img;
+}
+
+void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {
+  auto* c = o->GetComponent<engine::Canvas>();
+  if (!c) c = o->AddComponent<engine::Canvas>();
+  c->overrideSorting = true;
+  c->sortingLayerName = sortingLayer;
+  c->sortingOrder = order;
+}
+
+}  // namespace app::layout

@@ -1,0 +1,72 @@
+// Above everything: the loading page shown until the ad manager starts, the
+// loading indicator shown while a rewarded video is requested, and the hand
+// that follows the pointer (the space key shows it, for recordings).
+#include <memory>
+
+#include "app/LayoutKit.h"
+#include "app/UiBuilders.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "engine/render/Pictures.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/LoadingPanel.h"
+
+namespace app {
+
+using engine::GameObject;
+using layout::AddPicture;
+using layout::AddText;
+using layout::Child;
+namespace palette = layout::palette;
+
+namespace {
+
+// A ring that turns once a second while it is shown.
+GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string& name,
+                    engine::Vec2 pos) {
+  GameObject* ring = Child(scene, parent, name, pos);
+  AddPicture(ring, "loading_ring", {150, 150});
+  auto* spin = ring->AddComponent<engine::TweenAnimation>();
+  spin->kind = engine::TweenAnimation::Kind::Float;
+  spin->getFloat = [ring] { return ring->localRotation; };
+  spin->setFloat = [ring](float v) { ring->localRotation = v; };
+  spin->endValue = {-360, 0, 0};
+  spin->duration = 1;
+  spin->ease = engine::Ease::Linear;
+  spin->loops = -1;
+  ring->AddComponent<game::LoadingPanel>();
+  return ring;
+}
+
+}  // namespace
+
+void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
+  // The loading page takes every press until it goes.
+  GameObject* page = layout::Stretched(scene, ui.overlay, "LoadPage");
+  engine::Image* bg = layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
+  bg->sprite = engine::Pictures::Get("skin_0");
+  bg->raycastTarget = true;
+  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 130,
+                                {1000, 190}, palette::kCream);
+  title->bold = true;
+  title->outline = true;
+  title->outlineColor = {0.55f, 0.27f, 0.1f, 1};
+  Spinner(scene, page, "loading", {0, -150});
+  ui.loadPage = page;
+
+  GameObject* icon = Child(scene, ui.overlay, "loadingIcon");
+  layout::AddImage(icon, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, palette::kDim)
+      ->raycastTarget = true;
+  Spinner(scene, icon, "ring", {0, 40});
+  AddText(Child(scene, icon, "text", {0, -110}), "Loading...", 48, {500, 80})->bold = true;
+  icon->SetActive(false);
+  ui.gamePlay->loadingIcon = icon;
+
+  GameObject* hand = Child(scene, ui.overlay, "handImg");
+  AddPicture(hand, "hand", {140, 140});
+  hand->SetActive(false);
+  ui.gui->handImg = hand;
+}
+
+}  // namespace app

@@ -1,0 +1,118 @@
+// The panels: each one a hidden child of the panels holder with its
+// background, its title and an empty "Content" child that the panel's
+// owner fills; the rating and share panels with their buttons; the new-skin
+// panel's close; and the dark backdrop that lies behind the current panel.
+#include <string>
+
+#include "app/LayoutKit.h"
+#include "app/UiBuilders.h"
+#include "engine/Scene.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/NewSkinPanel.h"
+#include "game/SharePanel.h"
+
+namespace app {
+
+using engine::GameObject;
+using layout::AddButton;
+using layout::AddLabel;
+using layout::AddPicture;
+using layout::AddText;
+using layout::Child;
+namespace palette = layout::palette;
+
+namespace {
+
+// A panel shell: background, header ribbon, "Title" on it, and "Content".
+GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& name,
+                  const std::string& title,
+                  engine::Vec2 size = {UiLayout::kPanelWidth, UiLayout::kPanelHeight}) {
+  GameObject* panel = Child(scene, panels, name);
+  // The panel takes the presses that land on it, so nothing behind it reacts.
+  AddPicture(Child(scene, panel, "bg"), "panel", size)->raycastTarget = true;
+  const engine::Vec2 headerPos{0, size.y / 2 - 20};
+  AddPicture(Child(scene, panel, "header", headerPos), "panel_header",
+             {std::min(size.x - 120, 680.f), 140});
+  engine::Text* tx =
+      AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}), title, 62, {620, 100});
+  tx->bold = true;
+  tx->shrinkToFit = true;
+  tx->outline = true;
+  tx->outlineColor = palette::kShadow;
+  Child(scene, panel, "Content");
+  panel->SetActive(false);
+  return panel;
+}
+
+GameObject* ContentOf(GameObject* panel) {
+  return panel->Find("Content");
+}
+
+// A short message with a big pictogram above it.
+void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
+             const std::string& text) {
+  AddPicture(Child(scene, content, "icon", {0, 110}), picture, {190, 190})->preserveAspect = true;
+  engine::Text* tx =
+      AddText(Child(scene, content, "message", {0, -60}), text, 46, {680, 140}, palette::kDarkText);
+  tx->wrap = true;
+}
+
+}  // namespace
+
+void BuildPanels(engine::Scene& scene, UiLayers& ui) {
+  game::GamePlay& gp = *ui.gamePlay;
+  game::GameUI& gui = *ui.gui;
+  GameObject* panels = ui.panels;
+
+  // The backdrop covers any screen shape and takes the presses meant for the
+  // screen behind; ShowDarkBG moves it behind the panel.
+  GameObject* dark = Child(scene, panels, "darkBg");
+  gui.darkBg = layout::AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+                                engine::Color::Clear());
+  gui.darkBg->raycastTarget = true;
+  dark->SetActive(false);
+
+  gp.winPanel = Shell(scene, panels, "WinPanel", "Level Complete!");
+  gp.levelFailedPanel = Shell(scene, panels, "LevelFailedPanel", "Level Failed");
+  gp.outOfBoxPanel = Shell(scene, panels, "OutOfBoxPanel", "Out of Room");
+  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 980});
+  gp.boosterShop = Shell(scene, panels, "BoosterShop", "Boosters", {820, 900});
+  gp.howToPlayPanel = Shell(scene, panels, "HowToPlayPanel", "How to Play");
+
+  GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
+  auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
+  newSkin->skinCard = Child(scene, ContentOf(skin), "skinCard", {0, 40});
+  AddPicture(newSkin->skinCard, "skin_1", {420, 640});
+  engine::Button* skinClose =
+      AddButton(scene, skin, "CloseBtn", {0, -450}, {380, 140}, "button_green", "CloseBtnClick",
+                [newSkin] { newSkin->CloseBtnClick(); });
+  AddLabel(scene, &skinClose->gameObject(), "Great!", 58);
+  gp.newSkinPanel = skin;
+
+  // The rating panel slides in over whatever is shown, without the backdrop.
+  gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {840, 760});
+  GameObject* rateContent = ContentOf(gp.ratePanel);
+  Message(scene, rateContent, "rate", "A few stars on the store help us a lot!");
+  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
+                                   "button_green", "", nullptr);
+  AddLabel(scene, &rate->gameObject(), "Rate", 54);
+  engine::Button* later =
+      AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130}, "button_blue",
+                "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
+  AddLabel(scene, &later->gameObject(), "Later", 54);
+
+  // The share panel stands beside the win panel.
+  gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
+  auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
+  GameObject* shareContent = ContentOf(gp.sharePanel);
+  Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.");
+  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130},
+                                       "button_green", "", nullptr);
+  AddLabel(scene, &shareBtn->gameObject(), "Share", 54);
+  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130},
+                                 "button_blue", "NoBtnClick", [share] { share->NoBtnClick(); });
+  AddLabel(scene, &no->gameObject(), "No", 54);
+}
+
+}  // namespace app

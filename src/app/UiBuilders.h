@@ -1,0 +1,65 @@
+// The interface as a level designer lays it out, one builder per screen:
+// the UI root with its layers, the start screen, the level select screen's
+// frame, the play screen, the panels and the overlays (loading page,
+// loading indicator, pointer hand). All positions are design pixels of the
+// 1080 x 1920 canvas, origin at its centre.
+#pragma once
+
+#include "app/SceneBuilder.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace game {
+class GamePlay;
+class GameUI;
+}  // namespace game
+
+namespace app {
+
+// Drawing layers: the screens draw on "Default" under the board's tiles
+// ("tile") and the frame's tiles ("UI"); floating scores, panels and the
+// tutorial draw above them.
+struct DrawOrder {
+  // On "UI": the frame's tiles draw at 10 to 70, floating scores above them,
+  // the panels above those, and a booster button lifted over a panel at 130.
+  static constexpr int kScoreUnits = 90;
+  static constexpr int kPanels = 100;
+  static constexpr int kTutorialMask = -100;  // on "tutorial", under what it lights up
+  static constexpr int kTutorialHand = 1000;  // on "tutorial"
+  static constexpr int kOverlay = 2000;       // on "tutorial"
+};
+
+// The layers of the UI root, bottom to top.
+struct UiLayers {
+  engine::GameObject* canvas = nullptr;      // carries GameUI
+  engine::GameObject* background = nullptr;  // the skin, over the whole screen
+  engine::GameObject* safeArea =
+      nullptr;                          // carries SafeArea; everything below keeps clear of notches
+  engine::GameObject* edges = nullptr;  // the four edge points
+  engine::GameObject* panels = nullptr;         // the panels and the dark backdrop
+  engine::GameObject* overlay = nullptr;        // the loading page and the hand, above everything
+  engine::GameObject* loadPage = nullptr;       // hidden by the ad manager when it starts
+  game::GamePlay* gamePlay = nullptr;
+  game::GameUI* gui = nullptr;
+};
+
+// The design canvas and the places of the screens' parts.
+struct UiLayout {
+  static constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+  static constexpr float kTop = kCanvasHeight / 2, kBottom = -kCanvasHeight / 2;
+  static constexpr float kEdgeMargin = 60;  // edge points lie this far past one screen away
+  static constexpr float kPanelWidth = 920, kPanelHeight = 1180;
+};
+
+// The play controller, the sound player and the UI root with its layers.
+UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs);
+void BuildStartScreen(engine::Scene& scene, UiLayers& ui);
+void BuildLevelScreen(engine::Scene& scene, UiLayers& ui);
+void BuildPlayScreen(engine::Scene& scene, UiLayers& ui);
+void BuildPanels(engine::Scene& scene, UiLayers& ui);
+void BuildOverlays(engine::Scene& scene, UiLayers& ui);
+
+}  // namespace app

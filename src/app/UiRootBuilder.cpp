@@ -1,0 +1,77 @@
+// The UI root: the canvas that carries GameUI, the skin background, the
+// safe-area panel with the screens, the edge points and the panels, and the
+// overlay layer above them.
+#include <string>
+
+#include "app/LayoutKit.h"
+#include "app/PlayScreenBuilder.h"
+#include "app/UiBuilders.h"
+#include "engine/Scene.h"
+#include "engine/render/Pictures.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/SafeArea.h"
+
+namespace app {
+
+using engine::GameObject;
+using layout::Pinned;
+using layout::Stretched;
+
+UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
+  UiLayers ui;
+  auto gpObj = std::make_shared<GameObject>("GamePlay");
+  ui.gamePlay = gpObj->AddComponent<game::GamePlay>();
+  refs.gamePlay = scene.Adopt(gpObj);
+
+  GameObject* sound = scene.CreateObject("AudioSourcePlayer");
+  sound->AddComponent<game::AudioSourcePlayer>();
+
+  // The canvas: design pixels (1 design pixel = 0.01 world units), centred
+  // on the camera, 1920 high and as wide as the screen's shape makes it.
+  auto canvasObj = std::make_shared<GameObject>("UICanvas");
+  canvasObj->localScale = {PlayLayout::kUiToWorld, PlayLayout::kUiToWorld, 1};
+  canvasObj->AddComponent<engine::RectTransform>();
+  canvasObj->AddComponent<engine::CanvasScaler>()->referenceResolution = {UiLayout::kCanvasWidth,
+                                                                          UiLayout::kCanvasHeight};
+  ui.gui = canvasObj->AddComponent<game::GameUI>();
+  refs.uiCanvas = scene.Adopt(canvasObj);
+  ui.canvas = refs.uiCanvas;
+
+  // The skin covers the whole screen, notch included.
+  ui.background = Stretched(scene, ui.canvas, "Background");
+  ui.gui->selectedBG =
+      layout::AddImage(ui.background, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
+  ui.gui->selectedBG->sprite = engine::Pictures::Get("skin_0");
+
+  ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
+  ui.safeArea->AddComponent<game::SafeArea>();
+
+  game::GamePlay& gp = *ui.gamePlay;
+  gp.startScene = Stretched(scene, ui.safeArea, "StartScene");
+  gp.levelScene = Stretched(scene, ui.safeArea, "LevelScene");
+  gp.levelScene->SetActive(false);
+  gp.gamePlayScene = Stretched(scene, ui.safeArea, "GamePlayScene");
+  gp.gamePlayScene->SetActive(false);  // the start screen shows first
+
+  // Edge points one screen away from the centre, whatever the screen's shape:
+  // a screen or panel placed there is just out of sight.
+  ui.edges = Stretched(scene, ui.safeArea, "EdgePoints");
+  const engine::Vec2 anchors[4] = {{0.5f, 1.5f}, {1.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
+  const engine::Vec2 beyond[4] = {{0, UiLayout::kEdgeMargin},
+                                  {UiLayout::kEdgeMargin, 0},
+                                  {0, -UiLayout::kEdgeMargin},
+                                  {-UiLayout::kEdgeMargin, 0}};
+  for (int i = 0; i < 4; ++i)
+    gp.edgePointsArr[i] =
+        Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
+
+  ui.panels = Stretched(scene, ui.safeArea, "Panels");
+  layout::DrawOn(ui.panels, "UI", DrawOrder::kPanels);
+  ui.overlay = Stretched(scene, ui.canvas, "Overlay");
+  layout::DrawOn(ui.overlay, "tutorial", DrawOrder::kOverlay);
+  return ui;
+}
+
+}  // namespace app

@@ -1,0 +1,636 @@
+// The screen switches, the panel mechanism with its backdrop, the start
+// screen's buttons and the UI root's start-up, driven through the real scene.
+#include <cmath>
+
+#include "PlayFixture.h"
+#include "engine/Localization.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/LevelCell.h"
+#include "game/LoadingPanel.h"
+#include "game/Res.h"
+#include "game/SafeArea.h"
+
+namespace gametest {
+namespace {
+
+using game::GamePlay;
+using PanelType = game::GamePlay::PanelType;
+
+class ScreensTest : public PlayFixture {
+ protected:
+  void SetUp() override { Start(1080, 1920); }
+
+  // A fresh scene on the start screen, as the player first sees it.
+  void Start(int w, int h) {
+    Build(w, h, false);
+    gd->gameSaveData->lastLv = 3;  // past the tutorial levels
+    gp->startScene->SetActive(true);
+    gp->gamePlayScene->SetActive(false);
+    Step(2);
+  }
+  // Presses the active button bound to the handler, as a script's `call` does.
+  bool Press(const std::string& handler) {
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
+    if (!b) return false;
+    b->Click();
+    return true;
+  }
+  int BoardObjects() const {
+    int n = 0;
+    for (auto& c : gp->tileContainer->children())
+      if (c->GetComponent<game::GameTile>() && !c->isDestroyPending()) ++n;
+    return n;
+  }
+  // Plays from the start screen until the level accepts picks.
+  void PlayToPlaying() {
+    ASSERT_TRUE(Press("PlayBtnClick"));
+    ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  }
+  engine::Color DarkColor() const { return gui->darkBg->color; }
+  engine::GameObject& Dark() const { return gui->darkBg->gameObject(); }
+  engine::RecordingAudio& Rec() { return Audio(); }
+};
+
+TEST_F(ScreensTest, PlayTwiceWithinTheSwitchStartsOneLevel) {
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  ASSERT_TRUE(Press("PlayBtnClick"));
+  EXPECT_TRUE(gp->isSceneTransition);
+  RunFor(0.3);
+  // The start screen is still sliding out: its Play button is still there.
+  ASSERT_TRUE(Press("PlayBtnClick"));
+  RunFor(1.5);
+  EXPECT_EQ(BoardObjects(), 3);
+  EXPECT_EQ(SoundCount("switch"), 1);  // one fly-in of the one layer
+  EXPECT_FALSE(gp->isSceneTransition);
+  EXPECT_FALSE(gp->startScene->activeSelf());
+  EXPECT_TRUE(gp->gamePlayScene->activeSelf());
+  EXPECT_STREQ(gp->CurrentScreenName(), "play");
+  // The parts are back at their rest places for the next showing.
+  EXPECT_EQ(gp->startSceneTopPart->localPosition.xy(), gp->startScenetopPartOriginPos);
+  EXPECT_EQ(gp->playSceneTopPart->localPosition.xy(), gp->playScenetopPartOriginPos);
+  EXPECT_EQ(gp->playSceneBottomPart->localPosition.xy(), gp->playScenebottomPartOriginPos);
+}
+
+TEST_F(ScreensTest, PlayWaitsForTheRestPositions) {
+  Build(1080, 1920, false);
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  ASSERT_FALSE(gp->isGetEdgePos);
+  gp->PlayBtnClick();
+  RunFor(1.0);
+  EXPECT_EQ(BoardObjects(), 0);
+  EXPECT_TRUE(gp->startScene->activeSelf());
+  EXPECT_FALSE(gp->isSceneTransition);
+}
+
+TEST_F(ScreensTest, PlayContinuesAtTheLastLevelAndLabelsItAtOnce) {
+  gd->gameSaveData->lastLv = 5;
+  ASSERT_TRUE(Press("PlayBtnClick"));
+  EXPECT_EQ(gd->currentLv, 5);
+  EXPECT_EQ(gui->currentLvTx->text, "Level 05");
+  // The deal comes 0.3 s later.
+  RunFor(0.25);
+  EXPECT_EQ(BoardObjects(), 0);
+  RunFor(0.1);
+  EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST(LevelLabel, PadsToTwoDigits) {
+  engine::Localization::SetTables({{"Level2", "Level {0}"}}, {{"Level2", "Level {0}"}});
+  const std::pair<int, const char*> cases[] = {{1, "Level 01"},    {5, "Level 05"},
+                                               {10, "Level 10"},   {99, "Level 99"},
+                                               {123, "Level 123"}, {2888, "Level 2888"}};
+  for (auto& [lv, text] : cases) EXPECT_EQ(game::GameUI::LevelLabelText(lv), text) << lv;
+  engine::Localization::SetTables({{"Level2", "Niveau {0} !"}}, {{"Level2", "Level {0}"}}, "fr");
+  EXPECT_EQ(game::GameUI::LevelLabelText(7), "Niveau 07 !");
+  engine::Localization::SetTables({{"Level2", "Level {0}"}}, {{"Level2", "Level {0}"}});
+}
+
+TEST_F(ScreensTest, BackdropLiesBehindThePanelAtSixtyPercentThenFadesAndHides) {
+  PlayToPlaying();
+  gp->BringDownPanel(PanelType::pause);
+  EXPECT_STREQ(gp->CurrentPanelName(), "pause");
+  EXPECT_TRUE(Rec().musicPaused);
+  EXPECT_EQ(Dark().parent(), gp->pausePanel->parent());
+  EXPECT_EQ(Dark().GetSiblingIndex(), gp->pausePanel->GetSiblingIndex() - 1);
+  RunFor(0.25);
+  EXPECT_TRUE(Dark().activeSelf());
+  EXPECT_GT(DarkColor().a, 0.05f);
+  EXPECT_LT(DarkColor().a, 0.55f);
+  RunFor(0.3);
+  EXPECT_NEAR(DarkColor().a, 0.6f, 1e-4);
+  EXPECT_EQ(DarkColor().r + DarkColor().g + DarkColor().b, 0.f);
+  EXPECT_NEAR(gp->pausePanel->localPosition.y, 0, 1e-3);
+
+  gp->BringUpPanel();
+  EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+  EXPECT_FALSE(Rec().musicPaused);
+  RunFor(0.25);
+  EXPECT_TRUE(Dark().activeSelf());
+  EXPECT_GT(DarkColor().a, 0.05f);
+  RunFor(0.3);
+  EXPECT_FALSE(Dark().activeSelf());
+  EXPECT_EQ(DarkColor().a, 0.f);
+  EXPECT_FALSE(gp->pausePanel->activeSelf());
+  EXPECT_NEAR(gp->pausePanel->localPosition.y, gp->edgePointsArr[2]->localPosition.y, 1e-3);
+}
+
+TEST_F(ScreensTest, PanelComesDownFromEdgePointZeroWithItsSoundAfterAMoment) {
+  gp->BringDownPanel(PanelType::win);
+  EXPECT_TRUE(gp->winPanel->activeSelf());
+  EXPECT_NEAR(gp->winPanel->localPosition.y, gp->edgePointsArr[0]->localPosition.y, 1e-3);
+  RunFor(0.03);
+  EXPECT_EQ(SoundCount("show"), 0);
+  RunFor(0.04);
+  EXPECT_EQ(SoundCount("show"), 1);
+  RunFor(0.3);
+  EXPECT_NEAR(gp->winPanel->localPosition.y, 0, 1e-3);
+  EXPECT_EQ(gp->currentBringDownPanel, gp->winPanel);
+}
+
+TEST_F(ScreensTest, PanelSlidesWhileTheGameClockStandsStill) {
+  gp->BringDownPanel(PanelType::howtoplay);
+  app->SetApplicationPaused(true);
+  RunFor(0.4);
+  EXPECT_NEAR(gp->howToPlayPanel->localPosition.y, 0, 1e-3);
+  app->SetApplicationPaused(false);
+}
+
+TEST_F(ScreensTest, EveryPanelTypeHasItsPanel) {
+  for (int t = 0; t <= 7; ++t) {
+    const auto type = static_cast<PanelType>(t);
+    engine::GameObject* panel = gp->GetPanel(type);
+    ASSERT_NE(panel, nullptr) << t;
+    EXPECT_FALSE(panel->activeSelf()) << t;
+    EXPECT_EQ(panel->parent(), gp->winPanel->parent()) << t;
+  }
+  EXPECT_NE(gp->pausePanel->Find("Content"), nullptr);
+  EXPECT_EQ(gp->GetPanel(static_cast<PanelType>(8)), nullptr);
+  // A value without a panel only pauses the music.
+  gp->BringDownPanel(static_cast<PanelType>(8));
+  RunFor(0.2);
+  EXPECT_EQ(SoundCount("show"), 0);
+  EXPECT_FALSE(Dark().activeSelf());
+  EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+}
+
+TEST_F(ScreensTest, BringUpTwicePlaysShowTwiceAndKeepsThePanelHidden) {
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.6);
+  const int before = SoundCount("show");
+  gp->BringUpPanel();
+  RunFor(0.6);
+  EXPECT_FALSE(gp->pausePanel->activeSelf());
+  gp->BringUpPanel();
+  RunFor(0.1);
+  EXPECT_EQ(SoundCount("show"), before + 2);
+  RunFor(0.5);
+  EXPECT_FALSE(gp->pausePanel->activeSelf());
+  EXPECT_FALSE(Dark().activeSelf());
+  EXPECT_EQ(gp->currentBringDownPanel, gp->pausePanel);  // never cleared
+}
+
+TEST_F(ScreensTest, BringUpBeforeAnyPanelDoesNothing) {
+  gp->BringUpPanel();
+  RunFor(0.6);
+  EXPECT_EQ(SoundCount("show"), 0);
+  EXPECT_FALSE(Dark().activeSelf());
+}
+
+TEST_F(ScreensTest, AQuickSecondPanelKeepsItsBackdrop) {
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.5);
+  gp->BringUpPanel();
+  RunFor(0.2);
+  // Coming down again before the fade-out ended: that fade must not hide the new backdrop.
+  gp->BringDownPanel(PanelType::win);
+  RunFor(0.6);
+  EXPECT_TRUE(Dark().activeSelf());
+  EXPECT_NEAR(DarkColor().a, 0.6f, 1e-4);
+  EXPECT_EQ(Dark().GetSiblingIndex(), gp->winPanel->GetSiblingIndex() - 1);
+  EXPECT_TRUE(gp->winPanel->activeSelf());
+}
+
+TEST_F(ScreensTest, PanelComingDownAgainBeforeItLeftStaysShown) {
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.5);
+  gp->BringUpPanel();
+  RunFor(0.1);
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.6);
+  EXPECT_TRUE(gp->pausePanel->activeSelf());
+  EXPECT_NEAR(gp->pausePanel->localPosition.y, 0, 1e-3);
+}
+
+TEST_F(ScreensTest, HomeFromThePauseClearsTheBoardEightTenthsAfterThePress) {
+  PlayToPlaying();
+  RunFor(0.7);  // past the Play switch
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.6);
+  ASSERT_EQ(BoardObjects(), 3);
+  game::GameTile* tile = gp->gameTileDic.begin()->second.get();
+  const float y0 = tile->gameObject().localPosition.y;
+  const double pressed = Now();
+  gp->HomeBtnClick();
+  EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+  RunFor(0.39);
+  EXPECT_FALSE(gp->startScene->activeSelf());
+  EXPECT_NEAR(tile->gameObject().localPosition.y, y0, 1e-3);
+  RunFor(0.2);
+  // The tiles rise while the play parts leave and the start parts arrive.
+  EXPECT_GT(tile->gameObject().localPosition.y, y0 + 1);
+  EXPECT_TRUE(gp->startScene->activeSelf());
+  EXPECT_TRUE(gp->gamePlayScene->activeSelf());
+  EXPECT_TRUE(gp->isSceneTransition);
+  ASSERT_TRUE(StepUntil([&] { return BoardObjects() == 0; }, 1.0));
+  EXPECT_NEAR(Now() - pressed, 0.8, 0.02);
+  EXPECT_TRUE(gp->gameTileDic.empty());
+  RunFor(0.3);
+  EXPECT_FALSE(gp->gamePlayScene->activeSelf());
+  EXPECT_FALSE(gp->isSceneTransition);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_EQ(gp->startSceneTopPart->localPosition.xy(), gp->startScenetopPartOriginPos);
+}
+
+TEST_F(ScreensTest, HomeTakesARunningTutorialsMaskAlong) {
+  PlayToPlaying();
+  RunFor(0.7);
+  gp->tutorial->tutorialMask->SetActive(true);  // as while a tile tutorial runs
+  gp->tutorial->tutorialHand->SetActive(true);
+  gp->HomeBtnClick();
+  RunFor(1.1);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_FALSE(gp->tutorial->tutorialMask->activeInHierarchy());
+  EXPECT_FALSE(gp->tutorial->tutorialHand->activeInHierarchy());
+}
+
+TEST_F(ScreensTest, HomeDuringASwitchOnlyRaisesThePanel) {
+  PlayToPlaying();
+  gp->BringDownPanel(PanelType::pause);
+  RunFor(0.5);
+  gp->isSceneTransition = true;  // as while a level restarts
+  gp->HomeBtnClick();
+  RunFor(1.2);
+  EXPECT_FALSE(gp->pausePanel->activeSelf());
+  EXPECT_EQ(BoardObjects(), 3);
+  EXPECT_TRUE(gp->gamePlayScene->activeSelf());
+  EXPECT_FALSE(gp->startScene->activeSelf());
+}
+
+TEST_F(ScreensTest, HomeEmptiesTheFrameAndClearsItsTiles) {
+  PlayToPlaying();
+  RunFor(0.7);
+  ASSERT_FALSE(gp->gameTileDic.empty());
+  game::GameTile* t = gp->gameTileDic.begin()->second.get();
+  gp->PickUpTileWork(t);
+  ASSERT_EQ(gp->collectTileList.size(), 1u);
+  gp->HomeBtnClick();
+  RunFor(0.45);
+  EXPECT_TRUE(gp->collectTileList.empty());
+  EXPECT_TRUE(gp->collectTilePickOrderList.empty());
+  RunFor(0.5);
+  EXPECT_EQ(gp->tileCollect->childCount(), 0);
+}
+
+TEST_F(ScreensTest, LevelSelectSlidesInAndBack) {
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  EXPECT_TRUE(gp->levelScene->activeSelf());
+  EXPECT_NEAR(gp->levelScene->localPosition.x, gp->edgePointsArr[1]->localPosition.x, 1e-3);
+  RunFor(0.45);
+  EXPECT_FALSE(gp->startScene->activeSelf());
+  EXPECT_EQ(gp->startScene->localPosition, (engine::Vec3{0, 0, 0}));
+  EXPECT_NEAR(gp->levelScene->localPosition.x, 0, 1e-3);
+  EXPECT_STREQ(gp->CurrentScreenName(), "levelSelect");
+
+  ASSERT_TRUE(Press("LevelSceneBackBtnClick"));
+  EXPECT_TRUE(gp->startScene->activeSelf());
+  EXPECT_NEAR(gp->startScene->localPosition.x, gp->edgePointsArr[3]->localPosition.x, 1e-3);
+  RunFor(0.45);
+  EXPECT_FALSE(gp->levelScene->activeSelf());
+  EXPECT_NEAR(gp->startScene->localPosition.x, 0, 1e-3);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+}
+
+class LevelCellTest : public ScreensTest {
+ protected:
+  game::LevelCell* Cell(int lv, bool locked) {
+    engine::GameObject* o = app->scene().CreateObject("cell", gp->levelScene);
+    auto* c = o->AddComponent<game::LevelCell>();
+    c->levelNum = lv;
+    c->isLock = locked;
+    return c;
+  }
+  void TearDown() override {
+    game::GameData::isOpenEditMode = false;
+    ScreensTest::TearDown();
+  }
+};
+
+TEST_F(LevelCellTest, ALockedCellShakesAndStaysOnTheMap) {
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  RunFor(0.5);
+  game::LevelCell* cell = Cell(7, true);
+  cell->gameObject().localPosition = {100, 200, 0};
+  gp->LevelBtnClick(cell);
+  EXPECT_EQ(SoundCount("shake"), 1);
+  RunFor(0.1);
+  EXPECT_NE(cell->gameObject().localPosition, (engine::Vec3{100, 200, 0}));
+  RunFor(0.5);
+  EXPECT_NEAR(cell->gameObject().localPosition.x, 100, 1e-3);
+  EXPECT_NEAR(cell->gameObject().localPosition.y, 200, 1e-3);
+  EXPECT_NE(gd->currentLv, 7);
+  EXPECT_FALSE(gp->gamePlayScene->activeSelf());
+  EXPECT_TRUE(gp->levelScene->activeSelf());
+}
+
+TEST_F(LevelCellTest, AnOpenCellStartsItsLevel) {
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  RunFor(0.5);
+  gd->currentScore = 900;
+  gp->LevelBtnClick(Cell(4, false));
+  EXPECT_EQ(gd->currentLv, 4);
+  EXPECT_EQ(gui->currentLvTx->text, "Level 04");
+  EXPECT_EQ(gd->currentScore, 0);
+  EXPECT_EQ(gui->scoreTx->text, "00000");
+  EXPECT_TRUE(gp->gamePlayScene->activeSelf());
+  EXPECT_NEAR(gp->gamePlayScene->localPosition.x, gp->edgePointsArr[1]->localPosition.x, 1e-3);
+  RunFor(0.45);
+  EXPECT_FALSE(gp->levelScene->activeSelf());
+  EXPECT_NEAR(gp->gamePlayScene->localPosition.x, 0, 1e-3);
+  EXPECT_EQ(BoardObjects(), 0);
+  RunFor(0.1);
+  EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST_F(LevelCellTest, TheEditorBuildOpensALockedCell) {
+  game::GameData::isOpenEditMode = true;
+  gp->LevelBtnClick(Cell(9, true));
+  EXPECT_EQ(SoundCount("shake"), 0);
+  EXPECT_EQ(gd->currentLv, 9);
+}
+
+TEST_F(ScreensTest, PlayLevelDirectlyOpensTheLevelWithoutTheMap) {
+  Build(1080, 1920, false);
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  gp->PlayLevelDirectly(6);
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  EXPECT_EQ(gd->currentLv, 6);
+  EXPECT_EQ(gui->currentLvTx->text, "Level 06");
+  EXPECT_FALSE(gp->startScene->activeSelf());
+  EXPECT_STREQ(gp->CurrentScreenName(), "play");
+  EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST_F(ScreensTest, SharePanelClosesWithoutTouchingTheCurrentPanel) {
+  gp->BringDownPanel(PanelType::win);
+  gp->ShowSharePanel();
+  RunFor(0.6);
+  EXPECT_TRUE(gp->sharePanel->activeSelf());
+  EXPECT_NEAR(gp->sharePanel->localPosition.y, 0, 1e-3);
+  const int shows = SoundCount("show");
+  ASSERT_TRUE(Press("NoBtnClick"));
+  RunFor(0.6);
+  EXPECT_EQ(SoundCount("show"), shows + 1);
+  EXPECT_FALSE(gp->sharePanel->activeSelf());
+  EXPECT_TRUE(gp->winPanel->activeSelf());
+  EXPECT_TRUE(Dark().activeSelf());
+  EXPECT_STREQ(gp->CurrentPanelName(), "win");
+}
+
+TEST_F(ScreensTest, RatePanelComesAndGoesOnItsOwn) {
+  RunFor(0.2);  // the UI root shows the rate button
+  ASSERT_TRUE(Press("ShowRatePanel"));
+  RunFor(0.6);
+  EXPECT_TRUE(gp->ratePanel->activeSelf());
+  EXPECT_FALSE(Dark().activeSelf());
+  EXPECT_FALSE(Rec().musicPaused);
+  EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+  ASSERT_TRUE(Press("RatePanelLaterBtnClick"));
+  RunFor(0.6);
+  EXPECT_FALSE(gp->ratePanel->activeSelf());
+  EXPECT_EQ(SoundCount("show"), 2);
+}
+
+TEST_F(ScreensTest, SoundAndMusicButtonsFlipTheRecordAndTheirMarks) {
+  RunFor(0.2);
+  engine::GameObject* soundOff = gui->soundBtnImg->gameObject().parent()->Find("offLine");
+  engine::GameObject* musicOff = gui->musicBtnImg->gameObject().parent()->Find("offLine");
+  ASSERT_TRUE(soundOff && musicOff);
+  EXPECT_FALSE(soundOff->activeSelf());
+  EXPECT_EQ(Rec().music, "bg");  // the music starts at launch
+  ASSERT_TRUE(Press("StartSceneSoundBtnClick"));
+  EXPECT_FALSE(gd->gameSaveData->isSoundOn);
+  EXPECT_TRUE(soundOff->activeSelf());
+  ASSERT_TRUE(Press("StartSceneMusicBtnClick"));
+  EXPECT_FALSE(gd->gameSaveData->isMusicOn);
+  EXPECT_TRUE(musicOff->activeSelf());
+  EXPECT_TRUE(Rec().musicPaused);
+  // A panel going up leaves the music off while the switch is off.
+  gp->BringDownPanel(PanelType::pause);
+  gp->BringUpPanel();
+  EXPECT_TRUE(Rec().musicPaused);
+  ASSERT_TRUE(Press("StartSceneMusicBtnClick"));
+  EXPECT_FALSE(Rec().musicPaused);
+  EXPECT_FALSE(musicOff->activeSelf());
+  ASSERT_TRUE(Press("StartSceneSoundBtnClick"));
+  EXPECT_TRUE(gd->gameSaveData->isSoundOn);
+  EXPECT_FALSE(soundOff->activeSelf());
+}
+
+TEST_F(ScreensTest, InitUIsShowsWhatWaitsForTheRoot) {
+  Build(1080, 1920, false);
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  gd->gameSaveData->isSoundOn = false;
+  EXPECT_FALSE(gui->rateGameBtn->activeSelf());
+  for (auto* o : gui->uiArr) EXPECT_FALSE(o->activeSelf());
+  RunFor(0.05);
+  EXPECT_FALSE(gui->rateGameBtn->activeSelf());
+  RunFor(0.15);
+  EXPECT_TRUE(gui->rateGameBtn->activeSelf());
+  for (auto* o : gui->uiArr) EXPECT_TRUE(o->activeSelf());
+  EXPECT_TRUE(gui->soundBtnImg->gameObject().parent()->Find("offLine")->activeSelf());
+  EXPECT_EQ(gui->playBtnLvTx->text, "Level 01");  // a fresh record
+}
+
+TEST_F(ScreensTest, SkinsReminderFollowsTheLastLevelAndTheClick) {
+  struct Case {
+    int lastLv;
+    bool clicked;
+    bool shown;
+  };
+  const Case cases[] = {
+      {21, false, true}, {21, true, false}, {20, false, false}, {1, false, false}};
+  for (const Case& c : cases) {
+    Build(1080, 1920, false);
+    for (int lv = 1; lv <= 100; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    gd->gameSaveData->lastLv = c.lastLv;
+    gd->gameSaveData->isClickSkinBtn = c.clicked;
+    RunFor(0.3);
+    EXPECT_EQ(gui->skinBtnAlert->activeSelf(), c.shown) << c.lastLv << " " << c.clicked;
+  }
+}
+
+TEST_F(ScreensTest, SpaceTogglesTheHandThatFollowsThePointer) {
+  EXPECT_FALSE(gui->handImg->activeSelf());
+  app->input().PointerMove({540, 480});
+  app->input().Key("space");
+  Step();
+  ASSERT_TRUE(gui->handImg->activeSelf());
+  const engine::Vec2 world = app->camera().ScreenToWorld({540, 480}, app->screen());
+  EXPECT_NEAR(gui->handImg->position().x, world.x, 1e-4);
+  EXPECT_NEAR(gui->handImg->position().y, world.y, 1e-4);
+  EXPECT_EQ(gui->handImg->position().z, 0.f);
+  app->input().Key("space");
+  Step();
+  EXPECT_FALSE(gui->handImg->activeSelf());
+}
+
+TEST_F(ScreensTest, ChosenSkinIndexWithoutAPictureBecomesZero) {
+  const int count = static_cast<int>(game::Res::instance->skinSpArr.size());
+  ASSERT_GT(count, 2);
+  gui->CurrentSelectedBG(2);
+  EXPECT_EQ(gui->CurrentSelectedBG(), 2);
+  EXPECT_EQ(gui->selectedBG->sprite, game::Res::instance->skinSpArr[2]);
+  for (int bad : {count, count + 5, -1}) {
+    gui->CurrentSelectedBG(bad);
+    EXPECT_EQ(gd->gameSaveData->selectedBG, 0) << bad;
+    EXPECT_EQ(gui->selectedBG->sprite, game::Res::instance->skinSpArr[0]);
+  }
+}
+
+TEST_F(ScreensTest, TheLoadingPageGoesAndTheIndicatorRestartsItsTurnWhenShown) {
+  engine::GameObject* page = app->scene().FindDeep("LoadPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->activeSelf());
+  engine::GameObject* ring = gp->loadingIcon->Find("ring");
+  ASSERT_NE(ring, nullptr);
+  gp->loadingIcon->SetActive(true);
+  RunFor(0.5);
+  const float turned = ring->localRotation;
+  EXPECT_LT(turned, -10.f);
+  gp->loadingIcon->SetActive(false);
+  gp->loadingIcon->SetActive(true);
+  RunFor(0.1);
+  EXPECT_GT(ring->localRotation, turned);  // started over shortly after showing
+}
+
+// --- last level and lock rule ---
+
+class LastLevelTest : public ScreensTest {
+ protected:
+  void Levels(int n) {
+    gd->levelData->tileData.clear();
+    for (int lv = 1; lv <= n; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  }
+};
+
+TEST_F(LastLevelTest, LockRuleLooksAtThePreviousLevelOnly) {
+  gd->gameSaveData->lvStarNumDic = {{1, 0}, {3, 2}};
+  const std::pair<int, bool> cases[] = {{-3, false}, {0, false}, {1, false}, {2, false},
+                                        {3, true},   {4, false}, {5, true}};
+  for (auto& [lv, locked] : cases) EXPECT_EQ(game::Helper::GetLvIsLock(lv), locked) << lv;
+}
+
+TEST_F(LastLevelTest, ComputedOnceFromTheLocksThenClamped) {
+  Levels(100);
+  gd->gameSaveData->lastLv = -1;
+  EXPECT_EQ(game::Helper::GetLastLv(), 1);  // a fresh record
+  gd->gameSaveData->lastLv = -1;
+  gd->gameSaveData->lvStarNumDic = {{1, 3}, {3, 1}};
+  EXPECT_EQ(game::Helper::GetLastLv(), 2);
+  EXPECT_EQ(gd->gameSaveData->lastLv, 2);
+  gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 3}};
+  EXPECT_EQ(game::Helper::GetLastLv(), 2);  // stored: not walked again
+  gd->gameSaveData->lastLv = 99;
+  EXPECT_EQ(game::Helper::GetLastLv(), 50);
+  gd->gameSaveData->lastLv = 98;
+  EXPECT_EQ(game::Helper::GetLastLv(), 98);
+  // Every level open: the walk ends at N, which the clamp then moves to 50.
+  gd->gameSaveData->lastLv = -1;
+  for (int lv = 1; lv <= 100; ++lv) gd->gameSaveData->lvStarNumDic[lv] = 1;
+  EXPECT_EQ(game::Helper::GetLastLv(), 50);
+}
+
+// --- safe area ---
+
+TEST(SafeAreaFit, ANotchMovesOnlyTheTopEdge) {
+  using A = game::SafeArea::Anchors;
+  struct Case {
+    engine::Rect safe;
+    int w, h;
+    bool conformX, conformY;
+    A expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1080, 1920}, 1080, 1920, true, true, {{0, 0}, {1, 1}}},
+      {{0, 0, 1080, 1800}, 1080, 1920, true, true, {{0, 0}, {1, 0.9375f}}},
+      // A safe area that also keeps clear of the bottom still reaches the bottom edge.
+      {{0, 60, 1080, 1740}, 1080, 1920, true, true, {{0, 0}, {1, 0.9375f}}},
+      {{40, 0, 1000, 1800}, 1080, 1920, true, true, {{40.f / 1080, 0}, {1040.f / 1080, 0.9375f}}},
+      {{40, 0, 1000, 1800}, 1080, 1920, false, true, {{0, 0}, {1, 0.9375f}}},
+      {{40, 0, 1000, 1800}, 1080, 1920, true, false, {{40.f / 1080, 0}, {1040.f / 1080, 1}}},
+      {{0, 0, 0, 0}, 0, 0, true, true, {{0, 0}, {1, 1}}},  // no screen: nothing to follow
+  };
+  for (const Case& c : cases) {
+    const A a = game::SafeArea::ComputeAnchors(c.safe, c.w, c.h, c.conformX, c.conformY);
+    EXPECT_NEAR(a.min.x, c.expected.min.x, 1e-5);
+    EXPECT_EQ(a.min.y, 0.f);
+    EXPECT_NEAR(a.max.x, c.expected.max.x, 1e-5);
+    EXPECT_NEAR(a.max.y, c.expected.max.y, 1e-5);
+  }
+}
+
+TEST_F(ScreensTest, SafeAreaFitMovesTheTopOfTheScreensOnly) {
+  // Screen pixels (y down) of the play screen's top and bottom blocks.
+  auto edges = [&] {
+    engine::GameObject* top = gp->gamePlayScene->Find("TopAnchor");
+    engine::GameObject* bottom = gp->gamePlayScene->Find("BottomAnchor");
+    return std::pair{app->camera().WorldToScreen(top->position().xy(), app->screen()).y,
+                     app->camera().WorldToScreen(bottom->position().xy(), app->screen()).y};
+  };
+  const auto [top0, bottom0] = edges();
+  EXPECT_NEAR(top0, 0, 0.01);
+  EXPECT_NEAR(bottom0, 1920, 0.01);
+
+  Build(1080, 1920, false);
+  app->screen().safeArea = {0, 0, 1080, 1800};  // a 120-pixel notch at the top
+  auto* fitter = refs.uiCanvas->GetComponentInChildren<game::SafeArea>();
+  ASSERT_NE(fitter, nullptr);
+  EXPECT_FALSE(gd->isApplySafeArea);
+  Step();
+  EXPECT_TRUE(gd->isApplySafeArea);
+  ASSERT_NE(fitter->Panel, nullptr);
+  EXPECT_NEAR(fitter->Panel->anchorMax.y, 0.9375f, 1e-5);
+  EXPECT_EQ(fitter->LastSafeArea, (engine::Rect{0, 0, 1080, 1800}));
+  const auto [top1, bottom1] = edges();
+  EXPECT_NEAR(top1, 120, 0.01);
+  EXPECT_NEAR(bottom1, 1920, 0.01);
+  Step();
+  // The rest positions were taken after the fit.
+  EXPECT_TRUE(gp->isGetEdgePos);
+  EXPECT_EQ(gp->playScenetopPartOriginPos, gp->playSceneTopPart->localPosition.xy());
+
+  // A rotation or a new notch is picked up on the next frame.
+  app->screen().SetSize(1920, 1080);
+  app->screen().safeArea = {100, 0, 1720, 1080};
+  Step();
+  EXPECT_EQ(fitter->LastOrientation, game::SafeArea::Orientation::Landscape);
+  EXPECT_NEAR(fitter->Panel->anchorMin.x, 100.f / 1920, 1e-5);
+  EXPECT_NEAR(fitter->Panel->anchorMax.y, 1.f, 1e-5);
+}
+
+TEST_F(ScreensTest, SafeAreaWithoutARectangleRemovesItself) {
+  engine::GameObject* stray = app->scene().CreateObject("Stray");
+  stray->AddComponent<game::SafeArea>();
+  Step();
+  Step();
+  EXPECT_EQ(app->scene().FindDeep("Stray"), nullptr);
+}
+
+}  // namespace
+}  // namespace gametest

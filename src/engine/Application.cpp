@@ -71,13 +71,13 @@ void Application::Step(float dt) {
   if (onInput) Guard("input", onInput);
   // Components that became active start before any frame step of this frame.
   ForEachComponent([&](Component& c) {
-    if (!c.started_) {
+    if (!c.started_ && c.enabled) {
       c.started_ = true;
       Guard("Start", [&] { c.Start(); });
     }
   });
   ForEachComponent([&](Component& c) {
-    if (c.started_ && !c.owner()->isDestroyPending()) Guard("Update", [&] { c.Update(); });
+    if (c.started_ && c.enabled && !c.owner()->isDestroyPending()) Guard("Update", [&] { c.Update(); });
   });
   scheduler_.Step();
   tweens_.Step(time_.deltaTime(), time_.unscaledDeltaTime());

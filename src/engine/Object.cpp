@@ -165,7 +165,10 @@ bool GameObject::RemoveComponent(Component* component) {
     if (keep->enabled && activeInHierarchy()) keep->OnDisable();
     keep->OnDestroy();
   }
-  keep->owner_ = nullptr;
+  keep->enabled = false;  // no more hooks this frame
+  // The frame step may still hold a plain pointer to it: it is freed with the
+  // frame's destroyed objects, not here.
+  if (scene_) scene_->KeepUntilFrameEnd(keep);
   return true;
 }
 

@@ -37,6 +37,7 @@ void Scene::Destroy(GameObject* obj) {
 }
 
 void Scene::FlushDestroyed() {
+  removedComponents_.clear();
   // Destruction hooks may destroy more objects; loop until none are left.
   while (!pendingDestroy_.empty()) {
     auto batch = std::move(pendingDestroy_);

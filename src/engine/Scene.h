@@ -32,6 +32,8 @@ class Scene {
   void Destroy(GameObject* obj);
   // Ends the frame: removes every object marked for destruction.
   void FlushDestroyed();
+  // Holds a component taken off its object until the frame ends.
+  void KeepUntilFrameEnd(std::shared_ptr<Component> c) { removedComponents_.push_back(std::move(c)); }
   GameObject* Find(const std::string& path) const { return root_->Find(path); }
   GameObject* FindDeep(const std::string& name) const { return root_->FindDeep(name); }
 
@@ -55,6 +57,7 @@ class Scene {
  private:
   std::shared_ptr<GameObject> root_;
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
+  std::vector<std::shared_ptr<Component>> removedComponents_;
   std::vector<std::weak_ptr<BoxCollider2D>> colliders_;
 };
 

@@ -119,9 +119,11 @@ void GamePlay::StartTheGame(bool isDelay) {
   if ((lv == 1 || lv == 2) && tutorial) {
     // The collect frame stays visible above the tutorial's mask while it runs.
     tutorial->tutorialEndAct = [this] {
+      // Take the canvas off again: a canvas left behind, even without its
+      // override, would keep the tray on the tutorial layer above the frame's tiles.
       if (tileCollectorForAdjust)
         if (auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>())
-          canvas->overrideSorting = false;
+          tileCollectorForAdjust->RemoveComponent(canvas);
     };
     tutorial->ShowTutorial();
     if (tileCollectorForAdjust) {

@@ -90,7 +90,7 @@ void Tutorial::ShowTutorialUI() {
 void Tutorial::FinishTutorialUI() {
   for (auto& ref : needClickObjsList)
     if (engine::GameObject* obj = ref.get())
-      if (auto* canvas = obj->GetComponent<engine::Canvas>()) canvas->overrideSorting = false;
+      if (auto* canvas = obj->GetComponent<engine::Canvas>()) obj->RemoveComponent(canvas);
   EndTutorial();
 }
 

@@ -376,7 +376,9 @@ TEST_F(BoostersTest, BadgeThroughAFreeVideo) {
   EXPECT_EQ(gd->gameState, GameState::pause);
   RunFor(0.1);
   EXPECT_EQ(gd->gameState, GameState::Playing);
-  EXPECT_FALSE(canvas->overrideSorting);
+  // The lift is taken off with its canvas, which would otherwise keep the
+  // button at order 130 above every later panel.
+  EXPECT_EQ(gp->maigicBtn->GetComponent<engine::Canvas>(), nullptr);
 
   FillFrame({A, A});
   Put(0, 5, 5, A);

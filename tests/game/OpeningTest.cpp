@@ -6,6 +6,7 @@
 #include "PlayFixture.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/DrawList.h"
 #include "game/NeedClickObj.h"
 #include "game/NewSkinPanel.h"
 
@@ -227,8 +228,23 @@ TEST_F(OpeningTest, FirstLevelStartsItsTileTutorialAboveTheMask) {
     EXPECT_TRUE(InFrame(t)) << p[0] << "," << p[1] << " index " << gp->tutorial->currentClickIndex;
   }
   EXPECT_FALSE(gp->tutorial->isOnTutorialMode);
-  EXPECT_FALSE(frameCanvas->overrideSorting);
+  EXPECT_EQ(gp->tileCollectorForAdjust->GetComponent<engine::Canvas>(), nullptr);
   EXPECT_FALSE(gp->tutorial->tutorialMask->activeSelf());
+  // A tile picked after the tutorial draws over the tray, not under it.
+  RunFor(1.0);
+  GameTile* later = gp->RetriveTile(0, 0, 0);
+  Tap(later);
+  RunFor(0.5);
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  int tileAt = -1, trayAt = -1;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    if (list.items[i].object == &later->gameObject()) tileAt = static_cast<int>(i);
+    if (list.items[i].object->name == "CollectFrame") trayAt = static_cast<int>(i);
+  }
+  ASSERT_GE(tileAt, 0);
+  ASSERT_GE(trayAt, 0);
+  EXPECT_GT(tileAt, trayAt);
 }
 
 }  // namespace

@@ -61,7 +61,9 @@ TEST_F(TutorialTest, ButtonTutorialLiftsTheButtonAboveTheMaskUntilItEnds) {
   EXPECT_TRUE(canvas->overrideSorting);
   EXPECT_EQ(canvas->sortingLayerName, "tutorial");
   tut.FinishTutorialUI();
-  EXPECT_FALSE(canvas->overrideSorting);
+  // Taken off again: a canvas left on the button would keep it on the
+  // tutorial layer, above every panel.
+  EXPECT_EQ(gp->shuffleBtn->GetComponent<engine::Canvas>(), nullptr);
   EXPECT_FALSE(tut.isOnTutorialMode);
   EXPECT_TRUE(tut.needClickObjsList.empty());
   // An empty list ends a button tutorial at once.

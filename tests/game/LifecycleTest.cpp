@@ -97,8 +97,7 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
     SetUp();
-    gp->sharePanel = app->scene().CreateObject("SharePanel", gp->winPanel->parent());
-    gp->sharePanel->SetActive(false);
+    ASSERT_NE(gp->sharePanel, nullptr);
     auto* review = gd->requestReviewModule;
     ASSERT_NE(review, nullptr);
     for (int round = 1; round <= 2; ++round) {

@@ -34,24 +34,30 @@ constexpr int kGainEffectOrder = DrawOrder::kPanels + 300;  // above the panels 
 constexpr float kGainEffectLife = 1.5f;                     // the flight and the hold take 0.7 s
 
 // A wide button with a label, bound to one handler.
-GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& name, engine::Vec2 pos,
-                   const std::string& picture, const std::string& label, const std::string& handler,
-                   std::function<void()> fn, engine::Vec2 size = kButtonSize) {
-  engine::Button* b = layout::AddButton(scene, parent, name, pos, size, picture, handler, std::move(fn));
+GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& name,
+                   engine::Vec2 pos, const std::string& picture, const std::string& label,
+                   const std::string& handler, std::function<void()> fn,
+                   engine::Vec2 size = kButtonSize) {
+  engine::Button* b =
+      layout::AddButton(scene, parent, name, pos, size, picture, handler, std::move(fn));
   AddLabel(scene, &b->gameObject(), label, 56);
   return &b->gameObject();
 }
 
 // A pictogram and a line of text in a panel's upper half.
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture, const std::string& text,
-             float y = 120) {
-  AddPicture(Child(scene, content, "icon", {0, y + 120}), picture, {180, 180})->preserveAspect = true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, y - 60}), text, 46, {700, 160}, palette::kDarkText);
+void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
+             const std::string& text, float y = 120) {
+  AddPicture(Child(scene, content, "icon", {0, y + 120}), picture, {180, 180})->preserveAspect =
+      true;
+  engine::Text* tx = AddText(Child(scene, content, "message", {0, y - 60}), text, 46, {700, 160},
+                             palette::kDarkText);
   tx->wrap = true;
 }
 
 // The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
-GameObject* ContentOf(GameObject* panel) { return panel ? panel->Find("Content") : nullptr; }
+GameObject* ContentOf(GameObject* panel) {
+  return panel ? panel->Find("Content") : nullptr;
+}
 
 void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.winPanel);
@@ -67,7 +73,8 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
   Message(scene, c, "sad", "The tray is full.");
   Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
-  Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); });
+  Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick",
+         [&gp] { gp.HomeBtnClick(); });
 }
 
 void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
@@ -84,10 +91,12 @@ void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
 void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.pausePanel);
   if (!c) return;
-  Button(scene, c, "ResumeBtn", {0, -90}, "button_green", "Resume", "ResumeGame", [&gp] { gp.ResumeGame(); });
+  Button(scene, c, "ResumeBtn", {0, -90}, "button_green", "Resume", "ResumeGame",
+         [&gp] { gp.ResumeGame(); });
   Button(scene, c, "RestartBtn", {0, -240}, "button_blue", "Restart", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
-  Button(scene, c, "HomeBtn", {0, -390}, "button_blue", "Home", "HomeBtnClick", [&gp] { gp.HomeBtnClick(); });
+  Button(scene, c, "HomeBtn", {0, -390}, "button_blue", "Home", "HomeBtnClick",
+         [&gp] { gp.HomeBtnClick(); });
 }
 
 void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
@@ -102,7 +111,8 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
   engine::Image* img = AddPicture(Child(scene, row, "boosterImg", {-210, 0}), "white", {170, 170});
   img->preserveAspect = true;
   shop->boosterImgArr.push_back(img);
-  engine::Text* num = AddText(Child(scene, row, "boosterNum", {-40, 0}), "x 1", 60, {160, 90}, palette::kDarkText);
+  engine::Text* num =
+      AddText(Child(scene, row, "boosterNum", {-40, 0}), "x 1", 60, {160, 90}, palette::kDarkText);
   num->bold = true;
   shop->boosterNumArr.push_back(num);
   GameObject* free = Button(scene, row, "FreeBtn", {180, 0}, "button_green", "Free", "FreeBtnClick",
@@ -121,7 +131,8 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   const std::pair<const char*, const char*> pages[] = {
       {"pictogram_1", "Tap a tile that nothing covers: it flies into the tray below."},
       {"sparkles", "Three alike in the tray clear away. Clear the board and the tray to win."},
-      {"booster_1", "Seven tiles without a triple and the level is lost. Undo, hint and shuffle help you out."},
+      {"booster_1",
+       "Seven tiles without a triple and the level is lost. Undo, hint and shuffle help you out."},
   };
   for (int i = 0; i < 3; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
@@ -140,7 +151,8 @@ void BindPlayButtons(GamePlay& gp, game::GameUI& gui) {
   for (int t = 0; t < 3; ++t) {
     GameObject* btn = gp.GetPropBtn(t);
     if (!btn) continue;
-    if (auto* b = btn->GetComponent<engine::Button>()) b->AddHandler("PropBtnClick", t, [&gui, t] { gui.PropBtnClick(t); });
+    if (auto* b = btn->GetComponent<engine::Button>())
+      b->AddHandler("PropBtnClick", t, [&gui, t] { gui.PropBtnClick(t); });
     if (GameObject* image = btn->Find("propImage")) {
       image->tag = GamePlay::kLockMark;
       gp.propImageArr[t] = image;
@@ -148,9 +160,11 @@ void BindPlayButtons(GamePlay& gp, game::GameUI& gui) {
   }
   GameObject* top = gp.playSceneTopPart;
   if (GameObject* pause = top ? top->FindDeep("PauseBtn") : nullptr)
-    if (auto* b = pause->GetComponent<engine::Button>()) b->AddHandler("PauseBtnClick", [&gp] { gp.PauseBtnClick(); });
+    if (auto* b = pause->GetComponent<engine::Button>())
+      b->AddHandler("PauseBtnClick", [&gp] { gp.PauseBtnClick(); });
   if (GameObject* help = top ? top->FindDeep("HelpBtn") : nullptr)
-    if (auto* b = help->GetComponent<engine::Button>()) b->AddHandler("HelpBtnClick", [&gp] { gp.HelpBtnClick(); });
+    if (auto* b = help->GetComponent<engine::Button>())
+      b->AddHandler("HelpBtnClick", [&gp] { gp.HelpBtnClick(); });
 }
 
 // The booster gain effect: a glowing booster mark that flies to the badge.
@@ -181,7 +195,8 @@ void BuildLifecyclePanels(engine::Scene& scene, UiLayers& ui) {
   BindPlayButtons(gp, *ui.gui);
   gp.propGainEffect = BuildGainEffectTemplate();
   if (game::GameData* gd = game::GameData::instance)
-    gd->requestReviewModule = scene.CreateObject("RequestReviewModule")->AddComponent<game::RequestReviewModule>();
+    gd->requestReviewModule =
+        scene.CreateObject("RequestReviewModule")->AddComponent<game::RequestReviewModule>();
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 // loss panels, the second chance, restart, next level, pause and help.
 #include "LifecycleFixture.h"
 #include "app/StorageSetup.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
 #include "game/HowToPlayPanel.h"
 #include "game/RequestReviewModule.h"
@@ -97,8 +99,7 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
     SetUp();
-    gp->sharePanel = app->scene().CreateObject("SharePanel", gp->winPanel->parent());
-    gp->sharePanel->SetActive(false);
+    ASSERT_NE(gp->sharePanel, nullptr);
     auto* review = gd->requestReviewModule;
     ASSERT_NE(review, nullptr);
     for (int round = 1; round <= 2; ++round) {
@@ -207,6 +208,33 @@ TEST_F(LifecycleTest, SecondChanceSendsThreeTilesBackAndShufflesWithoutStock) {
   ASSERT_NE(free, nullptr);
   Tap(free);
   EXPECT_TRUE(InFrame(free));
+}
+
+TEST_F(LifecycleTest, VideoCardLiesAboveTheLoadingIndicatorAndTakesTheClose) {
+  LoseLevel();
+  ASSERT_TRUE(WaitForVideo());
+  ASSERT_TRUE(Call("WatchAdSecondChangeBtnClick"));
+  Step();
+  ASSERT_TRUE(gp->loadingIcon->activeSelf());
+  engine::GameObject* card = ads->card();
+  ASSERT_NE(card, nullptr);
+  engine::GameObject* close = card->Find("CloseBtn");
+  ASSERT_NE(close, nullptr);
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());  // as a drawn frame does
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  const auto it =
+      std::find_if(list.items.begin(), list.items.end(), [close](const engine::DrawItem& d) {
+        return d.object == close && d.kind == engine::DrawItem::Kind::HitArea;
+      });
+  ASSERT_NE(it, list.items.end());
+  const engine::Vec2 centre{it->rect.x + it->rect.width / 2, it->rect.y + it->rect.height / 2};
+  const engine::Vec2 at = list.worldToScreen.Apply(it->world.Apply(centre));
+  EXPECT_TRUE(at.x > 0 && at.x < app->screen().width && at.y > 0 && at.y < app->screen().height)
+      << "the close is on the screen: " << at.x << ", " << at.y;
+  const engine::DrawItem* hit = list.HitTest(at);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->object, close) << "the press on the video's close reaches it";
 }
 
 TEST_F(LifecycleTest, SecondChanceWithoutAVideoOnlyBlinksTheIndicator) {

@@ -7,7 +7,9 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -198,9 +200,13 @@ float LocalAdService::remainingSeconds() const {
 void LocalAdService::BuildCard() {
   Scene& scene = app_.scene();
   GameObject* card = scene.CreateObject(kCardName);
+  // An interface root of its own: at the camera, one local unit per design pixel.
+  card->AddComponent<RectTransform>();
+  card->AddComponent<CanvasScaler>();
   auto* canvas = card->AddComponent<Canvas>();
   canvas->overrideSorting = true;
-  canvas->sortingLayerName = "UI";
+  // A video covers everything the game shows: its overlays and tutorial mask too.
+  canvas->sortingLayerName = SortingLayers::Names().back();
   canvas->sortingOrder = kCardSortingOrder;
   auto* driver = card->AddComponent<RewardedVideoCard>();
   driver->serviceAlive = alive_;

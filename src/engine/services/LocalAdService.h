@@ -37,7 +37,8 @@ class LocalAdService : public AdMediationService {
   static constexpr int kVideoSeconds = 5;
   // The close button's handler name, so scripts can `call` it.
   static constexpr const char* kCloseHandler = "AdCloseBtnClick";
-  // The top-level object the video card is built under, and its draw order.
+  // The top-level object the video card is built under, and its draw order
+  // on the topmost sorting layer.
   static constexpr const char* kCardName = "AdCard";
   static constexpr int kCardSortingOrder = 30000;
 

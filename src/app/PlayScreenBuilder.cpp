@@ -44,8 +44,11 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   constexpr float w = game::GameUI::kStarBarWidth;
   GameObject* bar = Child(scene, top, "StarBar", {150, -178});
   AddPicture(bar, "starbar_bg", {w + 20, 56});
-  // The fill grows rightwards from the bar's left end.
-  GameObject* fill = Child(scene, bar, "starProgressBarRect", {-w / 2, 0});
+  // The fill grows rightwards from the bar's left end. The shown value passes
+  // 1 on a score above three stars; the mask keeps the fill inside the bar.
+  GameObject* fillMask = Child(scene, bar, "FillMask");
+  fillMask->AddComponent<engine::RectMask>()->size = {w, 56};
+  GameObject* fill = Child(scene, fillMask, "starProgressBarRect", {-w / 2, 0});
   auto* fillRect = fill->AddComponent<engine::RectTransform>();
   fillRect->pivot = {0, 0.5f};
   fillRect->sizeDelta = {0, 40};

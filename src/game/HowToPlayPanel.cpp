@@ -38,6 +38,8 @@ void HowToPlayPanel::TurnPageWork() {
 }
 
 void HowToPlayPanel::CloseBtnClick() {
+  // The press on the close button may already have closed the last page.
+  if (isClose) return;
   if (closeAct) closeAct();
   isClose = true;
 }

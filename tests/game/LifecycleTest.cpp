@@ -386,6 +386,31 @@ TEST_F(LifecycleTest, ResumeReturnsToPlayHalfASecondAfterThePanelGoes) {
   EXPECT_EQ(gd->gameState, GameState::Playing);
 }
 
+TEST_F(LifecycleTest, PressingCloseOnTheLastHelpPageClosesOnce) {
+  auto* how = gp->howToPlayPanel->GetComponent<game::HowToPlayPanel>();
+  ASSERT_NE(how, nullptr);
+  ASSERT_NE(how->closeBtn, nullptr);
+  Play();
+  ASSERT_TRUE(Call("HelpBtnClick"));
+  RunFor(0.3);
+  while (how->currentSceneIndex + 1 < static_cast<int>(how->sceneArr.size())) {
+    TapAt({540, 300});
+    RunFor(0.1);
+  }
+  int closes = 0;
+  auto inner = how->closeAct;
+  how->closeAct = [&closes, inner] {
+    ++closes;
+    if (inner) inner();
+  };
+  const int shows = SoundCount("show");
+  TapAt(app->camera().WorldToScreen(how->closeBtn->position().xy(), app->screen()));
+  RunFor(0.6);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(SoundCount("show"), shows + 1);
+  EXPECT_EQ(gd->gameState, GameState::Playing);
+}
+
 TEST_F(LifecycleTest, HelpPagesTurnWithATapAndThePanelClosesBackToPlay) {
   auto* how = gp->howToPlayPanel->GetComponent<game::HowToPlayPanel>();
   ASSERT_NE(how, nullptr);

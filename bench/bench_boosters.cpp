@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneBuilder.h"
+#include "BenchScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,28 +16,9 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-
 // A running scene on level 13 with a 240-tile board of twelve kinds.
-struct BoardScene {
-  std::unique_ptr<engine::Application> app = std::make_unique<engine::Application>();
-  game::GameData* gd = nullptr;
-  game::GamePlay* gp = nullptr;
-
-  BoardScene() {
-    engine::Random::Seed(11);
-    app::Options options;
-    auto refs = app::BuildScene(*app, options);
-    gd = game::GameData::instance;
-    gp = refs.gamePlay->GetComponent<game::GamePlay>();
-    gd->levelData = std::make_shared<game::LevelData>();
-    for (int lv = 1; lv <= 20; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
-    gd->gameSaveData = std::make_shared<game::GameSaveData>();
-    gd->currentLv = 13;
-    gp->startScene->SetActive(false);
-    gp->gamePlayScene->SetActive(true);
-    Step(2);
+struct BoardScene : bench::BenchScene {
+  BoardScene() : BenchScene(13, 11) {
     const std::pair<int, int> layers[] = {{8, 9}, {8, 8}, {7, 8}, {6, 8}};
     for (int l = 0; l < 4; ++l)
       for (int r = 0; r < layers[l].second; ++r)
@@ -46,9 +27,6 @@ struct BoardScene {
     for (auto& [key, ref] : gp->gameTileDic)
       ref->PileCnt(static_cast<int>(gp->GetPileTiles(ref.get(), true).size()));
     gd->gameState = game::GameState::Playing;
-  }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) app->Step(kDt);
   }
 };
 

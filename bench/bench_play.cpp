@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneBuilder.h"
+#include "BenchScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,33 +16,11 @@
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using bench::kDt;
 
 // A running scene with the play screen shown on level 3.
-struct PlayScene {
-  std::unique_ptr<engine::Application> app = std::make_unique<engine::Application>();
-  game::GameData* gd = nullptr;
-  game::GamePlay* gp = nullptr;
-
-  PlayScene() {
-    engine::Random::Seed(7);
-    app::Options options;
-    auto refs = app::BuildScene(*app, options);
-    gd = game::GameData::instance;
-    gp = refs.gamePlay->GetComponent<game::GamePlay>();
-    gd->levelData = std::make_shared<game::LevelData>();
-    for (int lv = 1; lv <= 20; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
-    gd->gameSaveData = std::make_shared<game::GameSaveData>();
-    gd->gameSaveData->isSoundOn = true;
-    gd->currentLv = 3;
-    gp->startScene->SetActive(false);
-    gp->gamePlayScene->SetActive(true);
-    Step(2);
-  }
-  void Step(int n = 1) {
-    for (int i = 0; i < n; ++i) app->Step(kDt);
-  }
+struct PlayScene : bench::BenchScene {
+  PlayScene() : BenchScene(3, 7) { gd->gameSaveData->isSoundOn = true; }
   engine::Vec2 ScreenOf(const game::GameTile* t) {
     return app->camera().WorldToScreen(t->gameObject().position().xy(), app->screen());
   }

@@ -15,7 +15,7 @@ struct Bounds {
   Vec2 size() const { return max - min; }
 };
 
-// Unity-style critically damped spring towards target.
+// A critically damped spring towards the target.
 float SmoothDamp(float current, float target, float& vel, float smoothTime, float dt) {
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.f / smoothTime;

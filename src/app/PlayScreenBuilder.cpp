@@ -108,8 +108,12 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
-  layout::AddImage(tutorial->tutorialMask,
-                   {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  // The mask keeps presses from the interface under it (pause, help), while the
+  // board still sees them: the tutorial's tile is tapped through it.
+  engine::Image* mask = layout::AddImage(
+      tutorial->tutorialMask, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  mask->raycastTarget = true;
+  mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");

@@ -7,6 +7,7 @@
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "game/NeedClickObj.h"
 #include "game/NewSkinPanel.h"
 
@@ -245,6 +246,26 @@ TEST_F(OpeningTest, FirstLevelStartsItsTileTutorialAboveTheMask) {
   ASSERT_GE(tileAt, 0);
   ASSERT_GE(trayAt, 0);
   EXPECT_GT(tileAt, trayAt);
+}
+
+TEST_F(OpeningTest, TheTutorialMaskKeepsPausePressesButLetsTheTileTapThrough) {
+  auto events = engine::InstallEventSystem(*app);  // the interface's pointer routing, as in a run
+  std::vector<std::string> layout = {"0,3,4,0", "0,4,4,0", "0,5,4,0",
+                                     "0,5,6,0", "0,6,6,0", "0,7,6,0"};
+  for (int c = 0; c < 3; ++c) layout.push_back("0," + std::to_string(c) + ",0,0");
+  gd->currentLv = 1;
+  gd->levelData->tileData[1] = layout;
+  gp->InitGameTileData();
+  RunFor(1.2);
+  ASSERT_TRUE(gp->tutorial->isOnTutorialMode);
+  engine::GameObject* pause = app->scene().FindDeep("PauseBtn");
+  ASSERT_NE(pause, nullptr);
+  TapAt(app->camera().WorldToScreen(pause->position().xy(), app->screen()));
+  RunFor(0.6);
+  EXPECT_EQ(gd->gameState, GameState::Playing) << "the mask covers the pause button";
+  GameTile* first = gp->RetriveTile(0, 3, 4);
+  Tap(first);
+  EXPECT_TRUE(InFrame(first)) << "the tutorial's tile is tapped through the mask";
 }
 
 }  // namespace

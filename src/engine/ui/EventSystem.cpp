@@ -49,8 +49,11 @@ void EventSystem::Process(Application& app) {
   const float pxPerDesign = static_cast<float>(app.screen().height) / 1920.f;
 
   if (in.GetMouseButtonDown()) {
-    GameObject* hit = Raycast(app, pos);
-    if (hit) in.ConsumePointer();
+    list_.Build(app.scene(), app.screen(), app.camera());
+    const DrawItem* item = list_.HitTest(pos);
+    GameObject* hit = item ? item->object : nullptr;
+    const auto* graphic = item ? dynamic_cast<const Graphic*>(item->source) : nullptr;
+    if (hit && !(graphic && graphic->passesToBoard)) in.ConsumePointer();
     if (Button* old = pressed_.get()) old->isPressed = false;
     pressed_ = FindUp<Button>(hit);
     scroll_ = FindUp<ScrollRect>(hit);

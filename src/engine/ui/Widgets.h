@@ -17,6 +17,9 @@ class Graphic : public Component {
   // When on, a press on the widget belongs to the interface (and never
   // reaches the board). Buttons, scroll lists and input fields always catch.
   bool raycastTarget = false;
+  // With raycastTarget: the widget keeps presses from the widgets under it,
+  // but the board still sees them (a tutorial's mask over the board).
+  bool passesToBoard = false;
   Vec2 size{100, 100};  // local units
 };
 

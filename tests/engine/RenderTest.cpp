@@ -3,6 +3,7 @@
 // drawn (pixels differ from the background), not exact images.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -210,7 +211,10 @@ TEST(Pictures, TileKindsAreDistinctAndSkinsDiffer) {
 // and the pictures and text carry on without them. Each case runs in a fresh
 // process whose fontconfig sees no fonts at all.
 void WithoutFonts() {
-  const auto conf = std::filesystem::temp_directory_path() / "stackmatch_no_fonts.conf";
+  // One file per process: ctest runs the two cases at once, and a file being
+  // rewritten by the other one reads as no configuration at all.
+  const auto conf = std::filesystem::temp_directory_path() /
+                    ("stackmatch_no_fonts_" + std::to_string(getpid()) + ".conf");
   if (FILE* f = std::fopen(conf.string().c_str(), "w")) {
     std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
     std::fclose(f);

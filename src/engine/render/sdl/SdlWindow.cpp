@@ -95,6 +95,18 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
             "); run with --headless, or under xvfb-run";
     return nullptr;
   }
+  // Without a display SDL falls back to its invisible drivers, and the game
+  // would run at full speed in a window nobody sees. Those drivers serve only
+  // when asked for by name (SDL_VIDEODRIVER, as the window tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (!asked || !*asked) &&
+      (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run with --headless, or under xvfb-run";
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   int w = o.width, h = o.height;
   SDL_DisplayMode mode;

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Physics2D.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
@@ -115,6 +116,7 @@ void GamePlay::ReleaseTileWork() {
     if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
         !save->isShowUndoTutorial) {
       save->propRecDic[0] += 1;
+      if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
       if (tutorial) {
         tutorial->AddNeedClickObj(undoBtn);
         tutorial->ShowTutorialUI();

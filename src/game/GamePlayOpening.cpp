@@ -136,11 +136,13 @@ void GamePlay::StartTheGame(bool isDelay) {
   if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
     save->propRecDic[1] += 1;
+    if (Helper::GUI) Helper::GUI->SetPropTx(1);  // the badge shows the free booster
     if (tutorial) tutorial->ShowTutorialUI();
   }
   if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
     save->propRecDic[2] += 1;
+    if (Helper::GUI) Helper::GUI->SetPropTx(2);  // the badge shows the free booster
     if (tutorial) tutorial->ShowTutorialUI();
   }
 }

@@ -180,6 +180,8 @@ TEST_F(OpeningTest, BoosterLevelsGiveOneFreeBoosterAndPointAtItsButton) {
     RunFor(1.0);
     EXPECT_EQ(gd->gameState, GameState::Playing);
     EXPECT_EQ(gd->gameSaveData->propRecDic[c.propType], stock + 1);
+    // The badge shows the booster just given, not the stock before it.
+    EXPECT_EQ(gui->propNumTxArr[c.propType]->text, std::to_string(stock + 1));
     EXPECT_TRUE(gp->tutorial->isOnTutorialMode);
     engine::GameObject* button = gp->*c.button;
     EXPECT_NE(button->GetComponent<game::NeedClickObj>(), nullptr);

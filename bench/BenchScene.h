@@ -27,7 +27,8 @@ struct BenchScene {
     gd = game::GameData::instance;
     gp = refs.gamePlay->GetComponent<game::GamePlay>();
     gd->levelData = std::make_shared<game::LevelData>();
-    for (int lv = 1; lv <= 20; ++lv) gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    for (int lv = 1; lv <= 20; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
     gd->gameSaveData = std::make_shared<game::GameSaveData>();
     gd->currentLv = level;
     gp->startScene->SetActive(false);

@@ -81,8 +81,8 @@ bool Game::StartLevel(int n, std::string& error) {
   }
   if (!gd->levelData || !gd->levelData->GetLayout(n)) {
     const int count = gd->levelData ? gd->levelData->LevelCount() : 0;
-    error = "--level " + std::to_string(n) + ": no such level (the level data holds " + std::to_string(count) +
-            " levels)";
+    error = "--level " + std::to_string(n) + ": no such level (the level data holds " +
+            std::to_string(count) + " levels)";
     return false;
   }
   // As if chosen on the level map: the play screen shows and the level is dealt.
@@ -97,8 +97,10 @@ int Game::FinishHeadless(std::ostream& err) {
   int status = 0;
   if (options_.screenshot) {
     std::string error;
-    if (!screenshot) error = "no drawing backend";
-    else if (!screenshot(*options_.screenshot, error) && error.empty()) error = "could not be written";
+    if (!screenshot)
+      error = "no drawing backend";
+    else if (!screenshot(*options_.screenshot, error) && error.empty())
+      error = "could not be written";
     if (!error.empty()) {
       err << "stackmatch: --screenshot " << *options_.screenshot << ": " << error << std::endl;
       status = 1;
@@ -109,8 +111,8 @@ int Game::FinishHeadless(std::ostream& err) {
   return status;
 }
 
-int Game::RunScript(std::istream& in, const std::string& source, bool interactive, std::ostream& out,
-                    std::ostream& err) {
+int Game::RunScript(std::istream& in, const std::string& source, bool interactive,
+                    std::ostream& out, std::ostream& err) {
   std::string error;
   if (!StartScene(error)) {
     err << "stackmatch: " << error << std::endl;

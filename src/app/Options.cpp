@@ -86,8 +86,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       std::vector<float> wh;
       const size_t x = v.find('x');
       int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
-          h < 64 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+          !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
         error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
         return std::nullopt;
       }
@@ -97,7 +97,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (a == "--safe-area") {
       if (!need(i, a, v)) return std::nullopt;
       std::vector<float> r;
-      if (!ParseFloatList(v, r, ',') || r.size() != 4 || r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0) {
+      if (!ParseFloatList(v, r, ',') || r.size() != 4 || r[2] <= 0 || r[3] <= 0 || r[0] < 0 ||
+          r[1] < 0) {
         error = "--safe-area needs X,Y,W,H in pixels, not \"" + v + "\"";
         return std::nullopt;
       }

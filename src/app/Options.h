@@ -8,18 +8,18 @@
 namespace app {
 
 struct Options {
-  std::string dataDir;                 // empty: the per-user folder
+  std::string dataDir;  // empty: the per-user folder
   std::optional<uint64_t> seed;
   int width = 1080, height = 1920;
   bool sizeGiven = false;
   std::optional<std::string> safeArea;  // "X,Y,W,H" as given
   float safeX = 0, safeY = 0, safeW = 0, safeH = 0;
   bool offline = false;
-  std::string ads = "ready";           // ready | none | fail-load | fail-show
-  std::string lang;                    // empty: system locale
+  std::string ads = "ready";  // ready | none | fail-load | fail-show
+  std::string lang;           // empty: system locale
   std::optional<int> level;
   bool headless = false;
-  std::optional<std::string> script;   // file, or "-" for standard input
+  std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<std::string> screenshot;
   bool help = false;
 };

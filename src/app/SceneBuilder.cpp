@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/LifecyclePanelsBuilder.h"
-#include "app/UiBuilders.h"
 #include "app/Resources.h"
+#include "app/UiBuilders.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
@@ -14,8 +14,8 @@
 #include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
-#include "game/GameUI.h"
 #include "game/GameTile.h"
+#include "game/GameUI.h"
 #include "game/Res.h"
 
 namespace app {
@@ -26,14 +26,17 @@ constexpr int kTileKinds = 22;
 
 // The pictures come from the engine's picture factory; their pixels are made
 // on first draw, so headless runs never make them.
-engine::SpritePtr MakeSprite(const std::string& name, int /*w*/, int /*h*/) { return engine::Pictures::Get(name); }
+engine::SpritePtr MakeSprite(const std::string& name, int /*w*/, int /*h*/) {
+  return engine::Pictures::Get(name);
+}
 
 std::shared_ptr<engine::GameObject> BuildTileTemplate() {
   auto t = std::make_shared<engine::GameObject>("GameTile");
   auto* sr = t->AddComponent<engine::SpriteRenderer>();
   sr->sortingLayerName = "tile";
   sr->size = {game::GameData::TileSize.x, game::GameData::TileSize.y};
-  t->AddComponent<engine::BoxCollider2D>(engine::Vec2{game::GameData::TileSize.x, game::GameData::TileSize.y});
+  t->AddComponent<engine::BoxCollider2D>(
+      engine::Vec2{game::GameData::TileSize.x, game::GameData::TileSize.y});
   t->AddComponent<game::GameTile>();
   return t;
 }
@@ -41,8 +44,10 @@ std::shared_ptr<engine::GameObject> BuildTileTemplate() {
 void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   auto obj = std::make_shared<engine::GameObject>("Res");
   auto* res = obj->AddComponent<game::Res>();
-  for (int k = 0; k < kTileKinds; ++k) res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k), 125, 130));
-  for (int b = 0; b < 3; ++b) res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b), 160, 160));
+  for (int k = 0; k < kTileKinds; ++k)
+    res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k), 125, 130));
+  for (int b = 0; b < 3; ++b)
+    res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b), 160, 160));
   res->boosterLockSp = MakeSprite("booster_lock", 160, 160);
   res->chestOpenSP = MakeSprite("chest_open", 200, 200);
   res->chestCloseSP = MakeSprite("chest_close", 200, 200);

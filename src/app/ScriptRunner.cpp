@@ -3,10 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "engine/Application.h"
@@ -52,7 +51,8 @@ std::string Quoted(std::string_view s) {
 }  // namespace
 
 ScriptLine ParseScriptLine(std::string_view line) {
-  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+    line = line.substr(0, hash);
   const auto w = Words(line);
   ScriptLine out;
   if (w.empty()) return out;
@@ -79,8 +79,7 @@ ScriptLine ParseScriptLine(std::string_view line) {
   }
   if (name == "frames") {
     if (argc != 1) return usage("frames COUNT");
-    if (!Number(w[1], c.frameCnt) || c.frameCnt < 0 ||
-        c.frameCnt > ScriptRunner::kMaxFrames)
+    if (!Number(w[1], c.frameCnt) || c.frameCnt < 0 || c.frameCnt > ScriptRunner::kMaxFrames)
       return fail("frames needs a whole number from 0 to 5184000, not " + Quoted(w[1]));
     c.kind = K::frames;
     return done();
@@ -91,7 +90,8 @@ ScriptLine ParseScriptLine(std::string_view line) {
     c.text = w[1];
     if (argc == 2) {
       int v = 0;
-      if (!Number(w[2], v)) return fail("call: the handler's argument must be an integer, not " + Quoted(w[2]));
+      if (!Number(w[2], v))
+        return fail("call: the handler's argument must be an integer, not " + Quoted(w[2]));
       c.arg = v;
     }
     return done();
@@ -103,7 +103,8 @@ ScriptLine ParseScriptLine(std::string_view line) {
     while (true) {
       const size_t comma = rest.find(',');
       int n = 0;
-      if (!Number(rest.substr(0, comma), n)) return fail("tap needs a tile key LAYER,COLUMN,ROW, not " + Quoted(w[1]));
+      if (!Number(rest.substr(0, comma), n))
+        return fail("tap needs a tile key LAYER,COLUMN,ROW, not " + Quoted(w[1]));
       v.push_back(n);
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
@@ -134,10 +135,14 @@ ScriptLine ParseScriptLine(std::string_view line) {
     return done();
   }
   if (name == "app") {
-    if (argc == 1 && w[1] == "pause") c.kind = K::appPause;
-    else if (argc == 1 && w[1] == "resume") c.kind = K::appResume;
-    else if (argc == 1 && w[1] == "quit") c.kind = K::appQuit;
-    else return usage("app pause|resume|quit");
+    if (argc == 1 && w[1] == "pause")
+      c.kind = K::appPause;
+    else if (argc == 1 && w[1] == "resume")
+      c.kind = K::appResume;
+    else if (argc == 1 && w[1] == "quit")
+      c.kind = K::appQuit;
+    else
+      return usage("app pause|resume|quit");
     return done();
   }
   if (name == "set") {
@@ -192,7 +197,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
     case K::call: {
       engine::Button* button = engine::FindButtonByHandler(app.scene(), c.text, c.arg);
       if (!button) {
-        error = "call: no active, visible button is bound to " + c.text + (c.arg ? " " + std::to_string(*c.arg) : "");
+        error = "call: no active, visible button is bound to " + c.text +
+                (c.arg ? " " + std::to_string(*c.arg) : "");
         return false;
       }
       button->Click();
@@ -208,7 +214,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         error = "tap: no board tile " + key;
         return false;
       }
-      const engine::Vec2 p = app.camera().WorldToScreen(tile->gameObject().position().xy(), app.screen());
+      const engine::Vec2 p =
+          app.camera().WorldToScreen(tile->gameObject().position().xy(), app.screen());
       // Held for one frame, released in the next: the tap is complete when the command returns.
       app.input().PointerDown(p);
       StepFrames(1);

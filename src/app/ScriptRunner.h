@@ -19,17 +19,30 @@ class Game;
 // One parsed script command.
 struct ScriptCommand {
   enum class Kind {
-    wait, frames, call, tap, down, move, up, key,
-    appPause, appResume, appQuit, setNetwork, setAds, state, screenshot,
+    wait,
+    frames,
+    call,
+    tap,
+    down,
+    move,
+    up,
+    key,
+    appPause,
+    appResume,
+    appQuit,
+    setNetwork,
+    setAds,
+    state,
+    screenshot,
   };
   Kind kind = Kind::state;
-  double seconds = 0;         // wait
-  long frameCnt = 0;          // frames
-  std::string text;           // call: handler; key: key name; screenshot: file; set ads: mode
-  std::optional<int> arg;     // call: the handler's integer
+  double seconds = 0;      // wait
+  long frameCnt = 0;       // frames
+  std::string text;        // call: handler; key: key name; screenshot: file; set ads: mode
+  std::optional<int> arg;  // call: the handler's integer
   int layer = 0, column = 0, row = 0;  // tap
-  engine::Vec2 point;         // down, move: screen pixels, origin top-left
-  bool isOn = false;          // set network
+  engine::Vec2 point;                  // down, move: screen pixels, origin top-left
+  bool isOn = false;                   // set network
 };
 
 // The outcome of reading one line: a command, nothing (blank or comment), or

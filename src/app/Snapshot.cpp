@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "engine/Application.h"
@@ -44,7 +43,8 @@ Json FrameJson(Game& game, const game::GamePlay* gp) {
   auto& app = game.app();
   for (const auto& ref : gp->collectTileList)
     if (const game::GameTile* t = ref.get()) {
-      const engine::Vec2 px = app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
+      const engine::Vec2 px =
+          app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
       frame.push_back({{"type", t->Type()},
                        {"isCleaning", t->isCleaning},
                        {"x", Round(px.x, 2)},
@@ -65,8 +65,10 @@ Json BoardJson(Game& game, const game::GamePlay* gp) {
   });
   auto& app = game.app();
   for (const game::GameTile* t : tiles) {
-    const engine::Vec2 px = app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
-    board.push_back({{"key", std::to_string(t->layer) + "," + std::to_string(t->column) + "," + std::to_string(t->row)},
+    const engine::Vec2 px =
+        app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
+    board.push_back({{"key", std::to_string(t->layer) + "," + std::to_string(t->column) + "," +
+                                 std::to_string(t->row)},
                      {"type", t->Type()},
                      {"pileCnt", t->PileCnt()},
                      {"x", Round(px.x, 2)},
@@ -109,8 +111,10 @@ nlohmann::ordered_json Snapshot::Take() {
   s["lastLv"] = save ? save->lastLv : -1;
   s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);
   s["screen"] = gp ? gp->CurrentScreenName() : "start";
-  if (const char* panel = gp ? gp->CurrentPanelName() : nullptr) s["panel"] = panel;
-  else s["panel"] = nullptr;
+  if (const char* panel = gp ? gp->CurrentPanelName() : nullptr)
+    s["panel"] = panel;
+  else
+    s["panel"] = nullptr;
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include <nlohmann/json_fwd.hpp>
 
 namespace game {

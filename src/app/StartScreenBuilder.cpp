@@ -64,8 +64,9 @@ void BuildTitle(engine::Scene& scene, GameObject* top) {
   name->outline = true;
   name->outlineColor = {0.55f, 0.27f, 0.1f, 1};
   name->outlineWidth = 7;
-  engine::Text* sub = AddText(Child(scene, top, "Subtitle", {0, -640}),
-                              "Match three. Clear the stack.", 46, {900, 76}, {0.16f, 0.33f, 0.55f, 1});
+  engine::Text* sub =
+      AddText(Child(scene, top, "Subtitle", {0, -640}), "Match three. Clear the stack.", 46,
+              {900, 76}, {0.16f, 0.33f, 0.55f, 1});
   sub->bold = true;
 }
 

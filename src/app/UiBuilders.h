@@ -39,9 +39,9 @@ struct UiLayers {
   engine::GameObject* safeArea =
       nullptr;                          // carries SafeArea; everything below keeps clear of notches
   engine::GameObject* edges = nullptr;  // the four edge points
-  engine::GameObject* panels = nullptr;         // the panels and the dark backdrop
-  engine::GameObject* overlay = nullptr;        // the loading page and the hand, above everything
-  engine::GameObject* loadPage = nullptr;       // hidden by the ad manager when it starts
+  engine::GameObject* panels = nullptr;    // the panels and the dark backdrop
+  engine::GameObject* overlay = nullptr;   // the loading page and the hand, above everything
+  engine::GameObject* loadPage = nullptr;  // hidden by the ad manager when it starts
   game::GamePlay* gamePlay = nullptr;
   game::GameUI* gui = nullptr;
 };

@@ -32,7 +32,9 @@ Application::~Application() {
   if (g_current == this) g_current = previous_;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+  return g_current;
+}
 
 void Application::Guard(const char* hook, const std::function<void()>& f) {
   try {
@@ -77,7 +79,8 @@ void Application::Step(float dt) {
     }
   });
   ForEachComponent([&](Component& c) {
-    if (c.started_ && c.enabled && !c.owner()->isDestroyPending()) Guard("Update", [&] { c.Update(); });
+    if (c.started_ && c.enabled && !c.owner()->isDestroyPending())
+      Guard("Update", [&] { c.Update(); });
   });
   scheduler_.Step();
   tweens_.Step(time_.deltaTime(), time_.unscaledDeltaTime());
@@ -93,13 +96,15 @@ void Application::RunFor(double seconds, float step) {
 void Application::SetApplicationPaused(bool paused) {
   if (time_.paused() == paused) return;
   time_.SetPaused(paused);
-  ForEachComponent([&](Component& c) { Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+  ForEachComponent(
+      [&](Component& c) { Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
 void Application::Quit() {
   if (quit_) return;
   quit_ = true;
-  ForEachComponent([&](Component& c) { Guard("OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+  ForEachComponent(
+      [&](Component& c) { Guard("OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
 }
 
 }  // namespace engine

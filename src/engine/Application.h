@@ -100,6 +100,8 @@ class Application {
 };
 
 // Shorthand for the running application's systems.
-inline Application& App() { return *Application::Current(); }
+inline Application& App() {
+  return *Application::Current();
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Input {
   enum class EventType { PointerDown, PointerMove, PointerUp, Key, Wheel, Text };
   struct Event {
     EventType type;
-    Vec2 position;  // screen pixels, origin top-left; for Wheel the scroll amount (notches)
+    Vec2 position;    // screen pixels, origin top-left; for Wheel the scroll amount (notches)
     std::string key;  // key name, or the typed text for Text
   };
 

@@ -1,9 +1,8 @@
 #include "engine/Localization.h"
 
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -68,7 +67,9 @@ void Localization::Load(const std::string& folder, const std::string& code) {
   t.code = c;
 }
 
-const std::string& Localization::CurrentLanguage() { return T().code; }
+const std::string& Localization::CurrentLanguage() {
+  return T().code;
+}
 
 std::string Localization::Term(const std::string& term) {
   const Tables& t = T();
@@ -83,8 +84,8 @@ std::string Localization::Format(const std::string& term, const std::string& arg
   return f;
 }
 
-void Localization::SetTables(std::map<std::string, std::string> current, std::map<std::string, std::string> english,
-                             std::string code) {
+void Localization::SetTables(std::map<std::string, std::string> current,
+                             std::map<std::string, std::string> english, std::string code) {
   T() = {std::move(code), std::move(current), std::move(english)};
 }
 

@@ -20,8 +20,8 @@ class Localization {
   // The term used as a format: its first placeholder "{0}" replaced by arg.
   static std::string Format(const std::string& term, const std::string& arg);
   // Replaces the tables (tests).
-  static void SetTables(std::map<std::string, std::string> current, std::map<std::string, std::string> english,
-                        std::string code = "en");
+  static void SetTables(std::map<std::string, std::string> current,
+                        std::map<std::string, std::string> english, std::string code = "en");
   // The system's language code ("de" from "de_DE.UTF-8"), "en" when unknown.
   static std::string SystemLanguage();
 };

@@ -56,15 +56,20 @@ void GameObject::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, self);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 GameObject* GameObject::Find(const std::string& path) const {
   const GameObject* cur = this;
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string part =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const GameObject* next = nullptr;
     for (auto& ch : cur->children_)
       if (ch->name == part) {
@@ -156,7 +161,8 @@ float GameObject::rotation() const {
 }
 
 bool GameObject::RemoveComponent(Component* component) {
-  auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
+  auto it = std::find_if(components_.begin(), components_.end(),
+                         [&](const auto& c) { return c.get() == component; });
   if (!component || it == components_.end()) return false;
   // Kept alive until its hooks have run, even if a hook removes more.
   std::shared_ptr<Component> keep = *it;
@@ -190,7 +196,8 @@ void GameObject::EnterScene(Scene* scene) {
     stack.pop_back();
     o->scene_ = scene;
     order.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   for (GameObject* o : order) {
     auto comps = o->components_;

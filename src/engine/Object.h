@@ -23,8 +23,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(const std::shared_ptr<T>& p) : ptr_(p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : ptr_(o.weak()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : ptr_(o.weak()) {}
 
   // The object, or nullptr once it has been destroyed. Owned by the scene.
   T* get() const { return ptr_.lock().get(); }
@@ -34,7 +33,9 @@ class Ref {
   bool alive() const { return !ptr_.expired(); }
   void reset() { ptr_.reset(); }
   const std::weak_ptr<T>& weak() const { return ptr_; }
-  bool operator==(const Ref& o) const { return !ptr_.owner_before(o.ptr_) && !o.ptr_.owner_before(ptr_); }
+  bool operator==(const Ref& o) const {
+    return !ptr_.owner_before(o.ptr_) && !o.ptr_.owner_before(ptr_);
+  }
   bool operator==(const T* p) const { return get() == p; }
 
  private:
@@ -129,7 +130,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition;
   Vec3 localScale{1, 1, 1};
   float localRotation = 0;
-  Affine2 LocalMatrix() const { return Affine2::TRS(localPosition.xy(), localRotation, localScale.xy()); }
+  Affine2 LocalMatrix() const {
+    return Affine2::TRS(localPosition.xy(), localRotation, localScale.xy());
+  }
   Affine2 WorldMatrix() const;
   Vec3 position() const;  // world position
   void SetPosition(Vec3 world);

@@ -23,7 +23,11 @@ float Random::Range(float min, float max) {
   return d(Generator());
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
-void Random::Reseed() { Generator().seed(std::random_device{}()); }
+void Random::Seed(uint64_t seed) {
+  Generator().seed(seed);
+}
+void Random::Reseed() {
+  Generator().seed(std::random_device{}());
+}
 
 }  // namespace engine

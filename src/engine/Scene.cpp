@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Scene::Scene() : root_(std::make_shared<GameObject>("<root>")) { root_->scene_ = this; }
+Scene::Scene() : root_(std::make_shared<GameObject>("<root>")) {
+  root_->scene_ = this;
+}
 
 Scene::~Scene() {
   // Children hold raw back pointers to their parents; tear down leaves first.
@@ -62,7 +64,9 @@ void Scene::FlushDestroyed() {
   }
 }
 
-void Scene::RegisterCollider(const std::shared_ptr<BoxCollider2D>& c) { colliders_.push_back(c); }
+void Scene::RegisterCollider(const std::shared_ptr<BoxCollider2D>& c) {
+  colliders_.push_back(c);
+}
 
 static void WalkActive(GameObject& o, const std::function<void(GameObject&)>& f) {
   if (!o.activeSelf()) return;

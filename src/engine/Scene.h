@@ -33,7 +33,9 @@ class Scene {
   // Ends the frame: removes every object marked for destruction.
   void FlushDestroyed();
   // Holds a component taken off its object until the frame ends.
-  void KeepUntilFrameEnd(std::shared_ptr<Component> c) { removedComponents_.push_back(std::move(c)); }
+  void KeepUntilFrameEnd(std::shared_ptr<Component> c) {
+    removedComponents_.push_back(std::move(c));
+  }
   GameObject* Find(const std::string& path) const { return root_->Find(path); }
   GameObject* FindDeep(const std::string& name) const { return root_->FindDeep(name); }
 

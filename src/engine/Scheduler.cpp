@@ -15,9 +15,12 @@ bool HasOwner(const std::weak_ptr<const void>& w) {
 }
 }  // namespace
 
-RoutineHandle Scheduler::Wait(std::weak_ptr<const void> owner, float seconds, bool realTime, Action act) {
-  Routine r{nextId_++, owner, HasOwner(owner), false, realTime, (realTime ? clock_.realtimeSinceStartup() : clock_.time()) + seconds,
-            nullptr, std::move(act)};
+RoutineHandle Scheduler::Wait(std::weak_ptr<const void> owner, float seconds, bool realTime,
+                              Action act) {
+  Routine r{nextId_++,       owner,
+            HasOwner(owner), false,
+            realTime,        (realTime ? clock_.realtimeSinceStartup() : clock_.time()) + seconds,
+            nullptr,         std::move(act)};
   added_.push_back(std::move(r));
   return {added_.back().id};
 }

@@ -25,8 +25,8 @@ class Screen {
 // An orthographic camera looking at the world's origin plane.
 class Camera {
  public:
-  Vec2 position;              // world point at the centre of the screen
-  float orthographicSize = 9.6f;  // half the screen height in world units
+  Vec2 position;                                  // world point at the centre of the screen
+  float orthographicSize = 9.6f;                  // half the screen height in world units
   Color backgroundColor{0.12f, 0.13f, 0.18f, 1};  // what shows where nothing is drawn
 
   // Screen pixels (origin top-left) to world units.
@@ -37,7 +37,8 @@ class Camera {
   }
   Vec2 WorldToScreen(Vec2 w, const Screen& s) const {
     const float pixelsPerUnit = static_cast<float>(s.height) / (2.f * orthographicSize);
-    return {s.width * 0.5f + (w.x - position.x) * pixelsPerUnit, s.height * 0.5f - (w.y - position.y) * pixelsPerUnit};
+    return {s.width * 0.5f + (w.x - position.x) * pixelsPerUnit,
+            s.height * 0.5f - (w.y - position.y) * pixelsPerUnit};
   }
 };
 

@@ -8,9 +8,9 @@ namespace engine {
 
 class Time {
  public:
-  double time() const { return time_; }              // game time, seconds
+  double time() const { return time_; }  // game time, seconds
   double realtimeSinceStartup() const { return realtime_; }
-  float deltaTime() const { return deltaTime_; }      // game time of this frame
+  float deltaTime() const { return deltaTime_; }  // game time of this frame
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   int64_t frameCount() const { return frameCount_; }
   bool paused() const { return paused_; }

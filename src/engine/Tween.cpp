@@ -12,47 +12,78 @@ float Evaluate(Ease ease, float t) {
   constexpr float kPi = 3.14159265358979f;
   constexpr float c1 = 1.70158f, c3 = c1 + 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
     case Ease::Default:  // the default curve is the out-quad one
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case Ease::InSine: return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.f);
+    case Ease::InSine:
+      return t >= 1 ? 1 : 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+      return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
   }
   return t;
 }
 
 // ---------------------------------------------------------------- Tween
 
-TweenPtr Tween::SetDelay(float s) { delay_ = std::max(0.f, s); return shared_from_this(); }
-TweenPtr Tween::SetEase(Ease e) { ease_ = e; return shared_from_this(); }
+TweenPtr Tween::SetDelay(float s) {
+  delay_ = std::max(0.f, s);
+  return shared_from_this();
+}
+TweenPtr Tween::SetEase(Ease e) {
+  ease_ = e;
+  return shared_from_this();
+}
 TweenPtr Tween::SetLoops(int loops, LoopType type) {
   loops_ = loops == 0 ? 1 : loops;
   loopType_ = type;
   return shared_from_this();
 }
-TweenPtr Tween::SetId(std::string id) { id_ = std::move(id); return shared_from_this(); }
-TweenPtr Tween::SetUpdate(bool realTime) { realTime_ = realTime; return shared_from_this(); }
+TweenPtr Tween::SetId(std::string id) {
+  id_ = std::move(id);
+  return shared_from_this();
+}
+TweenPtr Tween::SetUpdate(bool realTime) {
+  realTime_ = realTime;
+  return shared_from_this();
+}
 TweenPtr Tween::SetLink(std::weak_ptr<const void> link) {
   link_ = std::move(link);
   hasLink_ = true;
   return shared_from_this();
 }
-TweenPtr Tween::SetTarget(std::weak_ptr<const void> target) { target_ = std::move(target); return shared_from_this(); }
-TweenPtr Tween::OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return shared_from_this(); }
+TweenPtr Tween::SetTarget(std::weak_ptr<const void> target) {
+  target_ = std::move(target);
+  return shared_from_this();
+}
+TweenPtr Tween::OnComplete(std::function<void()> f) {
+  onComplete_ = std::move(f);
+  return shared_from_this();
+}
 
 bool Tween::HasTarget(const void* t) const {
   auto sp = target_.lock();
   return sp && sp.get() == t;
 }
 
-bool Tween::LinkGone() const { return hasLink_ && link_.expired(); }
+bool Tween::LinkGone() const {
+  return hasLink_ && link_.expired();
+}
 
 bool Tween::GoTo(float e) {
   if (killed_) return true;
@@ -102,7 +133,8 @@ void Tween::Kill(bool complete) {
   killed_ = true;
 }
 
-ValueTween::ValueTween(float duration, std::function<void()> begin, std::function<void(float)> apply)
+ValueTween::ValueTween(float duration, std::function<void()> begin,
+                       std::function<void(float)> apply)
     : begin_(std::move(begin)), apply_(std::move(apply)) {
   duration_ = std::max(0.f, duration);
 }
@@ -164,13 +196,19 @@ namespace {
 TweenManager* g_current = nullptr;
 }
 
-TweenManager::TweenManager() { g_current = this; }
+TweenManager::TweenManager() {
+  g_current = this;
+}
 TweenManager::~TweenManager() {
   if (g_current == this) g_current = nullptr;
 }
-TweenManager* TweenManager::Current() { return g_current; }
+TweenManager* TweenManager::Current() {
+  return g_current;
+}
 
-void TweenManager::Add(const TweenPtr& t) { added_.push_back(t); }
+void TweenManager::Add(const TweenPtr& t) {
+  added_.push_back(t);
+}
 
 void TweenManager::Step(float dt, float realDt) {
   for (auto& t : added_)
@@ -218,7 +256,9 @@ void TweenManager::KillAll() {
   added_.clear();
 }
 
-void TweenManager::RegisterAnimation(std::weak_ptr<TweenAnimation> anim) { animations_.push_back(std::move(anim)); }
+void TweenManager::RegisterAnimation(std::weak_ptr<TweenAnimation> anim) {
+  animations_.push_back(std::move(anim));
+}
 
 int TweenManager::RestartById(const std::string& id) {
   std::erase_if(animations_, [](auto& w) { return w.expired(); });
@@ -241,7 +281,8 @@ TweenPtr Register(TweenPtr t) {
   return t;
 }
 
-TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begin, std::function<void(float)> apply) {
+TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begin,
+                     std::function<void(float)> apply) {
   auto t = std::make_shared<ValueTween>(duration, std::move(begin), std::move(apply));
   if (obj) {
     auto w = obj->weak_from_this();
@@ -252,7 +293,8 @@ TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begi
 }
 
 // Random shake offsets: n points, alternating around the centre, ending at 0.
-std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness,
+                              bool fadeOut) {
   const int n = std::max(1, static_cast<int>(vibrato * duration));
   std::vector<Vec3> pts;
   pts.reserve(n + 2);
@@ -278,32 +320,37 @@ Vec3 PathAt(const std::vector<Vec3>& pts, float u) {
 
 TweenPtr DOMove(GameObject* obj, Vec3 target, float duration) {
   auto from = std::make_shared<Vec3>();
-  return ObjectTween(obj, duration, [obj, from] { *from = obj->position(); },
-                     [obj, from, target](float e) { obj->SetPosition(Lerp(*from, target, e)); });
+  return ObjectTween(
+      obj, duration, [obj, from] { *from = obj->position(); },
+      [obj, from, target](float e) { obj->SetPosition(Lerp(*from, target, e)); });
 }
 
 TweenPtr DOLocalMove(GameObject* obj, Vec3 target, float duration) {
   auto from = std::make_shared<Vec3>();
-  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition; },
-                     [obj, from, target](float e) { obj->localPosition = Lerp(*from, target, e); });
+  return ObjectTween(
+      obj, duration, [obj, from] { *from = obj->localPosition; },
+      [obj, from, target](float e) { obj->localPosition = Lerp(*from, target, e); });
 }
 
 TweenPtr DOLocalMoveX(GameObject* obj, float x, float duration) {
   auto from = std::make_shared<float>();
-  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition.x; },
-                     [obj, from, x](float e) { obj->localPosition.x = Lerp(*from, x, e); });
+  return ObjectTween(
+      obj, duration, [obj, from] { *from = obj->localPosition.x; },
+      [obj, from, x](float e) { obj->localPosition.x = Lerp(*from, x, e); });
 }
 
 TweenPtr DOLocalMoveY(GameObject* obj, float y, float duration) {
   auto from = std::make_shared<float>();
-  return ObjectTween(obj, duration, [obj, from] { *from = obj->localPosition.y; },
-                     [obj, from, y](float e) { obj->localPosition.y = Lerp(*from, y, e); });
+  return ObjectTween(
+      obj, duration, [obj, from] { *from = obj->localPosition.y; },
+      [obj, from, y](float e) { obj->localPosition.y = Lerp(*from, y, e); });
 }
 
 TweenPtr DOScale(GameObject* obj, Vec3 target, float duration) {
   auto from = std::make_shared<Vec3>();
-  return ObjectTween(obj, duration, [obj, from] { *from = obj->localScale; },
-                     [obj, from, target](float e) { obj->localScale = Lerp(*from, target, e); });
+  return ObjectTween(
+      obj, duration, [obj, from] { *from = obj->localScale; },
+      [obj, from, target](float e) { obj->localScale = Lerp(*from, target, e); });
 }
 
 TweenPtr DOScale(GameObject* obj, float target, float duration) {
@@ -325,28 +372,30 @@ TweenPtr DORotate(GameObject* obj, float angle, float duration) {
       [obj, from, delta](float e) { obj->localRotation = *from + *delta * e; });
 }
 
-TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get, std::function<void(float)> set,
-                 float target, float duration) {
+TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get,
+                 std::function<void(float)> set, float target, float duration) {
   auto from = std::make_shared<float>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); }, [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get, from] { *from = get(); },
+      [set, from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);
 }
 
-TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get, std::function<void(Color)> set,
-                 Color target, float duration) {
+TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get,
+                 std::function<void(Color)> set, Color target, float duration) {
   auto from = std::make_shared<Color>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); }, [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get, from] { *from = get(); },
+      [set, from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);
 }
 
-TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato, float randomness,
-                         bool snapping, bool fadeOut) {
+TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato,
+                         float randomness, bool snapping, bool fadeOut) {
   auto origin = std::make_shared<Vec3>();
   auto pts = std::make_shared<std::vector<Vec3>>();
   auto t = ObjectTween(
@@ -363,8 +412,8 @@ TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vib
   return t->SetEase(Ease::Linear);
 }
 
-TweenPtr DOShakeRotation(GameObject* obj, float duration, float strength, int vibrato, float randomness,
-                         bool fadeOut) {
+TweenPtr DOShakeRotation(GameObject* obj, float duration, float strength, int vibrato,
+                         float randomness, bool fadeOut) {
   auto origin = std::make_shared<float>();
   auto pts = std::make_shared<std::vector<Vec3>>();
   auto t = ObjectTween(
@@ -377,8 +426,8 @@ TweenPtr DOShakeRotation(GameObject* obj, float duration, float strength, int vi
   return t->SetEase(Ease::Linear);
 }
 
-TweenPtr DOShakeScale(GameObject* obj, float duration, float strength, int vibrato, float randomness,
-                      bool fadeOut) {
+TweenPtr DOShakeScale(GameObject* obj, float duration, float strength, int vibrato,
+                      float randomness, bool fadeOut) {
   auto origin = std::make_shared<Vec3>();
   auto pts = std::make_shared<std::vector<Vec3>>();
   auto t = ObjectTween(
@@ -421,7 +470,9 @@ void TweenAnimation::Start() {
   if (autoPlay) DORestart();
 }
 
-void TweenAnimation::OnDestroy() { DOKill(); }
+void TweenAnimation::OnDestroy() {
+  DOKill();
+}
 
 void TweenAnimation::DOKill() {
   if (tween_) tween_->Kill(false);
@@ -434,18 +485,30 @@ void TweenAnimation::DORestart() {
   // Only the animated value is rewound: the object may have been placed since.
   if (captured_) {
     switch (kind) {
-      case Kind::LocalMove: obj->localPosition = startPos_; break;
-      case Kind::Scale: obj->localScale = startScale_; break;
-      case Kind::Rotate: obj->localRotation = startRot_; break;
+      case Kind::LocalMove:
+        obj->localPosition = startPos_;
+        break;
+      case Kind::Scale:
+        obj->localScale = startScale_;
+        break;
+      case Kind::Rotate:
+        obj->localRotation = startRot_;
+        break;
       case Kind::Float:
         if (setFloat) setFloat(startFloat_);
         break;
     }
   }
   switch (kind) {
-    case Kind::LocalMove: tween_ = DOLocalMove(obj, endValue, duration); break;
-    case Kind::Scale: tween_ = DOScale(obj, endValue, duration); break;
-    case Kind::Rotate: tween_ = DORotate(obj, endValue.z, duration); break;
+    case Kind::LocalMove:
+      tween_ = DOLocalMove(obj, endValue, duration);
+      break;
+    case Kind::Scale:
+      tween_ = DOScale(obj, endValue, duration);
+      break;
+    case Kind::Rotate:
+      tween_ = DORotate(obj, endValue.z, duration);
+      break;
     case Kind::Float:
       if (!getFloat || !setFloat) return;
       tween_ = engine::DOFloat(obj->weak_from_this(), getFloat, setFloat, endValue.x, duration);

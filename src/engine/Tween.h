@@ -13,7 +13,20 @@
 
 namespace engine {
 
-enum class Ease { Default, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InSine, OutSine, InOutSine, InBack, OutBack };
+enum class Ease {
+  Default,
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InSine,
+  OutSine,
+  InOutSine,
+  InBack,
+  OutBack
+};
 enum class LoopType { Restart, Yoyo };
 
 // Value of an easing curve at t in [0, 1]; every curve gives 0 at 0 and 1 at 1.
@@ -165,10 +178,10 @@ TweenPtr DOScale(GameObject* obj, float target, float duration);
 // Rotates to the angle (degrees) the shortest way round.
 TweenPtr DORotate(GameObject* obj, float angle, float duration);
 // Any float or colour, read and written through functions; link ends it quietly.
-TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get, std::function<void(float)> set,
-                 float target, float duration);
-TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get, std::function<void(Color)> set,
-                 Color target, float duration);
+TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get,
+                 std::function<void(float)> set, float target, float duration);
+TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get,
+                 std::function<void(Color)> set, Color target, float duration);
 // Shakes: strength per axis, vibrato shakes per second, randomness in degrees.
 TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato = 10,
                          float randomness = 90, bool snapping = false, bool fadeOut = true);

@@ -40,14 +40,17 @@ void GameData::OnApplicationPause(bool paused) {
   if (paused) SaveGameData();
 }
 
-void GameData::OnApplicationQuit() { SaveGameData(); }
+void GameData::OnApplicationQuit() {
+  SaveGameData();
+}
 
 DelayRoutine GameData::ActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
                                        const std::string& actName) const {
   return {isRealTime, delay, std::move(act), actName};
 }
 
-ConditionRoutine GameData::ActionAfterExist(std::function<bool()> exist, std::function<void()> act) const {
+ConditionRoutine GameData::ActionAfterExist(std::function<bool()> exist,
+                                            std::function<void()> act) const {
   return {std::move(exist), std::move(act)};
 }
 
@@ -55,17 +58,18 @@ engine::RoutineHandle GameData::StartRoutine(const DelayRoutine& r) {
   if (!owner() || owner()->isDestroyPending()) return {};
   auto act = r.act;
   auto name = r.actName;
-  return engine::App().scheduler().Wait(gameObject().weak_from_this(), r.delay, r.isRealTime, [act, name] {
-    try {
-      if (act) act();
-    } catch (const std::exception& e) {
-      Helper::LogCustomEvent("e_" + name);
-      try {
-        engine::App().crashReporter().RecordException(e.what());
-      } catch (...) {
-      }
-    }
-  });
+  return engine::App().scheduler().Wait(
+      gameObject().weak_from_this(), r.delay, r.isRealTime, [act, name] {
+        try {
+          if (act) act();
+        } catch (const std::exception& e) {
+          Helper::LogCustomEvent("e_" + name);
+          try {
+            engine::App().crashReporter().RecordException(e.what());
+          } catch (...) {
+          }
+        }
+      });
 }
 
 engine::RoutineHandle GameData::StartRoutine(const ConditionRoutine& r) {
@@ -73,15 +77,18 @@ engine::RoutineHandle GameData::StartRoutine(const ConditionRoutine& r) {
   return engine::App().scheduler().WaitUntil(gameObject().weak_from_this(), r.exist, r.act);
 }
 
-engine::RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, bool isRealTime,
-                                                  const std::string& actName) {
+engine::RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act,
+                                                  bool isRealTime, const std::string& actName) {
   return StartRoutine(ActionWithDelay(delay, std::move(act), isRealTime, actName));
 }
 
-engine::RoutineHandle GameData::DoActionAfterExist(std::function<bool()> exist, std::function<void()> act) {
+engine::RoutineHandle GameData::DoActionAfterExist(std::function<bool()> exist,
+                                                   std::function<void()> act) {
   return StartRoutine(ActionAfterExist(std::move(exist), std::move(act)));
 }
 
-void GameData::StopCoroutine(engine::RoutineHandle h) { engine::App().scheduler().Stop(h); }
+void GameData::StopCoroutine(engine::RoutineHandle h) {
+  engine::App().scheduler().Stop(h);
+}
 
 }  // namespace game

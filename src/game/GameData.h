@@ -47,7 +47,8 @@ class GameData : public engine::ComponentOf<GameData> {
   static inline bool isEditMode = false;
   static inline bool isAddMode = false;
   static inline const int collectFrameHoldNum = 7;
-  static inline const std::array<int, 12> SkinUnlockLevelArr{0, 0, 12, 50, 100, 150, 200, 250, 300, 350, 400, 888};
+  static inline const std::array<int, 12> SkinUnlockLevelArr{0,   0,   12,  50,  100, 150,
+                                                             200, 250, 300, 350, 400, 888};
   static inline const engine::Vec2 TileMaxRowAndColumn{8.f, 9.f};
   static inline bool isShowingAd = false;
 

@@ -299,7 +299,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  int loadingRequestCnt_ = 0;                       // tells a late "video gone" from the current request
+  int loadingRequestCnt_ = 0;  // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

@@ -58,7 +58,8 @@ engine::Vec3 GamePlay::GetTilePosition(int column, int row, bool isAligned) {
 }
 
 void GamePlay::PlaceOnBoard(GameTile& tile) {
-  tile.gameObject().localPosition = GetTilePosition(tile.column, tile.row, Helper::GetLayerType(tile.layer));
+  tile.gameObject().localPosition =
+      GetTilePosition(tile.column, tile.row, Helper::GetLayerType(tile.layer));
   tile.SetTileOrder(GetTileOrder(tile.layer, tile.column, tile.row));
 }
 

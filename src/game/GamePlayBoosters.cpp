@@ -285,7 +285,8 @@ void GamePlay::BoosterPanelClose() {
   Helper::DW(kBoosterPanelCloseDelay, Alive([this] {
                const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
                if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
-                 if (auto* canvas = btn->GetComponent<engine::Canvas>()) btn->RemoveComponent(canvas);
+                 if (auto* canvas = btn->GetComponent<engine::Canvas>())
+                   btn->RemoveComponent(canvas);
                if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
              }),
              "BoosterPanelClose");

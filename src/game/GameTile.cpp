@@ -5,15 +5,20 @@
 
 namespace game {
 
-void GameTile::Awake() { tileSp = GetComponent<engine::SpriteRenderer>(); }
+void GameTile::Awake() {
+  tileSp = GetComponent<engine::SpriteRenderer>();
+}
 
-void GameTile::Start() { Type(type); }
+void GameTile::Start() {
+  Type(type);
+}
 
 void GameTile::Type(int kind) {
   type = kind;
   if (!tileSp) return;
   const Res* res = Res::instance;
-  if (res && kind >= 0 && kind < static_cast<int>(res->tileSpArr.size())) tileSp->sprite = res->tileSpArr[kind];
+  if (res && kind >= 0 && kind < static_cast<int>(res->tileSpArr.size()))
+    tileSp->sprite = res->tileSpArr[kind];
 }
 
 void GameTile::PileCnt(int count) {

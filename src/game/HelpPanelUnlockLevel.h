@@ -5,9 +5,9 @@ namespace game {
 
 struct HelpPanelUnlockLevel {
   static inline int HowToPlay = 1;
-  static inline int TimeRune = 5;     // undo
-  static inline int MagicRune = 8;    // hint
-  static inline int ShuffleRune = 11; // shuffle
+  static inline int TimeRune = 5;      // undo
+  static inline int MagicRune = 8;     // hint
+  static inline int ShuffleRune = 11;  // shuffle
 };
 
 }  // namespace game

@@ -8,7 +8,9 @@
 
 namespace game {
 
-Res* Helper::RS() { return Res::instance; }
+Res* Helper::RS() {
+  return Res::instance;
+}
 
 std::string Helper::GetTileKey(int layer, int column, int row) {
   std::string k = std::to_string(layer);
@@ -24,14 +26,16 @@ std::vector<int> Helper::GetTileValue(const std::string& rawStr) {
   size_t start = 0;
   while (true) {
     const size_t end = rawStr.find(',', start);
-    const std::string_view piece(rawStr.data() + start, (end == std::string::npos ? rawStr.size() : end) - start);
+    const std::string_view piece(rawStr.data() + start,
+                                 (end == std::string::npos ? rawStr.size() : end) - start);
     int v = 0;
     const char* b = piece.data();
     const char* e = piece.data() + piece.size();
     if (b != e && *b == '+') ++b;  // a leading plus sign is still a decimal integer
     auto [ptr, ec] = std::from_chars(b, e, v);
     if (b == e || ec != std::errc() || ptr != e)
-      throw std::invalid_argument("not a 32-bit integer: \"" + std::string(piece) + "\" in \"" + rawStr + "\"");
+      throw std::invalid_argument("not a 32-bit integer: \"" + std::string(piece) + "\" in \"" +
+                                  rawStr + "\"");
     out.push_back(v);
     if (end == std::string::npos) break;
     start = end + 1;
@@ -43,7 +47,8 @@ bool Helper::GetLayerType(int layer) {
   const GameData* gd = GameData::instance;
   if (!gd || !gd->levelData) throw std::logic_error("GetLayerType needs the level data");
   const int layoutLevel = gd->levelData->GetLayoutLevel(gd->currentLv);
-  if (layoutLevel < 0) throw std::out_of_range("level " + std::to_string(gd->currentLv) + " has no layout");
+  if (layoutLevel < 0)
+    throw std::out_of_range("level " + std::to_string(gd->currentLv) + " has no layout");
   return IsAlignedLayer(layer, layoutLevel);
 }
 
@@ -70,11 +75,17 @@ std::string Helper::GetSaveFilePath(const std::string& name) {
   return path;
 }
 
-std::string Helper::GetSaveDataPath() { return GetSaveFilePath("/sav"); }
+std::string Helper::GetSaveDataPath() {
+  return GetSaveFilePath("/sav");
+}
 
-std::string Helper::GetTileDataPath() { return engine::App().dataPath() + "/levelData.txt"; }
+std::string Helper::GetTileDataPath() {
+  return engine::App().dataPath() + "/levelData.txt";
+}
 
-std::string Helper::GetNewTileDataPath() { return engine::App().dataPath() + "/levelData2.txt"; }
+std::string Helper::GetNewTileDataPath() {
+  return engine::App().dataPath() + "/levelData2.txt";
+}
 
 std::string Helper::GetCombineTileDataPath() {
   return engine::App().dataPath() + "/levelDataCombine.txt";

@@ -22,7 +22,9 @@ class Helper {
   static inline GamePlay* GP = nullptr;  // registered by the play controller
 
   static GameData* GD() { return GameData::instance; }
-  static GameSaveData* SV() { return GameData::instance ? GameData::instance->gameSaveData.get() : nullptr; }
+  static GameSaveData* SV() {
+    return GameData::instance ? GameData::instance->gameSaveData.get() : nullptr;
+  }
   static GameSaveData* PD() { return SV(); }
   static Res* RS();
 
@@ -34,11 +36,13 @@ class Helper {
   // True when the layer is aligned, false when it is shifted, for the level in play.
   static bool GetLayerType(int layer);
   // The same rule for a given layout level.
-  static bool IsAlignedLayer(int layer, int layoutLevel) { return ((layer + layoutLevel) % 2 + 2) % 2 == 1; }
+  static bool IsAlignedLayer(int layer, int layoutLevel) {
+    return ((layer + layoutLevel) % 2 + 2) % 2 == 1;
+  }
 
   // Deferred actions; note the name comes before the time flag here.
-  static engine::RoutineHandle DW(float delay, std::function<void()> act, const std::string& actName = "",
-                                  bool isRealTime = false);
+  static engine::RoutineHandle DW(float delay, std::function<void()> act,
+                                  const std::string& actName = "", bool isRealTime = false);
   static engine::RoutineHandle DE(std::function<bool()> exist, std::function<void()> act);
 
   // Paths in the persistent data folder (which has no trailing separator).

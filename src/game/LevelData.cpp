@@ -20,8 +20,12 @@ int LevelData::GetKindBase(int n) const {
   return it != tileTypeMaxCnt.end() ? it->second : kDefaultKindBase;
 }
 
-int LevelData::NextLevel(int n) const { return n >= LevelCount() - 2 ? kWrapLevel : n + 1; }
+int LevelData::NextLevel(int n) const {
+  return n >= LevelCount() - 2 ? kWrapLevel : n + 1;
+}
 
-int LevelData::ClampLastLevel(int n) const { return n > LevelCount() - 2 ? kWrapLevel : n; }
+int LevelData::ClampLastLevel(int n) const {
+  return n > LevelCount() - 2 ? kWrapLevel : n;
+}
 
 }  // namespace game

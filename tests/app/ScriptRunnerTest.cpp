@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +30,8 @@ class TempDataDir {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
-            ("stackmatch-script-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") + "-" +
-             std::to_string(counter++));
+            ("stackmatch-script-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") +
+             "-" + std::to_string(counter++));
     std::filesystem::create_directories(path_);
   }
   ~TempDataDir() {
@@ -62,12 +61,23 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
     K kind;
   };
   const Case cases[] = {
-      {"wait 0.5", K::wait},           {"frames 3", K::frames},       {"call PlayBtnClick", K::call},
-      {"call PropBtnClick 1", K::call}, {"tap 0,3,4", K::tap},         {"down 10 20.5", K::down},
-      {"move 1 2", K::move},           {"up", K::up},                 {"key space", K::key},
-      {"app pause", K::appPause},      {"app resume", K::appResume},  {"app quit", K::appQuit},
-      {"set network off", K::setNetwork}, {"set ads fail-show", K::setAds}, {"state", K::state},
-      {"screenshot out.png", K::screenshot}, {"  \tstate   # a trailing comment", K::state},
+      {"wait 0.5", K::wait},
+      {"frames 3", K::frames},
+      {"call PlayBtnClick", K::call},
+      {"call PropBtnClick 1", K::call},
+      {"tap 0,3,4", K::tap},
+      {"down 10 20.5", K::down},
+      {"move 1 2", K::move},
+      {"up", K::up},
+      {"key space", K::key},
+      {"app pause", K::appPause},
+      {"app resume", K::appResume},
+      {"app quit", K::appQuit},
+      {"set network off", K::setNetwork},
+      {"set ads fail-show", K::setAds},
+      {"state", K::state},
+      {"screenshot out.png", K::screenshot},
+      {"  \tstate   # a trailing comment", K::state},
       {"state\r", K::state},
   };
   for (const Case& c : cases) {
@@ -94,7 +104,8 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
 }
 
 TEST(ScriptParse, BlankLinesAndCommentsAreNothing) {
-  for (const char* line : {"", "   ", "# a comment", "#! args --level 3", "#> s['currentScore'] == 0", "\t# x"}) {
+  for (const char* line :
+       {"", "   ", "# a comment", "#! args --level 3", "#> s['currentScore'] == 0", "\t# x"}) {
     const auto r = ParseScriptLine(line);
     EXPECT_FALSE(r.command) << line;
     EXPECT_TRUE(r.error.empty()) << line;
@@ -160,8 +171,8 @@ class Recorder : public engine::ComponentOf<Recorder> {
   void Update() override {
     auto& in = engine::App().input();
     if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || in.GetMouseButton())
-      seen.push_back({engine::App().time().frameCount(), in.GetMouseButtonDown(), in.GetMouseButtonUp(),
-                      in.GetMouseButton(), in.mousePosition()});
+      seen.push_back({engine::App().time().frameCount(), in.GetMouseButtonDown(),
+                      in.GetMouseButtonUp(), in.GetMouseButton(), in.mousePosition()});
     for (const char* k : {"space", "escape"})
       if (in.GetKeyDown(k)) keys.push_back(k);
   }
@@ -219,7 +230,8 @@ class ScriptRun : public ::testing::Test {
   // A board tile made from the scene's tile template, entered in the board map.
   game::GameTile* AddTile(int layer, int column, int row, int type, int pileCnt) {
     auto& gp = gamePlay();
-    auto* obj = game.app().scene().Instantiate(*game::Res::instance->gameTilePrefabs, gp.tileContainer);
+    auto* obj =
+        game.app().scene().Instantiate(*game::Res::instance->gameTilePrefabs, gp.tileContainer);
     auto* tile = obj->GetComponent<game::GameTile>();
     tile->layer = layer;
     tile->column = column;
@@ -227,7 +239,8 @@ class ScriptRun : public ::testing::Test {
     tile->Type(type);
     tile->PileCnt(pileCnt);
     obj->localPosition = {125.f * column, 130.f * row, 0};
-    gp.gameTileDic[game::Helper::GetTileKey(layer, column, row)] = obj->GetComponentRef<game::GameTile>();
+    gp.gameTileDic[game::Helper::GetTileKey(layer, column, row)] =
+        obj->GetComponentRef<game::GameTile>();
     return tile;
   }
 
@@ -263,7 +276,8 @@ TEST(ScriptErrors, AnErrorStopsAtItsLineWithStatus2) {
   };
   const Case cases[] = {
       {"state\nfly away\nstate\n", "test.scn:2: unknown command \"fly\""},
-      {"state\n\ncall NoSuchBtnClick\nstate\n", "test.scn:3: call: no active, visible button is bound to NoSuchBtnClick"},
+      {"state\n\ncall NoSuchBtnClick\nstate\n",
+       "test.scn:3: call: no active, visible button is bound to NoSuchBtnClick"},
       {"state\ntap 0,9,9\nstate\n", "test.scn:2: tap: no board tile 0,9,9"},
       {"state\nscreenshot /nonexistent-folder/shot.png\nstate\n",
        "test.scn:2: screenshot /nonexistent-folder/shot.png: could not be rendered or written"},
@@ -301,14 +315,16 @@ TEST_F(ScriptRun, PauseStopsGameTimeButNotRealTime) {
   const double t0 = r.states[0]["time"], t1 = r.states[1]["time"], t2 = r.states[2]["time"];
   EXPECT_NEAR(t1, t0, 1e-6);
   EXPECT_NEAR(t2 - t1, 1.0, 1e-4);
-  EXPECT_NEAR(r.states[1]["realTime"].get<double>() - r.states[0]["realTime"].get<double>(), 5.0, 1e-4);
+  EXPECT_NEAR(r.states[1]["realTime"].get<double>() - r.states[0]["realTime"].get<double>(), 5.0,
+              1e-4);
   EXPECT_EQ(r.states[1]["paused"], true);
   EXPECT_EQ(r.states[2]["paused"], false);
   EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ScriptRun, OutsideConditionsAreSetAndShown) {
-  const Outcome r = Script("state\nset network off\nset ads fail-show\nstate\nset network on\nset ads none\nstate\n");
+  const Outcome r = Script(
+      "state\nset network off\nset ads fail-show\nstate\nset network on\nset ads none\nstate\n");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.states.size(), 3u);
   EXPECT_EQ(r.states[0]["network"], true);
@@ -332,10 +348,12 @@ TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
   auto& scene = game.app().scene();
   for (int i = 0; i < 3; ++i) {
     auto* b = scene.CreateObject("PropBtn" + std::to_string(i))->AddComponent<engine::Button>();
-    b->AddHandler("PropBtnClick", i, [&clicks, i] { clicks.push_back("prop" + std::to_string(i)); });
+    b->AddHandler("PropBtnClick", i,
+                  [&clicks, i] { clicks.push_back("prop" + std::to_string(i)); });
   }
   auto* hidden = scene.CreateObject("Hidden");
-  hidden->AddComponent<engine::Button>()->AddHandler("HiddenBtnClick", [&] { clicks.push_back("hidden"); });
+  hidden->AddComponent<engine::Button>()->AddHandler("HiddenBtnClick",
+                                                     [&] { clicks.push_back("hidden"); });
   hidden->SetActive(false);
   auto* locked = scene.CreateObject("Locked")->AddComponent<engine::Button>();
   locked->AddHandler("LockedBtnClick", [&] { clicks.push_back("locked"); });
@@ -344,7 +362,8 @@ TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
   EXPECT_EQ(Commands("call PropBtnClick 1\ncall PropBtnClick\n").status, 0);
   // Without an argument the topmost button bound to the handler is pressed.
   EXPECT_EQ(clicks, (std::vector<std::string>{"prop1", "prop2"}));
-  for (const char* line : {"call HiddenBtnClick\n", "call LockedBtnClick\n", "call PropBtnClick 3\n"})
+  for (const char* line :
+       {"call HiddenBtnClick\n", "call LockedBtnClick\n", "call PropBtnClick 3\n"})
     EXPECT_EQ(Commands(line).status, 2) << line;
   EXPECT_EQ(clicks.size(), 2u);
 }
@@ -424,7 +443,8 @@ TEST_F(ScriptRun, SnapshotCarriesTheAttemptAndTheSaveRecord) {
   EXPECT_EQ(s["save"]["lvStarNumDic"], (nlohmann::ordered_json{{"3", 2}}));
   EXPECT_EQ(s["save"]["lastLv"], 3);
   EXPECT_EQ(s["save"]["openCnt"], 1);
-  for (const char* field : {"starProgress", "frame", "screen", "panel", "isUsedSecondChangce", "sounds", "events"})
+  for (const char* field :
+       {"starProgress", "frame", "screen", "panel", "isUsedSecondChangce", "sounds", "events"})
     EXPECT_TRUE(s.contains(field)) << field;
 }
 
@@ -556,7 +576,8 @@ TEST_F(LevelThree, IsDealtFlownInAndPlayedToTheWin) {
   EXPECT_EQ(r.states[2]["gameState"], "Playing");
   // Landed on their cells: columns 1, 3 and 5 of one row, two cells apart.
   const auto& landed = r.states[3]["board"];
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(landed[i]["y"].get<double>(), landed[0]["y"].get<double>(), 0.01);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(landed[i]["y"].get<double>(), landed[0]["y"].get<double>(), 0.01);
   const double pitch = landed[1]["x"].get<double>() - landed[0]["x"].get<double>();
   EXPECT_GT(pitch, 100);
   EXPECT_NEAR(landed[2]["x"].get<double>() - landed[1]["x"].get<double>(), pitch, 0.01);
@@ -669,8 +690,9 @@ TEST(GameSmokeRun, AScriptFileThatCannotBeReadIsStatus2) {
   app::Game game(dir.With(o));
   testing::internal::CaptureStderr();
   EXPECT_EQ(game.Run(), 2);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the script /nonexistent/script.txt"),
-            std::string::npos);
+  EXPECT_NE(
+      testing::internal::GetCapturedStderr().find("cannot read the script /nonexistent/script.txt"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ struct LogScope {
   std::vector<std::string> log;
   LogScope() { g_log = &log; }
   ~LogScope() { g_log = nullptr; }
-  int Count(const std::string& s) const { return static_cast<int>(std::count(log.begin(), log.end(), s)); }
+  int Count(const std::string& s) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), s));
+  }
 };
 
 }  // namespace

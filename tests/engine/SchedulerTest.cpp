@@ -11,7 +11,8 @@ using testing_support::TestWorld;
 TEST(Scheduler, HalfSecondWaitRunsHalfASecondOfGameTimeLater) {
   TestWorld w;
   double ranAt = -1;
-  game::Helper::DW(0.5f, [&] { ranAt = w.app().time().time(); }, "probe");
+  game::Helper::DW(
+      0.5f, [&] { ranAt = w.app().time().time(); }, "probe");
   w.Frames(29);
   EXPECT_LT(ranAt, 0) << "ran before 0.5 s had passed";
   w.Frames(1);
@@ -23,8 +24,10 @@ TEST(Scheduler, GameTimeStandsStillWhileTheApplicationIsPaused) {
   int gameRuns = 0, realRuns = 0;
   w.Frames(1);
   const double before = w.app().time().time();
-  game::Helper::DW(0.5f, [&] { ++gameRuns; }, "game");
-  game::Helper::DW(0.5f, [&] { ++realRuns; }, "real", true);
+  game::Helper::DW(
+      0.5f, [&] { ++gameRuns; }, "game");
+  game::Helper::DW(
+      0.5f, [&] { ++realRuns; }, "real", true);
   w.app().SetApplicationPaused(true);
   w.Seconds(2);
   EXPECT_EQ(gameRuns, 0);
@@ -38,7 +41,8 @@ TEST(Scheduler, GameTimeStandsStillWhileTheApplicationIsPaused) {
 TEST(Scheduler, CancelledHandleNeverRuns) {
   TestWorld w;
   bool ran = false;
-  auto h = game::Helper::DW(0.2f, [&] { ran = true; }, "cancelled");
+  auto h = game::Helper::DW(
+      0.2f, [&] { ran = true; }, "cancelled");
   ASSERT_TRUE(h);
   w.Frames(3);
   game::GameData::instance->StopCoroutine(h);
@@ -51,7 +55,12 @@ TEST(Scheduler, ConditionRoutineRunsInTheFirstFrameItHoldsAndNeverOtherwise) {
   TestWorld w;
   int tests = 0, never = 0, once = 0;
   bool flag = false;
-  game::Helper::DE([&] { ++tests; return false; }, [&] { ++never; });
+  game::Helper::DE(
+      [&] {
+        ++tests;
+        return false;
+      },
+      [&] { ++never; });
   game::Helper::DE([&] { return flag; }, [&] { ++once; });
   w.Frames(10);
   EXPECT_EQ(tests, 10) << "one test per frame";
@@ -65,8 +74,10 @@ TEST(Scheduler, ConditionRoutineRunsInTheFirstFrameItHoldsAndNeverOtherwise) {
 TEST(Scheduler, FailingActionSendsOneErrorEventWithItsNameAndReachesTheCrashReporter) {
   TestWorld w;
   bool after = false;
-  game::Helper::DW(0.1f, [] { throw std::runtime_error("boom"); }, "TileClearWork");
-  game::Helper::DW(0.2f, [&] { after = true; }, "next");
+  game::Helper::DW(
+      0.1f, [] { throw std::runtime_error("boom"); }, "TileClearWork");
+  game::Helper::DW(
+      0.2f, [&] { after = true; }, "next");
   w.Seconds(0.5);
   const auto events = w.Events();
   ASSERT_EQ(events.size(), 1u);
@@ -88,7 +99,8 @@ TEST(Scheduler, UnnamedFailingActionSendsTheBareErrorEvent) {
 TEST(Scheduler, NoRoutineWithoutARoot) {
   engine::Application app;
   bool ran = false;
-  EXPECT_FALSE(game::Helper::DW(0.f, [&] { ran = true; }, "x"));
+  EXPECT_FALSE(game::Helper::DW(
+      0.f, [&] { ran = true; }, "x"));
   app.RunFor(0.1);
   EXPECT_FALSE(ran);
 }
@@ -96,7 +108,8 @@ TEST(Scheduler, NoRoutineWithoutARoot) {
 TEST(Scheduler, RoutineEndsQuietlyWhenItsRootIsDestroyed) {
   TestWorld w;
   bool ran = false;
-  game::Helper::DW(0.3f, [&] { ran = true; }, "x");
+  game::Helper::DW(
+      0.3f, [&] { ran = true; }, "x");
   w.app().scene().Destroy(&w.root().gameObject());
   w.Seconds(1);
   EXPECT_FALSE(ran);

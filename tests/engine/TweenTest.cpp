@@ -13,8 +13,9 @@ constexpr float kStep = 1.f / 60.f;
 }
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
-  for (Ease e : {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                 Ease::OutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack, Ease::OutBack}) {
+  for (Ease e : {Ease::Default, Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
+                 Ease::InCubic, Ease::OutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine,
+                 Ease::InBack, Ease::OutBack}) {
     EXPECT_NEAR(Evaluate(e, 0.f), 0.f, 1e-5f) << static_cast<int>(e);
     EXPECT_NEAR(Evaluate(e, 1.f), 1.f, 1e-5f) << static_cast<int>(e);
   }
@@ -40,9 +41,11 @@ TEST(Tween, ReachesItsEndValuesAfterItsDuration) {
   DOScale(o, 1.25f, 0.1f);
   DORotate(o, 10, 0.2f);
   float value = 2;
-  DOFloat(o->weak_from_this(), [&] { return value; }, [&](float v) { value = v; }, 8, 0.3f);
+  DOFloat(
+      o->weak_from_this(), [&] { return value; }, [&](float v) { value = v; }, 8, 0.3f);
   Color c = Color::White();
-  DOColor(o->weak_from_this(), [&] { return c; }, [&](Color v) { c = v; }, {0.5f, 0.5f, 0.5f, 1}, 0.3f);
+  DOColor(
+      o->weak_from_this(), [&] { return c; }, [&](Color v) { c = v; }, {0.5f, 0.5f, 0.5f, 1}, 0.3f);
   app.Step(kStep);
   EXPECT_GT(o->localRotation, 350) << "rotates the short way, through 360";
   app.RunFor(0.5);
@@ -63,7 +66,8 @@ TEST(Tween, DelayHoldsTheStartValueAndCapturesItLate) {
   app.RunFor(0.25);
   EXPECT_NEAR(o->localPosition.x, 50, 0.01f);
   app.RunFor(0.1);
-  EXPECT_NEAR(o->localPosition.x, 75, 1.0f) << "starts from where the object is when the delay ends";
+  EXPECT_NEAR(o->localPosition.x, 75, 1.0f)
+      << "starts from where the object is when the delay ends";
   app.RunFor(0.2);
   EXPECT_FLOAT_EQ(o->localPosition.x, 100);
 }
@@ -73,8 +77,12 @@ TEST(Sequence, RunsItsStepsInOrderWithIntervalsJoinsAndCallbacks) {
   auto* o = app.scene().CreateObject("o");
   std::vector<std::pair<std::string, double>> log;
   auto seq = DOSequence();
-  seq->Append(DOLocalMoveX(o, 10, 0.4f)->OnComplete([&] { log.push_back({"move", app.time().time()}); }));
-  seq->Join(DOScale(o, 2.f, 0.2f)->OnComplete([&] { log.push_back({"scale", app.time().time()}); }));
+  seq->Append(DOLocalMoveX(o, 10, 0.4f)->OnComplete([&] {
+    log.push_back({"move", app.time().time()});
+  }));
+  seq->Join(DOScale(o, 2.f, 0.2f)->OnComplete([&] {
+    log.push_back({"scale", app.time().time()});
+  }));
   seq->AppendInterval(0.1f);
   seq->AppendCallback([&] { log.push_back({"callback", app.time().time()}); });
   seq->Append(DOLocalMoveY(o, 5, 0.3f));

@@ -26,7 +26,8 @@ std::set<std::string> Keys(const std::vector<GameTile*>& tiles) {
 struct BoardFixture : ::testing::Test {
   TestWorld w;
   void SetUp() override {
-    w.SetLevels({{1, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}, {2, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}}, {{3, 2}, {4, 1}});
+    w.SetLevels({{1, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}, {2, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}},
+                {{3, 2}, {4, 1}});
   }
 };
 
@@ -49,14 +50,15 @@ TEST_F(BoardFixture, LayerKindsFollowTheLayoutLevel) {
     int level, layer;
     bool aligned;
   } cases[] = {
-      {1, 0, true}, {1, 1, false}, {1, 2, true}, {1, 3, false},  // odd layout
-      {2, 0, false}, {2, 1, true}, {2, 2, false}, {2, 3, true},  // even layout
+      {1, 0, true},  {1, 1, false}, {1, 2, true},  {1, 3, false},  // odd layout
+      {2, 0, false}, {2, 1, true},  {2, 2, false}, {2, 3, true},   // even layout
       {3, 0, false}, {3, 1, true},  // level 3 reuses layout 2: the kinds of 2, not of 3
       {4, 0, true},                 // level 4 reuses layout 1
   };
   for (auto c : cases) {
     w.root().currentLv = c.level;
-    EXPECT_EQ(Helper::GetLayerType(c.layer), c.aligned) << "level " << c.level << " layer " << c.layer;
+    EXPECT_EQ(Helper::GetLayerType(c.layer), c.aligned)
+        << "level " << c.level << " layer " << c.layer;
   }
 }
 
@@ -64,18 +66,21 @@ TEST_F(BoardFixture, AnAlignedTileIsCoveredByTheFourShiftedTilesUpAndLeft) {
   w.root().currentLv = 1;
   auto* below = w.AddTile(0, 4, 4, 4);
   for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 5}}) w.AddTile(1, c, r);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)), (std::set<std::string>{"1,3,3", "1,4,3", "1,3,4", "1,4,4"}));
+  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)),
+            (std::set<std::string>{"1,3,3", "1,4,3", "1,3,4", "1,4,4"}));
   // A shifted tile covers the four aligned tiles right and above it.
   for (auto [c, r] : {std::pair{5, 4}, {4, 5}, {5, 5}}) w.AddTile(0, c, r);
   auto* top = w.play().RetriveTile(1, 4, 4);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(top, false)), (std::set<std::string>{"0,4,4", "0,5,4", "0,4,5", "0,5,5"}));
+  EXPECT_EQ(Keys(w.play().GetPileTiles(top, false)),
+            (std::set<std::string>{"0,4,4", "0,5,4", "0,4,5", "0,5,5"}));
 }
 
 TEST_F(BoardFixture, OnAnEvenLevelTheNeighbourOffsetsSwapBetweenTheLayers) {
   w.root().currentLv = 2;
   auto* below = w.AddTile(0, 4, 4);  // shifted on level 2
   for (auto [c, r] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}, {3, 3}}) w.AddTile(1, c, r);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)), (std::set<std::string>{"1,4,4", "1,5,4", "1,4,5", "1,5,5"}));
+  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)),
+            (std::set<std::string>{"1,4,4", "1,5,4", "1,4,5", "1,5,5"}));
 }
 
 TEST_F(BoardFixture, ALevelReusingALayoutTakesThatLayoutsNeighbours) {
@@ -120,14 +125,16 @@ TEST_F(BoardFixture, ATileTurnsWhiteOnlyWhenAllFourCoversAreGone) {
   w.root().currentLv = 1;
   auto* below = w.AddTile(0, 4, 4, 4);
   std::vector<GameTile*> covers;
-  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}}) covers.push_back(w.AddTile(1, c, r));
+  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}})
+    covers.push_back(w.AddTile(1, c, r));
   EXPECT_EQ(below->tileSp->color, GameTile::kCoveredTint);
   for (size_t i = 0; i < covers.size(); ++i) {
     auto* cover = covers[i];
     w.play().RemoveGameTile(&cover->gameObject(), true);
     for (auto* t : w.play().GetPileTiles(cover, false)) t->PileCnt(t->PileCnt() - 1);
     EXPECT_EQ(below->PileCnt(), 3 - static_cast<int>(i));
-    EXPECT_EQ(below->tileSp->color == engine::Color::White(), i == 3) << "after " << i + 1 << " picks";
+    EXPECT_EQ(below->tileSp->color == engine::Color::White(), i == 3)
+        << "after " << i + 1 << " picks";
   }
 }
 

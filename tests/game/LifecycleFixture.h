@@ -64,7 +64,8 @@ class LifecycleFixture : public PlayFixture {
   }
   // The device's network report, as the game and the ad service see it.
   void SetOnline(bool isOnline) {
-    if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app->network())) net->reachable = isOnline;
+    if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app->network()))
+      net->reachable = isOnline;
     ads->SetNetworkReachable(isOnline);
   }
   std::optional<game::GamePlay::PanelType> Panel() const { return gp->currentBringDownPanelType; }

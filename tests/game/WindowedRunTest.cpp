@@ -42,10 +42,10 @@ TEST(GameBinary, WindowedRunSavesItsFirstFrameAndQuitsOnClose) {
 
   // Nor does it fall back to SDL's invisible window when no display is set:
   // it would run at full speed where nobody sees it. (timeout ends a run that hangs.)
-  const auto hidden = storage_test::RunCommand(
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
-      storage_test::Quoted(storage_test::BinaryPath("stackmatch")) + " --data-dir " +
-      storage_test::Quoted(dir / "data3"));
+  const auto hidden =
+      storage_test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+                               storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+                               " --data-dir " + storage_test::Quoted(dir / "data3"));
   EXPECT_EQ(hidden.status, 1) << hidden.err;
   EXPECT_NE(hidden.err.find("xvfb-run"), std::string::npos) << hidden.err;
 }

@@ -36,9 +36,12 @@ void TestWorld::Frames(int n) {
   for (int i = 0; i < n; ++i) app_->Step(kStep);
 }
 
-void TestWorld::Seconds(double s) { app_->RunFor(s, kStep); }
+void TestWorld::Seconds(double s) {
+  app_->RunFor(s, kStep);
+}
 
-void TestWorld::SetLevels(std::map<int, std::vector<std::string>> layouts, std::map<int, int> additional) {
+void TestWorld::SetLevels(std::map<int, std::vector<std::string>> layouts,
+                          std::map<int, int> additional) {
   auto ld = std::make_shared<game::LevelData>();
   ld->tileData = std::move(layouts);
   ld->tileDataAdditional = std::move(additional);
@@ -46,7 +49,8 @@ void TestWorld::SetLevels(std::map<int, std::vector<std::string>> layouts, std::
 }
 
 game::GameTile* TestWorld::AddTile(int layer, int column, int row, int pileCnt, int type) {
-  auto* obj = app_->scene().Instantiate(*game::Res::instance->gameTilePrefabs, play_->tileContainer);
+  auto* obj =
+      app_->scene().Instantiate(*game::Res::instance->gameTilePrefabs, play_->tileContainer);
   auto* tile = obj->GetComponent<game::GameTile>();
   tile->Type(type);
   tile->column = column;

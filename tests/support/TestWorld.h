@@ -27,7 +27,8 @@ class TestWorld {
   void Frames(int n);
   void Seconds(double s);
   // Installs level data with one layout per given level number.
-  void SetLevels(std::map<int, std::vector<std::string>> layouts, std::map<int, int> additional = {});
+  void SetLevels(std::map<int, std::vector<std::string>> layouts,
+                 std::map<int, int> additional = {});
   // Creates a board tile at its place with its draw order (kind 1 by default).
   game::GameTile* AddTile(int layer, int column, int row, int pileCnt = 0, int type = 1);
   // The analytics events recorded so far.

@@ -18,7 +18,8 @@ struct AnalyticsEvent {
 class AnalyticsService {
  public:
   virtual ~AnalyticsService() = default;
-  virtual void LogEvent(const std::string& name, const std::map<std::string, std::string>& params = {}) = 0;
+  virtual void LogEvent(const std::string& name,
+                        const std::map<std::string, std::string>& params = {}) = 0;
 };
 
 class CrashReporter {
@@ -30,7 +31,8 @@ class CrashReporter {
 class RecordingAnalytics : public AnalyticsService {
  public:
   explicit RecordingAnalytics(std::string service = "analytics") : service_(std::move(service)) {}
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& params = {}) override {
+  void LogEvent(const std::string& name,
+                const std::map<std::string, std::string>& params = {}) override {
     events.push_back({service_, name, params});
   }
   std::vector<AnalyticsEvent> events;

@@ -103,8 +103,9 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
   if (driver && (!asked || !*asked) &&
       (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-            "run with --headless, or under xvfb-run";
+    error =
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "run with --headless, or under xvfb-run";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();

@@ -128,6 +128,14 @@ ScriptLine ParseScriptLine(std::string_view line) {
     c.kind = K::up;
     return done();
   }
+  if (name == "wheel") {
+    if (argc != 3) return usage("wheel X Y NOTCHES");
+    if (!Number(w[1], c.point.x) || !Number(w[2], c.point.y) || !Number(w[3], c.notches) ||
+        c.notches < -100 || c.notches > 100)
+      return fail("wheel needs a screen point and from -100 to 100 notches (> 0 scrolls up)");
+    c.kind = K::wheel;
+    return done();
+  }
   if (name == "key") {
     if (argc != 1) return usage("key NAME");
     c.kind = K::key;
@@ -233,6 +241,12 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       return true;
     case K::up:
       app.input().PointerUp();
+      StepFrames(1);
+      return true;
+    case K::wheel:
+      // The wheel turns over whatever the pointer hovers.
+      app.input().PointerMove(c.point);
+      app.input().Wheel({0, static_cast<float>(c.notches)});
       StepFrames(1);
       return true;
     case K::key:

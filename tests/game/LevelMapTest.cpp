@@ -153,19 +153,21 @@ TEST_F(LevelMapTest, TheFirstShowingAfterAWinBuildsEverything) {
 }
 
 TEST_F(LevelMapTest, PressingAnOpenCellPlaysItAndALockedOneShakes) {
-  gd->gameSaveData->lvStarNumDic = {{1, 1}};
-  gd->gameSaveData->lastLv = 2;
+  gd->gameSaveData->lvStarNumDic = {{1, 1}, {2, 3}, {3, 2}};
+  gd->gameSaveData->lastLv = 4;
   Open();
-  const engine::Vec3 rest = Cell(3)->owner()->parent()->localPosition;
-  TapCell(3);
+  // The cell's body shakes; its place on the road stays.
+  engine::GameObject& body = Cell(5)->gameObject();
+  const engine::Vec3 rest = body.localPosition;
+  TapCell(5);
   EXPECT_EQ(SoundCount("shake"), 1);
   RunFor(0.2);
-  EXPECT_NE(Cell(3)->owner()->parent()->localPosition, rest);
+  EXPECT_NE(body.localPosition, rest);
   RunFor(0.5);
-  EXPECT_EQ(Cell(3)->owner()->parent()->localPosition, rest);
+  EXPECT_EQ(body.localPosition, rest);
   EXPECT_STREQ(gp->CurrentScreenName(), "levelSelect");
-  TapCell(2);
-  EXPECT_EQ(gd->currentLv, 2);
+  TapCell(4);
+  EXPECT_EQ(gd->currentLv, 4);
   RunFor(1.2);
   EXPECT_STREQ(gp->CurrentScreenName(), "play");
   EXPECT_FALSE(gp->gameTileDic.empty());
@@ -189,6 +191,7 @@ TEST_F(LevelMapTest, OnlyTheCellsInViewAreShownAndTheMapOpensAtTheLastLevel) {
 }
 
 TEST_F(LevelMapTest, KeysGlideTheMapAndHomeAndEndReachItsEnds) {
+  Start(400);
   Open();
   engine::ScrollRect* scroll = map->ViewportRectTransform->GetComponent<engine::ScrollRect>();
   ASSERT_NE(scroll, nullptr);
@@ -201,7 +204,7 @@ TEST_F(LevelMapTest, KeysGlideTheMapAndHomeAndEndReachItsEnds) {
   app->input().Key("end");
   RunFor(0.7);
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
-  EXPECT_TRUE(Cell(kLevels)->gameObject().activeInHierarchy());
+  EXPECT_TRUE(Cell(400)->gameObject().activeInHierarchy());
   app->input().Key("pageup");
   RunFor(3);
   EXPECT_GT(scroll->verticalNormalizedPosition(), 0.01f);

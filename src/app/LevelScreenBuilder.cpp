@@ -57,16 +57,6 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
 
   GameObject* current = TemplateChild(bg, game::LevelCell::kCurrentName);
   AddPicture(current, "level_cell_current", {kCell, kCell});
-  GameObject* pointer = TemplateChild(current, "pointer", {0, kCell * 0.62f});
-  AddPicture(pointer, "hand", {84, 84})->preserveAspect = true;
-  pointer->localRotation = 180;
-  auto* bob = pointer->AddComponent<engine::TweenAnimation>();
-  bob->kind = engine::TweenAnimation::Kind::LocalMove;
-  bob->endValue = {0, kCell * 0.62f + 18, 0};
-  bob->duration = 0.55f;
-  bob->loops = -1;
-  bob->loopType = engine::LoopType::Yoyo;
-  bob->ease = engine::Ease::InSine;
   current->SetActive(false);
 
   GameObject* number = TemplateChild(bg, game::LevelCell::kLvTxName, {0, 12});

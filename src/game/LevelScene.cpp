@@ -122,9 +122,19 @@ LevelCell* LevelScene::GetCell(int lv) const {
 }
 
 void LevelScene::MarkCurrent(int lv) {
-  if (LevelCell* old = GetCell(currentMarkLv_)) old->SetCurrent(false);
+  if (LevelCell* old = GetCell(currentMarkLv_)) {
+    old->SetCurrent(false);
+    engine::DOKill(&old->gameObject());
+    old->gameObject().localScale = {1, 1, 1};
+  }
   currentMarkLv_ = lv;
-  if (LevelCell* cell = GetCell(lv); cell && !cell->isLock) cell->SetCurrent(true);
+  LevelCell* cell = GetCell(lv);
+  if (!cell || cell->isLock) return;
+  cell->SetCurrent(true);
+  // The level to play next breathes gently, so the eye finds it on the road.
+  engine::DOScale(&cell->gameObject(), engine::Vec3{kPulseScale, kPulseScale, 1}, kPulseTime)
+      ->SetEase(engine::Ease::InSine)
+      ->SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void LevelScene::SetStarTx(int sum, int levelCount) {

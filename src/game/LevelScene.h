@@ -50,9 +50,11 @@ class LevelScene : public engine::ComponentOf<LevelScene> {
   // there at once.
   void ScrollToLevel(int lv, bool isInstant);
 
-  static constexpr float kPageShare = 0.85f;  // of the view height per page key
-  static constexpr float kRowStep = 240.f;    // design units per arrow key
-  static constexpr float kJumpTime = 0.6f;    // Home, End and a jump to a level
+  static constexpr float kPageShare = 0.85f;   // of the view height per page key
+  static constexpr float kRowStep = 240.f;     // design units per arrow key
+  static constexpr float kJumpTime = 0.6f;     // Home, End and a jump to a level
+  static constexpr float kPulseScale = 1.07f;  // the next level's cell breathes
+  static constexpr float kPulseTime = 0.7f;
 
  private:
   engine::ScrollRect* Scroll() const;

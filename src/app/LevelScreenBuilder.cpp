@@ -81,8 +81,7 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
 
   // A locked level shows only this: a grey body with a padlock over the cell.
   GameObject* lock = TemplateChild(bg, game::LevelCell::kLockName);
-  AddPicture(lock, "level_cell_locked", {kCell, kCell});
-  AddPicture(TemplateChild(lock, "padlock", {0, 6}), "lock", {86, 86})->preserveAspect = true;
+  AddPicture(lock, "level_cell_lock", {kCell, kCell});
   lock->SetActive(false);
 
   bg->AddComponent<game::LevelCell>();

@@ -278,22 +278,28 @@ void GamePlay::ShowBoosterPanel(int type) {
       shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
-  if (engine::GameObject* btn = GetPropBtn(type)) {
-    auto* canvas = btn->GetComponent<engine::Canvas>();
-    if (!canvas) canvas = btn->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = "UI";
-    canvas->sortingOrder = kLiftedBtnOrder;
+  LiftPropBtn(type, true);
+}
+
+void GamePlay::LiftPropBtn(int type, bool isLifted) {
+  engine::GameObject* btn = GetPropBtn(type);
+  if (!btn) return;
+  auto* canvas = btn->GetComponent<engine::Canvas>();
+  if (!isLifted) {
+    if (canvas) btn->RemoveComponent(canvas);
+    return;
   }
+  if (!canvas) canvas = btn->AddComponent<engine::Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingLayerName = "UI";
+  canvas->sortingOrder = kLiftedBtnOrder;
 }
 
 void GamePlay::BoosterPanelClose() {
   BringUpPanel();
   Helper::DW(kBoosterPanelCloseDelay, Alive([this] {
                const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
-               if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
-                 if (auto* canvas = btn->GetComponent<engine::Canvas>())
-                   btn->RemoveComponent(canvas);
+               if (shop) LiftPropBtn(shop->propType, false);
                if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
              }),
              "BoosterPanelClose");

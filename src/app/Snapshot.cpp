@@ -115,6 +115,7 @@ nlohmann::ordered_json Snapshot::Take() {
     s["panel"] = panel;
   else
     s["panel"] = nullptr;
+  s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);

@@ -427,6 +427,35 @@ TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
   }
 }
 
+TEST_F(LifecycleTest, TheSharePanelOverTheWinPanelIsAnsweredBeforeNext) {
+  gd->gameSaveData->showNewSkinRecDic[50] = true;  // no skin announcement before play
+  WinLevel(50, kThreeStars);
+  RunFor(1.3);
+  ASSERT_EQ(Panel(), PanelType::win);
+  ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"sharePanel"}));
+  engine::Button* next = engine::FindButtonByHandler(app->scene(), "NextLevelBtnClick");
+  ASSERT_NE(next, nullptr);
+  const engine::Vec2 nextAt = *engine::ButtonScreenCentre(*app, *next);
+  engine::GameObject* hit = engine::WidgetAt(*app, nextAt);
+  for (; hit && hit != gp->sharePanel; hit = hit->parent()) {
+  }
+  EXPECT_EQ(hit, gp->sharePanel) << "the share panel takes the press meant for Next";
+  if (!events) events = engine::InstallEventSystem(*app);
+  app->input().PointerDown(nextAt);
+  Step();
+  app->input().PointerUp(nextAt);
+  RunFor(0.5);
+  EXPECT_EQ(gd->currentLv, 50);
+  EXPECT_EQ(Panel(), PanelType::win);
+  ASSERT_TRUE(Call("NoBtnClick"));
+  RunFor(0.5);
+  EXPECT_TRUE(gp->OverlayNames().empty());
+  DoubleClick("NextLevelBtnClick");
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+  EXPECT_EQ(gd->currentLv, 51);
+  EXPECT_TRUE(gp->OverlayNames().empty());
+}
+
 TEST_F(LifecycleTest, PauseAndHelpOnlyWhilePlaying) {
   for (GameState s : {GameState::prepare, GameState::Win, GameState::Lose, GameState::pause}) {
     SCOPED_TRACE(game::GameStateName(s));

@@ -49,21 +49,11 @@ class ScreensTest : public PlayFixture {
     ASSERT_TRUE(Press("PlayBtnClick"));
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
   }
-  // A click of the mouse at the centre of the button bound to the handler.
-  void ClickAt(const std::string& handler) {
-    if (!events) events = engine::InstallEventSystem(*app);
-    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
-    ASSERT_NE(b, nullptr) << handler;
-    const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *b);
-    ASSERT_TRUE(centre) << handler;
-    TapAt(*centre);
-  }
   static bool Within(const engine::GameObject* o, const engine::GameObject* ancestor) {
     for (; o; o = o->parent())
       if (o == ancestor) return true;
     return false;
   }
-  std::shared_ptr<engine::EventSystem> events;
   engine::Color DarkColor() const { return gui->darkBg->color; }
   engine::GameObject& Dark() const { return gui->darkBg->gameObject(); }
   engine::RecordingAudio& Rec() { return Audio(); }
@@ -91,7 +81,7 @@ TEST_F(ScreensTest, PlayTwiceWithinTheSwitchStartsOneLevel) {
 
 TEST_F(ScreensTest, TheRatingPanelTakesEveryPressAroundItUntilItGoes) {
   RunFor(0.5);  // the interface is initialised
-  ClickAt("ShowRatePanel");
+  ClickButton("ShowRatePanel");
   RunFor(0.5);
   ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"ratePanel"}));
   for (int y = 5; y < 1920; y += 60)
@@ -107,10 +97,10 @@ TEST_F(ScreensTest, TheRatingPanelTakesEveryPressAroundItUntilItGoes) {
   RunFor(0.7);
   EXPECT_STREQ(gp->CurrentScreenName(), "start");
   EXPECT_FALSE(gp->isSceneTransition);
-  ClickAt("RatePanelLaterBtnClick");
+  ClickButton("RatePanelLaterBtnClick");
   RunFor(0.5);
   EXPECT_TRUE(gp->OverlayNames().empty());
-  ClickAt("PlayBtnClick");
+  ClickButton("PlayBtnClick");
   EXPECT_STREQ(gp->CurrentScreenName(), "play");
 }
 

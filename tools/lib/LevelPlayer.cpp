@@ -132,9 +132,10 @@ class BoardState {
     pile_.resize(n);
     freePos_.assign(n, -1);
     for (int i = 0; i < n; ++i) {
-      kind_[i] = static_cast<std::int8_t>(kinds[i]);
+      const int k = i < static_cast<int>(kinds.size()) ? kinds[i] : -1;
+      kind_[i] = static_cast<std::int8_t>(k >= 0 && k < kKinds ? k : -1);
       pile_[i] = static_cast<std::int16_t>(level.entries_[i].pileCnt);
-      if (kinds[i] < 0) continue;  // never dealt
+      if (kind_[i] < 0) continue;  // never dealt
       ++boardLeft_;
       if (pile_[i] == 0) AddFree(i);
     }
@@ -353,19 +354,24 @@ int PickLookahead(BoardState& s, PlayRng& rng) {
 
 PlayOutcome PlayableLevel::Play(PlayerStrength strength, std::uint64_t seed) const {
   PlayRng rng(seed);
-  BoardState s(*this, Deal(rng));
+  return PlayDealt(strength, Deal(rng), rng);
+}
+
+PlayOutcome PlayableLevel::PlayDealt(PlayerStrength strength, const std::vector<int>& kinds,
+                                     PlayRng& rng, std::vector<int>* picked) const {
+  BoardState s(*this, kinds);
   PlayOutcome out;
+  auto pick = [&](int tile) {
+    s.Pick(tile, nullptr);
+    ++out.picks;
+    if (picked) picked->push_back(tile);
+  };
   for (int tile : tutorialTaps_) {
     if (s.over() || !s.IsFree(tile)) break;  // the level checks keep this from happening
-    s.Pick(tile, nullptr);
-    ++out.picks;
+    pick(tile);
   }
-  while (!s.over()) {
-    const int tile =
-        strength == PlayerStrength::greedy ? PickGreedy(s, rng) : PickLookahead(s, rng);
-    s.Pick(tile, nullptr);
-    ++out.picks;
-  }
+  while (!s.over())
+    pick(strength == PlayerStrength::greedy ? PickGreedy(s, rng) : PickLookahead(s, rng));
   out.won = s.won();
   out.boardLeft = s.boardLeft();
   out.frameLeft = s.frame().size;

@@ -60,6 +60,10 @@ class PlayableLevel {
   // Deals the level with `seed` and plays it to its end. On levels 1 and 2
   // the tutorial's taps come first, as the game allows no other.
   PlayOutcome Play(PlayerStrength strength, std::uint64_t seed) const;
+  // Plays a given deal (a kind per entry, in entry order); `picked`, when
+  // given, receives the entries in the order they were picked.
+  PlayOutcome PlayDealt(PlayerStrength strength, const std::vector<int>& kinds, PlayRng& rng,
+                        std::vector<int>* picked = nullptr) const;
   // The kinds the dealer hands the entries, in entry order, drawing from `rng` as Play does.
   std::vector<int> Deal(PlayRng& rng) const;
 

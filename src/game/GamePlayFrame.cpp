@@ -55,7 +55,9 @@ void GamePlay::PickUpTileWork(GameTile* tile) {
   collectTilePickOrderList.push_back(ref);
 
   // Tiles of complete triples never count, so a completing pick never loses.
-  const size_t inTriples = GetNeedClearTile(collectTileList, false).size();
+  // The regrouping includes clearing tiles, so it may pair them differently
+  // from their clear: it marks no centre, or a triple could score twice.
+  const size_t inTriples = FindTriples(collectTileList, false, false).size();
   if (PlayRules::IsFrameFull(collectTileList.size(), inTriples)) {
     if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
     LoseSequence();
@@ -83,6 +85,11 @@ void GamePlay::CollectTileSortWork() {
 
 std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
     const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
+  return FindTriples(tileList, isCheckClean, true);
+}
+
+std::vector<engine::Ref<GameTile>> GamePlay::FindTriples(
+    const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre) {
   const std::vector<engine::Ref<GameTile>> list = tileList;
   std::vector<engine::Ref<GameTile>> result;
   PlayRules::FindTriples(
@@ -92,11 +99,11 @@ std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
         return t ? t->Type() : -1;
       },
       [&list, isCheckClean](size_t i) { return isCheckClean && list[i]->isCleaning; },
-      [&list, &result](size_t i) {
+      [&list, &result, isMarkCentre](size_t i) {
         result.push_back(list[i]);
         result.push_back(list[i + 1]);
         result.push_back(list[i + 2]);
-        if (!list[i]->isCleaningCenterTile)
+        if (isMarkCentre && !list[i]->isCleaningCenterTile)
           if (GameTile* centre = list[i + 1].get()) centre->isCleaningCenterTile = true;
       });
   return result;

@@ -10,11 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/GameConstants.h"
+
 namespace game {
 
 namespace PlayRules {
 
-constexpr int kMaxKindCount = 21;
+constexpr int kMaxKindCount = kTileKinds;
 constexpr int kMinKindLimit = 6;
 constexpr int kFixedTutorialTiles = 6;  // levels 1 and 2
 // From this many wins in a session, losses no longer ease a level.

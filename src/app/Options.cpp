@@ -44,6 +44,10 @@ std::string UsageText(const std::string& program) {
          "  --headless             no window; without --script runs one second and exits\n"
          "  --script FILE|-        run headless commands from FILE or standard input\n"
          "  --screenshot FILE      save the first drawn frame (or the last, headless) as PNG\n"
+         "  --audio MODE           sound output: device (default in a window), none (default\n"
+         "                         headless), or disk:FILE to mix into FILE in real time\n"
+         "                         (raw 44.1 kHz signed 16-bit stereo; headless runs then\n"
+         "                         keep real time)\n"
          "  --help                 show this text\n";
 }
 
@@ -133,6 +137,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       if (!need(i, a, v)) return std::nullopt;
       o.script = v;
       o.headless = true;
+    } else if (a == "--audio") {
+      if (!need(i, a, v)) return std::nullopt;
+      if (v == "device" || v == "none") {
+        o.audio = v;
+      } else if (v.rfind("disk:", 0) == 0 && v.size() > 5) {
+        o.audio = "disk";
+        o.audioFile = v.substr(5);
+      } else {
+        error = "--audio needs device, none or disk:FILE, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       if (!need(i, a, v)) return std::nullopt;
       o.screenshot = v;

@@ -44,6 +44,7 @@ void GamePlay::Init() {
 void GamePlay::InitGameTileData() {
   GameData* gd = Helper::GD();
   if (!gd) return;
+  CloseOverlayPanels();
   isUsedSecondChangce = false;
   if (GameUI* gui = Helper::GUI) gui->SetLevelLabel(gd->currentLv);
   gd->currentScore = 0;

@@ -51,6 +51,10 @@ class GameData : public engine::ComponentOf<GameData> {
                                                              200, 250, 300, 350, 400, 888};
   static inline const engine::Vec2 TileMaxRowAndColumn{8.f, 9.f};
   static inline bool isShowingAd = false;
+  // Stored files larger than these are not read: a save record is a few KB,
+  // the level file a few MB.
+  static constexpr size_t kMaxSaveFileBytes = size_t{4} << 20;
+  static constexpr size_t kMaxLevelFileBytes = size_t{64} << 20;
 
   // --- instance fields ---
   std::map<int, std::vector<int>> boosterInfoDic{{0, {1}}, {1, {1}}, {2, {1}}};

@@ -2,6 +2,7 @@
 // tutorial lists of the first two levels, and creating the board tiles.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -65,7 +66,8 @@ int GamePlay::GetTileTypeLimit() const {
   const GameSaveData* save = gd->gameSaveData.get();
   const int winCnt = save ? save->continueWinCnt : 0;
   const int failedCnt = save ? save->continueFailedCnt : 0;
-  int k = std::min(base + winCnt, kMaxKindCount);
+  // Both come from stored files: add them where neither can overflow.
+  int k = static_cast<int>(std::min<int64_t>(int64_t{base} + winCnt, kMaxKindCount));
   if (failedCnt >= 1 && gd->totalWinCnt < kFailureStreakWinCap) k -= failedCnt / 3;
   const int m = lv > 14 ? k : k - 3;
   return std::max(m, kMinKindLimit);

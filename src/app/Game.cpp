@@ -1,7 +1,5 @@
 #include "app/Game.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,7 +7,10 @@
 
 #include "app/ScriptRunner.h"
 #include "app/StorageSetup.h"
+#include "app/art/Art.h"
+#include "engine/FrameClock.h"
 #include "engine/Random.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/LocalAdService.h"
@@ -159,6 +160,8 @@ int Game::RunWindowed() {
     std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
     return 1;
   }
+  if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
+    window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };
   app_->screen().refreshRate = window_->refreshRate();
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
@@ -172,17 +175,13 @@ int Game::RunWindowed() {
     }
   }
 
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  engine::FrameClock clock;
   bool reported = !options_.screenshot;
   while (!app_->quitRequested()) {
     window_->PumpEvents(*app_);
     if (app_->quitRequested()) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame.
-    const float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / freq));
-    last = now;
-    app_->Step(dt);
+    app_->Step(clock.Lap(0.1));
     if (!reported && window_->screenshotWritten()) {
       std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
       reported = true;
@@ -192,10 +191,7 @@ int Game::RunWindowed() {
     const int rate =
         std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
-    if (!window_->vsync() || window_->minimized()) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
-    }
+    if (!window_->vsync() || window_->minimized()) clock.WaitOutFrame(frame);
   }
   app_->Quit();
   return 0;

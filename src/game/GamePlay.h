@@ -287,11 +287,16 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void SelectTileWork();
   void ReleaseTileWork();
   void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
+  // GetNeedClearTile, marking the centres only when asked.
+  static std::vector<engine::Ref<GameTile>> FindTriples(
+      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre);
   void RecordRestPositions();
   void WinFollowUpWork(int lv);
   void LosePanelWork();
   void SecondChanceWork();
   void UndoLandWork(const engine::Ref<GameTile>& ref);
+  // Every undo still travelling lands at once.
+  void LandUndoMovesWork();
   // Board tiles for the hint: uncovered first, then the higher layers.
   std::vector<GameTile*> RankBoardTiles() const;
 
@@ -299,7 +304,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  int loadingRequestCnt_ = 0;  // tells a late "video gone" from the current request
+  bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
+  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

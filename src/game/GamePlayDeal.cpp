@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/GameConstants.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
@@ -19,7 +20,7 @@ namespace game {
 
 namespace {
 
-constexpr int kMaxKindCount = 21;
+constexpr int kMaxKindCount = kTileKinds;
 constexpr int kMinKindLimit = 6;
 constexpr int kFixedTutorialTiles = 6;  // levels 1 and 2
 constexpr int kFailureStreakWinCap =

@@ -50,7 +50,9 @@ void GamePlay::PickUpTileWork(GameTile* tile) {
   collectTilePickOrderList.push_back(ref);
 
   // Tiles of complete triples never count, so a completing pick never loses.
-  const size_t inTriples = GetNeedClearTile(collectTileList, false).size();
+  // The regrouping includes clearing tiles, so it may pair them differently
+  // from their clear: it marks no centre, or a triple could score twice.
+  const size_t inTriples = FindTriples(collectTileList, false, false).size();
   if (collectTileList.size() - inTriples >= static_cast<size_t>(GameData::collectFrameHoldNum)) {
     if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
     LoseSequence();
@@ -78,6 +80,11 @@ void GamePlay::CollectTileSortWork() {
 
 std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
     const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
+  return FindTriples(tileList, isCheckClean, true);
+}
+
+std::vector<engine::Ref<GameTile>> GamePlay::FindTriples(
+    const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre) {
   const std::vector<engine::Ref<GameTile>> list = tileList;
   std::vector<engine::Ref<GameTile>> result;
   int run = 0;
@@ -94,7 +101,7 @@ std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
       result.push_back(list[i]);
       result.push_back(list[i + 1]);
       result.push_back(list[i + 2]);
-      if (!t->isCleaningCenterTile)
+      if (isMarkCentre && !t->isCleaningCenterTile)
         if (GameTile* centre = list[i + 1].get()) centre->isCleaningCenterTile = true;
       run = 0;
       prevKind = -1;

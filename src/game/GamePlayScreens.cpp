@@ -306,7 +306,11 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
     return;
   }
   GameData* gd = Helper::GD();
-  if (!gd) return;
+  // One level opens per switch, however often the cells are pressed meanwhile.
+  if (!gd || isSceneTransition) return;
+  isSceneTransition = true;
+  Helper::DW(
+      kTransitionTime, [this] { isSceneTransition = false; }, "LevelBtnClick3");
   gd->currentLv = cell->levelNum;
   if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
   if (levelScene) {
@@ -335,11 +339,15 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
 }
 
 void GamePlay::HomeBtnClick() {
+  // One way home at a time: a second press before the switch starts does nothing.
+  if (isHomePending_) return;
   BringUpPanel();
   if (isSceneTransition) return;
+  isHomePending_ = true;
   Helper::DW(
       kHomeDelay,
       [this] {
+        isHomePending_ = false;
         collectTileList.clear();
         collectTilePickOrderList.clear();
         const float rise = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -156,6 +157,20 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
     EXPECT_FALSE(r.command) << c.line;
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.line << " gave: " << r.error;
   }
+}
+
+TEST(ScriptParse, LimitsHoldAtTheirEdgesAndMessagesNameThem) {
+  const std::string maxFrames = std::to_string(app::ScriptRunner::kMaxFrames);
+  const std::string maxWait = std::to_string(std::lround(app::ScriptRunner::kMaxWaitSeconds));
+  EXPECT_TRUE(ParseScriptLine("frames " + maxFrames).command);
+  EXPECT_TRUE(ParseScriptLine("wait " + maxWait).command);
+  const auto frames =
+      ParseScriptLine("frames " + std::to_string(app::ScriptRunner::kMaxFrames + 1));
+  EXPECT_NE(frames.error.find("from 0 to " + maxFrames + ","), std::string::npos) << frames.error;
+  const auto wait = ParseScriptLine("wait " + maxWait + ".5");
+  EXPECT_NE(wait.error.find("from 0 to " + maxWait + ","), std::string::npos) << wait.error;
+  EXPECT_EQ(ParseScriptLine("set ads x").error,
+            "usage: set ads " + engine::LocalAdService::ModeList("|", "|"));
 }
 
 // ---------------------------------------------------------------- running

@@ -277,6 +277,28 @@ TEST_F(BoostersTest, ShuffleAfterTheFirstOfTwoUndosLandedPutsTheOtherOnItsPlace)
   }
 }
 
+TEST_F(BoostersTest, HintDuringAnUndoFlightLandsTheUndoFirstAndCompletesTheTriple) {
+  gd->currentLv = 13;
+  gp->PropUnlockWork();
+  Play();
+  GameTile* third = Put(0, 3, 3, A);
+  Put(0, 5, 3, B);  // keeps the level from being won
+  std::vector<GameTile*> pair = FillFrame({A, A});
+  ASSERT_TRUE(StepUntil([&] { return pair[1]->isReadyForClear; }, 2.0));
+  ASSERT_TRUE(gp->UseUndoProp());
+  Step(3);
+  ASSERT_TRUE(gp->isUsingUndoProp) << "the undo is still flying back";
+  const int stock = gd->gameSaveData->propRecDic[1];
+  ASSERT_TRUE(Call("PropBtnClick", 1));
+  EXPECT_EQ(gd->gameSaveData->propRecDic[1], stock - 1);
+  EXPECT_FALSE(gp->isUsingUndoProp);
+  EXPECT_EQ(FrameCount(A), 3);
+  EXPECT_TRUE(InFrame(pair[1]));
+  EXPECT_TRUE(InFrame(third));
+  ASSERT_TRUE(StepUntil([&] { return FrameCount(A) == 0; }, 3.0));
+  EXPECT_EQ(gd->currentScore, 300);
+}
+
 // --- locks, buttons and badges ---
 
 TEST_F(BoostersTest, LockTableByLevel) {

@@ -5,6 +5,7 @@
 #include "LifecycleFixture.h"
 #include "app/StorageSetup.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
 #include "game/HowToPlayPanel.h"
@@ -16,7 +17,24 @@ namespace {
 using game::GameState;
 using PanelType = game::GamePlay::PanelType;
 
-class LifecycleTest : public LifecycleFixture {};
+class LifecycleTest : public LifecycleFixture {
+ protected:
+  // Two clicks of the mouse at a button's centre, about 40 ms apart.
+  void DoubleClick(const std::string& handler) {
+    if (!events) events = engine::InstallEventSystem(*app);
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
+    ASSERT_NE(b, nullptr) << handler;
+    const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *b);
+    ASSERT_TRUE(centre) << handler;
+    for (int i = 0; i < 2; ++i) {
+      app->input().PointerDown(*centre);
+      Step();
+      app->input().PointerUp(*centre);
+      Step();
+    }
+  }
+  std::shared_ptr<engine::EventSystem> events;
+};
 
 // Score 300 against these three-star scores: no star, or all three.
 constexpr int kNoStar = 100000;
@@ -380,6 +398,53 @@ TEST_F(LifecycleTest, NextLevelAdvancesAndWrapsFromTheFinalLevelToFifty) {
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
     EXPECT_EQ(gp->gameTileDic.size(), 3u);
     EXPECT_EQ(gd->gameSaveData->continueFailedCnt, 0) << "a won level is no failure";
+  }
+}
+
+TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
+  struct Case {
+    const char* handler;
+    bool isWin;  // from the win panel, else from the pause panel
+    int lvAfter;
+    int failuresCounted;
+    const char* screenAfter;
+  };
+  const Case cases[] = {
+      {"NextLevelBtnClick", true, 4, 0, "play"},
+      {"RestartBtnClick", false, 6, 1, "play"},
+      {"HomeBtnClick", false, 6, 0, "start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    SetUp();
+    events.reset();
+    if (c.isWin) {
+      WinLevel(3, kThreeStars);
+      RunFor(1.3);  // the win panel has come down
+      ASSERT_EQ(Panel(), PanelType::win);
+    } else {
+      gd->currentLv = 6;
+      Play();
+      FillFrame({4});
+      ASSERT_TRUE(Call("PauseBtnClick"));
+      RunFor(0.5);
+    }
+    const int shows = SoundCount("show");
+    const int failed = gd->gameSaveData->continueFailedCnt;
+    DoubleClick(c.handler);
+    RunFor(0.5);
+    EXPECT_EQ(SoundCount("show"), shows + 1) << "the panel goes up once";
+    EXPECT_EQ(gd->currentLv, c.lvAfter);
+    EXPECT_EQ(gd->gameSaveData->continueFailedCnt, failed + c.failuresCounted);
+    RunFor(1.5);
+    EXPECT_STREQ(gp->CurrentScreenName(), c.screenAfter);
+    if (std::string(c.screenAfter) == "play") {
+      ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+      EXPECT_EQ(gp->gameTileDic.size(), 3u);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !gp->isSceneTransition; }, 2.0));
+    // Whatever comes next is one press away again.
+    EXPECT_EQ(SoundCount("show"), shows + 1);
   }
 }
 

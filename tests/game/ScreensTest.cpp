@@ -364,6 +364,22 @@ TEST_F(LevelCellTest, AnOpenCellStartsItsLevel) {
   EXPECT_EQ(BoardObjects(), 3);
 }
 
+TEST_F(LevelCellTest, ADoubleClickOnACellOpensItsLevelOnce) {
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  RunFor(0.5);
+  game::LevelCell* cell = Cell(4, false);
+  gp->LevelBtnClick(cell);
+  Step(2);  // about 40 ms later
+  gp->LevelBtnClick(cell);
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  RunFor(1.0);
+  EXPECT_EQ(gd->currentLv, 4);
+  EXPECT_EQ(BoardObjects(), 3);
+  EXPECT_EQ(SoundCount("switch"), 1);  // one fly-in of the one layer
+  EXPECT_NEAR(gp->gamePlayScene->localPosition.x, 0, 1e-3);
+  EXPECT_FALSE(gp->isSceneTransition);
+}
+
 TEST_F(LevelCellTest, TheEditorBuildOpensALockedCell) {
   game::GameData::isOpenEditMode = true;
   gp->LevelBtnClick(Cell(9, true));

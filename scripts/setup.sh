@@ -9,6 +9,7 @@ STACKMATCH_PACKAGES=(
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
   nlohmann-json3-dev libssl-dev openssl libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gnuplot-nox
 )
 
 stackmatch_install_packages() {

@@ -16,6 +16,8 @@ int RunLevels(const Args& args);
 int RunLevelsGenerate(const Args& args);
 int RunLevelsShow(const Args& args);
 int RunLevelsCheck(const Args& args);
+// levels difficulty (ToolLevelsDifficulty.cpp).
+int RunLevelsDifficulty(const Args& args);
 // The silhouettes, kind bases and per-level lines that levels info adds.
 std::string FormatLevelsInfoSummary(const game::LevelData& data);
 

@@ -155,6 +155,7 @@ nlohmann::ordered_json Snapshot::Take() {
     s["panel"] = panel;
   else
     s["panel"] = nullptr;
+  s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
   s["network"] = app.network().IsReachable();

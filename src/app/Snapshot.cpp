@@ -169,6 +169,10 @@ nlohmann::ordered_json Snapshot::Take() {
     soundsSeen_ = rec->sounds.size();
   }
   s["sounds"] = std::move(sounds);
+  if (const auto mixed = app.audio().MixedSeconds())
+    s["audioTime"] = Round(*mixed, 4);
+  else
+    s["audioTime"] = nullptr;
   Json events = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
     eventsSeen_ = std::min(eventsSeen_, rec->events.size());

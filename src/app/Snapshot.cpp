@@ -155,6 +155,11 @@ nlohmann::ordered_json Snapshot::Take() {
     s["panel"] = panel;
   else
     s["panel"] = nullptr;
+  if (const std::string notice = game::Helper::GUI ? game::Helper::GUI->CurrentNotice() : "";
+      !notice.empty())
+    s["notice"] = notice;
+  else
+    s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);

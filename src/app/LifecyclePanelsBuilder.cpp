@@ -15,13 +15,16 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/BoosterShop.h"
+#include "game/ButtonSound.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/HowToPlayPanel.h"
+#include "game/LanguageOutLineAdjuster.h"
 #include "game/LevelFailedPanel.h"
 #include "game/OutOfBoxPanel.h"
 #include "game/RequestReviewModule.h"
+#include "game/VIsibleDetector.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -168,6 +171,7 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   auto* chestBtn = chest->AddComponent<engine::Button>();
   chestBtn->size = {230, 230};
   chestBtn->AddHandler("ChestBtnClick", [win] { win->ChestBtnClick(); });
+  chest->AddComponent<game::ButtonSound>();
   win->chestIdleAnim = ChestMotion(chest, "chestIdle", 1.07f, 0.55f, -1);
   ChestMotion(chest, game::WinPanel::kPunchId, 1.22f, 0.1f, 2);
 
@@ -287,7 +291,17 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   };
   for (int i = 0; i < 3; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
+    // A glow behind the pictogram while it is on screen.
+    GameObject* glow = Child(scene, page, "iconGlow", {0, 240});
+    AddPicture(glow, "glow", {320, 320});
     Message(scene, page, pages[i].first, pages[i].second);
+    if (GameObject* icon = page->Find("icon"))
+      icon->AddComponent<game::VIsibleDetector>()->bg = glow;
+    // Other scripts than the Latin one read better with a light outline.
+    if (GameObject* message = page->Find("message")) {
+      message->AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
+      message->AddComponent<game::LanguageOutLineAdjuster>();
+    }
     page->SetActive(i == 0);
     how->sceneArr.push_back(page);
   }

@@ -155,6 +155,11 @@ nlohmann::ordered_json Snapshot::Take() {
     s["panel"] = panel;
   else
     s["panel"] = nullptr;
+  if (const std::string notice = game::Helper::GUI ? game::Helper::GUI->CurrentNotice() : "";
+      !notice.empty())
+    s["notice"] = notice;
+  else
+    s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
@@ -169,6 +174,10 @@ nlohmann::ordered_json Snapshot::Take() {
     soundsSeen_ = rec->sounds.size();
   }
   s["sounds"] = std::move(sounds);
+  if (const auto mixed = app.audio().MixedSeconds())
+    s["audioTime"] = Round(*mixed, 4);
+  else
+    s["audioTime"] = nullptr;
   Json events = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
     eventsSeen_ = std::min(eventsSeen_, rec->events.size());

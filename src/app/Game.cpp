@@ -1,15 +1,19 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
+#include "app/Resources.h"
 #include "app/ScriptRunner.h"
 #include "app/StorageSetup.h"
 #include "app/art/Art.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
+#include "engine/audio/sdl/SdlAudio.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -38,6 +42,7 @@ Game::Game(Options options)
     error = "could not be rendered or written";
     return false;
   };
+  OpenAudio();
   events_ = engine::InstallEventSystem(*app_);
   SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
@@ -47,6 +52,35 @@ Game::~Game() {
   // The scene goes before the window whose textures show it.
   app_.reset();
   window_.reset();
+}
+
+void Game::OpenAudio() {
+  const std::string mode = options_.audio.value_or(options_.headless ? "none" : "device");
+  if (mode == "none") return;
+  engine::SdlAudio::Options ao;
+  ao.clipDir = ResourceDir() + "/sounds";
+  if (mode == "disk") ao.diskFile = options_.audioFile;
+  std::string error;
+  auto device = engine::SdlAudio::Open(ao, error);
+  if (!device) {
+    // No sound is no reason to stop: the game plays on silently.
+    std::fprintf(stderr, "stackmatch: no sound (%s); playing silently\n", error.c_str());
+    return;
+  }
+  // The names are still recorded for the snapshot.
+  app_->SetAudio(std::make_shared<engine::RecordingAudio>(device));
+  if (mode == "disk" && options_.headless) {
+    // The disk driver mixes at the pace of a real device: keep the frames in
+    // step with it, so a second of the script is a second of the mix.
+    auto next = std::make_shared<std::chrono::steady_clock::time_point>();
+    app_->onDraw = [next] {
+      const auto now = std::chrono::steady_clock::now();
+      const auto frame = std::chrono::microseconds(16667);
+      if (*next < now - 4 * frame) *next = now;  // a slow frame is not made up for in a rush
+      *next += frame;
+      std::this_thread::sleep_until(*next);
+    };
+  }
 }
 
 void Game::ApplyScreen(int width, int height) {

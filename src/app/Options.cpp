@@ -137,6 +137,21 @@ const std::vector<OptionForm>& OptionForms() {
          o.screenshot = v;
          return true;
        }},
+      {"--audio", "", "MODE",
+       "sound output: device (default in a window), none (default headless), or\n"
+       "                         disk:FILE, the mix as raw 44.1 kHz signed 16-bit stereo\n"
+       "                         (a headless run then keeps real time)",
+       "device, none or disk:FILE",
+       [](const std::string& v, Options& o) {
+         if (v == "device" || v == "none") {
+           o.audio = v;
+           return true;
+         }
+         if (v.rfind("disk:", 0) != 0 || v.size() <= 5) return false;
+         o.audio = "disk";
+         o.audioFile = v.substr(5);
+         return true;
+       }},
       {"--help", "-h", "", "show this text", "", Switch(&Options::help)},
   };
   return forms;

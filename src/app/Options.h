@@ -26,6 +26,10 @@ struct Options {
   bool headless = false;
   std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<std::string> screenshot;
+  // Sound output: "device" (the system's), "none", or "disk" (SDL's disk
+  // driver mixing into audioFile). Unset: a device in a window, none headless.
+  std::optional<std::string> audio;
+  std::string audioFile;
   bool help = false;
 };
 

@@ -168,6 +168,15 @@ const std::vector<CommandForm>& CommandForms() {
       ScreenPoint("down", K::down),
       ScreenPoint("move", K::move),
       Plain("up", K::up),
+      {"wheel", 3, 3, "wheel X Y NOTCHES",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::wheel;
+         if (Number(a[0], c.point.x) && Number(a[1], c.point.y) && Number(a[2], c.notches) &&
+             c.notches >= -100 && c.notches <= 100)
+           return true;
+         error = "wheel needs a screen point and from -100 to 100 notches (> 0 scrolls up)";
+         return false;
+       }},
       Plain("key", K::key, "NAME"),
       {"app", 1, 1, "app " + Alternatives(appChoices),
        [](Args a, ScriptCommand& c, std::string&) {
@@ -286,6 +295,12 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       return true;
     case K::up:
       app.input().PointerUp();
+      StepFrames(1);
+      return true;
+    case K::wheel:
+      // The wheel turns over whatever the pointer hovers.
+      app.input().PointerMove(c.point);
+      app.input().Wheel({0, static_cast<float>(c.notches)});
       StepFrames(1);
       return true;
     case K::key:

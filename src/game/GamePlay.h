@@ -221,6 +221,12 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void ShowSharePanel();
   // The name of the type of the panel that is down, or nullptr.
   const char* CurrentPanelName() const;
+  // The panels shown on their own over the screen ("ratePanel", "sharePanel"),
+  // sliding ones included.
+  std::vector<std::string> OverlayNames() const;
+  // Takes the rating and share panels away at once: they belong to the
+  // screen and the deal they came over.
+  void CloseOverlayPanels();
 
   // --- level lifecycle (GamePlayLifecycle.cpp) ---
   // Board and frame are empty: record the result and show the win panel.

@@ -274,8 +274,7 @@ void GamePlay::ShowBoosterPanel(int type) {
       shop->boosterNumArr[0]->text = "x " + std::to_string(counts.empty() ? 1 : counts.front());
     if (shop->tileTx) shop->tileTx->text = engine::Localization::Term(kPropTitleTerms[type]);
     const GameSaveData* save = gd->gameSaveData.get();
-    if (shop->adCell)
-      shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
+    shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
   if (engine::GameObject* btn = GetPropBtn(type)) {

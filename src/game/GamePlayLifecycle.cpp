@@ -160,6 +160,7 @@ void GamePlay::WatchAdSecondChangeBtnClick() {
   ApplovinManager* ads = gd ? gd->applovinManager : nullptr;
   if (!ads || !ads->IsRewardedReady()) {
     if (loadingIcon) loadingIcon->SetActive(false);
+    ApplovinManager::TellNoVideo();
     return;
   }
   const int request = ++loadingRequestCnt_;

@@ -70,6 +70,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
       {"down 10 20.5", K::down},
       {"move 1 2", K::move},
       {"up", K::up},
+      {"wheel 540 900 -3", K::wheel},
       {"key space", K::key},
       {"app pause", K::appPause},
       {"app resume", K::appResume},
@@ -143,6 +144,9 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
       {"down 1", "usage: down"},
       {"move x y", "move needs two numbers"},
       {"up now", "usage: up"},
+      {"wheel 1 2", "usage: wheel"},
+      {"wheel 1 2 500", "wheel needs a screen point and from -100 to 100 notches"},
+      {"wheel a 2 1", "wheel needs"},
       {"key", "usage: key"},
       {"app", "usage: app"},
       {"app sleep", "usage: app"},
@@ -188,12 +192,14 @@ class Recorder : public engine::ComponentOf<Recorder> {
     if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || in.GetMouseButton())
       seen.push_back({engine::App().time().frameCount(), in.GetMouseButtonDown(),
                       in.GetMouseButtonUp(), in.GetMouseButton(), in.mousePosition()});
+    if (in.mouseScrollDelta().y != 0) wheels.push_back({in.mouseScrollDelta(), in.mousePosition()});
     for (const char* k : {"space", "escape"})
       if (in.GetKeyDown(k)) keys.push_back(k);
   }
   void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
   void OnApplicationQuit() override { ++quitCnt; }
   std::vector<Seen> seen;
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> wheels;  // notches, pointer
   std::vector<std::string> keys;
   std::vector<bool> pauses;
   int quitCnt = 0;
@@ -409,6 +415,15 @@ TEST_F(ScriptRun, RawPointerCommandsTakeOneFrameEach) {
   EXPECT_EQ(recorder->seen[1].pointer, (engine::Vec2{300, 400}));
   EXPECT_TRUE(recorder->seen[2].up);
   EXPECT_EQ(recorder->seen[2].pointer, (engine::Vec2{300, 400}));
+}
+
+TEST_F(ScriptRun, WheelTurnsOverThePointPointedAtForOneFrame) {
+  const Outcome r = Script("wheel 300 400 -2\nframes 2\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(recorder->wheels.size(), 1u);
+  EXPECT_EQ(recorder->wheels[0].first, (engine::Vec2{0, -2}));
+  EXPECT_EQ(recorder->wheels[0].second, (engine::Vec2{300, 400}));
+  EXPECT_TRUE(recorder->seen.empty());  // no press on the way
 }
 
 TEST_F(ScriptRun, SnapshotShowsTheBoardInScreenPixels) {

@@ -15,24 +15,7 @@ namespace {
 using game::GameState;
 using PanelType = game::GamePlay::PanelType;
 
-class LifecycleTest : public LifecycleFixture {
- protected:
-  // Two clicks of the mouse at a button's centre, about 40 ms apart.
-  void DoubleClick(const std::string& handler) {
-    if (!events) events = engine::InstallEventSystem(*app);
-    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
-    ASSERT_NE(b, nullptr) << handler;
-    const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *b);
-    ASSERT_TRUE(centre) << handler;
-    for (int i = 0; i < 2; ++i) {
-      app->input().PointerDown(*centre);
-      Step();
-      app->input().PointerUp(*centre);
-      Step();
-    }
-  }
-  std::shared_ptr<engine::EventSystem> events;
-};
+class LifecycleTest : public LifecycleFixture {};
 
 // Score 300 against these three-star scores: no star, or all three.
 constexpr int kNoStar = 100000;
@@ -396,7 +379,6 @@ TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
     SetUp();
-    events.reset();
     if (c.isWin) {
       WinLevel(3, kThreeStars);
       RunFor(1.3);  // the win panel has come down
@@ -410,7 +392,7 @@ TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
     }
     const int shows = SoundCount("show");
     const int failed = gd->gameSaveData->continueFailedCnt;
-    DoubleClick(c.handler);
+    ClickButton(c.handler, 2);
     RunFor(0.5);
     EXPECT_EQ(SoundCount("show"), shows + 1) << "the panel goes up once";
     EXPECT_EQ(gd->currentLv, c.lvAfter);
@@ -425,6 +407,32 @@ TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
     // Whatever comes next is one press away again.
     EXPECT_EQ(SoundCount("show"), shows + 1);
   }
+}
+
+TEST_F(LifecycleTest, TheSharePanelOverTheWinPanelIsAnsweredBeforeNext) {
+  gd->gameSaveData->showNewSkinRecDic[50] = true;  // no skin announcement before play
+  WinLevel(50, kThreeStars);
+  RunFor(1.3);
+  ASSERT_EQ(Panel(), PanelType::win);
+  ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"sharePanel"}));
+  engine::Button* next = engine::FindButtonByHandler(app->scene(), "NextLevelBtnClick");
+  ASSERT_NE(next, nullptr);
+  const engine::Vec2 nextAt = *engine::ButtonScreenCentre(*app, *next);
+  engine::GameObject* hit = engine::WidgetAt(*app, nextAt);
+  for (; hit && hit != gp->sharePanel; hit = hit->parent()) {
+  }
+  EXPECT_EQ(hit, gp->sharePanel) << "the share panel takes the press meant for Next";
+  ClickButton("NextLevelBtnClick");
+  RunFor(0.5);
+  EXPECT_EQ(gd->currentLv, 50);
+  EXPECT_EQ(Panel(), PanelType::win);
+  ASSERT_TRUE(Call("NoBtnClick"));
+  RunFor(0.5);
+  EXPECT_TRUE(gp->OverlayNames().empty());
+  ClickButton("NextLevelBtnClick", 2);
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+  EXPECT_EQ(gd->currentLv, 51);
+  EXPECT_TRUE(gp->OverlayNames().empty());
 }
 
 TEST_F(LifecycleTest, PauseAndHelpOnlyWhilePlaying) {

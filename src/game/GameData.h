@@ -13,6 +13,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
+#include "game/BoardGrid.h"
 #include "game/GameConstants.h"
 #include "game/GameSaveData.h"
 #include "game/GameState.h"
@@ -50,8 +51,14 @@ class GameData : public engine::ComponentOf<GameData> {
   static inline const int collectFrameHoldNum = 7;
   static inline const std::array<int, kSkinCount> SkinUnlockLevelArr{0,   0,   12,  50,  100, 150,
                                                                      200, 250, 300, 350, 400, 888};
-  static inline const engine::Vec2 TileMaxRowAndColumn{8.f, 9.f};
+  // The aligned grid's highest column and row.
+  static inline const engine::Vec2 TileMaxRowAndColumn{static_cast<float>(GridColumns(true) - 1),
+                                                       static_cast<float>(GridRows(true) - 1)};
   static inline bool isShowingAd = false;
+  // Stored files larger than these are not read: a save record is a few KB,
+  // the level file a few MB.
+  static constexpr size_t kMaxSaveFileBytes = size_t{4} << 20;
+  static constexpr size_t kMaxLevelFileBytes = size_t{64} << 20;
 
   // --- instance fields ---
   std::map<int, std::vector<int>> boosterInfoDic{{0, {1}}, {1, {1}}, {2, {1}}};

@@ -30,7 +30,7 @@ void GameData::Awake() {
   LoadLevelData();
   LoadSaveData();
   // 7. one more application start
-  if (gameSaveData) gameSaveData->openCnt += 1;
+  if (gameSaveData) engine::IncrementSaturating(gameSaveData->openCnt);
   // 8.
   instance = this;
 }

@@ -41,6 +41,8 @@ using layout::Child;
 namespace palette = layout::palette;
 
 constexpr engine::Vec2 kButtonSize{460, 136};
+// Above the score display of the level-failed and out-of-room panels.
+constexpr MessagePlace kScorePanelMessage{350, 150, 215, {760, 110}};
 constexpr int kGainEffectOrder = DrawOrder::kPanels + 300;  // above the panels and a lifted button
 constexpr float kGainEffectLife = 1.5f;                     // the flight and the hold take 0.7 s
 
@@ -53,21 +55,6 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
       layout::AddButton(scene, parent, name, pos, size, picture, handler, std::move(fn));
   AddLabel(scene, &b->gameObject(), label, 56);
   return &b->gameObject();
-}
-
-// A pictogram and a line of text in a panel's upper half.
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
-             const std::string& text, float y = 120) {
-  AddPicture(Child(scene, content, "icon", {0, y + 120}), picture, {180, 180})->preserveAspect =
-      true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, y - 60}), text, 46, {700, 160},
-                             palette::kDarkText);
-  tx->wrap = true;
-}
-
-// The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
-GameObject* ContentOf(GameObject* panel) {
-  return panel ? panel->Find("Content") : nullptr;
 }
 
 // A rectangle child, as a layout group's children need.
@@ -203,10 +190,7 @@ template <class Panel>
 Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
                        const std::string& picture, const std::string& text) {
   auto* p = panel->AddComponent<Panel>();
-  AddPicture(Child(scene, c, "icon", {0, 350}), picture, {150, 150})->preserveAspect = true;
-  engine::Text* tx =
-      AddText(Child(scene, c, "message", {0, 215}), text, 42, {760, 110}, palette::kDarkText);
-  tx->wrap = true;
+  Message(scene, c, picture, text, kScorePanelMessage);
   const ScoreTexts t = BuildScoreTexts(scene, c, {0, 10}, 300, 100);
   p->lvTx = t.lvTx;
   p->scoreTx = t.scoreTx;
@@ -272,7 +256,8 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
   shop->adCell = row;
   GameObject* tip = Child(scene, c, "usedUpTip", {0, 60});
   Message(scene, tip, "hourglass",
-          "This level's free booster is used. A new one waits when the next level starts.");
+          "This level's free booster is used. A new one waits when the next level starts.",
+          kUpperMessage);
   tip->SetActive(false);
   shop->usedUpTip = tip;
 

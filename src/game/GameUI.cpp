@@ -63,6 +63,7 @@ void GameUI::InitUIs() {
           skinBtnAlert->SetActive(true);
         RefreshSoundAndMusicBtn();
         RefreshPlayBtnLevel();
+        if (!GameData::instance->levelData) ShowNotice(kNoLevelsNotice);
       });
 }
 

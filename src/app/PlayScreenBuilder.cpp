@@ -110,9 +110,8 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
   // The mask keeps presses from the interface under it (pause, help), while the
   // board still sees them: the tutorial's tile is tapped through it.
-  engine::Image* mask =
-      layout::AddImage(tutorial->tutorialMask,
-                       {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  engine::Image* mask = layout::AddImage(
+      tutorial->tutorialMask, {UiLayout::kCoverSize, UiLayout::kCoverSize}, {0, 0, 0, 0.6f});
   mask->raycastTarget = true;
   mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);

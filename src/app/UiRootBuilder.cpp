@@ -49,6 +49,10 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
   ui.safeArea->AddComponent<game::SafeArea>();
+  // On a screen wider than the design the portrait game stands in a centred
+  // column at full height; the skin behind fills the sides.
+  ui.safeArea->GetComponent<engine::RectTransform>()->maxAspect =
+      UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
 
   game::GamePlay& gp = *ui.gamePlay;
   gp.startScene = Stretched(scene, ui.safeArea, "StartScene");

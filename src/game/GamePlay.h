@@ -169,8 +169,12 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void Start() override;
   // The touch step, then the frame layout and the triple clearing.
   void Update() override;
-  // Board scale for a screen shape: 1 - |0.5625 - width / height|.
+  // Board scale for a screen shape: 1 - |0.5625 - width / height|, where a
+  // shape wider than 9:16 counts as 9:16.
   static float GetAdjustScale(int screenWidth, int screenHeight);
+  // Scales the board and frame holders for the screen's present shape.
+  void ApplyBoardScale();
+  static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
 
@@ -317,8 +321,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
-  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
+  engine::Vec2 boardScaleScreen_;  // the screen size the board was scaled for
+  bool isHomePending_ = false;     // Home was pressed; its switch starts 0.4 s later
+  int loadingRequestCnt_ = 0;      // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

@@ -1,5 +1,6 @@
 // Start-up of the play controller and the touch loop: the finger lifts the
 // topmost free tile under it, the release picks it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,9 +16,21 @@
 namespace game {
 
 float GamePlay::GetAdjustScale(int screenWidth, int screenHeight) {
-  if (screenHeight <= 0) return 1.f;
-  return 1.f -
-         std::fabs(0.5625f - static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+  if (screenHeight <= 0 || screenWidth <= 0) return 1.f;
+  // A screen wider than the design's 9:16 shows the portrait game centred at
+  // full height, so it counts as 9:16: the board never shrinks (nor turns
+  // over) as the window widens.
+  const float aspect =
+      std::min(kDesignAspect, static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+  return 1.f - std::fabs(kDesignAspect - aspect);
+}
+
+void GamePlay::ApplyBoardScale() {
+  const engine::Screen& screen = engine::App().screen();
+  boardScaleScreen_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  const float s = GetAdjustScale(screen.width, screen.height);
+  for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
+    if (holder) holder->localScale = {s, s, 0};
 }
 
 bool GamePlay::IsTutorialLevel(int lv) {
@@ -27,10 +40,7 @@ bool GamePlay::IsTutorialLevel(int lv) {
 
 void GamePlay::Start() {
   Helper::GP = this;
-  const engine::Screen& screen = engine::App().screen();
-  const float s = GetAdjustScale(screen.width, screen.height);
-  for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
-    if (holder) holder->localScale = {s, s, 0};
+  ApplyBoardScale();
   eachTileThreeStarScore = 275;
   auto isFitted = [] { return GameData::instance && GameData::instance->isApplySafeArea; };
   if (GameData::instance)
@@ -49,6 +59,11 @@ void GamePlay::RecordRestPositions() {
 }
 
 void GamePlay::Update() {
+  // A resized window lays the board out again for its new shape.
+  if (const engine::Screen& screen = engine::App().screen();
+      boardScaleScreen_.x != static_cast<float>(screen.width) ||
+      boardScaleScreen_.y != static_cast<float>(screen.height))
+    ApplyBoardScale();
   const engine::Input& input = engine::App().input();
   // A press that the interface took for one of its own controls never reaches the board.
   if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;

@@ -165,7 +165,7 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
 
 // The booster buttons' handler and lock-mark images, the pause and help buttons' handlers.
 void BindPlayButtons(GamePlay& gp, game::GameUI& gui) {
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < game::PropType::Count; ++t) {
     GameObject* btn = gp.GetPropBtn(t);
     if (!btn) continue;
     if (auto* b = btn->GetComponent<engine::Button>())

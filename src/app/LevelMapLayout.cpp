@@ -54,12 +54,24 @@ void LevelMapLayout::Arrange(engine::RectTransform& self) {
       continue;
     }
     const engine::Vec2 d = CellCentre(static_cast<int>(i) + 1, width) - c;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = std::max(std::sqrt(d.x * d.x + d.y * d.y) - kCellSize * 0.55f, 0.f);
     path->localPosition.x = d.x * 0.5f;
     path->localPosition.y = d.y * 0.5f;
-    path->localRotation = std::atan2(d.y, d.x) * 57.29578f;
-    if (auto* img = path->GetComponent<engine::Image>())
-      img->size.x = std::max(length - kCellSize * 0.55f, 0.f);
+    auto* img = path->GetComponent<engine::Image>();
+    if (!img) continue;
+    // Straight stretches are laid unturned: a turned picture costs a software
+    // frame far more than a plain one.
+    const float thickness = kRoadWidth;
+    if (std::fabs(d.y) < 0.5f) {
+      img->size = {length, thickness};
+      path->localRotation = 0;
+    } else if (std::fabs(d.x) < 0.5f) {
+      img->size = {thickness, length};
+      path->localRotation = 0;
+    } else {
+      img->size = {length, thickness};
+      path->localRotation = std::atan2(d.y, d.x) * 57.29578f;
+    }
   }
 }
 

@@ -15,6 +15,7 @@ class LevelMapLayout : public engine::ComponentOf<LevelMapLayout, engine::Layout
   static constexpr int kColumns = 4;
   static constexpr float kRowStep = 240;  // design units from row to row
   static constexpr float kMaxColumnStep = 225;
+  static constexpr float kRoadWidth = 26;
   static constexpr float kWave = 22;      // cells rise and dip along a row
   static constexpr float kPadding = 150;  // above the first and below the last row
   static constexpr float kCellSize = 176;

@@ -49,7 +49,7 @@ GameObject* TemplateChild(GameObject* parent, const std::string& name, engine::V
 std::shared_ptr<GameObject> BuildLevelCellTemplate() {
   auto t = std::make_shared<GameObject>("LevelCell");
   GameObject* path = TemplateChild(t.get(), "path");
-  AddPicture(path, "round_rect", {100, 26}, kTrail);
+  AddPicture(path, "round_rect", {100, LevelMapLayout::kRoadWidth}, kTrail);
 
   GameObject* bg = TemplateChild(t.get(), "bg");
   AddPicture(bg, "level_cell", {kCell, kCell});
@@ -99,7 +99,9 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
 
   // The scrolling map fills the screen below the header.
   GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 240});
-  AddPicture(scroll, "panel_inner", {1000, 1600}, {1, 1, 1, 0.45f})->raycastTarget = true;
+  // Clear: the map lies on the skin itself (a veil over the whole list costs a
+  // software frame a third of its time), and a drag in a gap still scrolls it.
+  layout::AddImage(scroll, {1000, 1600}, {1, 1, 1, 0})->raycastTarget = true;
   GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 16});
   viewport->AddComponent<engine::RectMask>();
   GameObject* content = Child(scene, viewport, "lvCellContainer");
@@ -137,6 +139,20 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
       AddButton(scene, left, "BackBtn", {100, -100}, {130, 130}, "button_round_orange",
                 "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddIcon(scene, &back->gameObject(), "back", 74);
+
+  // The pointer over the level to play next, bobbing.
+  GameObject* pointer = Child(scene, screen, "currentPointer", {0, kCell * 0.62f});
+  // A finger pointing down, drawn upright: a turned picture costs a software frame dearly.
+  AddPicture(pointer, "emoji_1f447", {84, 84})->preserveAspect = true;
+  auto* bob = pointer->AddComponent<engine::TweenAnimation>();
+  bob->kind = engine::TweenAnimation::Kind::LocalMove;
+  bob->endValue = {0, kCell * 0.62f + 18, 0};
+  bob->duration = 0.55f;
+  bob->loops = -1;
+  bob->loopType = engine::LoopType::Yoyo;
+  bob->ease = engine::Ease::InSine;
+  pointer->SetActive(false);
+  levelScene->currentPointer = pointer;
 
   levelScene->lvCellContainer = content;
   levelScene->starTx = starTx;

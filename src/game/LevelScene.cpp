@@ -75,6 +75,7 @@ void LevelScene::BuildCells() {
   if (!gd || !lvCellContainer) return;
   engine::Scene* scene = lvCellContainer->scene();
   if (!scene) return;
+  ParkPointer(nullptr);
   for (const auto& child : lvCellContainer->children()) scene->Destroy(child.get());
   // The old cells stay in the container until the frame ends; the map must not see them.
   lvCellDic.clear();
@@ -122,19 +123,20 @@ LevelCell* LevelScene::GetCell(int lv) const {
 }
 
 void LevelScene::MarkCurrent(int lv) {
-  if (LevelCell* old = GetCell(currentMarkLv_)) {
-    old->SetCurrent(false);
-    engine::DOKill(&old->gameObject());
-    old->gameObject().localScale = {1, 1, 1};
-  }
+  if (LevelCell* old = GetCell(currentMarkLv_)) old->SetCurrent(false);
   currentMarkLv_ = lv;
   LevelCell* cell = GetCell(lv);
-  if (!cell || cell->isLock) return;
-  cell->SetCurrent(true);
-  // The level to play next breathes gently, so the eye finds it on the road.
-  engine::DOScale(&cell->gameObject(), engine::Vec3{kPulseScale, kPulseScale, 1}, kPulseTime)
-      ->SetEase(engine::Ease::InSine)
-      ->SetLoops(-1, engine::LoopType::Yoyo);
+  const bool isShown = cell && !cell->isLock;
+  if (isShown) cell->SetCurrent(true);
+  ParkPointer(isShown ? &cell->gameObject() : nullptr);
+}
+
+void LevelScene::ParkPointer(engine::GameObject* cellBody) {
+  if (!currentPointer) return;
+  // Kept under the screen itself while no cell holds it, so a rebuild of the
+  // cells does not take it along.
+  currentPointer->SetParent(cellBody ? cellBody : &gameObject(), false);
+  currentPointer->SetActive(cellBody != nullptr);
 }
 
 void LevelScene::SetStarTx(int sum, int levelCount) {

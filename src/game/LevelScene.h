@@ -25,6 +25,9 @@ class LevelScene : public engine::ComponentOf<LevelScene> {
   engine::GameObject* ViewportRectTransform = nullptr;  // the scrolling list's viewport
   std::map<int, engine::Ref<LevelCell>> lvCellDic;
   int lvNum = 0;
+  // One bobbing pointer over the cell of the level Play continues at (it
+  // moves into that cell, so it scrolls and hides with it).
+  engine::GameObject* currentPointer = nullptr;
 
   // The map opens at the level Play continues at on its first showing.
   bool isFocusOnFirstShow = true;
@@ -50,16 +53,15 @@ class LevelScene : public engine::ComponentOf<LevelScene> {
   // there at once.
   void ScrollToLevel(int lv, bool isInstant);
 
-  static constexpr float kPageShare = 0.85f;   // of the view height per page key
-  static constexpr float kRowStep = 240.f;     // design units per arrow key
-  static constexpr float kJumpTime = 0.6f;     // Home, End and a jump to a level
-  static constexpr float kPulseScale = 1.07f;  // the next level's cell breathes
-  static constexpr float kPulseTime = 0.7f;
+  static constexpr float kPageShare = 0.85f;  // of the view height per page key
+  static constexpr float kRowStep = 240.f;    // design units per arrow key
+  static constexpr float kJumpTime = 0.6f;    // Home, End and a jump to a level
 
  private:
   engine::ScrollRect* Scroll() const;
   void BuildCells();
   void MarkCurrent(int lv);
+  void ParkPointer(engine::GameObject* cellBody);
   void SetStarTx(int sum, int levelCount);
 
   bool isBuilt_ = false;

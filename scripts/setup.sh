@@ -10,6 +10,9 @@ STACKMATCH_PACKAGES=(
   nlohmann-json3-dev libssl-dev openssl libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What ./test needs on top: a virtual display for the windowed tests, and the
+# style checkers.
+STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
 
 stackmatch_install_packages() {
   local missing=() pkg
@@ -33,7 +36,9 @@ stackmatch_build() {
     debug-sanitize) dir=build/sanitize ;;
     *) echo "unknown preset $preset" >&2; return 2 ;;
   esac
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configure afresh when the presets changed since, so a new cache variable
+  # reaches existing build folders too.
+  if [ ! -f "$dir/build.ninja" ] || [ CMakePresets.json -nt "$dir/CMakeCache.txt" ]; then
     cmake --preset "$preset" >&2
   fi
   if [ $# -gt 0 ]; then

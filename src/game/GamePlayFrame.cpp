@@ -78,7 +78,7 @@ void GamePlay::CollectTileSortWork() {
 
 std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
     const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
-  const std::vector<engine::Ref<GameTile>> list = tileList;
+  const std::vector<engine::Ref<GameTile>>& list = tileList;
   std::vector<engine::Ref<GameTile>> result;
   int run = 0;
   int prevKind = -1;

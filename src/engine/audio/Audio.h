@@ -1,6 +1,6 @@
-// Sound effects and music as the game asks for them. The SDL_mixer backend
-// plays them; the recording backend keeps the names (tests, the headless
-// snapshot); both sit behind this interface.
+// Sound effects and music as the game asks for them, by name. Today the only
+// backend is the recording one below: it keeps the names for tests and the
+// headless snapshot, and nothing is heard yet.
 #pragma once
 
 #include <string>

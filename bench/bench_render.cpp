@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/art/Art.h"
 #include "engine/Application.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
@@ -51,6 +52,7 @@ Text* AddText(GameObject* o, const std::string& s, int size, Color c, bool outli
 }
 
 void BuildBusyScene(Application& app, bool withPanel) {
+  app::art::AddGamePictures();
   Scene& s = app.scene();
   GameObject* ui = s.CreateObject("UI");
   ui->AddComponent<RectTransform>();

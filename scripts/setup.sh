@@ -5,10 +5,17 @@ set -euo pipefail
 
 STACKMATCH_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
   nlohmann-json3-dev libssl-dev openssl libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gnuplot-nox
+)
+
+# Only for authoring the sounds and the guide clips (scripts/render-sounds,
+# scripts/record-clips); neither the game nor its tests need them.
+STACKMATCH_AUTHORING_PACKAGES=(
+  sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
 )
 # What ./test needs on top: a virtual display for the windowed tests, and the
 # style checkers.

@@ -12,10 +12,13 @@ namespace tools {
 int RunCrypt(const Args& args);
 int RunSave(const Args& args);
 int RunLevels(const Args& args);
+int RunSounds(const Args& args);
 // levels generate / show / check (ToolLevelsGenerate.cpp, ToolLevelsShow.cpp).
 int RunLevelsGenerate(const Args& args);
 int RunLevelsShow(const Args& args);
 int RunLevelsCheck(const Args& args);
+// levels difficulty (ToolLevelsDifficulty.cpp).
+int RunLevelsDifficulty(const Args& args);
 // The silhouettes, kind bases and per-level lines that levels info adds.
 std::string FormatLevelsInfoSummary(const game::LevelData& data);
 

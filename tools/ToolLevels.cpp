@@ -53,6 +53,8 @@ int RunLevels(const Args& args) {
       {"generate", "author the shipped level set and write it encrypted", RunLevelsGenerate},
       {"show", "one level, layer by layer, with each tile's pile count", RunLevelsShow},
       {"check", "every rule of the shipped set, design rules included", RunLevelsCheck},
+      {"difficulty", "every level played many times: win rates, CSV and chart",
+       RunLevelsDifficulty},
   };
   return Dispatch("levels", kLevelsUsage, table, args);
 }

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
       {"crypt", "encrypt or decrypt standard input with the build's key", tools::RunCrypt},
       {"save", "show the stored save record of a data folder", tools::RunSave},
       {"levels", "inspect level files", tools::RunLevels},
+      {"sounds", "render the game's sounds from their recipes, or check them", tools::RunSounds},
   };
   const tools::Args args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--version") {

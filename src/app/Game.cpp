@@ -1,15 +1,20 @@
 #include "app/Game.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
+#include "app/Resources.h"
 #include "app/ScriptRunner.h"
 #include "app/StorageSetup.h"
+#include "app/art/Art.h"
+#include "engine/FrameClock.h"
 #include "engine/Random.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/LocalAdService.h"
@@ -37,6 +42,7 @@ Game::Game(Options options)
     error = "could not be rendered or written";
     return false;
   };
+  OpenAudio();
   events_ = engine::InstallEventSystem(*app_);
   SetUpStorage(*app_, options_);
   refs_ = BuildScene(*app_, options_);
@@ -46,6 +52,35 @@ Game::~Game() {
   // The scene goes before the window whose textures show it.
   app_.reset();
   window_.reset();
+}
+
+void Game::OpenAudio() {
+  const std::string mode = options_.audio.value_or(options_.headless ? "none" : "device");
+  if (mode == "none") return;
+  engine::SdlAudio::Options ao;
+  ao.clipDir = ResourceDir() + "/sounds";
+  if (mode == "disk") ao.diskFile = options_.audioFile;
+  std::string error;
+  auto device = engine::SdlAudio::Open(ao, error);
+  if (!device) {
+    // No sound is no reason to stop: the game plays on silently.
+    std::fprintf(stderr, "stackmatch: no sound (%s); playing silently\n", error.c_str());
+    return;
+  }
+  // The names are still recorded for the snapshot.
+  app_->SetAudio(std::make_shared<engine::RecordingAudio>(device));
+  if (mode == "disk" && options_.headless) {
+    // The disk driver mixes at the pace of a real device: keep the frames in
+    // step with it, so a second of the script is a second of the mix.
+    auto next = std::make_shared<std::chrono::steady_clock::time_point>();
+    app_->onDraw = [next] {
+      const auto now = std::chrono::steady_clock::now();
+      const auto frame = std::chrono::microseconds(16667);
+      if (*next < now - 4 * frame) *next = now;  // a slow frame is not made up for in a rush
+      *next += frame;
+      std::this_thread::sleep_until(*next);
+    };
+  }
 }
 
 void Game::ApplyScreen(int width, int height) {
@@ -156,6 +191,8 @@ int Game::RunWindowed() {
     std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
     return 1;
   }
+  if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
+    window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };
   app_->screen().refreshRate = window_->refreshRate();
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
@@ -169,17 +206,13 @@ int Game::RunWindowed() {
     }
   }
 
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  engine::FrameClock clock;
   bool reported = !options_.screenshot;
   while (!app_->quitRequested()) {
     window_->PumpEvents(*app_);
     if (app_->quitRequested()) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window, a debugger) counts as one slow frame.
-    const float dt = static_cast<float>(std::min(0.1, static_cast<double>(now - last) / freq));
-    last = now;
-    app_->Step(dt);
+    app_->Step(clock.Lap(0.1));
     if (!reported && window_->screenshotWritten()) {
       std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
       reported = true;
@@ -189,10 +222,7 @@ int Game::RunWindowed() {
     const int rate =
         std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
-    if (!window_->vsync() || window_->minimized()) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
-    }
+    if (!window_->vsync() || window_->minimized()) clock.WaitOutFrame(frame);
   }
   app_->Quit();
   return 0;

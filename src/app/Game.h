@@ -54,6 +54,8 @@ class Game {
   int FinishHeadless(std::ostream& err);
 
   int RunWindowed();
+  // The sound output that --audio asks for; without one the game is silent.
+  void OpenAudio();
   // Screen size and simulated safe area (from --safe-area, kept as insets across resizes).
   void ApplyScreen(int width, int height);
   Options options_;

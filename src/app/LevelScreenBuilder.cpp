@@ -1,14 +1,24 @@
-// The level select screen's frame: its title, the star total, the back
-// button and the scrolling list whose container receives the level cells.
+// The level select screen: its title, the star total, the back button, and
+// the scrolling map whose container receives a level cell per level from the
+// cell template built here.
+#include <memory>
+
 #include "app/LayoutKit.h"
+#include "app/LevelMapLayout.h"
 #include "app/PlayScreenBuilder.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/Tween.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/ViewportCulling.h"
 #include "game/GamePlay.h"
+#include "game/LevelCell.h"
+#include "game/LevelScene.h"
+#include "game/Res.h"
 
 namespace app {
+
+namespace {
 
 using engine::GameObject;
 using layout::AddButton;
@@ -17,9 +27,96 @@ using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
 
+constexpr float kCell = LevelMapLayout::kCellSize;
+constexpr float kStar = 50;
+constexpr engine::Color kTrail{1.f, 0.96f, 0.86f, 0.85f};
+constexpr engine::Color kNumberShadow{0.05f, 0.15f, 0.4f, 0.6f};
+
+// A child of a template under construction (templates live outside the scene).
+GameObject* TemplateChild(GameObject* parent, const std::string& name, engine::Vec2 pos = {}) {
+  auto o = std::make_shared<GameObject>(name);
+  o->localPosition = {pos.x, pos.y, 0};
+  GameObject* raw = o.get();
+  o->SetParent(parent, false);
+  return raw;
+}
+
+// One level cell: the road to the next cell under it, the cell's body with
+// the mark of the level Play continues at, the number, three star places and
+// the lock. Everything but the body and the empty stars starts hidden:
+// LevelCell::SetLevelNum shows what the level's record says.
+std::shared_ptr<GameObject> BuildLevelCellTemplate() {
+  auto t = std::make_shared<GameObject>("LevelCell");
+  GameObject* path = TemplateChild(t.get(), "path");
+  AddPicture(path, "round_rect", {100, 26}, kTrail);
+
+  GameObject* bg = TemplateChild(t.get(), "bg");
+  AddPicture(bg, "level_cell", {kCell, kCell});
+  auto* button = bg->AddComponent<engine::Button>();
+  button->size = {kCell, kCell};
+
+  GameObject* current = TemplateChild(bg, game::LevelCell::kCurrentName);
+  AddPicture(current, "level_cell_current", {kCell, kCell});
+  current->SetActive(false);
+
+  GameObject* number = TemplateChild(bg, game::LevelCell::kLvTxName, {0, 12});
+  engine::Text* tx = AddText(number, "", 66, {kCell, 90});
+  tx->bold = true;
+  tx->outline = true;
+  tx->outlineColor = kNumberShadow;
+  tx->outlineWidth = 4;
+  tx->shrinkToFit = true;
+  number->SetActive(false);
+
+  GameObject* stars = TemplateChild(bg, game::LevelCell::kStarContainerName, {0, -kCell * 0.42f});
+  for (int i = 0; i < 3; ++i) {
+    const engine::Vec2 at{(i - 1) * kStar * 0.95f, i == 1 ? -8.f : 4.f};
+    AddPicture(TemplateChild(stars, game::LevelCell::kStarBGNames[i], at), "star_empty",
+               {kStar, kStar});
+    GameObject* star = TemplateChild(stars, game::LevelCell::kStarNames[i], at);
+    AddPicture(star, "star", {kStar, kStar});
+    star->SetActive(false);
+  }
+  stars->SetActive(false);
+
+  // A locked level shows only this: a grey body with a padlock over the cell.
+  GameObject* lock = TemplateChild(bg, game::LevelCell::kLockName);
+  AddPicture(lock, "level_cell_locked", {kCell, kCell});
+  AddPicture(TemplateChild(lock, "padlock", {0, 6}), "lock", {86, 86})->preserveAspect = true;
+  lock->SetActive(false);
+
+  bg->AddComponent<game::LevelCell>();
+  return t;
+}
+
+}  // namespace
+
 void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
   GameObject* screen = gp.levelScene;
+  auto* levelScene = screen->AddComponent<game::LevelScene>();
+
+  // The scrolling map fills the screen below the header.
+  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 240});
+  AddPicture(scroll, "panel_inner", {1000, 1600}, {1, 1, 1, 0.45f})->raycastTarget = true;
+  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 16});
+  viewport->AddComponent<engine::RectMask>();
+  GameObject* content = Child(scene, viewport, "lvCellContainer");
+  auto* rt = content->AddComponent<engine::RectTransform>();
+  rt->anchorMin = {0, 1};
+  rt->anchorMax = {1, 1};
+  rt->pivot = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  content->AddComponent<LevelMapLayout>();
+  auto* culling = content->AddComponent<engine::ViewportCulling>();
+  culling->childSize = {kCell, kCell};
+  // The road to the next cell and a shaking cell reach a row beyond the cell.
+  culling->margin = LevelMapLayout::kRowStep;
+  auto* list = viewport->AddComponent<engine::ScrollRect>();
+  list->content = content->ref();
+  list->horizontal = false;
+
+  // The header over the map.
   GameObject* top = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
   AddPicture(Child(scene, top, "Header", {0, -115 + PlayLayout::kBarRise}), "topbar",
              {1600, 230 + 2 * PlayLayout::kBarRise});
@@ -28,32 +125,19 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   title->bold = true;
   GameObject* stars = Child(scene, top, "Stars", {330, -100});
   AddPicture(Child(scene, stars, "star", {-90, 0}), "star", {70, 70});
-  AddText(Child(scene, stars, "starTx", {40, 0}), "0/0", 44, {200, 80}, palette::kDarkText)->bold =
-      true;
+  engine::Text* starTx =
+      AddText(Child(scene, stars, "starTx", {50, 0}), "0/0", 44, {220, 80}, palette::kDarkText);
+  starTx->bold = true;
+  starTx->shrinkToFit = true;
   engine::Button* back =
       AddButton(scene, top, "BackBtn", {-430, -100}, {130, 130}, "button_round_orange",
                 "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddIcon(scene, &back->gameObject(), "back", 74);
 
-  // The scrolling list fills the screen below the header; the cells come with the level map.
-  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {40, 40, 40, 250});
-  AddPicture(scroll, "panel_inner", {1000, 1600}, {1, 1, 1, 0.6f})->raycastTarget = true;
-  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {20, 20, 20, 20});
-  viewport->AddComponent<engine::RectMask>();
-  GameObject* content = Child(scene, viewport, "lvCellContainer");
-  auto* rt = content->AddComponent<engine::RectTransform>();
-  rt->anchorMin = {0, 1};
-  rt->anchorMax = {1, 1};
-  rt->pivot = {0.5f, 1};
-  rt->sizeDelta = {0, 0};
-  auto* grid = content->AddComponent<engine::GridLayoutGroup>();
-  grid->cellSize = {180, 190};
-  grid->spacing = {26, 30};
-  grid->padding = {20, 30, 20, 30};
-  grid->childAlignment = engine::TextAnchor::UpperCenter;
-  grid->fitContent = true;
-  auto* list = viewport->AddComponent<engine::ScrollRect>();
-  list->content = content->ref();
+  levelScene->lvCellContainer = content;
+  levelScene->starTx = starTx;
+  levelScene->ViewportRectTransform = viewport;
+  if (game::Res* res = game::Res::instance) res->levelCellPrefabs = BuildLevelCellTemplate();
 }
 
 }  // namespace app

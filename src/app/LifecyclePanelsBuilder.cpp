@@ -119,6 +119,11 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
                             [shop] { shop->FreeBtnClick(); }, {250, 130});
   layout::AddIcon(scene, free, "video", 48, {0, 78});
   shop->adCell = row;
+  GameObject* tip = Child(scene, c, "usedUpTip", {0, 60});
+  Message(scene, tip, "hourglass",
+          "This level's free booster is used. A new one waits when the next level starts.");
+  tip->SetActive(false);
+  shop->usedUpTip = tip;
 
   Button(scene, c, "CloseBtn", {0, -320}, "button_red", "Close", "BoosterPanelClose",
          [&gp] { gp.BoosterPanelClose(); });

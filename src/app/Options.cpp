@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <functional>
 #include <vector>
+
+#include "engine/services/LocalAdService.h"
 
 namespace app {
 
@@ -28,116 +31,168 @@ bool ParseFloatList(const std::string& s, std::vector<float>& out, char sep) {
   }
 }
 
+// One option of the command line. A switch has no value name; an option with
+// a value reads the next argument and answers false when it is wrong, and the
+// message says "NAME needs NEEDS, not "VALUE"" (without the value where
+// quoting it would not help).
+struct OptionForm {
+  std::string name;
+  std::string alias;  // another spelling, not listed in the help
+  std::string value;  // the value's name in the help; empty for a switch
+  std::string help;
+  std::string needs;
+  std::function<bool(const std::string& value, Options& o)> apply;
+  bool quotesValue = true;
+};
+
+// What a switch does: sets its flag.
+std::function<bool(const std::string&, Options&)> Switch(bool Options::*flag) {
+  return [flag](const std::string&, Options& o) {
+    o.*flag = true;
+    return true;
+  };
+}
+
+const std::vector<OptionForm>& OptionForms() {
+  const Options defaults;
+  const std::string sides =
+      std::to_string(Options::kMinSide) + " to " + std::to_string(Options::kMaxSide);
+  static const std::vector<OptionForm> forms = {
+      {"--data-dir", "", "DIR", "keep the save file and preferences in DIR", "a folder",
+       [](const std::string& v, Options& o) {
+         o.dataDir = v;
+         return !v.empty();
+       },
+       false},
+      {"--seed", "", "N", "seed the random generator (replays, tests)", "a whole number",
+       [](const std::string& v, Options& o) {
+         uint64_t s = 0;
+         if (!ParseNumber(v, s)) return false;
+         o.seed = s;
+         return true;
+       }},
+      {"--size", "", "WxH",
+       "screen size in pixels (default " + std::to_string(defaults.width) + "x" +
+           std::to_string(defaults.height) + ")",
+       "WIDTHxHEIGHT in pixels (" + sides + ")",
+       [](const std::string& v, Options& o) {
+         const size_t x = v.find('x');
+         int w = 0, h = 0;
+         auto fits = [](int side) {
+           return side >= Options::kMinSide && side <= Options::kMaxSide;
+         };
+         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+             !ParseNumber(v.substr(x + 1), h) || !fits(w) || !fits(h))
+           return false;
+         o.width = w;
+         o.height = h;
+         o.sizeGiven = true;
+         return true;
+       }},
+      {"--safe-area", "", "X,Y,W,H", "simulate a safe area, in pixels from the bottom-left",
+       "X,Y,W,H in pixels",
+       [](const std::string& v, Options& o) {
+         std::vector<float> r;
+         if (!ParseFloatList(v, r, ',') || r.size() != 4 || r[2] <= 0 || r[3] <= 0 || r[0] < 0 ||
+             r[1] < 0)
+           return false;
+         o.safeArea = v;
+         o.safeX = r[0];
+         o.safeY = r[1];
+         o.safeW = r[2];
+         o.safeH = r[3];
+         return true;
+       }},
+      {"--offline", "", "", "no network reachable", "", Switch(&Options::offline)},
+      {"--ads", "", "MODE", "rewarded videos: " + engine::LocalAdService::ModeList(" | ", " | "),
+       engine::LocalAdService::ModeList(", ", " or "),
+       [](const std::string& v, Options& o) {
+         o.ads = v;
+         return engine::LocalAdService::ParseMode(v).has_value();
+       }},
+      {"--lang", "", "CODE", "interface language (default: the system's)",
+       "a language code such as en",
+       [](const std::string& v, Options& o) {
+         o.lang = v;
+         return !v.empty() && v.size() <= Options::kMaxLangLength;
+       },
+       false},
+      {"--level", "", "N", "start level N directly", "a level number from 1",
+       [](const std::string& v, Options& o) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1) return false;
+         o.level = n;
+         return true;
+       }},
+      {"--headless", "", "", "no window; without --script runs one second and exits", "",
+       Switch(&Options::headless)},
+      {"--script", "", "FILE|-", "run headless commands from FILE or standard input", "",
+       [](const std::string& v, Options& o) {
+         o.script = v;
+         o.headless = true;
+         return true;
+       }},
+      {"--screenshot", "", "FILE", "save the first drawn frame (or the last, headless) as PNG", "",
+       [](const std::string& v, Options& o) {
+         o.screenshot = v;
+         return true;
+       }},
+      {"--audio", "", "MODE",
+       "sound output: device (default in a window), none (default headless), or\n"
+       "                         disk:FILE, the mix as raw 44.1 kHz signed 16-bit stereo\n"
+       "                         (a headless run then keeps real time)",
+       "device, none or disk:FILE",
+       [](const std::string& v, Options& o) {
+         if (v == "device" || v == "none") {
+           o.audio = v;
+           return true;
+         }
+         if (v.rfind("disk:", 0) != 0 || v.size() <= 5) return false;
+         o.audio = "disk";
+         o.audioFile = v.substr(5);
+         return true;
+       }},
+      {"--help", "-h", "", "show this text", "", Switch(&Options::help)},
+  };
+  return forms;
+}
+
 }  // namespace
 
 std::string UsageText(const std::string& program) {
-  return "Usage: " + program +
-         " [options]\n"
-         "  --data-dir DIR         keep the save file and preferences in DIR\n"
-         "  --seed N               seed the random generator (replays, tests)\n"
-         "  --size WxH             screen size in pixels (default 1080x1920)\n"
-         "  --safe-area X,Y,W,H    simulate a safe area, in pixels from the bottom-left\n"
-         "  --offline              no network reachable\n"
-         "  --ads MODE             rewarded videos: ready | none | fail-load | fail-show\n"
-         "  --lang CODE            interface language (default: the system's)\n"
-         "  --level N              start level N directly\n"
-         "  --headless             no window; without --script runs one second and exits\n"
-         "  --script FILE|-        run headless commands from FILE or standard input\n"
-         "  --screenshot FILE      save the first drawn frame (or the last, headless) as PNG\n"
-         "  --help                 show this text\n";
+  constexpr size_t kHelpColumn = 23;  // where the explanations start
+  std::string text = "Usage: " + program + " [options]\n";
+  for (const OptionForm& f : OptionForms()) {
+    std::string form = f.value.empty() ? f.name : f.name + " " + f.value;
+    form.resize(std::max(form.size() + 1, kHelpColumn), ' ');
+    text += "  " + form + f.help + "\n";
+  }
+  return text;
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
-  auto need = [&](int& i, const std::string& name, std::string& value) {
-    if (i + 1 >= argc) {
-      error = name + " needs a value";
-      return false;
-    }
-    value = argv[++i];
-    return true;
-  };
+  const auto& forms = OptionForms();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--offline") {
-      o.offline = true;
-    } else if (a == "--data-dir") {
-      if (!need(i, a, v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--data-dir needs a folder";
-        return std::nullopt;
-      }
-      o.dataDir = v;
-    } else if (a == "--seed") {
-      if (!need(i, a, v)) return std::nullopt;
-      uint64_t s = 0;
-      if (!ParseNumber(v, s)) {
-        error = "--seed needs a whole number, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.seed = s;
-    } else if (a == "--size") {
-      if (!need(i, a, v)) return std::nullopt;
-      std::vector<float> wh;
-      const size_t x = v.find('x');
-      int w = 0, h = 0;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
-          !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
-        error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.width = w;
-      o.height = h;
-      o.sizeGiven = true;
-    } else if (a == "--safe-area") {
-      if (!need(i, a, v)) return std::nullopt;
-      std::vector<float> r;
-      if (!ParseFloatList(v, r, ',') || r.size() != 4 || r[2] <= 0 || r[3] <= 0 || r[0] < 0 ||
-          r[1] < 0) {
-        error = "--safe-area needs X,Y,W,H in pixels, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.safeArea = v;
-      o.safeX = r[0];
-      o.safeY = r[1];
-      o.safeW = r[2];
-      o.safeH = r[3];
-    } else if (a == "--ads") {
-      if (!need(i, a, v)) return std::nullopt;
-      if (v != "ready" && v != "none" && v != "fail-load" && v != "fail-show") {
-        error = "--ads needs ready, none, fail-load or fail-show, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.ads = v;
-    } else if (a == "--lang") {
-      if (!need(i, a, v)) return std::nullopt;
-      if (v.empty() || v.size() > 16) {
-        error = "--lang needs a language code such as en";
-        return std::nullopt;
-      }
-      o.lang = v;
-    } else if (a == "--level") {
-      if (!need(i, a, v)) return std::nullopt;
-      int n = 0;
-      if (!ParseNumber(v, n) || n < 1) {
-        error = "--level needs a level number from 1, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.level = n;
-    } else if (a == "--script") {
-      if (!need(i, a, v)) return std::nullopt;
-      o.script = v;
-      o.headless = true;
-    } else if (a == "--screenshot") {
-      if (!need(i, a, v)) return std::nullopt;
-      o.screenshot = v;
-    } else {
+    const auto form = std::find_if(forms.begin(), forms.end(), [&](const OptionForm& f) {
+      return a == f.name || (!f.alias.empty() && a == f.alias);
+    });
+    if (form == forms.end()) {
       error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+    std::string v;
+    if (!form->value.empty()) {
+      if (i + 1 >= argc) {
+        error = form->name + " needs a value";
+        return std::nullopt;
+      }
+      v = argv[++i];
+    }
+    if (!form->apply(v, o)) {
+      error = form->name + " needs " + form->needs;
+      if (form->quotesValue) error += ", not \"" + v + "\"";
       return std::nullopt;
     }
   }

@@ -1,6 +1,7 @@
 // The command line of the game binaries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,10 @@
 namespace app {
 
 struct Options {
+  // The screen sizes --size accepts, per side in pixels, and the longest --lang code.
+  static constexpr int kMinSide = 64, kMaxSide = 16384;
+  static constexpr size_t kMaxLangLength = 16;
+
   std::string dataDir;  // empty: the per-user folder
   std::optional<uint64_t> seed;
   int width = 1080, height = 1920;
@@ -21,6 +26,10 @@ struct Options {
   bool headless = false;
   std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<std::string> screenshot;
+  // Sound output: "device" (the system's), "none", or "disk" (SDL's disk
+  // driver mixing into audioFile). Unset: a device in a window, none headless.
+  std::optional<std::string> audio;
+  std::string audioFile;
   bool help = false;
 };
 

@@ -1,5 +1,6 @@
 // Above everything: the loading page shown until the ad manager starts, the
-// loading indicator shown while a rewarded video is requested, and the hand
+// loading indicator shown while a rewarded video is requested, the short
+// notice, and the hand
 // that follows the pointer (the space key shows it, for recordings).
 #include <memory>
 
@@ -62,6 +63,18 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   AddText(Child(scene, icon, "text", {0, -110}), "Loading...", 48, {500, 80})->bold = true;
   icon->SetActive(false);
   ui.gamePlay->loadingIcon = icon;
+
+  // A short message over everything, such as "no video right now"; presses
+  // go through it.
+  GameObject* notice = Child(scene, ui.overlay, "notice", {0, -690});
+  layout::AddImage(notice, {960, 130}, {0.12f, 0.08f, 0.2f, 0.85f});
+  engine::Text* noticeTx =
+      AddText(Child(scene, notice, "text"), "", 44, {900, 110}, palette::kCream);
+  noticeTx->bold = true;
+  noticeTx->shrinkToFit = true;
+  notice->SetActive(false);
+  ui.gui->noticeBox = notice;
+  ui.gui->noticeTx = noticeTx;
 
   GameObject* hand = Child(scene, ui.overlay, "handImg");
   AddPicture(hand, "hand", {140, 140});

@@ -2,6 +2,7 @@
 // background, its title and an empty "Content" child that the panel's
 // owner fills; the rating and share panels with their buttons; the new-skin
 // panel's close; and the dark backdrop that lies behind the current panel.
+// The rating and share panels block the presses around them themselves.
 #include <string>
 
 #include "app/LayoutKit.h"
@@ -49,6 +50,16 @@ GameObject* ContentOf(GameObject* panel) {
   return panel->Find("Content");
 }
 
+// The rating and share panels come without the backdrop; an invisible sheet
+// under them takes the presses around them, so no control beneath reacts.
+void BlockBehind(engine::Scene& scene, GameObject* panel) {
+  GameObject* sheet = Child(scene, panel, "blocker");
+  layout::AddImage(sheet, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
+                   engine::Color::Clear())
+      ->raycastTarget = true;
+  sheet->SetSiblingIndex(0);
+}
+
 // A short message with a big pictogram above it.
 void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
              const std::string& text) {
@@ -92,6 +103,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   // The rating panel slides in over whatever is shown, without the backdrop.
   gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {840, 760});
+  BlockBehind(scene, gp.ratePanel);
   GameObject* rateContent = ContentOf(gp.ratePanel);
   Message(scene, rateContent, "rate", "A few stars on the store help us a lot!");
   engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
@@ -104,6 +116,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   // The share panel stands beside the win panel.
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
+  BlockBehind(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
   GameObject* shareContent = ContentOf(gp.sharePanel);
   Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.");

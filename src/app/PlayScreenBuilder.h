@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/UiBuilders.h"
+#include "game/GameConstants.h"
 
 namespace engine {
 class GameObject;
@@ -21,7 +22,8 @@ struct PlayLayout {
   static constexpr float kBoosterSize = 150;
   static constexpr float kBoosterSpacing = 300;
   static constexpr float kBarRise = 200;  // the top bars reach this far above the safe area
-  static constexpr float kTrayWidth = 920, kTrayHeight = 170;  // the tray picture, board units
+  static constexpr float kTrayWidth = game::kCollectFrameWidth,
+                         kTrayHeight = game::kCollectFrameHeight;  // the tray picture, board units
 };
 
 std::shared_ptr<engine::GameObject> BuildScoreUnitTemplate();

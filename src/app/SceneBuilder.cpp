@@ -6,12 +6,14 @@
 #include "app/LifecyclePanelsBuilder.h"
 #include "app/Resources.h"
 #include "app/UiBuilders.h"
+#include "app/art/Art.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
 #include "game/ApplovinManager.h"
+#include "game/GameConstants.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
@@ -22,10 +24,8 @@ namespace app {
 
 namespace {
 
-constexpr int kTileKinds = 22;
-
-// The pictures come from the engine's picture factory; their pixels are made
-// on first draw, so headless runs never make them.
+// The pictures are the game's art by name; their pixels are made on first
+// draw, so headless runs never make them.
 engine::SpritePtr MakeSprite(const std::string& name, int /*w*/, int /*h*/) {
   return engine::Pictures::Get(name);
 }
@@ -44,14 +44,14 @@ std::shared_ptr<engine::GameObject> BuildTileTemplate() {
 void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   auto obj = std::make_shared<engine::GameObject>("Res");
   auto* res = obj->AddComponent<game::Res>();
-  for (int k = 0; k < kTileKinds; ++k)
+  for (int k = 0; k < game::kTilePictureCount; ++k)
     res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k), 125, 130));
   for (int b = 0; b < 3; ++b)
     res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b), 160, 160));
   res->boosterLockSp = MakeSprite("booster_lock", 160, 160);
   res->chestOpenSP = MakeSprite("chest_open", 200, 200);
   res->chestCloseSP = MakeSprite("chest_close", 200, 200);
-  for (int s = 0; s < 12; ++s) {
+  for (int s = 0; s < game::kSkinCount; ++s) {
     res->skinIconSpArr.push_back(MakeSprite("skin_icon_" + std::to_string(s), 200, 200));
     res->skinSpArr.push_back(MakeSprite("skin_" + std::to_string(s), 1080, 1920));
   }
@@ -77,6 +77,7 @@ void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd, c
 
 SceneRefs BuildScene(engine::Application& app, const Options& options) {
   SceneRefs refs;
+  art::AddGamePictures();
   engine::Localization::Load(ResourceDir() + "/i18n", options.lang);
   engine::Scene& scene = app.scene();
   BuildRes(scene, refs);

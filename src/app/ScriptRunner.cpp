@@ -1,10 +1,13 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "app/Game.h"
@@ -48,6 +51,166 @@ std::string Quoted(std::string_view s) {
   return q;
 }
 
+// LAYER,COLUMN,ROW: three integers.
+bool TileKey(std::string_view key, ScriptCommand& c) {
+  int v[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const size_t comma = key.find(',');
+    if ((comma == std::string_view::npos) != (i == 2) || !Number(key.substr(0, comma), v[i]))
+      return false;
+    key.remove_prefix(comma == std::string_view::npos ? key.size() : comma + 1);
+  }
+  c.layer = v[0];
+  c.column = v[1];
+  c.row = v[2];
+  return true;
+}
+
+// The words after a command's name.
+using Args = std::span<const std::string_view>;
+
+// One command of the script language: its name, the argument count it takes,
+// the form shown in a usage message, and how its arguments become a command.
+// `read` answers false with an empty error when the arguments do not fit the
+// form, so the usage message is shown.
+struct CommandForm {
+  std::string_view name;
+  size_t minArgs, maxArgs;
+  std::string usage;
+  std::function<bool(Args, ScriptCommand&, std::string&)> read;
+};
+
+// A command word followed by one word out of a fixed set, each naming a kind.
+struct Choice {
+  std::string_view word;
+  ScriptCommand::Kind kind;
+};
+
+std::string Alternatives(std::span<const Choice> choices) {
+  std::string s;
+  for (const Choice& c : choices) {
+    if (!s.empty()) s += '|';
+    s += c.word;
+  }
+  return s;
+}
+
+// A command that takes no argument, or one word used as its text.
+CommandForm Plain(std::string_view name, ScriptCommand::Kind kind, std::string_view argName = {}) {
+  const size_t argc = argName.empty() ? 0 : 1;
+  std::string usage(name);
+  if (argc) usage += ' ' + std::string(argName);
+  return {name, argc, argc, std::move(usage), [kind](Args a, ScriptCommand& c, std::string&) {
+            c.kind = kind;
+            if (!a.empty()) c.text = a[0];
+            return true;
+          }};
+}
+
+// `down X Y` and `move X Y`: a pointer position in screen pixels.
+CommandForm ScreenPoint(std::string_view name, ScriptCommand::Kind kind) {
+  return {name, 2, 2, std::string(name) + " X Y",
+          [name, kind](Args a, ScriptCommand& c, std::string& error) {
+            c.kind = kind;
+            if (Number(a[0], c.point.x) && Number(a[1], c.point.y)) return true;
+            error = std::string(name) + " needs two numbers, screen pixels from the top left";
+            return false;
+          }};
+}
+
+const std::vector<CommandForm>& CommandForms() {
+  using K = ScriptCommand::Kind;
+  static const std::vector<Choice> appChoices = {
+      {"pause", K::appPause}, {"resume", K::appResume}, {"quit", K::appQuit}};
+  static const std::string networkUsage = "set network on|off";
+  static const std::string adsUsage = "set ads " + engine::LocalAdService::ModeList("|", "|");
+  static const std::vector<CommandForm> forms = {
+      {"wait", 1, 1, "wait SECONDS",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::wait;
+         if (Number(a[0], c.seconds) && c.seconds >= 0 &&
+             c.seconds <= ScriptRunner::kMaxWaitSeconds)
+           return true;
+         error = "wait needs seconds from 0 to " +
+                 std::to_string(std::lround(ScriptRunner::kMaxWaitSeconds)) + ", not " +
+                 Quoted(a[0]);
+         return false;
+       }},
+      {"frames", 1, 1, "frames COUNT",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::frames;
+         if (Number(a[0], c.frameCnt) && c.frameCnt >= 0 && c.frameCnt <= ScriptRunner::kMaxFrames)
+           return true;
+         error = "frames needs a whole number from 0 to " +
+                 std::to_string(ScriptRunner::kMaxFrames) + ", not " + Quoted(a[0]);
+         return false;
+       }},
+      {"call", 1, 2, "call HANDLER [INTEGER]",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::call;
+         c.text = a[0];
+         if (a.size() < 2) return true;
+         int v = 0;
+         if (!Number(a[1], v)) {
+           error = "call: the handler's argument must be an integer, not " + Quoted(a[1]);
+           return false;
+         }
+         c.arg = v;
+         return true;
+       }},
+      {"tap", 1, 1, "tap LAYER,COLUMN,ROW",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::tap;
+         if (TileKey(a[0], c)) return true;
+         error = "tap needs a tile key LAYER,COLUMN,ROW, not " + Quoted(a[0]);
+         return false;
+       }},
+      ScreenPoint("down", K::down),
+      ScreenPoint("move", K::move),
+      Plain("up", K::up),
+      {"wheel", 3, 3, "wheel X Y NOTCHES",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::wheel;
+         if (Number(a[0], c.point.x) && Number(a[1], c.point.y) && Number(a[2], c.notches) &&
+             c.notches >= -100 && c.notches <= 100)
+           return true;
+         error = "wheel needs a screen point and from -100 to 100 notches (> 0 scrolls up)";
+         return false;
+       }},
+      Plain("key", K::key, "NAME"),
+      {"app", 1, 1, "app " + Alternatives(appChoices),
+       [](Args a, ScriptCommand& c, std::string&) {
+         for (const Choice& choice : appChoices)
+           if (a[0] == choice.word) {
+             c.kind = choice.kind;
+             return true;
+           }
+         return false;
+       }},
+      {"set", 2, 2, networkUsage + ", or " + adsUsage,
+       [](Args a, ScriptCommand& c, std::string& error) {
+         if (a[0] == "network") {
+           c.kind = K::setNetwork;
+           c.isOn = a[1] == "on";
+           if (a[1] == "on" || a[1] == "off") return true;
+           error = "usage: " + networkUsage;
+           return false;
+         }
+         if (a[0] == "ads") {
+           c.kind = K::setAds;
+           c.text = a[1];
+           if (engine::LocalAdService::ParseMode(c.text)) return true;
+           error = "usage: " + adsUsage;
+           return false;
+         }
+         return false;
+       }},
+      Plain("state", K::state),
+      Plain("screenshot", K::screenshot, "FILE"),
+  };
+  return forms;
+}
+
 }  // namespace
 
 ScriptLine ParseScriptLine(std::string_view line) {
@@ -56,123 +219,22 @@ ScriptLine ParseScriptLine(std::string_view line) {
   const auto w = Words(line);
   ScriptLine out;
   if (w.empty()) return out;
-  using K = ScriptCommand::Kind;
+  const auto& forms = CommandForms();
+  const auto form = std::find_if(forms.begin(), forms.end(),
+                                 [&](const CommandForm& f) { return f.name == w[0]; });
+  if (form == forms.end()) {
+    out.error = "unknown command " + Quoted(w[0]);
+    return out;
+  }
+  const Args args = Args(w).subspan(1);
   ScriptCommand c;
-  const std::string_view name = w[0];
-  const size_t argc = w.size() - 1;
-  auto fail = [&](std::string message) {
-    out.error = std::move(message);
+  if (args.size() < form->minArgs || args.size() > form->maxArgs ||
+      !form->read(args, c, out.error)) {
+    if (out.error.empty()) out.error = "usage: " + form->usage;
     return out;
-  };
-  auto usage = [&](const char* form) { return fail(std::string("usage: ") + form); };
-  auto done = [&] {
-    out.command = c;
-    return out;
-  };
-
-  if (name == "wait") {
-    if (argc != 1) return usage("wait SECONDS");
-    if (!Number(w[1], c.seconds) || c.seconds < 0 || c.seconds > ScriptRunner::kMaxWaitSeconds)
-      return fail("wait needs seconds from 0 to 86400, not " + Quoted(w[1]));
-    c.kind = K::wait;
-    return done();
   }
-  if (name == "frames") {
-    if (argc != 1) return usage("frames COUNT");
-    if (!Number(w[1], c.frameCnt) || c.frameCnt < 0 || c.frameCnt > ScriptRunner::kMaxFrames)
-      return fail("frames needs a whole number from 0 to 5184000, not " + Quoted(w[1]));
-    c.kind = K::frames;
-    return done();
-  }
-  if (name == "call") {
-    if (argc < 1 || argc > 2) return usage("call HANDLER [INTEGER]");
-    c.kind = K::call;
-    c.text = w[1];
-    if (argc == 2) {
-      int v = 0;
-      if (!Number(w[2], v))
-        return fail("call: the handler's argument must be an integer, not " + Quoted(w[2]));
-      c.arg = v;
-    }
-    return done();
-  }
-  if (name == "tap") {
-    if (argc != 1) return usage("tap LAYER,COLUMN,ROW");
-    std::vector<int> v;
-    std::string_view rest = w[1];
-    while (true) {
-      const size_t comma = rest.find(',');
-      int n = 0;
-      if (!Number(rest.substr(0, comma), n))
-        return fail("tap needs a tile key LAYER,COLUMN,ROW, not " + Quoted(w[1]));
-      v.push_back(n);
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-    if (v.size() != 3) return fail("tap needs a tile key LAYER,COLUMN,ROW, not " + Quoted(w[1]));
-    c.kind = K::tap;
-    c.layer = v[0];
-    c.column = v[1];
-    c.row = v[2];
-    return done();
-  }
-  if (name == "down" || name == "move") {
-    if (argc != 2) return usage(name == "down" ? "down X Y" : "move X Y");
-    if (!Number(w[1], c.point.x) || !Number(w[2], c.point.y))
-      return fail(std::string(name) + " needs two numbers, screen pixels from the top left");
-    c.kind = name == "down" ? K::down : K::move;
-    return done();
-  }
-  if (name == "up") {
-    if (argc != 0) return usage("up");
-    c.kind = K::up;
-    return done();
-  }
-  if (name == "key") {
-    if (argc != 1) return usage("key NAME");
-    c.kind = K::key;
-    c.text = w[1];
-    return done();
-  }
-  if (name == "app") {
-    if (argc == 1 && w[1] == "pause")
-      c.kind = K::appPause;
-    else if (argc == 1 && w[1] == "resume")
-      c.kind = K::appResume;
-    else if (argc == 1 && w[1] == "quit")
-      c.kind = K::appQuit;
-    else
-      return usage("app pause|resume|quit");
-    return done();
-  }
-  if (name == "set") {
-    if (argc == 2 && w[1] == "network") {
-      if (w[2] != "on" && w[2] != "off") return usage("set network on|off");
-      c.kind = K::setNetwork;
-      c.isOn = w[2] == "on";
-      return done();
-    }
-    if (argc == 2 && w[1] == "ads") {
-      if (!engine::LocalAdService::ParseMode(std::string(w[2])))
-        return usage("set ads ready|none|fail-load|fail-show");
-      c.kind = K::setAds;
-      c.text = w[2];
-      return done();
-    }
-    return usage("set network on|off, or set ads ready|none|fail-load|fail-show");
-  }
-  if (name == "state") {
-    if (argc != 0) return usage("state");
-    c.kind = K::state;
-    return done();
-  }
-  if (name == "screenshot") {
-    if (argc != 1) return usage("screenshot FILE");
-    c.kind = K::screenshot;
-    c.text = w[1];
-    return done();
-  }
-  return fail("unknown command " + Quoted(name));
+  out.command = c;
+  return out;
 }
 
 ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err)
@@ -233,6 +295,12 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       return true;
     case K::up:
       app.input().PointerUp();
+      StepFrames(1);
+      return true;
+    case K::wheel:
+      // The wheel turns over whatever the pointer hovers.
+      app.input().PointerMove(c.point);
+      app.input().Wheel({0, static_cast<float>(c.notches)});
       StepFrames(1);
       return true;
     case K::key:

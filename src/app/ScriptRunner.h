@@ -26,6 +26,7 @@ struct ScriptCommand {
     down,
     move,
     up,
+    wheel,
     key,
     appPause,
     appResume,
@@ -41,7 +42,8 @@ struct ScriptCommand {
   std::string text;        // call: handler; key: key name; screenshot: file; set ads: mode
   std::optional<int> arg;  // call: the handler's integer
   int layer = 0, column = 0, row = 0;  // tap
-  engine::Vec2 point;                  // down, move: screen pixels, origin top-left
+  engine::Vec2 point;                  // down, move, wheel: screen pixels, origin top-left
+  double notches = 0;                  // wheel: > 0 scrolls up
   bool isOn = false;                   // set network
 };
 

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -17,6 +18,8 @@
 #include "game/GameTile.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/LevelCell.h"
+#include "game/LevelScene.h"
 
 namespace app {
 
@@ -78,6 +81,43 @@ Json BoardJson(Game& game, const game::GamePlay* gp) {
   return board;
 }
 
+// The level map: its star text and the cells whose centres lie in the
+// scrolling list's view, in level order, where a press would find them.
+Json LevelSelectJson(Game& game, const game::GamePlay* gp) {
+  Json out = Json::object();
+  const game::LevelScene* ls =
+      gp && gp->levelScene ? gp->levelScene->GetComponent<game::LevelScene>() : nullptr;
+  out["starTx"] = ls && ls->starTx ? Json(ls->starTx->text) : Json(nullptr);
+  out["lvNum"] = ls ? ls->lvNum : 0;
+  Json cells = Json::array();
+  const engine::GameObject* view = ls ? ls->ViewportRectTransform : nullptr;
+  if (ls && view && ls->lvCellContainer && gp->levelScene->activeInHierarchy()) {
+    auto& app = game.app();
+    const engine::Rect r = engine::WidgetRect(*view, {0, 0});
+    const engine::Vec2 a =
+        app.camera().WorldToScreen(view->TransformPoint({r.x, r.y}), app.screen());
+    const engine::Vec2 b = app.camera().WorldToScreen(
+        view->TransformPoint({r.x + r.width, r.y + r.height}), app.screen());
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    for (const auto& [lv, ref] : ls->lvCellDic) {
+      const game::LevelCell* cell = ref.get();
+      if (!cell || !cell->gameObject().activeInHierarchy()) continue;
+      const engine::Vec2 px =
+          app.camera().WorldToScreen(cell->gameObject().position().xy(), app.screen());
+      if (px.x < x0 || px.x > x1 || px.y < y0 || px.y > y1) continue;
+      cells.push_back({{"level", lv},
+                       {"isLock", cell->isLock},
+                       {"stars", cell->ShownStarCnt()},
+                       {"isCurrent", cell->currentMark && cell->currentMark->activeSelf()},
+                       {"x", Round(px.x, 2)},
+                       {"y", Round(px.y, 2)}});
+    }
+  }
+  out["cells"] = std::move(cells);
+  return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -115,7 +155,14 @@ nlohmann::ordered_json Snapshot::Take() {
     s["panel"] = panel;
   else
     s["panel"] = nullptr;
+  if (const std::string notice = game::Helper::GUI ? game::Helper::GUI->CurrentNotice() : "";
+      !notice.empty())
+    s["notice"] = notice;
+  else
+    s["notice"] = nullptr;
+  s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
+  s["levelSelect"] = LevelSelectJson(game_, gp);
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);
   s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);
@@ -127,6 +174,10 @@ nlohmann::ordered_json Snapshot::Take() {
     soundsSeen_ = rec->sounds.size();
   }
   s["sounds"] = std::move(sounds);
+  if (const auto mixed = app.audio().MixedSeconds())
+    s["audioTime"] = Round(*mixed, 4);
+  else
+    s["audioTime"] = nullptr;
   Json events = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
     eventsSeen_ = std::min(eventsSeen_, rec->events.size());

@@ -5,6 +5,7 @@
 
 #include "app/LayoutKit.h"
 #include "app/PlayScreenBuilder.h"
+#include "app/SoundContent.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "engine/render/Pictures.h"
@@ -27,6 +28,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   GameObject* sound = scene.CreateObject("AudioSourcePlayer");
   sound->AddComponent<game::AudioSourcePlayer>();
+  AddSoundChildren(scene, sound);
 
   // The canvas: design pixels (1 design pixel = 0.01 world units), centred
   // on the camera, 1920 high and as wide as the screen's shape makes it.

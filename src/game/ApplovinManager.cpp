@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/services/Attribution.h"
 #include "game/GameData.h"
+#include "game/GameUI.h"
 #include "game/Helper.h"
 
 namespace game {
@@ -91,8 +92,15 @@ void ApplovinManager::OnRewardedAdLoadFailed(const engine::AdError& error) {
   LoadRewardedAd();
 }
 
+void ApplovinManager::TellNoVideo() {
+  if (GameUI* gui = Helper::GUI) gui->ShowNotice(GameUI::kNoVideoNotice);
+}
+
 void ApplovinManager::ShowRewarded(std::function<void()> sucAct) {
-  if (!IsRewardedReady()) return;
+  if (!IsRewardedReady()) {
+    TellNoVideo();
+    return;
+  }
   // The flag and the reward are in place before the service is told, so a
   // service that answers at once finds them.
   GameData::isShowingAd = true;
@@ -121,6 +129,7 @@ void ApplovinManager::OnRewardedAdHidden() {
 void ApplovinManager::OnRewardedAdFailedToDisplay() {
   // Nothing came on screen, so nothing is showing any more.
   GameData::isShowingAd = false;
+  TellNoVideo();
   LoadRewardedAd();
 }
 

@@ -35,8 +35,10 @@ class ApplovinManager : public engine::ComponentOf<ApplovinManager> {
   void Start() override;
 
   // Shows a rewarded video if one is loaded; sucAct runs when it closes.
-  // Gives no sign when none was loaded.
+  // When none is loaded, or it fails to show, the player is told so.
   void ShowRewarded(std::function<void()> sucAct);
+  // The short message that no video can be shown now.
+  static void TellNoVideo();
   // Whether the service has a rewarded video loaded for rwAdUnit.
   bool IsRewardedReady() const;
   // Reports one ad's revenue in US dollars to the analytics services.

@@ -22,12 +22,17 @@ void BoosterShop::FreeBtnClick() {
                                        : &shop.gameObject();
       if (GamePlay* gp = Helper::GP)
         gp->GrantProp(type, counts.empty() ? 1 : counts.front(), source);
-      if (shop.adCell) shop.adCell->SetActive(false);
+      shop.ShowFreeRow(false);
       if (GameSaveData* save = Helper::SV()) save->showPropAdRecDic[type] = true;
     });
   }
   // Sent when the row is used, whether or not a video comes.
   Helper::LogCustomEvent(kFreeItemEvent);
+}
+
+void BoosterShop::ShowFreeRow(bool isShown) {
+  if (adCell) adCell->SetActive(isShown);
+  if (usedUpTip) usedUpTip->SetActive(!isShown);
 }
 
 }  // namespace game

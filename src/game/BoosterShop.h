@@ -12,9 +12,12 @@ namespace game {
 
 class BoosterShop : public engine::ComponentOf<BoosterShop> {
  public:
-  int propType = 0;                           // the booster type the panel shows
-  engine::Text* tileTx = nullptr;             // the title: the booster's title term
-  engine::GameObject* adCell = nullptr;       // the free row
+  int propType = 0;                      // the booster type the panel shows
+  engine::Text* tileTx = nullptr;        // the title: the booster's title term
+  engine::GameObject* adCell = nullptr;  // the free row
+  // Shown in the free row's place once the level's free offer is taken: what
+  // the player can do instead.
+  engine::GameObject* usedUpTip = nullptr;
   std::vector<engine::Image*> boosterImgArr;  // element 0: the free row's booster image
   std::vector<engine::Text*> boosterNumArr;   // element 0: the free row's count text
 
@@ -23,6 +26,8 @@ class BoosterShop : public engine::ComponentOf<BoosterShop> {
   // The free row's button: asks for a rewarded video whose close grants the
   // row's boosters, hides the row and takes the level's free offer.
   void FreeBtnClick();
+  // Shows the free row, or the tip in its place.
+  void ShowFreeRow(bool isShown);
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
+#include "game/BoardGrid.h"
+#include "game/GameConstants.h"
 #include "game/GameSaveData.h"
 #include "game/GameState.h"
 #include "game/LevelData.h"
@@ -47,9 +49,11 @@ class GameData : public engine::ComponentOf<GameData> {
   static inline bool isEditMode = false;
   static inline bool isAddMode = false;
   static inline const int collectFrameHoldNum = 7;
-  static inline const std::array<int, 12> SkinUnlockLevelArr{0,   0,   12,  50,  100, 150,
-                                                             200, 250, 300, 350, 400, 888};
-  static inline const engine::Vec2 TileMaxRowAndColumn{8.f, 9.f};
+  static inline const std::array<int, kSkinCount> SkinUnlockLevelArr{0,   0,   12,  50,  100, 150,
+                                                                     200, 250, 300, 350, 400, 888};
+  // The aligned grid's highest column and row.
+  static inline const engine::Vec2 TileMaxRowAndColumn{static_cast<float>(GridColumns(true) - 1),
+                                                       static_cast<float>(GridRows(true) - 1)};
   static inline bool isShowingAd = false;
 
   // --- instance fields ---

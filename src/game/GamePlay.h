@@ -221,6 +221,12 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void ShowSharePanel();
   // The name of the type of the panel that is down, or nullptr.
   const char* CurrentPanelName() const;
+  // The panels shown on their own over the screen ("ratePanel", "sharePanel"),
+  // sliding ones included.
+  std::vector<std::string> OverlayNames() const;
+  // Takes the rating and share panels away at once: they belong to the
+  // screen and the deal they came over.
+  void CloseOverlayPanels();
 
   // --- level lifecycle (GamePlayLifecycle.cpp) ---
   // Board and frame are empty: record the result and show the win panel.
@@ -287,11 +293,16 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void SelectTileWork();
   void ReleaseTileWork();
   void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
+  // GetNeedClearTile, marking the centres only when asked.
+  static std::vector<engine::Ref<GameTile>> FindTriples(
+      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre);
   void RecordRestPositions();
   void WinFollowUpWork(int lv);
   void LosePanelWork();
   void SecondChanceWork();
   void UndoLandWork(const engine::Ref<GameTile>& ref);
+  // Every undo still travelling lands at once.
+  void LandUndoMovesWork();
   // Board tiles for the hint: uncovered first, then the higher layers.
   std::vector<GameTile*> RankBoardTiles() const;
 
@@ -299,7 +310,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  int loadingRequestCnt_ = 0;  // tells a late "video gone" from the current request
+  bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
+  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

@@ -1,6 +1,7 @@
 // The board model: tile lookup by key, the cover neighbours, positions and
 // draw orders.
 #include "engine/Scene.h"
+#include "game/BoardGrid.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
 
@@ -23,18 +24,9 @@ std::vector<GameTile*> GamePlay::GetPileTiles(const GameTile* topTile, bool isUp
   std::vector<GameTile*> list;
   if (!topTile) return list;
   const int l = topTile->layer + (isUp ? 1 : -1);
-  const int c = topTile->column, r = topTile->row;
-  if (Helper::GetLayerType(topTile->layer)) {
-    CheckAndAddToList(RetriveTile(l, c - 1, r - 1), list);
-    CheckAndAddToList(RetriveTile(l, c, r - 1), list);
-    CheckAndAddToList(RetriveTile(l, c - 1, r), list);
-    CheckAndAddToList(RetriveTile(l, c, r), list);
-  } else {
-    CheckAndAddToList(RetriveTile(l, c, r), list);
-    CheckAndAddToList(RetriveTile(l, c + 1, r), list);
-    CheckAndAddToList(RetriveTile(l, c, r + 1), list);
-    CheckAndAddToList(RetriveTile(l, c + 1, r + 1), list);
-  }
+  for (const GridCell cell :
+       OverlapCells(topTile->column, topTile->row, Helper::GetLayerType(topTile->layer)))
+    CheckAndAddToList(RetriveTile(l, cell.column, cell.row), list);
   return list;
 }
 

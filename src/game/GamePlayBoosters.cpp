@@ -136,7 +136,15 @@ std::vector<GameTile*> GamePlay::RankBoardTiles() const {
   return tiles;
 }
 
+void GamePlay::LandUndoMovesWork() {
+  for (const engine::Ref<GameTile>& ref : std::vector<engine::Ref<GameTile>>(undoMoveList_))
+    if (GameTile* t = ref.get()) engine::DOKill(&t->gameObject(), true);
+}
+
 bool GamePlay::UseHitProp() {
+  // A tile on its way back counts as on the board: it lands first, so the
+  // ranking sees it and its covers.
+  LandUndoMovesWork();
   std::vector<engine::Ref<GameTile>> frameList = collectTileList;
   if (frameList.empty() && !gameTileDic.empty()) {
     const std::vector<GameTile*> ranked = RankBoardTiles();
@@ -192,8 +200,7 @@ bool GamePlay::UseShuffleProp() {
 
   // An undo still travelling (overlapping undos clear the flag with the first
   // to land) lands at once, so the lift and the fly-in start from board places.
-  for (const engine::Ref<GameTile>& ref : std::vector<engine::Ref<GameTile>>(undoMoveList_))
-    if (GameTile* t = ref.get()) engine::DOKill(&t->gameObject(), true);
+  LandUndoMovesWork();
 
   std::vector<engine::Ref<GameTile>> tileList;
   std::vector<int> kindList;
@@ -267,8 +274,7 @@ void GamePlay::ShowBoosterPanel(int type) {
       shop->boosterNumArr[0]->text = "x " + std::to_string(counts.empty() ? 1 : counts.front());
     if (shop->tileTx) shop->tileTx->text = engine::Localization::Term(kPropTitleTerms[type]);
     const GameSaveData* save = gd->gameSaveData.get();
-    if (shop->adCell)
-      shop->adCell->SetActive(save && !save->showPropAdRecDic.count(type) && isReachable);
+    shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
   if (engine::GameObject* btn = GetPropBtn(type)) {

@@ -10,6 +10,7 @@
 #include "game/GamePlay.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
+#include "game/PlayRules.h"
 
 namespace game {
 
@@ -24,20 +25,24 @@ void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
 
 }  // namespace
 
+static_assert(PlayRules::kFrameSlots == GameData::collectFrameHoldNum);
+
 void GamePlay::PickUpTileWork(GameTile* tile) {
   if (!tile) return;
   engine::GameObject& obj = tile->gameObject();
   RemoveGameTile(&obj, false);
   for (GameTile* below : GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() - 1);
 
-  size_t insertAt = collectTileList.size();
-  for (size_t i = collectTileList.size(); i-- > 0;) {
-    const GameTile* t = collectTileList[i].get();
-    if (t && t->Type() == tile->Type() && !t->isCleaning) {
-      insertAt = i + 1;
-      break;
-    }
-  }
+  const size_t insertAt = PlayRules::InsertPosition(
+      collectTileList.size(), tile->Type(),
+      [this](size_t i) {
+        const GameTile* t = collectTileList[i].get();
+        return t ? t->Type() : -1;
+      },
+      [this](size_t i) {
+        const GameTile* t = collectTileList[i].get();
+        return !t || t->isCleaning;
+      });
 
   AudioSourcePlayer::Play("tapTile");
   tile->isCollected = true;
@@ -50,8 +55,10 @@ void GamePlay::PickUpTileWork(GameTile* tile) {
   collectTilePickOrderList.push_back(ref);
 
   // Tiles of complete triples never count, so a completing pick never loses.
-  const size_t inTriples = GetNeedClearTile(collectTileList, false).size();
-  if (collectTileList.size() - inTriples >= static_cast<size_t>(GameData::collectFrameHoldNum)) {
+  // The regrouping includes clearing tiles, so it may pair them differently
+  // from their clear: it marks no centre, or a triple could score twice.
+  const size_t inTriples = FindTriples(collectTileList, false, false).size();
+  if (PlayRules::IsFrameFull(collectTileList.size(), inTriples)) {
     if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
     LoseSequence();
   }
@@ -78,28 +85,27 @@ void GamePlay::CollectTileSortWork() {
 
 std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
     const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean) {
+  return FindTriples(tileList, isCheckClean, true);
+}
+
+std::vector<engine::Ref<GameTile>> GamePlay::FindTriples(
+    const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre) {
   const std::vector<engine::Ref<GameTile>>& list = tileList;
   std::vector<engine::Ref<GameTile>> result;
-  int run = 0;
-  int prevKind = -1;
-  for (size_t i = list.size(); i-- > 0;) {
-    GameTile* t = list[i].get();
-    const bool continues = t && t->Type() == prevKind && !(isCheckClean && t->isCleaning);
-    if (!continues) {
-      run = 0;
-      prevKind = t ? t->Type() : -1;
-    } else if (run == 0) {
-      run = 1;
-    } else {
-      result.push_back(list[i]);
-      result.push_back(list[i + 1]);
-      result.push_back(list[i + 2]);
-      if (!t->isCleaningCenterTile)
-        if (GameTile* centre = list[i + 1].get()) centre->isCleaningCenterTile = true;
-      run = 0;
-      prevKind = -1;
-    }
-  }
+  PlayRules::FindTriples(
+      list.size(),
+      [&list](size_t i) {
+        const GameTile* t = list[i].get();
+        return t ? t->Type() : -1;
+      },
+      [&list, isCheckClean](size_t i) { return isCheckClean && list[i]->isCleaning; },
+      [&list, &result, isMarkCentre](size_t i) {
+        result.push_back(list[i]);
+        result.push_back(list[i + 1]);
+        result.push_back(list[i + 2]);
+        if (isMarkCentre && !list[i]->isCleaningCenterTile)
+          if (GameTile* centre = list[i + 1].get()) centre->isCleaningCenterTile = true;
+      });
   return result;
 }
 

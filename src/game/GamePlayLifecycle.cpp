@@ -160,6 +160,7 @@ void GamePlay::WatchAdSecondChangeBtnClick() {
   ApplovinManager* ads = gd ? gd->applovinManager : nullptr;
   if (!ads || !ads->IsRewardedReady()) {
     if (loadingIcon) loadingIcon->SetActive(false);
+    ApplovinManager::TellNoVideo();
     return;
   }
   const int request = ++loadingRequestCnt_;
@@ -193,6 +194,8 @@ void GamePlay::SecondChanceWork() {
 // --- restart and next level ---
 
 void GamePlay::RestartBtnClick() {
+  // A panel's control acts once: a second press while the panel leaves does nothing.
+  if (!currentBringDownPanelType) return;
   BringUpPanel();
   Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
 }
@@ -235,6 +238,8 @@ void GamePlay::RestartCurrentLevel() {
 }
 
 void GamePlay::NextLevelBtnClick() {
+  // Once per win: a double click must not skip a level.
+  if (currentBringDownPanelType != PanelType::win) return;
   BringUpPanel();
   if (GameData* gd = Helper::GD())
     gd->currentLv = gd->levelData ? gd->levelData->NextLevel(gd->currentLv) : gd->currentLv + 1;

@@ -91,6 +91,21 @@ const char* GamePlay::CurrentPanelName() const {
   return currentBringDownPanelType ? PanelTypeName(*currentBringDownPanelType) : nullptr;
 }
 
+std::vector<std::string> GamePlay::OverlayNames() const {
+  std::vector<std::string> names;
+  if (ratePanel && ratePanel->activeSelf()) names.emplace_back("ratePanel");
+  if (sharePanel && sharePanel->activeSelf()) names.emplace_back("sharePanel");
+  return names;
+}
+
+void GamePlay::CloseOverlayPanels() {
+  for (engine::GameObject* panel : {ratePanel, sharePanel}) {
+    if (!panel || !panel->activeSelf()) continue;
+    engine::DOKill(panel);
+    panel->SetActive(false);
+  }
+}
+
 const char* GamePlay::CurrentScreenName() const {
   if (gamePlayScene && gamePlayScene->activeSelf()) return "play";
   if (levelScene && levelScene->activeSelf()) return "levelSelect";
@@ -172,6 +187,7 @@ void GamePlay::ShowSharePanel() {
 // --- part motions ---
 
 void GamePlay::StartSceneHide() {
+  CloseOverlayPanels();
   if (startSceneTopPart)
     engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
   if (startSceneBottomPart)
@@ -190,6 +206,7 @@ void GamePlay::StartSceneHide() {
 }
 
 void GamePlay::StartSceneShow() {
+  CloseOverlayPanels();
   if (startSceneTopPart) {
     engine::DOKill(startSceneTopPart);
     startSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
@@ -209,6 +226,7 @@ void GamePlay::StartSceneShow() {
 }
 
 void GamePlay::PlaySceneShow() {
+  CloseOverlayPanels();
   RefreshPlayBottomPartOriginPos();
   if (playSceneTopPart) {
     engine::DOKill(playSceneTopPart);
@@ -225,6 +243,7 @@ void GamePlay::PlaySceneShow() {
 }
 
 void GamePlay::PlaySceneHide() {
+  CloseOverlayPanels();
   if (playSceneTopPart) engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
   if (playSceneBottomPart)
     engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
@@ -266,6 +285,7 @@ void GamePlay::PlayBtnClick() {
 
 void GamePlay::LevelSceneBtnClick() {
   if (!levelScene || !startScene) return;
+  CloseOverlayPanels();
   levelScene->SetActive(true);
   engine::GameObject* start = startScene;
   engine::DOKill(start);
@@ -280,6 +300,7 @@ void GamePlay::LevelSceneBtnClick() {
 
 void GamePlay::LevelSceneBackBtnClick() {
   if (!levelScene || !startScene) return;
+  CloseOverlayPanels();
   engine::DOKill(startScene);
   startScene->localPosition = LocalOf(edgePointsArr[3]);
   engine::DOLocalMove(startScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
@@ -306,7 +327,12 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
     return;
   }
   GameData* gd = Helper::GD();
-  if (!gd) return;
+  // One level opens per switch, however often the cells are pressed meanwhile.
+  if (!gd || isSceneTransition) return;
+  isSceneTransition = true;
+  Helper::DW(
+      kTransitionTime, [this] { isSceneTransition = false; }, "LevelBtnClick3");
+  CloseOverlayPanels();
   gd->currentLv = cell->levelNum;
   if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
   if (levelScene) {
@@ -335,11 +361,15 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
 }
 
 void GamePlay::HomeBtnClick() {
+  // One way home at a time: a second press before the switch starts does nothing.
+  if (isHomePending_) return;
   BringUpPanel();
   if (isSceneTransition) return;
+  isHomePending_ = true;
   Helper::DW(
       kHomeDelay,
       [this] {
+        isHomePending_ = false;
         collectTileList.clear();
         collectTilePickOrderList.clear();
         const float rise = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;

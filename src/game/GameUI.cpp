@@ -87,6 +87,24 @@ void GameUI::ShowDarkBG(engine::GameObject* panel) {
       kDarkFadeTime);
 }
 
+void GameUI::ShowNotice(const std::string& text) {
+  if (!noticeBox || !noticeTx) return;
+  noticeTx->text = text;
+  noticeBox->SetActive(true);
+  const int shown = ++noticeCnt_;
+  Helper::DW(
+      kNoticeTime,
+      [alive = weak_from_this(), shown] {
+        auto self = std::static_pointer_cast<GameUI>(alive.lock());
+        if (self && self->noticeCnt_ == shown && self->noticeBox) self->noticeBox->SetActive(false);
+      },
+      "ShowNotice");
+}
+
+std::string GameUI::CurrentNotice() const {
+  return noticeBox && noticeTx && noticeBox->activeSelf() ? noticeTx->text : std::string();
+}
+
 void GameUI::CloseDarkBG() {
   if (!darkBg) return;
   if (darkBgTween) darkBgTween->Kill();

@@ -32,7 +32,10 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // --- panels and pointer ---
   engine::Image* darkBg = nullptr;        // the dark backdrop behind the current panel
   engine::GameObject* handImg = nullptr;  // follows the pointer; the space key toggles it
-  engine::Image* selectedBG = nullptr;    // the background showing the chosen skin
+  // A short message over everything for a moment; it takes no press.
+  engine::GameObject* noticeBox = nullptr;
+  engine::Text* noticeTx = nullptr;
+  engine::Image* selectedBG = nullptr;  // the background showing the chosen skin
   // --- play screen ---
   engine::Text* currentLvTx = nullptr;  // the level label
   engine::Text* scoreTx = nullptr;
@@ -62,6 +65,8 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr engine::Vec2 kBottomPartPos{0, -8};
   static constexpr engine::Vec2 kTilesContainerPos{0, 90};
   static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
+  static constexpr float kNoticeTime = 2.5f;  // seconds of game time a notice stays
+  static constexpr const char* kNoVideoNotice = "No video right now, try again in a moment";
   static constexpr float kDarkAlpha = 0.6f;
   static constexpr float kDarkFadeTime = 0.5f;
 
@@ -97,6 +102,10 @@ class GameUI : public engine::ComponentOf<GameUI> {
 
   // The value the star bar shows (not clamped).
   float StarProgress() const { return starProgress; }
+  // Shows a short message for kNoticeTime (a newer one replaces it).
+  void ShowNotice(const std::string& text);
+  // The message shown now, or empty.
+  std::string CurrentNotice() const;
   // Shows a value: fill width, currentLvStarNum and the star icons.
   void StarProgress(float value);
   // Stars the bar gives for a value.
@@ -121,6 +130,7 @@ class GameUI : public engine::ComponentOf<GameUI> {
  private:
   float starProgress = 0;
   int tileCnt = 0;
+  int noticeCnt_ = 0;  // tells the timer of the shown notice from older ones
   std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
       {"down 10 20.5", K::down},
       {"move 1 2", K::move},
       {"up", K::up},
+      {"wheel 540 900 -3", K::wheel},
       {"key space", K::key},
       {"app pause", K::appPause},
       {"app resume", K::appResume},
@@ -142,6 +144,9 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
       {"down 1", "usage: down"},
       {"move x y", "move needs two numbers"},
       {"up now", "usage: up"},
+      {"wheel 1 2", "usage: wheel"},
+      {"wheel 1 2 500", "wheel needs a screen point and from -100 to 100 notches"},
+      {"wheel a 2 1", "wheel needs"},
       {"key", "usage: key"},
       {"app", "usage: app"},
       {"app sleep", "usage: app"},
@@ -156,6 +161,20 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
     EXPECT_FALSE(r.command) << c.line;
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.line << " gave: " << r.error;
   }
+}
+
+TEST(ScriptParse, LimitsHoldAtTheirEdgesAndMessagesNameThem) {
+  const std::string maxFrames = std::to_string(app::ScriptRunner::kMaxFrames);
+  const std::string maxWait = std::to_string(std::lround(app::ScriptRunner::kMaxWaitSeconds));
+  EXPECT_TRUE(ParseScriptLine("frames " + maxFrames).command);
+  EXPECT_TRUE(ParseScriptLine("wait " + maxWait).command);
+  const auto frames =
+      ParseScriptLine("frames " + std::to_string(app::ScriptRunner::kMaxFrames + 1));
+  EXPECT_NE(frames.error.find("from 0 to " + maxFrames + ","), std::string::npos) << frames.error;
+  const auto wait = ParseScriptLine("wait " + maxWait + ".5");
+  EXPECT_NE(wait.error.find("from 0 to " + maxWait + ","), std::string::npos) << wait.error;
+  EXPECT_EQ(ParseScriptLine("set ads x").error,
+            "usage: set ads " + engine::LocalAdService::ModeList("|", "|"));
 }
 
 // ---------------------------------------------------------------- running
@@ -173,12 +192,14 @@ class Recorder : public engine::ComponentOf<Recorder> {
     if (in.GetMouseButtonDown() || in.GetMouseButtonUp() || in.GetMouseButton())
       seen.push_back({engine::App().time().frameCount(), in.GetMouseButtonDown(),
                       in.GetMouseButtonUp(), in.GetMouseButton(), in.mousePosition()});
+    if (in.mouseScrollDelta().y != 0) wheels.push_back({in.mouseScrollDelta(), in.mousePosition()});
     for (const char* k : {"space", "escape"})
       if (in.GetKeyDown(k)) keys.push_back(k);
   }
   void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
   void OnApplicationQuit() override { ++quitCnt; }
   std::vector<Seen> seen;
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> wheels;  // notches, pointer
   std::vector<std::string> keys;
   std::vector<bool> pauses;
   int quitCnt = 0;
@@ -394,6 +415,15 @@ TEST_F(ScriptRun, RawPointerCommandsTakeOneFrameEach) {
   EXPECT_EQ(recorder->seen[1].pointer, (engine::Vec2{300, 400}));
   EXPECT_TRUE(recorder->seen[2].up);
   EXPECT_EQ(recorder->seen[2].pointer, (engine::Vec2{300, 400}));
+}
+
+TEST_F(ScriptRun, WheelTurnsOverThePointPointedAtForOneFrame) {
+  const Outcome r = Script("wheel 300 400 -2\nframes 2\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(recorder->wheels.size(), 1u);
+  EXPECT_EQ(recorder->wheels[0].first, (engine::Vec2{0, -2}));
+  EXPECT_EQ(recorder->wheels[0].second, (engine::Vec2{300, 400}));
+  EXPECT_TRUE(recorder->seen.empty());  // no press on the way
 }
 
 TEST_F(ScriptRun, SnapshotShowsTheBoardInScreenPixels) {

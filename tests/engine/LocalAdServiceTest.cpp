@@ -295,4 +295,9 @@ TEST_F(LocalAdServiceTest, ModesAreReadByTheirNamesOnly) {
   }
 }
 
+TEST(LocalAdServiceModes, ListedInOrderForMessages) {
+  EXPECT_EQ(LocalAdService::ModeList(", ", " or "), "ready, none, fail-load or fail-show");
+  EXPECT_EQ(LocalAdService::ModeList("|", "|"), "ready|none|fail-load|fail-show");
+}
+
 }  // namespace

@@ -277,6 +277,28 @@ TEST_F(BoostersTest, ShuffleAfterTheFirstOfTwoUndosLandedPutsTheOtherOnItsPlace)
   }
 }
 
+TEST_F(BoostersTest, HintDuringAnUndoFlightLandsTheUndoFirstAndCompletesTheTriple) {
+  gd->currentLv = 13;
+  gp->PropUnlockWork();
+  Play();
+  GameTile* third = Put(0, 3, 3, A);
+  Put(0, 5, 3, B);  // keeps the level from being won
+  std::vector<GameTile*> pair = FillFrame({A, A});
+  ASSERT_TRUE(StepUntil([&] { return pair[1]->isReadyForClear; }, 2.0));
+  ASSERT_TRUE(gp->UseUndoProp());
+  Step(3);
+  ASSERT_TRUE(gp->isUsingUndoProp) << "the undo is still flying back";
+  const int stock = gd->gameSaveData->propRecDic[1];
+  ASSERT_TRUE(Call("PropBtnClick", 1));
+  EXPECT_EQ(gd->gameSaveData->propRecDic[1], stock - 1);
+  EXPECT_FALSE(gp->isUsingUndoProp);
+  EXPECT_EQ(FrameCount(A), 3);
+  EXPECT_TRUE(InFrame(pair[1]));
+  EXPECT_TRUE(InFrame(third));
+  ASSERT_TRUE(StepUntil([&] { return FrameCount(A) == 0; }, 3.0));
+  EXPECT_EQ(gd->currentScore, 300);
+}
+
 // --- locks, buttons and badges ---
 
 TEST_F(BoostersTest, LockTableByLevel) {
@@ -415,6 +437,79 @@ TEST_F(BoostersTest, FreeRowWithoutAVideoChangesNothing) {
   EXPECT_EQ(gd->gameSaveData->propRecDic[1], 0);
   EXPECT_TRUE(Shop().adCell->activeSelf());
   EXPECT_FALSE(gd->gameSaveData->showPropAdRecDic.count(1));
+}
+
+TEST_F(BoostersTest, WatchingWithoutAVideoSaysSoForAMoment) {
+  using Mode = engine::LocalAdService::Mode;
+  struct Case {
+    const char* what;
+    Mode mode;
+    bool isSecondChance;  // else the booster panel's free row
+  };
+  const Case cases[] = {
+      {"second chance, no video", Mode::None, true},
+      {"second chance, the video fails to show", Mode::FailShow, true},
+      {"free booster, no video", Mode::None, false},
+      {"free booster, the video fails to show", Mode::FailShow, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.mode == Mode::FailShow) {
+      ASSERT_TRUE(WaitForVideo());
+    }
+    ads->SetMode(c.mode);
+    if (c.isSecondChance) {
+      LoseLevel();
+      RunFor(1.5);  // the out-of-room panel has come down
+      ASSERT_EQ(Panel(), PanelType::second);
+    } else {
+      gd->currentLv = 9;
+      gp->PropUnlockWork();
+      gd->gameSaveData->propRecDic[1] = 0;
+      Play();
+      ASSERT_TRUE(Call("PropBtnClick", 1));
+      RunFor(0.5);
+    }
+    EXPECT_EQ(gui->CurrentNotice(), "");
+    ClickButton(c.isSecondChance ? "WatchAdSecondChangeBtnClick" : "FreeBtnClick");
+    RunFor(0.1);
+    EXPECT_EQ(gui->CurrentNotice(), "No video right now, try again in a moment");
+    EXPECT_TRUE(gui->noticeBox->activeInHierarchy());
+    EXPECT_EQ(Panel(), c.isSecondChance ? PanelType::second : PanelType::boosterShop);
+    EXPECT_FALSE(gp->loadingIcon->activeSelf());
+    RunFor(2.5);
+    EXPECT_EQ(gui->CurrentNotice(), "") << "the notice goes by itself";
+    // The control can be used again and says it again.
+    ClickButton(c.isSecondChance ? "WatchAdSecondChangeBtnClick" : "FreeBtnClick");
+    RunFor(0.1);
+    EXPECT_EQ(gui->CurrentNotice(), "No video right now, try again in a moment");
+  }
+}
+
+TEST_F(BoostersTest, TheBoosterPanelSaysWhatToDoOnceTheFreeBoosterIsTaken) {
+  gd->currentLv = 9;
+  gp->PropUnlockWork();
+  gd->gameSaveData->propRecDic[1] = 0;
+  Play();
+  ASSERT_TRUE(Call("PropBtnClick", 1));
+  EXPECT_TRUE(Shop().adCell->activeSelf());
+  EXPECT_FALSE(Shop().usedUpTip->activeSelf());
+  ASSERT_TRUE(WaitForVideo());
+  ASSERT_TRUE(Call("FreeBtnClick"));
+  ASSERT_TRUE(Call("AdCloseBtnClick"));
+  Step(2);
+  EXPECT_FALSE(Shop().adCell->activeSelf());
+  EXPECT_TRUE(Shop().usedUpTip->activeInHierarchy()) << "no empty box where the row was";
+  ASSERT_TRUE(Call("BoosterPanelClose"));
+  RunFor(0.6);
+  gd->gameSaveData->propRecDic[1] = 0;
+  ASSERT_TRUE(Call("PropBtnClick", 1));
+  EXPECT_EQ(Panel(), PanelType::boosterShop);
+  EXPECT_FALSE(Shop().adCell->activeSelf());
+  const auto* tip = Shop().usedUpTip->FindDeep("message");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_NE(tip->GetComponent<engine::Text>()->text.find("next level"), std::string::npos);
 }
 
 TEST_F(BoostersTest, TwoFreeVideosInARowEachGrantTheirOwnBooster) {

@@ -257,6 +257,36 @@ TEST_F(FrameTest, TwoTriplesClearingTogetherScoreOnceEach) {
   EXPECT_EQ(gui->scoreUnitContainer->childCount(), 2);
 }
 
+// Picks of one kind that come while earlier triples are still clearing: the
+// loss check regroups the frame with the clearing tiles in it, which must not
+// give a triple a second scoring tile.
+TEST_F(FrameTest, EveryTripleScoresOnceWhenPicksOverlapTheClears) {
+  struct Case {
+    int tiles;
+    double interval;  // seconds between picks
+    int triples;
+  };
+  const Case cases[] = {{9, 0.0, 3}, {9, 1.0 / 60, 3}, {7, 0.23, 2}, {7, 0.1, 2}, {8, 0.05, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.interval) + " s apart");
+    Build(1080, 1920);
+    Play();
+    std::vector<GameTile*> tiles;
+    for (int i = 0; i < c.tiles; ++i) tiles.push_back(Put(0, i % 8, i / 8, A));
+    Put(0, 0, 5, B);  // keeps the level from being won
+    for (GameTile* t : tiles) {
+      Pick(t);
+      RunFor(c.interval);
+    }
+    ASSERT_TRUE(StepUntil([&] { return FrameKinds().size() == size_t(c.tiles % 3); }));
+    RunFor(0.5);
+    int expected = 0;
+    for (int k = 1; k <= c.triples; ++k) expected += 300 * k;
+    EXPECT_EQ(gd->currentScore, expected);
+    EXPECT_EQ(gd->currentScoreHitCnt, c.triples);
+  }
+}
+
 TEST_F(FrameTest, BatchWhoseTilesAreGoneNeverClears) {
   Play();
   auto t = Row({A, A, A, B});

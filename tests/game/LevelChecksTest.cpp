@@ -169,3 +169,20 @@ TEST(LevelLayout, SilhouettesCompareOutlinesWhateverTheLayerKinds) {
   EXPECT_FALSE(
       tools::Layout::Parse(4, {"0,1,4,0", "0,4,4,0", "0,7,4,0"})->IsMirrorSymmetric(false));
 }
+
+TEST(LevelChecks, FileFaultsAreFoundOnceForEveryReport) {
+  // Level 3: layer 0 aligned, layer 1 shifted; 1,2,4 covers 0,3,4 among others.
+  const auto f = tools::FindLayoutFaults(
+      3, {"0,3,4,1", "0,3,4,0", "0,4,x,0", "0,9,4,0", "0,3,5,0", "1,2,4,0", "-1,0,0,0"});
+  EXPECT_EQ(f.malformed, std::vector<std::string>{"0,4,x,0"});
+  ASSERT_EQ(f.duplicates.size(), 1u);
+  EXPECT_EQ(f.duplicates[0].pileCnt, 0) << "the first tile at a key is the one kept";
+  std::vector<std::string> outside;
+  for (const auto& t : f.outsideGrid) outside.push_back(tools::FormatEntry(t));
+  EXPECT_EQ(outside, (std::vector<std::string>{"0,9,4,0", "-1,0,0,0"}));
+  std::vector<std::string> piles;
+  for (const auto& [t, cover] : f.wrongPiles)
+    piles.push_back(tools::FormatEntry(t) + " covered by " + std::to_string(cover));
+  EXPECT_EQ(piles, std::vector<std::string>{"0,3,5,0 covered by 1"});
+  EXPECT_EQ(f.layout.tiles.size(), 5u);
+}

@@ -3,6 +3,7 @@
 #include "LifecycleFixture.h"
 #include "app/StorageSetup.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
 #include "game/HowToPlayPanel.h"
@@ -360,6 +361,78 @@ TEST_F(LifecycleTest, NextLevelAdvancesAndWrapsFromTheFinalLevelToFifty) {
     EXPECT_EQ(gp->gameTileDic.size(), 3u);
     EXPECT_EQ(gd->gameSaveData->continueFailedCnt, 0) << "a won level is no failure";
   }
+}
+
+TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
+  struct Case {
+    const char* handler;
+    bool isWin;  // from the win panel, else from the pause panel
+    int lvAfter;
+    int failuresCounted;
+    const char* screenAfter;
+  };
+  const Case cases[] = {
+      {"NextLevelBtnClick", true, 4, 0, "play"},
+      {"RestartBtnClick", false, 6, 1, "play"},
+      {"HomeBtnClick", false, 6, 0, "start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    SetUp();
+    if (c.isWin) {
+      WinLevel(3, kThreeStars);
+      RunFor(1.3);  // the win panel has come down
+      ASSERT_EQ(Panel(), PanelType::win);
+    } else {
+      gd->currentLv = 6;
+      Play();
+      FillFrame({4});
+      ASSERT_TRUE(Call("PauseBtnClick"));
+      RunFor(0.5);
+    }
+    const int shows = SoundCount("show");
+    const int failed = gd->gameSaveData->continueFailedCnt;
+    ClickButton(c.handler, 2);
+    RunFor(0.5);
+    EXPECT_EQ(SoundCount("show"), shows + 1) << "the panel goes up once";
+    EXPECT_EQ(gd->currentLv, c.lvAfter);
+    EXPECT_EQ(gd->gameSaveData->continueFailedCnt, failed + c.failuresCounted);
+    RunFor(1.5);
+    EXPECT_STREQ(gp->CurrentScreenName(), c.screenAfter);
+    if (std::string(c.screenAfter) == "play") {
+      ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+      EXPECT_EQ(gp->gameTileDic.size(), 3u);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !gp->isSceneTransition; }, 2.0));
+    // Whatever comes next is one press away again.
+    EXPECT_EQ(SoundCount("show"), shows + 1);
+  }
+}
+
+TEST_F(LifecycleTest, TheSharePanelOverTheWinPanelIsAnsweredBeforeNext) {
+  gd->gameSaveData->showNewSkinRecDic[50] = true;  // no skin announcement before play
+  WinLevel(50, kThreeStars);
+  RunFor(1.3);
+  ASSERT_EQ(Panel(), PanelType::win);
+  ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"sharePanel"}));
+  engine::Button* next = engine::FindButtonByHandler(app->scene(), "NextLevelBtnClick");
+  ASSERT_NE(next, nullptr);
+  const engine::Vec2 nextAt = *engine::ButtonScreenCentre(*app, *next);
+  engine::GameObject* hit = engine::WidgetAt(*app, nextAt);
+  for (; hit && hit != gp->sharePanel; hit = hit->parent()) {
+  }
+  EXPECT_EQ(hit, gp->sharePanel) << "the share panel takes the press meant for Next";
+  ClickButton("NextLevelBtnClick");
+  RunFor(0.5);
+  EXPECT_EQ(gd->currentLv, 50);
+  EXPECT_EQ(Panel(), PanelType::win);
+  ASSERT_TRUE(Call("NoBtnClick"));
+  RunFor(0.5);
+  EXPECT_TRUE(gp->OverlayNames().empty());
+  ClickButton("NextLevelBtnClick", 2);
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+  EXPECT_EQ(gd->currentLv, 51);
+  EXPECT_TRUE(gp->OverlayNames().empty());
 }
 
 TEST_F(LifecycleTest, PauseAndHelpOnlyWhilePlaying) {

@@ -14,6 +14,8 @@
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
@@ -28,6 +30,7 @@ class PlayFixture : public ::testing::Test {
 
   void SetUp() override { Build(1080, 1920); }
   void TearDown() override {
+    events.reset();
     app.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
@@ -35,6 +38,7 @@ class PlayFixture : public ::testing::Test {
 
   // (Re)creates the application with a screen of w x h pixels.
   void Build(int w, int h, bool startFrame = true) {
+    events.reset();
     app.reset();
     engine::Random::Seed(20240607);
     app = std::make_unique<engine::Application>();
@@ -99,6 +103,17 @@ class PlayFixture : public ::testing::Test {
     Step();
   }
 
+  // Clicks of the mouse at the centre of the button bound to the handler,
+  // through the interface's pointer routing; two clicks come about 40 ms apart.
+  void ClickButton(const std::string& handler, int clicks = 1) {
+    if (!events) events = engine::InstallEventSystem(*app);
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
+    ASSERT_NE(b, nullptr) << handler;
+    const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *b);
+    ASSERT_TRUE(centre) << handler;
+    for (int i = 0; i < clicks; ++i) TapAt(*centre);
+  }
+
   std::vector<int> FrameKinds() const {
     std::vector<int> kinds;
     for (auto& r : gp->collectTileList)
@@ -126,6 +141,7 @@ class PlayFixture : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Application> app;
+  std::shared_ptr<engine::EventSystem> events;  // installed by the first ClickButton
   app::SceneRefs refs;
   std::string dataDir;
   game::GameData* gd = nullptr;

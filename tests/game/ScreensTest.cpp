@@ -6,6 +6,7 @@
 #include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/LevelCell.h"
 #include "game/LoadingPanel.h"
@@ -48,6 +49,11 @@ class ScreensTest : public PlayFixture {
     ASSERT_TRUE(Press("PlayBtnClick"));
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
   }
+  static bool Within(const engine::GameObject* o, const engine::GameObject* ancestor) {
+    for (; o; o = o->parent())
+      if (o == ancestor) return true;
+    return false;
+  }
   engine::Color DarkColor() const { return gui->darkBg->color; }
   engine::GameObject& Dark() const { return gui->darkBg->gameObject(); }
   engine::RecordingAudio& Rec() { return Audio(); }
@@ -71,6 +77,52 @@ TEST_F(ScreensTest, PlayTwiceWithinTheSwitchStartsOneLevel) {
   EXPECT_EQ(gp->startSceneTopPart->localPosition.xy(), gp->startScenetopPartOriginPos);
   EXPECT_EQ(gp->playSceneTopPart->localPosition.xy(), gp->playScenetopPartOriginPos);
   EXPECT_EQ(gp->playSceneBottomPart->localPosition.xy(), gp->playScenebottomPartOriginPos);
+}
+
+TEST_F(ScreensTest, TheRatingPanelTakesEveryPressAroundItUntilItGoes) {
+  RunFor(0.5);  // the interface is initialised
+  ClickButton("ShowRatePanel");
+  RunFor(0.5);
+  ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"ratePanel"}));
+  for (int y = 5; y < 1920; y += 60)
+    for (int x = 5; x < 1080; x += 60) {
+      engine::GameObject* hit = engine::WidgetAt(*app, {float(x), float(y)});
+      ASSERT_TRUE(Within(hit, gp->ratePanel))
+          << x << "," << y << " reaches " << (hit ? hit->name : "the board");
+    }
+  // A press on Play, wherever it lies, starts nothing.
+  engine::Button* play = engine::FindButtonByHandler(app->scene(), "PlayBtnClick");
+  ASSERT_NE(play, nullptr);
+  TapAt(*engine::ButtonScreenCentre(*app, *play));
+  RunFor(0.7);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_FALSE(gp->isSceneTransition);
+  ClickButton("RatePanelLaterBtnClick");
+  RunFor(0.5);
+  EXPECT_TRUE(gp->OverlayNames().empty());
+  ClickButton("PlayBtnClick");
+  EXPECT_STREQ(gp->CurrentScreenName(), "play");
+}
+
+TEST_F(ScreensTest, ASwitchOfScreenOrANewDealTakesTheRatingAndSharePanelsAway) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"Play", [&] { gp->PlayBtnClick(); }},
+      {"the level map", [&] { gp->LevelSceneBtnClick(); }},
+      {"a new deal", [&] { gp->InitGameTileData(); }},
+  };
+  for (const auto& [what, act] : cases) {
+    SCOPED_TRACE(what);
+    Start(1080, 1920);
+    gp->ShowRatePanel();
+    gp->ShowSharePanel();
+    RunFor(0.5);
+    ASSERT_EQ(gp->OverlayNames(), (std::vector<std::string>{"ratePanel", "sharePanel"}));
+    act();
+    Step();
+    EXPECT_TRUE(gp->OverlayNames().empty());
+    EXPECT_FALSE(gp->ratePanel->activeSelf());
+    EXPECT_FALSE(gp->sharePanel->activeSelf());
+  }
 }
 
 TEST_F(ScreensTest, PlayWaitsForTheRestPositions) {
@@ -362,6 +414,22 @@ TEST_F(LevelCellTest, AnOpenCellStartsItsLevel) {
   EXPECT_EQ(BoardObjects(), 0);
   RunFor(0.1);
   EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST_F(LevelCellTest, ADoubleClickOnACellOpensItsLevelOnce) {
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  RunFor(0.5);
+  game::LevelCell* cell = Cell(4, false);
+  gp->LevelBtnClick(cell);
+  Step(2);  // about 40 ms later
+  gp->LevelBtnClick(cell);
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  RunFor(1.0);
+  EXPECT_EQ(gd->currentLv, 4);
+  EXPECT_EQ(BoardObjects(), 3);
+  EXPECT_EQ(SoundCount("switch"), 1);  // one fly-in of the one layer
+  EXPECT_NEAR(gp->gamePlayScene->localPosition.x, 0, 1e-3);
+  EXPECT_FALSE(gp->isSceneTransition);
 }
 
 TEST_F(LevelCellTest, TheEditorBuildOpensALockedCell) {

@@ -74,9 +74,9 @@ TEST_F(TutorialTest, ButtonTutorialLiftsTheButtonAboveTheMaskUntilItEnds) {
 TEST_F(TutorialTest, SoundPlayerRegistersWithTheRootAndObeysTheSoundSwitch) {
   game::AudioSourcePlayer* player = gd->audioSourcePlayer;
   ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(player->PlayWithName("tapTile"));
+  EXPECT_NE(player->PlayWithName("tapTile"), nullptr);
   gd->gameSaveData->isSoundOn = false;
-  EXPECT_FALSE(player->PlayWithName("tileClean"));
+  EXPECT_EQ(player->PlayWithName("tileClean"), nullptr);
   game::AudioSourcePlayer::Play("switch");
   EXPECT_EQ(Audio().sounds, (std::vector<std::string>{"tapTile"}));
 }

@@ -30,6 +30,13 @@ as comments:
                                   #= f"down {tile('0,2,2')['x'] + 30} {tile('0,2,2')['y']}"
   #> EXPR                         after the previous `state` command, EXPR (a
                                   Python expression) must be true
+  #! audio                        mix the game's sound into a file through SDL's
+                                  disk driver (`--audio disk:FILE`); `level(t0,
+                                  t1)` in EXPR is then the RMS level in dBFS of
+                                  the mix between the audio times t0 and t1 (the
+                                  snapshots' `audioTime`), -inf for silence.
+                                  The file is written a little behind the mix:
+                                  end a window 0.1 s before the latest snapshot
 
 Every line the game prints on standard output must be one JSON snapshot (only
 `state` prints). In EXPR these are at hand: `s` (the latest snapshot), `prev`
@@ -39,7 +46,9 @@ Every line the game prints on standard output must be one JSON snapshot (only
 often a sound or an event occurs in `s`), and len, any, all, sum, abs, min,
 max, sorted, round, set.
 """
+import array
 import json
+import math
 import os
 import shlex
 import subprocess
@@ -68,7 +77,24 @@ def make_resources(game, levels_path, folder):
         f.write(proc.stdout)
 
 
-def environment(states):
+MIX_RATE, MIX_CHANNELS = 44100, 2  # the game's disk mix: signed 16-bit, native order
+
+
+def mix_level(mix_file, t0, t1):
+    """RMS level in dBFS of the mix between audio times t0 and t1."""
+    samples = array.array("h")
+    with open(mix_file, "rb") as f:
+        data = f.read()
+    samples.frombytes(data[:len(data) // 2 * 2])
+    first = max(0, int(t0 * MIX_RATE)) * MIX_CHANNELS
+    last = min(len(samples), int(t1 * MIX_RATE) * MIX_CHANNELS)
+    if last <= first:
+        raise ValueError(f"no mix between {t0} and {t1} (the file holds {len(samples) / MIX_CHANNELS / MIX_RATE:.3f} s)")
+    power = sum(v * v for v in samples[first:last]) / (last - first)
+    return 20 * math.log10(math.sqrt(power) / 32768) if power > 0 else -math.inf
+
+
+def environment(states, mix_file=None):
     s = states[-1] if states else None
 
     def tile(key, snap=None):
@@ -86,7 +112,8 @@ def environment(states):
         "s": s, "prev": states[-2] if len(states) > 1 else None, "states": states,
         "tile": tile, "kinds": kinds, "count": count,
         "len": len, "any": any, "all": all, "sum": sum, "abs": abs, "min": min, "max": max,
-        "sorted": sorted, "round": round, "set": set,
+        "sorted": sorted, "round": round, "set": set, "math": math,
+        "level": (lambda t0, t1: mix_level(mix_file, t0, t1)) if mix_file else None,
     }
 
 
@@ -94,7 +121,7 @@ def main():
     game, path = sys.argv[1], sys.argv[2]
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    args, stderr_needs, levels = [], [], None
+    args, stderr_needs, levels, audio = [], [], None, False
     status = 0
     for number, line in enumerate(lines, 1):
         stripped = line.strip()
@@ -107,6 +134,8 @@ def main():
             status = int(words[1])
         elif words and words[0] == "stderr":
             stderr_needs.append(stripped[2:].strip()[len("stderr"):].strip())
+        elif words == ["audio"]:
+            audio = True
         elif words and words[0] == "levels" and len(words) == 2:
             levels = os.path.join(os.path.dirname(os.path.abspath(path)), words[1])
         else:
@@ -127,6 +156,9 @@ def main():
         if levels:
             make_resources(game, levels, res_dir)
             env["STACKMATCH_RESOURCES"] = res_dir
+        mix_file = os.path.join(res_dir, "mix.raw") if audio else None
+        if audio:
+            args += ["--audio", "disk:" + mix_file]
         cmd = [game, "--headless", "--data-dir", data_dir] + args + ["--script", "-"]
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, text=True,
                                 bufsize=1, env=env)
@@ -147,7 +179,7 @@ def main():
                     fail(f"{path}:{number}: no snapshot for: {expr}")
                     continue
                 try:
-                    ok = eval(expr, environment(states))
+                    ok = eval(expr, environment(states, mix_file))
                 except Exception as e:  # a broken expectation is a failure too
                     ok = False
                     expr += f"  ({type(e).__name__}: {e})"
@@ -158,7 +190,7 @@ def main():
                 continue
             if stripped.startswith("#="):
                 try:
-                    line = str(eval(stripped[2:].strip(), environment(states)))
+                    line = str(eval(stripped[2:].strip(), environment(states, mix_file)))
                 except Exception as e:
                     fail(f"{path}:{number}: cannot compute the command: {type(e).__name__}: {e}")
                     line = "# (not computed)"

@@ -50,6 +50,42 @@ class Messages {
 
 }  // namespace
 
+LayoutFaults FindLayoutFaults(int level, const std::vector<std::string>& entries) {
+  LayoutFaults f;
+  f.layout.level = level;
+  std::set<std::tuple<int, int, int>> keys;
+  for (const auto& e : entries) {
+    const auto t = ParseEntry(e);
+    if (!t) {
+      f.malformed.push_back(e);
+      continue;
+    }
+    if (keys.insert({t->layer, t->column, t->row}).second)
+      f.layout.tiles.push_back(*t);
+    else
+      f.duplicates.push_back(*t);
+  }
+  f.layout.Reindex();
+  for (const auto& t : f.layout.tiles) {
+    if (t.layer < 0 || !InGrid(t.column, t.row, f.layout.Aligned(t.layer)))
+      f.outsideGrid.push_back(t);
+    if (const int cover = f.layout.CoverCount(t); cover != t.pileCnt)
+      f.wrongPiles.push_back({t, cover});
+  }
+  return f;
+}
+
+bool IsDealableCount(size_t entries) {
+  return entries > 0 && entries % 3 == 0;
+}
+
+std::vector<std::pair<int, int>> AdditionalWithoutLayout(const game::LevelData& data) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& [level, target] : data.tileDataAdditional)
+    if (!data.tileData.count(target)) out.emplace_back(level, target);
+  return out;
+}
+
 std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>& entries) {
   std::vector<std::string> taps;
   if (level == 1) {
@@ -118,42 +154,40 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
 
 std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& entries) {
   Messages msg(level);
-  if (entries.empty() || entries.size() % 3 != 0) {
+  if (!IsDealableCount(entries.size())) {
     msg.Add("tile count", std::to_string(entries.size()) + " tiles, not a positive multiple of 3");
     if (entries.empty()) return msg.Take();
   }
-  std::string why;
-  auto parsed = Layout::Parse(level, entries, &why);
-  if (!parsed) {
+  const LayoutFaults faults = FindLayoutFaults(level, entries);
+  if (!faults.malformed.empty()) {
+    std::string why;
+    ParseEntry(faults.malformed.front(), &why);
     msg.Add("entry", why);
     return msg.Take();
   }
-  const Layout& layout = *parsed;
-  std::set<std::tuple<int, int, int>> keys;
-  for (const auto& t : layout.tiles) {
-    const std::string key = Key(t);
-    if (!keys.insert({t.layer, t.column, t.row}).second)
-      msg.Add("unique keys", "tile " + key + " appears twice");
+  const Layout& layout = faults.layout;
+  for (const auto& t : faults.duplicates)
+    msg.Add("unique keys", "tile " + Key(t) + " appears twice");
+  for (const auto& t : faults.outsideGrid) {
     if (t.layer < 0) {
-      msg.Add("grid bounds", "tile " + key + " is on a negative layer");
+      msg.Add("grid bounds", "tile " + Key(t) + " is on a negative layer");
       continue;
     }
     const bool aligned = layout.Aligned(t.layer);
-    if (!InGrid(t.column, t.row, aligned))
-      msg.Add("grid bounds", "tile " + key + " is outside the " +
-                                 (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
-                                 std::to_string(aligned ? 8 : 7) + ", rows 0-" +
-                                 std::to_string(aligned ? 9 : 8) + ")");
-    const int cover = layout.CoverCount(t);
-    if (t.pileCnt != cover)
-      msg.Add("pile count", "tile " + key + " has " + std::to_string(t.pileCnt) +
-                                ", the layer above covers it with " + std::to_string(cover));
+    msg.Add("grid bounds", "tile " + Key(t) + " is outside the " +
+                               (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
+                               std::to_string(GridColumns(aligned) - 1) + ", rows 0-" +
+                               std::to_string(GridRows(aligned) - 1) + ")");
+  }
+  for (const auto& [t, cover] : faults.wrongPiles)
+    msg.Add("pile count", "tile " + Key(t) + " has " + std::to_string(t.pileCnt) +
+                              ", the layer above covers it with " + std::to_string(cover));
+  for (const auto& t : layout.tiles)
     if (t.layer > 0 && layout.SupportCount(t) < kMinSupport)
-      msg.Add("rests on the layer below", "tile " + key + " lies over " +
+      msg.Add("rests on the layer below", "tile " + Key(t) + " lies over " +
                                               std::to_string(layout.SupportCount(t)) +
                                               " tile(s) of layer " + std::to_string(t.layer - 1) +
                                               ", needs " + std::to_string(kMinSupport));
-  }
   const int top = layout.LayerCount() - 1;
   int freeOnTop = 0;
   for (const auto& t : layout.tiles)
@@ -174,14 +208,13 @@ std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
     if (!data.tileData.count(n))
       out.push_back("level " + std::to_string(n) + ": numbering: authored levels must be 1 to " +
                     std::to_string(authored));
-  for (const auto& [n, target] : data.tileDataAdditional) {
+  for (const auto& [n, target] : data.tileDataAdditional)
     if (n <= authored || n > count)
       out.push_back("level " + std::to_string(n) + ": numbering: additional levels must be " +
                     std::to_string(authored + 1) + " to " + std::to_string(count));
-    if (!data.tileData.count(target))
-      out.push_back("level " + std::to_string(n) + ": additional level: plays level " +
-                    std::to_string(target) + ", which has no layout");
-  }
+  for (const auto& [n, target] : AdditionalWithoutLayout(data))
+    out.push_back("level " + std::to_string(n) + ": additional level: plays level " +
+                  std::to_string(target) + ", which has no layout");
   for (const auto& [n, base] : data.tileTypeMaxCnt)
     if (base < 6 || base > 21)
       out.push_back("level " + std::to_string(n) + ": kind base: " + std::to_string(base) +

@@ -5,12 +5,34 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LevelLayout.h"
 #include "game/LevelData.h"
 
 namespace tools {
+
+// A layout's breaks of the rules every well-formed level file keeps, found
+// once for each report that words them. `layout` holds the well-formed
+// entries, the first at each key, in entry order; the faults follow that order.
+struct LayoutFaults {
+  struct WrongPile {
+    LayoutTile tile;
+    int cover = 0;  // tiles of the layer above that overlap it
+  };
+  std::vector<std::string> malformed;   // entries that are not four integers
+  std::vector<LayoutTile> duplicates;   // a second tile at a key already taken
+  std::vector<LayoutTile> outsideGrid;  // below layer 0, or outside its layer's grid
+  std::vector<WrongPile> wrongPiles;    // a pile count other than the tiles covering it
+  Layout layout;
+};
+LayoutFaults FindLayoutFaults(int level, const std::vector<std::string>& entries);
+
+// Whether a layout of that many entries can be dealt: a positive multiple of 3.
+bool IsDealableCount(size_t entries);
+// The additional levels whose level to play has no layout: (level, level it plays).
+std::vector<std::pair<int, int>> AdditionalWithoutLayout(const game::LevelData& data);
 
 // The rules every layout keeps: a positive multiple of three entries of four
 // integers, unique keys, cells inside the grid for their layer's kind, exact

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <map>
 #include <set>
-#include <tuple>
 
+#include "LevelChecks.h"
 #include "engine/storage/Files.h"
 #include "game/Cript.h"
 #include "game/Helper.h"
@@ -64,50 +63,31 @@ bool LooksLikeBson(const std::string& s) {
   return (b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24) == s.size();
 }
 
-struct Entry {
-  int layer, column, row, pileCnt;
-};
-
-void CheckLayout(int level, const std::vector<std::string>& entries, RuleLines& malformed,
-                 RuleLines& duplicates, RuleLines& bounds, RuleLines& piles, LevelReport& r) {
-  std::map<std::tuple<int, int, int>, Entry> tiles;
-  for (const auto& e : entries) {
-    if (!game::LevelData::IsWellFormedEntry(e)) {
-      malformed.Add("level " + std::to_string(level) + ": malformed tile entry \"" + e + "\"");
-      continue;
-    }
-    const auto v = game::Helper::GetTileValue(e);
-    const Entry t{v[0], v[1], v[2], v[3]};
-    if (!tiles.emplace(std::tuple{t.layer, t.column, t.row}, t).second)
-      duplicates.Add("level " + std::to_string(level) + ": two tiles at " +
-                     game::Helper::GetTileKey(t.layer, t.column, t.row));
+// Words the file rules' faults of one layout, each under its rule.
+void ReportLayout(int level, const std::vector<std::string>& entries, RuleLines& malformed,
+                  RuleLines& duplicates, RuleLines& bounds, RuleLines& piles, LevelReport& r) {
+  const std::string prefix = "level " + std::to_string(level) + ": ";
+  const LayoutFaults faults = FindLayoutFaults(level, entries);
+  const auto key = [](const LayoutTile& t) {
+    return game::Helper::GetTileKey(t.layer, t.column, t.row);
+  };
+  for (const auto& e : faults.malformed)
+    malformed.Add(prefix + "malformed tile entry \"" + e + "\"");
+  for (const auto& t : faults.duplicates) duplicates.Add(prefix + "two tiles at " + key(t));
+  for (const auto& t : faults.outsideGrid) {
+    const bool aligned = faults.layout.Aligned(t.layer);
+    bounds.Add(prefix + "tile " + key(t) + " lies outside the grid of its " +
+               (aligned ? "aligned" : "shifted") + " layer (column 0-" +
+               std::to_string(GridColumns(aligned) - 1) + ", row 0-" +
+               std::to_string(GridRows(aligned) - 1) + ")");
   }
-  std::set<int> layerSet;
-  for (const auto& [pos, t] : tiles) {
-    layerSet.insert(t.layer);
-    const std::string key = game::Helper::GetTileKey(t.layer, t.column, t.row);
-    const bool aligned = game::Helper::IsAlignedLayer(t.layer, level);
-    const int maxColumn = aligned ? 8 : 7, maxRow = aligned ? 9 : 8;
-    if (t.layer < 0 || t.column < 0 || t.row < 0 || t.column > maxColumn || t.row > maxRow)
-      bounds.Add("level " + std::to_string(level) + ": tile " + key +
-                 " lies outside the grid of its " + (aligned ? "aligned" : "shifted") +
-                 " layer (column 0-" + std::to_string(maxColumn) + ", row 0-" +
-                 std::to_string(maxRow) + ")");
-    // The tiles of the layer above that overlap this one.
-    const int c = t.column, rr = t.row;
-    const int pos4[4][2] = {{aligned ? c - 1 : c, aligned ? rr - 1 : rr},
-                            {aligned ? c : c + 1, aligned ? rr - 1 : rr},
-                            {aligned ? c - 1 : c, aligned ? rr : rr + 1},
-                            {aligned ? c : c + 1, aligned ? rr : rr + 1}};
-    int covering = 0;
-    for (const auto& p : pos4) covering += tiles.count({t.layer + 1, p[0], p[1]}) ? 1 : 0;
-    if (covering != t.pileCnt)
-      piles.Add("level " + std::to_string(level) + ": tile " + key + " has pile count " +
-                std::to_string(t.pileCnt) + " but " + std::to_string(covering) +
-                " tile(s) of the layer above cover it");
-  }
+  for (const auto& [t, cover] : faults.wrongPiles)
+    piles.Add(prefix + "tile " + key(t) + " has pile count " + std::to_string(t.pileCnt) + " but " +
+              std::to_string(cover) + " tile(s) of the layer above cover it");
+  std::set<int> layers;
+  for (const auto& t : faults.layout.tiles) layers.insert(t.layer);
   r.tiles.Add(static_cast<int>(entries.size()));
-  r.layers.Add(static_cast<int>(layerSet.size()));
+  r.layers.Add(static_cast<int>(layers.size()));
 }
 
 }  // namespace
@@ -160,16 +140,15 @@ LevelReport CheckLevels(const game::LevelData& data) {
   {
     RuleLines counts(r.problems);
     for (const auto& [level, entries] : data.tileData)
-      if (entries.empty() || entries.size() % 3 != 0)
+      if (!IsDealableCount(entries.size()))
         counts.Add("level " + std::to_string(level) + ": " + std::to_string(entries.size()) +
                    " tile entries, not a positive multiple of 3");
   }
   {
     RuleLines targets(r.problems);
-    for (const auto& [level, authored] : data.tileDataAdditional)
-      if (!data.tileData.count(authored))
-        targets.Add("additional level " + std::to_string(level) + " plays level " +
-                    std::to_string(authored) + ", which has no layout");
+    for (const auto& [level, authored] : AdditionalWithoutLayout(data))
+      targets.Add("additional level " + std::to_string(level) + " plays level " +
+                  std::to_string(authored) + ", which has no layout");
   }
   {
     RuleLines numbering(r.problems);
@@ -192,7 +171,7 @@ LevelReport CheckLevels(const game::LevelData& data) {
   {
     RuleLines malformed(r.problems), duplicates(r.problems), bounds(r.problems), piles(r.problems);
     for (const auto& [level, entries] : data.tileData)
-      CheckLayout(level, entries, malformed, duplicates, bounds, piles, r);
+      ReportLayout(level, entries, malformed, duplicates, bounds, piles, r);
   }
   return r;
 }

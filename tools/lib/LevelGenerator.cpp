@@ -147,7 +147,7 @@ Layout ToLayout(int level, const std::vector<LayerGrid>& layers) {
 }
 
 int MirrorColumn(const Layout& layout, const LayoutTile& t) {
-  return (layout.Aligned(t.layer) ? kAlignedColumns - 1 : kAlignedColumns - 2) - t.column;
+  return MirroredColumn(t.column, layout.Aligned(t.layer));
 }
 
 // Takes free tiles off (a centre tile alone or a mirror pair, highest layer

@@ -11,18 +11,6 @@ bool IsAlignedLayer(int layer, int layoutLevel) {
   return game::Helper::IsAlignedLayer(layer, layoutLevel);
 }
 
-bool InGrid(int column, int row, bool aligned) {
-  const int maxColumn = aligned ? kAlignedColumns - 1 : kAlignedColumns - 2;
-  const int maxRow = aligned ? kAlignedRows - 1 : kAlignedRows - 2;
-  return column >= 0 && row >= 0 && column <= maxColumn && row <= maxRow;
-}
-
-std::array<std::pair<int, int>, 4> OverlapCells(int column, int row, bool aligned) {
-  if (aligned)
-    return {{{column - 1, row - 1}, {column, row - 1}, {column - 1, row}, {column, row}}};
-  return {{{column, row}, {column + 1, row}, {column, row + 1}, {column + 1, row + 1}}};
-}
-
 std::pair<double, double> CellCentre(int column, int row, bool aligned) {
   const double half = aligned ? 0.0 : 0.5;
   return {column + half, row + half};
@@ -127,9 +115,7 @@ std::string Layout::SilhouetteKey() const {
 bool Layout::IsMirrorSymmetric(bool bottomOnly) const {
   for (const auto& t : tiles) {
     if (bottomOnly && t.layer != 0) continue;
-    // The centre line is x = 4 in cell units: aligned column c mirrors to 8 - c, shifted to 7 - c.
-    const int mirror = (Aligned(t.layer) ? kAlignedColumns - 1 : kAlignedColumns - 2) - t.column;
-    if (Find(t.layer, mirror, t.row) < 0) return false;
+    if (Find(t.layer, MirroredColumn(t.column, Aligned(t.layer)), t.row) < 0) return false;
   }
   return true;
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/BoardGrid.h"
+
 namespace tools {
 
 struct LayoutTile {
@@ -20,18 +22,17 @@ struct LayoutTile {
   int pileCnt = 0;
 };
 
-// Grid size of the editor: aligned layers have 9 columns and 10 rows, shifted
-// layers (half a cell right and up) 8 columns and 9 rows.
-constexpr int kAlignedColumns = 9;
-constexpr int kAlignedRows = 10;
+// The grid and the cover rule are the board's own.
+using game::GridColumns;
+using game::GridRows;
+using game::InGrid;
+using game::kAlignedColumns;
+using game::kAlignedRows;
+using game::MirroredColumn;
+using game::OverlapCells;
 
 // Layer n of a layout is aligned when n + layoutLevel is odd.
 bool IsAlignedLayer(int layer, int layoutLevel);
-// Whether a cell lies inside the editor's grid for a layer of that kind.
-bool InGrid(int column, int row, bool aligned);
-// The four cells of the adjacent layer (above or below: both are of the other
-// kind) that overlap a tile at (column, row) on a layer of the given kind.
-std::array<std::pair<int, int>, 4> OverlapCells(int column, int row, bool aligned);
 // Board position of a cell in cell units (the shifted layers add half a cell).
 std::pair<double, double> CellCentre(int column, int row, bool aligned);
 

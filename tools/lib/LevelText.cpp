@@ -10,8 +10,8 @@ std::string FormatLayoutText(const Layout& layout) {
   const int layers = layout.LayerCount();
   for (int layer = 0; layer < layers; ++layer) {
     const bool aligned = layout.Aligned(layer);
-    const int columns = aligned ? kAlignedColumns : kAlignedColumns - 1;
-    const int rows = aligned ? kAlignedRows : kAlignedRows - 1;
+    const int columns = GridColumns(aligned);
+    const int rows = GridRows(aligned);
     out += "layer ";
     out += std::to_string(layer);
     out += aligned ? " (aligned, " : " (shifted, ";

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Application;
+struct Bitmap;
 class Renderer;
 
 class Window {
@@ -37,6 +38,8 @@ class Window {
   // After the screenshot's frame: whether it was written.
   bool screenshotWritten() const;
 
+  // Shows the picture (any size) as the window's icon.
+  void SetIcon(const Bitmap& picture);
   void ToggleFullscreen();
   // Resizes the window (screen points); the screen follows on the next events.
   void SetSize(int width, int height);

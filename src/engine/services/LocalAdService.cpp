@@ -56,11 +56,18 @@ LocalAdService* LocalAdService::Of(Application& app) {
 }
 
 std::optional<LocalAdService::Mode> LocalAdService::ParseMode(const std::string& mode) {
-  if (mode == "ready") return Mode::Ready;
-  if (mode == "none") return Mode::None;
-  if (mode == "fail-load") return Mode::FailLoad;
-  if (mode == "fail-show") return Mode::FailShow;
+  for (const Mode m : kModes)
+    if (mode == ModeName(m)) return m;
   return std::nullopt;
+}
+
+std::string LocalAdService::ModeList(std::string_view separator, std::string_view lastSeparator) {
+  std::string list;
+  for (size_t i = 0; i < kModes.size(); ++i) {
+    if (i > 0) list += i + 1 == kModes.size() ? lastSeparator : separator;
+    list += ModeName(kModes[i]);
+  }
+  return list;
 }
 
 const char* LocalAdService::ModeName(Mode mode) {

@@ -9,11 +9,13 @@
 // notice is delivered at the routine step of the engine's frame.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Object.h"
 #include "engine/services/AdMediation.h"
@@ -57,6 +59,12 @@ class LocalAdService : public AdMediationService {
   Mode mode() const { return mode_; }
   static std::optional<Mode> ParseMode(const std::string& mode);
   static const char* ModeName(Mode mode);
+  // Every mode, in the order messages and help texts list them.
+  static constexpr std::array<Mode, 4> kModes = {Mode::Ready, Mode::None, Mode::FailLoad,
+                                                 Mode::FailShow};
+  // The mode names joined for a message: ModeList(", ", " or ") is
+  // "ready, none, fail-load or fail-show".
+  static std::string ModeList(std::string_view separator, std::string_view lastSeparator);
 
   // Fixed reachability, or a question asked whenever a load needs the network.
   void SetNetworkReachable(bool reachable);

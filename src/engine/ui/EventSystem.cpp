@@ -115,6 +115,26 @@ void EventSystem::Process(Application& app) {
   }
 }
 
+std::optional<Vec2> ButtonScreenCentre(Application& app, const Button& button) {
+  UpdateLayout(app.scene(), app.screen(), app.camera());
+  DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  for (const DrawItem& it : list.items) {
+    if (it.kind != DrawItem::Kind::HitArea || it.source != &button) continue;
+    const Rect& r = it.rect;
+    return (list.worldToScreen * it.world).Apply({r.x + r.width / 2, r.y + r.height / 2});
+  }
+  return std::nullopt;
+}
+
+GameObject* WidgetAt(Application& app, Vec2 screenPos) {
+  UpdateLayout(app.scene(), app.screen(), app.camera());
+  DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  const DrawItem* hit = list.HitTest(screenPos);
+  return hit ? hit->object : nullptr;
+}
+
 std::shared_ptr<EventSystem> InstallEventSystem(Application& app) {
   auto es = std::make_shared<EventSystem>();
   app.onInput = [es, &app] { es->Process(app); };

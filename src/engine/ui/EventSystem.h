@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/Object.h"
 #include "engine/render/DrawList.h"
@@ -40,6 +41,13 @@ class EventSystem {
   Vec2 pressPos_;
   bool dragging_ = false;
 };
+
+// Where a pointer presses a button: the centre of its clickable area in screen
+// pixels (origin top-left), as laid out now; nullopt when it is not drawn.
+std::optional<Vec2> ButtonScreenCentre(Application& app, const Button& button);
+// The object of the topmost widget that a press at a screen point would reach
+// (nullptr: none, the press goes to the board).
+GameObject* WidgetAt(Application& app, Vec2 screenPos);
 
 // Creates an event system and hooks it into the application's input step.
 std::shared_ptr<EventSystem> InstallEventSystem(Application& app);

@@ -31,6 +31,8 @@ class LayoutGroup : public Component {
   bool fitContent = false;
   // Places the children of `self` (the group's RectTransform).
   virtual void Arrange(RectTransform& self) = 0;
+  // False: the layout pass skips the hidden children of this group's object.
+  virtual bool LaysOutHiddenChildren() const { return true; }
 };
 
 class HorizontalLayoutGroup : public ComponentOf<HorizontalLayoutGroup, LayoutGroup> {

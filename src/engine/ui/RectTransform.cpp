@@ -107,6 +107,7 @@ namespace {
 
 void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
   if (o.isDestroyPending()) return;
+  bool skipHidden = false;
   if (auto* rt = o.GetComponent<RectTransform>()) {
     if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled) {
       const float refH = std::max(scaler->referenceResolution.y, 1.f);
@@ -123,9 +124,19 @@ void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
       rt->Sync();
     }
     for (auto& c : o.components())
-      if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled) g->Arrange(*rt);
+      if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled) {
+        g->Arrange(*rt);
+        if (!g->LaysOutHiddenChildren()) skipHidden = true;
+      }
   }
-  const auto kids = o.children();  // a copy: nothing here re-parents, but stay safe
+  // A copy: nothing here re-parents, but stay safe.
+  std::vector<std::shared_ptr<GameObject>> kids;
+  if (skipHidden) {
+    for (auto& ch : o.children())
+      if (ch->activeSelf()) kids.push_back(ch);
+  } else {
+    kids = o.children();
+  }
   for (auto& ch : kids) LayoutObject(*ch, screen, camera);
 }
 

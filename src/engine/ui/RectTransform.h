@@ -67,7 +67,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
 Rect WidgetRect(const GameObject& obj, Vec2 size);
 
 // The layout pass: scalers, anchors and layout groups of the whole scene,
-// inactive objects included (their places are read while they are hidden).
+// inactive objects included (their places are read while they are hidden),
+// except the children a culling group hides (ViewportCulling).
 void UpdateLayout(Scene& scene, const Screen& screen, const Camera& camera);
 
 }  // namespace engine

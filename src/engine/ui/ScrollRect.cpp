@@ -195,6 +195,42 @@ void ScrollRect::OnEndDrag() {
   if (!inertia) velocity = {};
 }
 
+void ScrollRect::GlideBy(Vec2 delta) {
+  if (!Content()) return;
+  // The inertial glide covers v / ln(1 / rate): the speed that covers delta.
+  const float k = std::log(1.f / std::clamp(decelerationRate, 0.01f, 0.99f));
+  if (!inertia) {
+    Vec2 pos = ContentPosition() + delta;
+    if (movementType != MovementType::Unrestricted) pos = pos + Offset(pos - ContentPosition());
+    SetContentPosition(pos);
+    return;
+  }
+  velocity = {horizontal ? delta.x * k : 0.f, vertical ? delta.y * k : 0.f};
+}
+
+void ScrollRect::CenterOn(Vec2 contentPoint) {
+  RectTransform* crt = Content();
+  if (!crt) return;
+  Bounds v, c;
+  GetBounds(gameObject(), crt->gameObject(), *crt, {}, v, c);
+  const GameObject& content = crt->gameObject();
+  const Vec2 s = content.localScale.xy();
+  const Vec2 point = content.localPosition.xy() + Vec2{contentPoint.x * s.x, contentPoint.y * s.y};
+  const Vec2 centre = (v.min + v.max) * 0.5f;
+  Vec2 pos = ContentPosition() + (centre - point);
+  pos = pos + Offset(pos - ContentPosition());
+  velocity = {};
+  SetContentPosition(pos);
+}
+
+Vec2 ScrollRect::ViewSize() const {
+  RectTransform* crt = Content();
+  if (!crt) return {};
+  Bounds v, c;
+  GetBounds(gameObject(), crt->gameObject(), *crt, {}, v, c);
+  return v.size();
+}
+
 void ScrollRect::OnScroll(Vec2 notches) {
   if (!Content()) return;
   // Up (positive) shows what lies above: the content moves down.

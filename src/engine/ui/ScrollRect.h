@@ -38,6 +38,14 @@ class ScrollRect : public ComponentOf<ScrollRect> {
   void SetVerticalNormalizedPosition(float v);
   // How far the content lies outside its bounds (zero when inside).
   Vec2 OutOfBounds() const;
+  // Starts a glide that carries the content by about delta (local units),
+  // then stops against the bounds as a flick would (keys, page jumps).
+  void GlideBy(Vec2 delta);
+  // Places the content at once so that a point of it is at the viewport's
+  // centre, as near as the bounds allow.
+  void CenterOn(Vec2 contentPoint);
+  // The viewport's size in the content's parent space.
+  Vec2 ViewSize() const;
 
  private:
   RectTransform* Content() const;

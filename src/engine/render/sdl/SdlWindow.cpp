@@ -5,7 +5,6 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/render/Pictures.h"
 #include "engine/render/Window.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SurfaceUtil.h"
@@ -147,14 +146,14 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
       (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
-  // The window's icon: the apple tile.
-  if (const Bitmap* icon = Pictures::Get("tile_1")->pixels()) {
-    const Bitmap small = Resample(*icon, 64, 64);
-    SurfacePtr s = WrapBitmap(small);
-    if (s) SDL_SetWindowIcon(impl->window, s.get());
-  }
   SDL_StartTextInput();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+void Window::SetIcon(const Bitmap& picture) {
+  const Bitmap small = Resample(picture, 64, 64);
+  SurfacePtr s = WrapBitmap(small);
+  if (s) SDL_SetWindowIcon(impl_->window, s.get());
 }
 
 void Window::PumpEvents(Application& app) {

@@ -1,0 +1,19 @@
+#include "app/art/Art.h"
+
+#include "app/art/ArtKit.h"
+
+namespace app::art {
+
+void AddGamePictures() {
+  static const bool added = [] {
+    AddTiles();
+    AddButtonsAndBadges();
+    AddPanels();
+    AddSkins();
+    AddBackgrounds();
+    return true;
+  }();
+  (void)added;
+}
+
+}  // namespace app::art

@@ -1,0 +1,132 @@
+// The collect frame, the panels and their parts (header, inner field,
+// cards), the top bar and the star bar.
+#include "app/art/ArtKit.h"
+#include "game/GameConstants.h"
+#include "game/GameData.h"
+
+namespace app::art {
+
+namespace {
+
+// The frame's soft shadow reaches this far past its footprint.
+constexpr Insets kCollectFramePad{18, 28, 18, 14};
+
+Bitmap DrawCollectFrame() {
+  const float w = game::kCollectFrameWidth, h = game::kCollectFrameHeight;
+  const Insets pad = kCollectFramePad;
+  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
+  const Rect full{pad.left, pad.top, w, h};
+  const auto sdf = Painter::RoundRectSdf(full, 46);
+  p.Shadow(sdf, full, {0, 9}, 14, Hex(0x12082E, 0.45f));
+  p.Shape(sdf, full, Painter::Vertical(Hex(0x8E7BF2), Hex(0x4F3BBD), full.y, full.y + h));
+  p.Stroke(sdf, full, 4, Painter::Vertical(White(0.55f), White(0.08f), full.y, full.y + h));
+  // One well per slot, the slots a tile width apart around the centre.
+  const int slots = game::GameData::collectFrameHoldNum;
+  for (int i = 0; i < slots; ++i) {
+    const float cx = pad.left + w / 2 +
+                     (static_cast<float>(i) - static_cast<float>(slots - 1) / 2) *
+                         game::GameData::TileSize.x,
+                cy = pad.top + h / 2;
+    const Rect well{cx - 57, cy - 63, 114, 126};
+    const auto wsdf = Painter::RoundRectSdf(well, 24);
+    p.Shape(wsdf, well,
+            Painter::Vertical(Hex(0x2B1D7C), Hex(0x3D2C98), well.y, well.y + well.height));
+    // A dark inner edge at the top and a light one at the bottom: the well looks sunk in.
+    p.Stroke(wsdf, well, 5,
+             Painter::Vertical(Hex(0x160C4A, 0.7f), Hex(0x160C4A, 0), well.y, well.y + 30));
+    p.Stroke(
+        wsdf, well, 2.5f,
+        Painter::Vertical(White(0), White(0.3f), well.y + well.height - 30, well.y + well.height));
+  }
+  return p.Take();
+}
+
+Bitmap DrawPanel() {
+  const float w = 300, h = 300;
+  const Insets pad{30, 44, 30, 22};
+  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
+  const Rect full{pad.left, pad.top, w, h};
+  const auto sdf = Painter::RoundRectSdf(full, 72);
+  p.Shadow(sdf, full, {0, 16}, 26, Hex(0x000000, 0.42f));
+  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFD671), Hex(0xF0962C), full.y, full.y + 200));
+  p.Stroke(sdf, full, 3.5f, Painter::Solid(White(0.55f)));
+  const Rect body{full.x + 18, full.y + 18, w - 36, h - 36};
+  const auto bsdf = Painter::RoundRectSdf(body, 56);
+  p.Shape(bsdf, body, Painter::Vertical(Hex(0xFFFAEE), Hex(0xFDEACB), body.y, body.y + h - 36));
+  p.Stroke(bsdf, body, 4, Painter::Solid(Hex(0xE39B47, 0.65f)));
+  return p.Take();
+}
+
+Bitmap DrawInset(uint32_t top, uint32_t bottom, uint32_t edge, float w, float h, float r) {
+  Painter p(w, h);
+  const Rect full{0, 0, w, h};
+  const auto sdf = Painter::RoundRectSdf(full, r);
+  p.Shape(sdf, full, Painter::Vertical(Hex(top), Hex(bottom), 0, h * 0.4f));
+  p.Stroke(sdf, full, 5, Painter::Vertical(Hex(edge, 0.55f), Hex(edge, 0), 0, 24));
+  p.Stroke(sdf, full, 2, Painter::Solid(Hex(edge, 0.8f)));
+  return p.Take();
+}
+
+Bitmap DrawCard() {
+  const float w = 200, h = 200;
+  const Insets pad{14, 22, 14, 8};
+  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
+  const Rect full{pad.left, pad.top, w, h};
+  const auto sdf = Painter::RoundRectSdf(full, 38);
+  p.Shadow(sdf, full, {0, 7}, 12, Hex(0x1A1030, 0.28f));
+  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFFFFF), Hex(0xF1F3F9), full.y, full.y + h));
+  p.Stroke(sdf, full, 2, Painter::Solid(Hex(0xD6DCEA)));
+  return p.Take();
+}
+
+Bitmap DrawTopBar() {
+  const float w = 300, h = 230;
+  const Insets pad{0, 26, 0, 0};
+  Painter p(w, h + pad.bottom);
+  const Rect full{0, -80, w, h + 80};
+  const auto sdf = Painter::RoundRectSdf(full, 60);
+  p.Shadow(sdf, full, {0, 8}, 16, Hex(0x140A30, 0.25f));
+  p.Shape(sdf, full, Painter::Vertical(White(0.62f), White(0.48f), 0, h));
+  p.Stroke(sdf, full, 3, Painter::Solid(White(0.75f)));
+  return p.Take();
+}
+
+Bitmap DrawStarBarBg() {
+  const float w = 420, h = 56;
+  Painter p(w, h);
+  const Rect full{0, 0, w, h};
+  const auto sdf = Painter::RoundRectSdf(full, h / 2);
+  p.Shape(sdf, full, Painter::Vertical(Hex(0x22154F, 0.62f), Hex(0x3B2A78, 0.5f), 0, h));
+  p.Stroke(sdf, full, 3, Painter::Solid(White(0.8f)));
+  return p.Take();
+}
+
+Bitmap DrawStarBarFill() {
+  const float w = 400, h = 40;
+  Painter p(w, h);
+  const Rect full{0, 0, w, h};
+  p.RoundRect(full, h / 2, Painter::Vertical(Hex(0xFFEE6E), Hex(0xFF9A18), 0, h));
+  p.RoundRect({8, 4, w - 16, 13}, 6.5f, Painter::Vertical(White(0.6f), White(0.1f), 4, 17));
+  return p.Take();
+}
+
+}  // namespace
+
+void AddPanels() {
+  Add("collect_frame", static_cast<int>(game::kCollectFrameWidth),
+      static_cast<int>(game::kCollectFrameHeight), kCollectFramePad, {}, DrawCollectFrame);
+  // Nine-slice frames are made small and stretched to the size they are shown at.
+  Add("panel", 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel);
+  const Insets headerPad{14, 22, 14, 8};
+  Add("panel_header", 300, 140, headerPad, {60, 66, 60, 54}, [headerPad] {
+    return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 300, 140, 48, headerPad);
+  });
+  Add("panel_inner", 120, 120, {}, {40, 40, 40, 40},
+      [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
+  Add("card", 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard);
+  Add("topbar", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar);
+  Add("starbar_bg", 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg);
+  Add("starbar_fill", 400, 40, {}, {20, 20, 20, 20}, DrawStarBarFill);
+}
+
+}  // namespace app::art

@@ -1,0 +1,32 @@
+#include "game/PlayRules.h"
+
+#include <algorithm>
+
+namespace game::PlayRules {
+
+int KindLimit(int level, int base, int continueWinCnt, int continueFailedCnt, int totalWinCnt) {
+  int k = std::min(base + continueWinCnt, kMaxKindCount);
+  if (continueFailedCnt >= 1 && totalWinCnt < kFailureStreakWinCap) k -= continueFailedCnt / 3;
+  const int m = level > 14 ? k : k - 3;
+  return std::max(m, kMinKindLimit);
+}
+
+int PreparedKind(int level, const TileEntry& t, int* level2Slot) {
+  int kind = -1;
+  if (level2Slot) *level2Slot = -1;
+  if (level == 1) {
+    if (t.row == 4 && t.column >= 3 && t.column <= 5) kind = 2;
+    if (t.row == 6 && t.column >= 5 && t.column <= 7) kind = 3;
+  } else if (level == 2) {
+    for (int s = 0; s < static_cast<int>(kLevel2Tiles.size()); ++s) {
+      const FixedTile& f = kLevel2Tiles[s];
+      if (f.layer == t.layer && f.column == t.column && f.row == t.row) {
+        kind = f.kind;
+        if (level2Slot) *level2Slot = s;
+      }
+    }
+  }
+  return kind;
+}
+
+}  // namespace game::PlayRules

@@ -1,0 +1,257 @@
+#include "LevelDifficulty.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace tools {
+
+namespace {
+
+void Tally(StrengthFigures& f, const PlayOutcome& o, int tiles) {
+  ++f.plays;
+  if (o.won) {
+    ++f.wins;
+    return;
+  }
+  f.boardLeftAtLosses += o.boardLeft;
+  if (2 * o.boardLeft > tiles) ++f.earlyLosses;
+}
+
+LevelFigures MeasureLevel(const game::LevelData& data, int level, const DifficultyOptions& o) {
+  LevelFigures f;
+  f.level = level;
+  std::string why;
+  const auto playable = PlayableLevel::From(data, level, &why);
+  if (!playable) {
+    f.problem = why;
+    return f;
+  }
+  f.layoutLevel = playable->layoutLevel();
+  f.tiles = playable->tileCount();
+  f.kindLimit = playable->kindLimit();
+  for (int p = 0; p < o.plays; ++p) {
+    const std::uint64_t seed = PlaySeed(o.seed, level, p);
+    Tally(f.greedy, playable->Play(PlayerStrength::greedy, seed), f.tiles);
+    Tally(f.lookahead, playable->Play(PlayerStrength::lookahead, seed), f.tiles);
+  }
+  return f;
+}
+
+std::string Percent(double share) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%.1f", 100 * share);
+  return buf;
+}
+
+std::string Fixed(double v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+// gnuplot's single-quoted strings take everything literally but a doubled quote.
+std::string GnuplotQuoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+std::vector<LevelFigures> MeasureDifficulty(const game::LevelData& data,
+                                            const DifficultyOptions& options) {
+  const int last = options.lastLevel > 0 ? options.lastLevel : data.LevelCount();
+  const int first = std::max(1, options.firstLevel);
+  if (last < first) return {};
+  std::vector<LevelFigures> out(static_cast<size_t>(last - first + 1));
+  int threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, static_cast<int>(out.size()));
+  // Levels are handed out one at a time: later levels are larger, so fixed
+  // shares would leave the first threads idle.
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < static_cast<int>(out.size()); i = next++)
+      out[i] = MeasureLevel(data, first + i, options);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return out;
+}
+
+std::string DifficultyCsv(const std::vector<LevelFigures>& figures) {
+  std::string out =
+      "level,layout_level,tiles,kinds,plays,greedy_win,lookahead_win,"
+      "greedy_board_left_at_loss,lookahead_board_left_at_loss,"
+      "greedy_early_loss,lookahead_early_loss\n";
+  for (const auto& f : figures) {
+    if (!f.problem.empty()) continue;
+    out += std::to_string(f.level) + "," + std::to_string(f.layoutLevel) + "," +
+           std::to_string(f.tiles) + "," + std::to_string(f.kindLimit - 1) + "," +
+           std::to_string(f.greedy.plays) + "," + Fixed(f.greedy.WinRate(), 4) + "," +
+           Fixed(f.lookahead.WinRate(), 4) + "," + Fixed(f.greedy.BoardLeftAtLoss(), 1) + "," +
+           Fixed(f.lookahead.BoardLeftAtLoss(), 1) + "," + Fixed(f.greedy.EarlyLossShare(), 4) +
+           "," + Fixed(f.lookahead.EarlyLossShare(), 4) + "\n";
+  }
+  return out;
+}
+
+std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
+  struct Sum {
+    int levels = 0;
+    double greedy = 0, lookahead = 0, minLookahead = 1;
+    int minLevel = 0;
+    void Add(const LevelFigures& f) {
+      ++levels;
+      greedy += f.greedy.WinRate();
+      lookahead += f.lookahead.WinRate();
+      if (f.lookahead.WinRate() < minLookahead || minLevel == 0) {
+        minLookahead = f.lookahead.WinRate();
+        minLevel = f.level;
+      }
+    }
+  };
+  std::string out;
+  Sum all;
+  std::vector<std::pair<int, Sum>> blocks;
+  std::vector<std::string> problems;
+  for (const auto& f : figures) {
+    if (!f.problem.empty()) {
+      problems.push_back(f.problem);
+      continue;
+    }
+    all.Add(f);
+    const int block = (f.level - 1) / 100;
+    if (blocks.empty() || blocks.back().first != block) blocks.push_back({block, Sum{}});
+    blocks.back().second.Add(f);
+  }
+  if (all.levels == 0) return "no level could be played\n";
+  out += "levels      greedy  lookahead  lowest lookahead\n";
+  auto line = [&](const std::string& name, const Sum& s) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%-11s %5s%%  %8s%%  %5s%% (level %d)\n", name.c_str(),
+                  Percent(s.greedy / s.levels).c_str(), Percent(s.lookahead / s.levels).c_str(),
+                  Percent(s.minLookahead).c_str(), s.minLevel);
+    out += buf;
+  };
+  for (const auto& [block, s] : blocks)
+    line(std::to_string(block * 100 + 1) + "-" + std::to_string(block * 100 + 100), s);
+  line("all", all);
+  for (const auto& p : problems) out += "not played: " + p + "\n";
+  return out;
+}
+
+bool PlotDifficulty(const std::vector<LevelFigures>& figures, const std::string& pngPath,
+                    std::string* error) {
+  // Per level, and the mean of each place within a block of ten.
+  std::string rows;
+  double byPlace[2][10] = {};
+  int inPlace[10] = {};
+  int lastLevel = 1;
+  for (const auto& f : figures) {
+    if (!f.problem.empty()) continue;
+    rows += std::to_string(f.level) + " " + Fixed(100 * f.greedy.WinRate(), 2) + " " +
+            Fixed(100 * f.lookahead.WinRate(), 2) + "\n";
+    const int place = (f.level - 1) % 10;
+    byPlace[0][place] += f.greedy.WinRate();
+    byPlace[1][place] += f.lookahead.WinRate();
+    ++inPlace[place];
+    lastLevel = std::max(lastLevel, f.level);
+  }
+  std::string places;
+  for (int p = 0; p < 10; ++p)
+    if (inPlace[p])
+      places += std::to_string(p + 1) + " " + Fixed(100 * byPlace[0][p] / inPlace[p], 2) + " " +
+                Fixed(100 * byPlace[1][p] / inPlace[p], 2) + "\n";
+  const int zoom = std::min(lastLevel, 100);
+  std::string script;
+  script += "set terminal pngcairo size 1600,1000 font 'DejaVu Sans,11'\n";
+  script += "set output " + GnuplotQuoted(pngPath) + "\n";
+  script += "$levels << EOD\n" + rows + "EOD\n";
+  script += "$places << EOD\n" + places + "EOD\n";
+  script += "set multiplot title 'Win rate per level (base streaks, no boosters)'\n";
+  script += "set grid\nset yrange [0:105]\nset ylabel 'win rate (%)'\n";
+  script += "set origin 0,0.5\nset size 1,0.48\nset key bottom left\nset xlabel 'level'\n";
+  script += "set xrange [1:" + std::to_string(lastLevel) + "]\n";
+  script +=
+      "plot $levels using 1:2 with points pt 7 ps 0.3 lc rgb '#e08a2c' title 'greedy', "
+      "$levels using 1:3 with points pt 7 ps 0.3 lc rgb '#2c6fe0' title 'look-ahead', "
+      "20 with lines dt 2 lw 2 lc rgb '#c02020' title '20 % floor'\n";
+  script += "set origin 0,0\nset size 0.62,0.5\nset key bottom left\n";
+  script += "set xrange [1:" + std::to_string(zoom) + "]\nset xtics 10\nset mxtics 10\n";
+  script += "set title 'levels 1-" + std::to_string(zoom) + "'\n";
+  script +=
+      "plot $levels using 1:2 with linespoints pt 7 ps 0.6 lc rgb '#e08a2c' title 'greedy', "
+      "$levels using 1:3 with linespoints pt 7 ps 0.6 lc rgb '#2c6fe0' title 'look-ahead'\n";
+  script += "set origin 0.62,0\nset size 0.38,0.5\nset xrange [0.5:10.5]\nset xtics 1\n";
+  script += "unset mxtics\nset xlabel 'place in its block of ten (9 peak, 10 breather)'\n";
+  script += "set title 'mean over all blocks'\nset style fill solid 0.7\nset boxwidth 0.4\n";
+  script +=
+      "plot $places using ($1-0.2):2 with boxes lc rgb '#e08a2c' title 'greedy', "
+      "$places using ($1+0.2):3 with boxes lc rgb '#2c6fe0' title 'look-ahead'\n";
+  script += "unset multiplot\n";
+
+  int fds[2];
+  if (pipe(fds) != 0) {
+    if (error) *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  char name[] = "gnuplot";
+  char* argv[] = {name, nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, "gnuplot", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[0]);
+  if (spawned != 0) {
+    close(fds[1]);
+    if (error) *error = std::string("cannot run gnuplot: ") + std::strerror(spawned);
+    return false;
+  }
+  // A gnuplot that stops early must not take this process down with SIGPIPE.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  bool written = true;
+  for (size_t at = 0; at < script.size();) {
+    const ssize_t n = write(fds[1], script.data() + at, script.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    at += static_cast<size_t>(n);
+  }
+  close(fds[1]);
+  sigaction(SIGPIPE, &previous, nullptr);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!written || !exited) {
+    if (error)
+      *error = exited ? "gnuplot stopped reading its script"
+                      : "gnuplot failed (is the package gnuplot-nox installed?)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tools

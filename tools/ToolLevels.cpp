@@ -16,7 +16,8 @@ const char* kLevelsUsage =
 const char* kInfoUsage =
     "Usage: stackmatch-tool levels info FILE\n"
     "  FILE: a level file, encrypted (levels.dat, levelData.txt), plain JSON or BSON\n"
-    "  (the combine files). Prints the level count N with the authored and additional\n"
+    "  (the combine files); plain JSON counts as a problem, since the game does not\n"
+    "  read it as a level file. Prints the level count N with the authored and additional\n"
     "  counts, the kind counts, tiles and layers per authored level, and every rule of a\n"
     "  well-formed file that FILE breaks; then the number of distinct silhouettes, how\n"
     "  many levels use each kind base, and one line per authored level (tiles, layers,\n"
@@ -39,7 +40,9 @@ int Info(const Args& args) {
     std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
     return kExitProblem;
   }
-  const LevelReport report = CheckLevels(file->data);
+  LevelReport report = CheckLevels(file->data);
+  if (const std::string note = file->notALevelFile(); !note.empty())
+    report.problems.insert(report.problems.begin(), note);
   std::printf("%s: %s\n%s%s", args[0].c_str(), file->format.c_str(), FormatReport(report).c_str(),
               FormatLevelsInfoSummary(file->data).c_str());
   return report.problems.empty() ? kExitOk : kExitProblem;

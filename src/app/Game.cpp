@@ -44,8 +44,10 @@ Game::Game(Options options)
   };
   OpenAudio();
   events_ = engine::InstallEventSystem(*app_);
-  SetUpStorage(*app_, options_);
-  refs_ = BuildScene(*app_, options_);
+  // A second game on the same data folder builds nothing: it would read and
+  // overwrite the first one's record.
+  folderInUse_ = !SetUpStorage(*app_, options_);
+  if (!folderInUse_) refs_ = BuildScene(*app_, options_);
 }
 
 Game::~Game() {
@@ -96,6 +98,7 @@ void Game::ApplyScreen(int width, int height) {
 }
 
 int Game::Run() {
+  if (folderInUse_) return 1;
   return options_.headless ? RunHeadless() : RunWindowed();
 }
 

@@ -64,6 +64,7 @@ class Game {
   std::unique_ptr<engine::Window> window_;
   SceneRefs refs_;
   bool sceneStarted_ = false;
+  bool folderInUse_ = false;  // another game holds the data folder: nothing was built
 };
 
 }  // namespace app

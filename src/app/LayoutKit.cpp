@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
+#include "game/ButtonSound.h"
 
 namespace app::layout {
 
@@ -62,6 +63,7 @@ engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, cons
   auto* b = o->AddComponent<engine::Button>();
   b->size = size;
   if (!handler.empty()) b->AddHandler(handler, std::move(fn));
+  o->AddComponent<game::ButtonSound>();
   return b;
 }
 

@@ -1,6 +1,6 @@
 // Small helpers the screen and panel builders lay the interface out with:
 // named children at design-pixel positions, anchored rectangles, pictures
-// from the picture factory, texts, and buttons bound to handler operations
+// from the game's art (app/art), texts, and buttons bound to handler operations
 // by name.
 #pragma once
 
@@ -34,7 +34,7 @@ engine::GameObject* Pinned(engine::Scene& scene, engine::GameObject* parent,
 // A plain rectangle of one colour.
 engine::Image* AddImage(engine::GameObject* o, engine::Vec2 size,
                         engine::Color color = engine::Color::White());
-// A picture of the picture factory; frames with nine-slice borders keep them.
+// A named picture of the game's art; frames with nine-slice borders keep them.
 engine::Image* AddPicture(engine::GameObject* o, const std::string& picture, engine::Vec2 size,
                           engine::Color tint = engine::Color::White());
 engine::Text* AddText(engine::GameObject* o, const std::string& text, int fontSize,

@@ -11,6 +11,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ViewportCulling.h"
+#include "game/ButtonSound.h"
 #include "game/GamePlay.h"
 #include "game/LevelCell.h"
 #include "game/LevelScene.h"
@@ -54,6 +55,7 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
   AddPicture(bg, "level_cell", {kCell, kCell});
   auto* button = bg->AddComponent<engine::Button>();
   button->size = {kCell, kCell};
+  bg->AddComponent<game::ButtonSound>();
 
   GameObject* current = TemplateChild(bg, game::LevelCell::kCurrentName);
   AddPicture(current, "level_cell_current", {kCell, kCell});

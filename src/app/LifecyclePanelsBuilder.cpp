@@ -15,7 +15,9 @@
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/HowToPlayPanel.h"
+#include "game/LanguageOutLineAdjuster.h"
 #include "game/RequestReviewModule.h"
+#include "game/VIsibleDetector.h"
 
 namespace app {
 
@@ -141,7 +143,17 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   };
   for (int i = 0; i < 3; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
+    // A glow behind the pictogram while it is on screen.
+    GameObject* glow = Child(scene, page, "iconGlow", {0, 240});
+    AddPicture(glow, "glow", {320, 320});
     Message(scene, page, pages[i].first, pages[i].second);
+    if (GameObject* icon = page->Find("icon"))
+      icon->AddComponent<game::VIsibleDetector>()->bg = glow;
+    // Other scripts than the Latin one read better with a light outline.
+    if (GameObject* message = page->Find("message")) {
+      message->AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
+      message->AddComponent<game::LanguageOutLineAdjuster>();
+    }
     page->SetActive(i == 0);
     how->sceneArr.push_back(page);
   }

@@ -43,12 +43,30 @@ bool ChooseDataFolder(engine::Application& app, const std::string& dataDir, std:
   return app.storage().SetDataPath(folder, error);
 }
 
-void SetUpStorage(engine::Application& app, const Options& options) {
+bool SetUpStorage(engine::Application& app, const Options& options) {
   std::string error;
   if (!InstallCipherKey(&error))
     std::fprintf(stderr, "stackmatch: %s; progress cannot be loaded or saved\n", error.c_str());
-  if (!ChooseDataFolder(app, options.dataDir, &error))
+  if (!ChooseDataFolder(app, options.dataDir, &error)) {
     std::fprintf(stderr, "stackmatch: %s; progress will not be kept\n", error.c_str());
+    return true;
+  }
+  bool heldElsewhere = false;
+  if (!app.storage().LockDataFolder(&error, &heldElsewhere)) {
+    if (heldElsewhere) {
+      std::fprintf(stderr,
+                   "stackmatch: another game is running on the data folder %s; close it first "
+                   "(or give this one its own --data-dir)\n",
+                   app.dataPath().c_str());
+      return false;
+    }
+    std::fprintf(stderr, "stackmatch: %s; going on without the data folder's lock\n",
+                 error.c_str());
+  }
+  // Only the game holding the lock writes here, so these are stale.
+  for (const char* name : {"/sav", "/levelData.txt", "/levelDataCombine.txt"})
+    engine::Files::RemoveStaleTemporaries(app.dataPath() + name);
+  return true;
 }
 
 }  // namespace app

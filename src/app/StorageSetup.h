@@ -19,7 +19,10 @@ bool InstallCipherKey(std::string* error = nullptr);
 // Chooses the data folder (an absolute path; created when missing).
 bool ChooseDataFolder(engine::Application& app, const std::string& dataDir,
                       std::string* error = nullptr);
-// Both of the above; problems go to standard error and the game goes on.
-void SetUpStorage(engine::Application& app, const Options& options);
+// Both of the above, then the data folder's lock and the removal of
+// temporary files that interrupted writes left there. Problems go to standard
+// error and the game goes on, except when another game holds the folder:
+// then false, and nothing in the folder has been touched.
+bool SetUpStorage(engine::Application& app, const Options& options);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -67,6 +68,13 @@ struct Affine2 {
     return {ia, ib, ic, id, -(ia * tx + ib * ty), -(ic * tx + id * ty)};
   }
 };
+
+// Adds one unless the value is at its type's maximum: counters that are
+// stored stop there instead of wrapping round.
+template <class T>
+constexpr void IncrementSaturating(T& v) {
+  if (v < std::numeric_limits<T>::max()) ++v;
+}
 
 inline float Lerp(float a, float b, float t) {
   return a + (b - a) * t;

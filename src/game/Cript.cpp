@@ -49,4 +49,17 @@ std::string Crypt::Decrypt(const std::string& text) {
   return Need().Decrypt(text);
 }
 
+std::string Crypt::DecryptFileText(std::string_view text) {
+  const auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  std::string base64;
+  base64.reserve(text.size());
+  for (char c : text)
+    if (c != '\n' && c != '\r') base64 += c;
+  return Need().Decrypt(base64);
+}
+
 }  // namespace game

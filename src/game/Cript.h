@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -25,6 +26,10 @@ class Crypt {
   // text that is not Base64, a decoded length that is not a multiple of 16, or
   // when no key is installed.
   static std::string Decrypt(const std::string& text);
+  // Decrypt for the content of a stored file (save file, save mirror, level
+  // file): whitespace around the Base64 text and line breaks within it, as a
+  // text editor may leave them, are not part of it.
+  static std::string DecryptFileText(std::string_view text);
 };
 
 }  // namespace game

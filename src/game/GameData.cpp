@@ -29,7 +29,7 @@ void GameData::Awake() {
   // The level layouts, then the player's record.
   LoadLevelData();
   LoadSaveData();
-  if (gameSaveData) gameSaveData->openCnt += 1;
+  if (gameSaveData) engine::IncrementSaturating(gameSaveData->openCnt);
   // Published last, so nothing reaches a half-loaded instance.
   instance = this;
 }

@@ -55,6 +55,10 @@ class GameData : public engine::ComponentOf<GameData> {
   static inline const engine::Vec2 TileMaxRowAndColumn{static_cast<float>(GridColumns(true) - 1),
                                                        static_cast<float>(GridRows(true) - 1)};
   static inline bool isShowingAd = false;
+  // Stored files larger than these are not read: a save record is a few KB,
+  // the level file a few MB.
+  static constexpr size_t kMaxSaveFileBytes = size_t{4} << 20;
+  static constexpr size_t kMaxLevelFileBytes = size_t{64} << 20;
 
   // --- instance fields ---
   std::map<int, std::vector<int>> boosterInfoDic{{0, {1}}, {1, {1}}, {2, {1}}};

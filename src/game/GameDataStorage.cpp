@@ -20,7 +20,7 @@ constexpr const char* kSaveMirrorKey = "sav";
 // Decrypts and reads a stored save text; nullptr (with the reason) when it cannot be read.
 std::shared_ptr<GameSaveData> ReadSaveText(const std::string& text, std::string& why) {
   try {
-    return std::make_shared<GameSaveData>(GameSaveData::FromJson(Crypt::Decrypt(text)));
+    return std::make_shared<GameSaveData>(GameSaveData::FromStoredText(text));
   } catch (const std::exception& e) {
     why = e.what();
     return nullptr;
@@ -29,12 +29,9 @@ std::shared_ptr<GameSaveData> ReadSaveText(const std::string& text, std::string&
 
 // Renames an unreadable save file to a free name ending in ".corrupt".
 bool KeepAside(const std::string& path) {
-  std::string target = path + ".corrupt";
-  for (int i = 2; engine::Files::Exists(target); ++i)
-    target = path + "." + std::to_string(i) + ".corrupt";
   std::string error;
-  if (engine::Files::Rename(path, target, &error)) {
-    engine::Log::Debug("unreadable save file kept as " + target);
+  if (auto target = engine::Files::KeepAside(path, &error)) {
+    engine::Log::Debug("unreadable save file kept as " + *target);
     return true;
   }
   engine::Log::Debug(error);
@@ -45,11 +42,13 @@ bool KeepAside(const std::string& path) {
 
 void GameData::LoadLevelData() {
   std::string text;
-  if (isOpenEditMode) text = engine::Files::ReadAll(Helper::GetTileDataPath()).value_or("");
+  if (isOpenEditMode)
+    text =
+        engine::Files::ReadAll(Helper::GetTileDataPath(), nullptr, kMaxLevelFileBytes).value_or("");
   if (text.empty()) text = levelDataTextAsset;
   if (text.empty()) return;
   try {
-    auto data = std::make_shared<LevelData>(LevelData::FromJson(Crypt::Decrypt(text)));
+    auto data = std::make_shared<LevelData>(LevelData::FromStoredText(text));
     // A malformed tile entry would stop the dealer halfway; such a layout is
     // left empty, which the dealer never deals.
     for (int level : data->ClearMalformedLayouts())
@@ -72,7 +71,8 @@ void GameData::LoadSaveData() {
   const std::string path = Helper::GetSaveDataPath();
   if (engine::Files::Exists(path)) {
     std::string why;
-    if (auto text = engine::Files::ReadAll(path, &why)) gameSaveData = ReadSaveText(*text, why);
+    if (auto text = engine::Files::ReadAll(path, &why, kMaxSaveFileBytes))
+      gameSaveData = ReadSaveText(*text, why);
     if (!gameSaveData) {
       engine::Log::Debug("save file " + path + " unreadable: " + why);
       // Keep the player's bytes before anything can replace them.
@@ -97,7 +97,7 @@ void GameData::LoadSaveData() {
 
 void GameData::SaveGameData() {
   if (!gameSaveData) return;
-  gameSaveData->dataVersion += 1;
+  engine::IncrementSaturating(gameSaveData->dataVersion);
   std::string text;
   try {
     text = Crypt::Encrypt(gameSaveData->ToJson());
@@ -110,8 +110,11 @@ void GameData::SaveGameData() {
     if (!engine::Files::WriteAtomic(Helper::GetSaveDataPath(), text, &error))
       engine::Log::Debug(error);
   }
-  // The mirror follows every write attempt; the store is flushed later.
-  engine::App().prefs().SetString(kSaveMirrorKey, text);
+  // The mirror follows every write attempt and is committed with it: a mirror
+  // left in an open transaction is lost when the process is killed.
+  auto& prefs = engine::App().prefs();
+  prefs.SetString(kSaveMirrorKey, text);
+  prefs.Flush();
 }
 
 void GameData::SaveTileData() {

@@ -103,9 +103,9 @@ void GamePlay::WinFollowUpWork(int lv) {
   GameData* gd = Helper::GD();
   if (!gd) return;
   BringDownPanel(PanelType::win);
-  gd->totalWinCnt += 1;
+  engine::IncrementSaturating(gd->totalWinCnt);
   if (GameSaveData* save = gd->gameSaveData.get()) {
-    save->continueWinCnt += 1;
+    engine::IncrementSaturating(save->continueWinCnt);
     save->continueFailedCnt = 0;
   }
   if (IsReviewLevel(lv) && gd->requestReviewModule) gd->requestReviewModule->RequestReview();
@@ -213,7 +213,7 @@ void GamePlay::RestartCurrentLevel() {
   if (GameUI* gui = Helper::GUI) gui->StarProgress(0);
   if (!collectTileList.empty() && gd) {
     if (GameSaveData* save = gd->gameSaveData.get()) {
-      save->continueFailedCnt += 1;
+      engine::IncrementSaturating(save->continueFailedCnt);
       if (save->continueWinCnt > 0) save->continueWinCnt -= 1;
       if (save->continueFailedCnt >= kLevelFailEventCnt)
         SendEvent(kLevelFailEvent, {{"level", std::to_string(gd->currentLv)}});

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/storage/Json.h"
+#include "game/Cript.h"
 
 namespace game {
 
@@ -125,6 +126,10 @@ GameSaveData GameSaveData::FromJson(std::string_view text) {
   GameSaveData r;
   VisitFields(r, Reader{in});
   return r;
+}
+
+GameSaveData GameSaveData::FromStoredText(std::string_view text) {
+  return FromJson(Crypt::DecryptFileText(text));
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ class GameSaveData {
   // merged over the default maps, unknown members and trailing NULs are
   // ignored; any other shape throws engine::JsonError.
   static GameSaveData FromJson(std::string_view text);
+  // Reads the stored form (the save file's or the save mirror's content: the
+  // JSON in the encrypted text form). Throws on any text that is not one.
+  static GameSaveData FromStoredText(std::string_view text);
 };
 
 }  // namespace game

@@ -67,11 +67,14 @@ std::string Helper::GetSaveFilePath(const std::string& name) {
   auto& app = engine::App();
   auto& prefs = app.prefs();
   const std::string locationKey = name + "-location";
-  std::string path = prefs.GetString(locationKey);
-  if (!path.empty()) return path;
-  path = app.dataPath() + name;
-  prefs.SetString(locationKey, path);
-  prefs.Flush();
+  // The file belongs to the data folder in use: a remembered path from a
+  // folder this one was copied from, or one naming anything else, would make
+  // the game read and write a file that is not this folder's.
+  const std::string path = app.dataPath() + name;
+  if (prefs.GetString(locationKey) != path) {
+    prefs.SetString(locationKey, path);
+    prefs.Flush();
+  }
   return path;
 }
 

@@ -46,9 +46,9 @@ class Helper {
   static engine::RoutineHandle DE(std::function<bool()> exist, std::function<void()> act);
 
   // Paths in the persistent data folder (which has no trailing separator).
-  // The remembered path of a stored file name such as "/sav": the preference
-  // name + "-location" when it holds a path, else the data folder + name,
-  // which is then remembered and flushed at once.
+  // The path of a stored file name such as "/sav": always the data folder +
+  // name. It is remembered in the preference name + "-location" (replacing,
+  // and flushed at once, whatever else that held).
   static std::string GetSaveFilePath(const std::string& name);
   static std::string GetSaveDataPath();         // the save file
   static std::string GetTileDataPath();         // the working level file

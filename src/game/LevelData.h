@@ -40,6 +40,10 @@ class LevelData {
   // Reads the members in any order, ignores unknown members and trailing NULs,
   // leaves a missing map empty; throws engine::JsonError on a wrong shape.
   static LevelData FromJson(std::string_view text);
+  // Reads the stored form of the level files (the shipped one and the working
+  // copy: the JSON in the encrypted text form), as the game and the designer
+  // tools both read it. Throws on any text that is not one.
+  static LevelData FromStoredText(std::string_view text);
   // The same record as BSON (the editor's combine files).
   std::vector<uint8_t> ToBson() const;
   static LevelData FromBson(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Json.h"
+#include "game/Cript.h"
 #include "game/LevelData.h"
 
 namespace game {
@@ -196,6 +197,10 @@ std::string LevelData::ToJson() const {
 
 LevelData LevelData::FromJson(std::string_view text) {
   return Read(engine::StripTrailingNuls(text), false);
+}
+
+LevelData LevelData::FromStoredText(std::string_view text) {
+  return FromJson(Crypt::DecryptFileText(text));
 }
 
 std::vector<uint8_t> LevelData::ToBson() const {

@@ -1,7 +1,11 @@
 // Whole-file reads and atomic writes in the data folder, and the folder itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 
 #include "../game/StorageTestSupport.h"
 #include "engine/Application.h"
@@ -47,6 +51,88 @@ TEST(Files, ReadAllReportsAMissingFile) {
   EXPECT_FALSE(Files::ReadAll(dir / "nothing", &error));
   EXPECT_NE(error.find("nothing"), std::string::npos);
   EXPECT_FALSE(Files::Exists(dir / "nothing"));
+}
+
+TEST(Files, ReadAllTakesOnlyRegularFilesWithinTheLimit) {
+  TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::create_directories(dir / "folder");
+  storage_test::WriteFile(dir / "big", std::string(1001, 'x'));
+  storage_test::WriteFile(dir / "fits", std::string(1000, 'y'));
+  std::filesystem::create_symlink(dir / "fits", dir / "link");
+  struct Case {
+    const char* name;
+    bool read;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"fifo", false, "not a regular file"},  // would wait for a writer for ever
+      {"zero", false, "not a regular file"},  // would be read until memory runs out
+      {"folder", false, "not a regular file"},
+      {"big", false, "larger than 1000 bytes"},
+      {"fits", true, ""},
+      {"link", true, ""},  // a link to a regular file is that file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    const auto content = Files::ReadAll(dir / c.name, &error, 1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(content.has_value(), c.read);
+    if (c.read) {
+      EXPECT_EQ(content->size(), 1000u);
+    } else {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(Files, KeepAsideNeverReplacesAnOlderCopy) {
+  TempFolder dir;
+  storage_test::WriteFile(dir / "sav", "first");
+  EXPECT_EQ(Files::KeepAside(dir / "sav").value_or(""), dir / "sav.corrupt");
+  storage_test::WriteFile(dir / "sav", "second");
+  std::filesystem::create_symlink(dir / "gone", dir / "sav.2.corrupt");  // a dangling link counts
+  EXPECT_EQ(Files::KeepAside(dir / "sav").value_or(""), dir / "sav.3.corrupt");
+  EXPECT_EQ(storage_test::ReadFile(dir / "sav.corrupt"), "first");
+  EXPECT_EQ(storage_test::ReadFile(dir / "sav.3.corrupt"), "second");
+  std::string error;
+  EXPECT_FALSE(Files::KeepAside(dir / "sav", &error));
+  EXPECT_NE(error.find("sav"), std::string::npos);
+}
+
+TEST(Files, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+  TempFolder dir;
+  for (const char* name : {"sav.tmp-a1B2c3", "sav.tmp-ZZZZZZ", "sav", "sav.tmp-short",
+                           "sav.tmp-1234567", "other.tmp-abcdef", "xsav.tmp-abcdef"})
+    storage_test::WriteFile(dir / name, "x");
+  std::filesystem::create_directories(dir / "sav.tmp-folder");
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "sav"), 2);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"sav", "sav.tmp-short", "sav.tmp-1234567",
+                                         "other.tmp-abcdef", "xsav.tmp-abcdef", "sav.tmp-folder"}));
+}
+
+TEST(FileLock, OneHolderAtATimeAndReleasedWithTheObject) {
+  TempFolder dir;
+  const std::string path = dir / "lock";
+  auto first = engine::FileLock::TryAcquire(path);
+  ASSERT_TRUE(first);
+  bool heldElsewhere = false;
+  std::string error;
+  EXPECT_FALSE(engine::FileLock::TryAcquire(path, &error, &heldElsewhere));
+  EXPECT_TRUE(heldElsewhere);
+  EXPECT_NE(error.find("locked"), std::string::npos);
+  first.reset();
+  EXPECT_TRUE(engine::FileLock::TryAcquire(path, &error, &heldElsewhere));
+  // A folder that does not exist is no lock held by anyone.
+  EXPECT_FALSE(engine::FileLock::TryAcquire(dir / "missing/lock", &error, &heldElsewhere));
+  EXPECT_FALSE(heldElsewhere);
 }
 
 TEST(Storage, DataFolderIsCreatedWithoutTrailingSeparatorAndHoldsThePrefs) {

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "../game/StorageTestSupport.h"
 #include "engine/storage/PrefStore.h"
 
@@ -99,16 +102,50 @@ TEST(PrefStore, CrashBetweenFlushesLosesOnlyTheUnflushed) {
 }
 
 TEST(PrefStore, UnusableFileFallsBackToMemoryAndLeavesItAlone) {
-  TempFolder dir;
-  storage_test::WriteFile(dir / "prefs.sqlite", std::string(4096, 'x'));
-  PrefStore p;
-  std::string error;
-  EXPECT_FALSE(p.Open(dir / "prefs.sqlite", &error));
-  EXPECT_NE(error.find("prefs.sqlite"), std::string::npos);
-  p.SetString("k", "v");  // still works, in memory
-  EXPECT_EQ(p.GetString("k"), "v");
-  p.Close();
-  EXPECT_EQ(storage_test::ReadFile(dir / "prefs.sqlite"), std::string(4096, 'x'));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool corrupt;  // not a sound database, as opposed to one that cannot be reached
+  };
+  const Case cases[] = {
+      {"not a database",
+       [](const std::string& path) { storage_test::WriteFile(path, std::string(4096, 'x')); },
+       true},
+      {"a damaged database",
+       [](const std::string& path) {
+         {
+           PrefStore p;
+           ASSERT_TRUE(p.Open(path));
+           for (int i = 0; i < 200; ++i) p.SetString(std::to_string(i), std::string(500, 'v'));
+         }
+         std::string bytes = storage_test::ReadFile(path);
+         ASSERT_GT(bytes.size(), 5 * 4096u);
+         for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+         std::filesystem::remove(path + "-wal");
+         std::filesystem::remove(path + "-shm");
+         storage_test::WriteFile(path, bytes);
+       },
+       true},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string path = dir / "prefs.sqlite";
+    c.make(path);
+    const std::string before = storage_test::ReadFile(path);
+    PrefStore p;
+    std::string error;
+    bool corrupt = !c.corrupt;
+    EXPECT_FALSE(p.Open(path, &error, &corrupt));
+    EXPECT_EQ(corrupt, c.corrupt) << error;
+    EXPECT_NE(error.find("prefs.sqlite"), std::string::npos);
+    p.SetString("k", "v");  // still works, in memory
+    EXPECT_EQ(p.GetString("k"), "v");
+    p.Close();
+    EXPECT_EQ(storage_test::ReadFile(path), before);
+  }
 }
 
 TEST(PrefStore, ReadOnlyStoreReadsButNeverWrites) {

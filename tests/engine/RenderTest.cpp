@@ -1,4 +1,4 @@
-// Pixels: the offscreen backend, screenshots, the picture factory, text,
+// Pixels: the offscreen backend, screenshots, named pictures, text,
 // nine-slice stretching and clipping. Checks are about where things are
 // drawn (pixels differ from the background), not exact images.
 #include <SDL_image.h>
@@ -102,8 +102,9 @@ TEST_F(Render, CoveredTintDarkensAndRotationStillDraws) {
 TEST_F(Render, ScreenshotWritesThePngAtTheScreenSize) {
   ASSERT_TRUE(renderer);
   Tile({0, 0});
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "stackmatch_render_test.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("stackmatch_render_test_" + std::to_string(getpid()) + ".png"))
+                               .string();
   std::remove(path.c_str());
   ASSERT_TRUE(RenderToPng(app, path));
   SDL_Surface* s = IMG_Load(path.c_str());

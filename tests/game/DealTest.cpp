@@ -51,6 +51,9 @@ TEST_F(DealTest, KindLimitFollowsLevelStreaksAndSessionWins) {
       {"the level's own entry", 20, 16, 0, 0, 0, 16},
       {"wins and losses together", 15, {}, 3, 6, 0, 13},
       {"never fewer than kinds 1 to 5", 3, 5, 0, 9, 0, 6},
+      {"a win run at the counter's maximum", 15, {}, INT32_MAX, 0, 0, 21},
+      {"a kind base and a win run at their maximum", 15, INT32_MAX, INT32_MAX, 0, 0, 21},
+      {"a failure run at the counter's maximum", 15, {}, 0, INT32_MAX, 0, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 // One attempt at a level around the play: the win records and follow-up, the
 // loss panels, the second chance, restart, next level, pause and help.
+#include <limits>
+
 #include "LifecycleFixture.h"
 #include "app/StorageSetup.h"
 #include "engine/render/DrawList.h"
@@ -267,6 +269,25 @@ TEST_F(LifecycleTest, VideoThatFailsToShowTakesTheIndicatorDownAndGivesNothing) 
   EXPECT_EQ(Panel(), PanelType::second);
   EXPECT_EQ(gp->collectTileList.size(), 7u);
   EXPECT_EQ(gd->gameState, GameState::Lose);
+}
+
+TEST_F(LifecycleTest, StreakCountersStopAtTheirMaximum) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
+  gd->gameSaveData->continueWinCnt = kMax;
+  gd->totalWinCnt = kMax;
+  WinLevel(6, 825);
+  RunFor(1.0);  // the win panel comes down and the win is counted
+  ASSERT_EQ(Panel(), PanelType::win);
+  EXPECT_EQ(gd->gameSaveData->continueWinCnt, kMax);
+  EXPECT_EQ(gd->totalWinCnt, kMax);
+  ASSERT_TRUE(Call("NextLevelBtnClick"));
+  RunFor(2.0);
+  gd->gameSaveData->continueFailedCnt = kMax;
+  Play();
+  FillFrame({4});
+  gp->PauseBtnClick();
+  ASSERT_TRUE(Call("RestartBtnClick"));
+  EXPECT_EQ(gd->gameSaveData->continueFailedCnt, kMax);
 }
 
 TEST_F(LifecycleTest, RestartCountsAGivenUpAttemptOnly) {

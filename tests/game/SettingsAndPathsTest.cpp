@@ -51,15 +51,18 @@ TEST(StoragePaths, FilesOfTheDataFolder) {
   EXPECT_EQ(game::Helper::GetTileDataPath(), dir / "levelData.txt");
   EXPECT_EQ(game::Helper::GetNewTileDataPath(), dir / "levelData2.txt");
   EXPECT_EQ(game::Helper::GetCombineTileDataPath(), dir / "levelDataCombine.txt");
-  // The first use remembers the path at once (flushed), the next use reads it back.
+  // The first use remembers the path at once (flushed).
   EXPECT_EQ(game::Helper::GetSaveFilePath("/other"), dir / "other");
   engine::PrefStore reader;
   ASSERT_TRUE(reader.OpenReadOnly(dir / "prefs.sqlite"));
   EXPECT_EQ(reader.GetString("/other-location"), dir / "other");
-  run.app().prefs().SetString("/other-location", "/elsewhere/other");
-  EXPECT_EQ(game::Helper::GetSaveFilePath("/other"), "/elsewhere/other");
-  run.app().prefs().SetString("/other-location", "");  // empty: chosen anew
-  EXPECT_EQ(game::Helper::GetSaveFilePath("/other"), dir / "other");
+  // A remembered path elsewhere is not followed, and is replaced at once.
+  for (const char* remembered : {"/elsewhere/other", "", "relative/other"}) {
+    run.app().prefs().SetString("/other-location", remembered);
+    run.app().prefs().Flush();
+    EXPECT_EQ(game::Helper::GetSaveFilePath("/other"), dir / "other") << remembered;
+    EXPECT_EQ(reader.GetString("/other-location"), dir / "other") << remembered;
+  }
 }
 
 }  // namespace

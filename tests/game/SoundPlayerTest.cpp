@@ -3,9 +3,14 @@
 // panels.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PlayFixture.h"
+#include "app/SoundContent.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/ButtonSound.h"
 
 namespace gametest {
 namespace {
@@ -107,6 +112,68 @@ TEST_F(SoundPlayerTest, NoMusicChildMeansNoMusic) {
   player->PlayBG();
   player->StopBG();
   EXPECT_FALSE(player->IsBgPlaying());
+}
+
+class ButtonSoundTest : public PlayFixture {
+ protected:
+  void SetUp() override {
+    PlayFixture::SetUp();
+    gp->gamePlayScene->SetActive(false);
+    gp->startScene->SetActive(true);
+    Step(2);
+  }
+  bool Press(const std::string& handler) {
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler);
+    if (!b) return false;
+    b->Click();
+    return true;
+  }
+};
+
+TEST_F(ButtonSoundTest, TheSoundSwitchClicksWhenTurnedOnAndNotWhenTurnedOff) {
+  Audio().sounds.clear();
+  ASSERT_TRUE(Press("StartSceneSoundBtnClick"));  // on -> off
+  EXPECT_FALSE(gd->gameSaveData->isSoundOn);
+  EXPECT_EQ(Audio().sounds, std::vector<std::string>{});
+  ASSERT_TRUE(Press("StartSceneSoundBtnClick"));  // off -> on
+  EXPECT_EQ(Audio().sounds, std::vector<std::string>{"button"});
+  ASSERT_TRUE(Press("StartSceneMusicBtnClick"));
+  EXPECT_EQ(Audio().sounds, (std::vector<std::string>{"button", "button"}));
+}
+
+TEST_F(ButtonSoundTest, EveryButtonOfTheSceneClicksWithASoundOfTheTable) {
+  // Every button, on screens and panels shown or not, carries the click.
+  int buttons = 0;
+  std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+    if (o.GetComponent<engine::Button>()) {
+      ++buttons;
+      const auto* sound = o.GetComponent<game::ButtonSound>();
+      EXPECT_NE(sound, nullptr) << o.name;
+      if (sound) {
+        EXPECT_NE(std::find(app::kSoundNames.begin(), app::kSoundNames.end() - 1, sound->soundName),
+                  app::kSoundNames.end() - 1)
+            << o.name << ": " << sound->soundName;
+      }
+    }
+    for (const auto& child : o.children()) visit(*child);
+  };
+  visit(*app->scene().root());
+  EXPECT_GT(buttons, 20);
+  // On the buttons that have started, its handler runs after the scene's.
+  app->scene().ForEachActive([&](engine::GameObject& o) {
+    const auto* b = o.GetComponent<engine::Button>();
+    if (!b || b->handlers.empty()) return;
+    EXPECT_EQ(b->handlers.back().name, game::ButtonSound::kHandlerName) << o.name;
+  });
+}
+
+TEST_F(ButtonSoundTest, WithoutARegisteredPlayerAClickIsSilent) {
+  engine::Button* play = engine::FindButtonByHandler(app->scene(), "StartSceneMusicBtnClick");
+  ASSERT_NE(play, nullptr);
+  gd->audioSourcePlayer = nullptr;
+  Audio().sounds.clear();
+  play->Click();
+  EXPECT_EQ(Audio().sounds, std::vector<std::string>{});
 }
 
 }  // namespace

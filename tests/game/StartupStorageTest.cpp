@@ -2,14 +2,20 @@
 // the save mirror or a fresh record; the save moments; and every kind of bad
 // stored input landing on its fallback without losing readable progress.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "StorageTestSupport.h"
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
 #include "engine/storage/Cipher.h"
 #include "engine/storage/PrefStore.h"
 #include "game/Helper.h"
@@ -48,6 +54,14 @@ std::string StoredPref(const TempFolder& dir, const std::string& key) {
 
 GameSaveData StoredRecord(const std::string& path) {
   return GameSaveData::FromJson(Crypt::Decrypt(ReadFile(path)));
+}
+
+// Every file of a folder with its content.
+std::map<std::string, std::string> FolderContent(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    out[e.path().filename().string()] = ReadFile(e.path().string());
+  return out;
 }
 
 LevelData SampleLevels() {
@@ -121,17 +135,123 @@ TEST(StartupStorage, MirrorServesWhenTheFileIsMissingWithoutClearingTheStore) {
   EXPECT_EQ(StoredRecord(dir / "sav").lastLv, 20);
 }
 
-TEST(StartupStorage, RememberedPathStaysInForceAfterTheDataFolderMoves) {
-  TempFolder oldDir, newDir;
-  storage_test::InstallKey();
-  WriteFile(oldDir / "sav", EncryptedRecord(RecordWithLastLv(33)));
-  SetPrefs(newDir, {{"/sav-location", oldDir / "sav"}});
-  GameRun run(newDir.path());
+TEST(StartupStorage, TheSaveFileIsTheOneOfTheDataFolderInUse) {
+  struct Case {
+    const char* name;
+    // The remembered path, given the folder in use and another folder.
+    std::function<std::string(const TempFolder& dir, const TempFolder& other)> remembered;
+    bool folderHasItsOwnFile;
+  };
+  const Case cases[] = {
+      {"copied from a folder that still exists",
+       [](const TempFolder&, const TempFolder& other) { return other / "sav"; }, true},
+      {"copied from a folder that is gone",
+       [](const TempFolder&, const TempFolder& other) { return other / "gone/sav"; }, true},
+      {"tampered to name the preference store",
+       [](const TempFolder& dir, const TempFolder&) { return dir / "prefs.sqlite"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir, other;
+    storage_test::InstallKey();
+    const std::string otherFile = EncryptedRecord(RecordWithLastLv(33));
+    WriteFile(other / "sav", otherFile);
+    if (c.folderHasItsOwnFile) WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(44)));
+    SetPrefs(dir, {{"/sav-location", c.remembered(dir, other)},
+                   {"sav", EncryptedRecord(RecordWithLastLv(77))}});
+    {
+      GameRun run(dir.path());
+      GameData& gd = run.Start();
+      EXPECT_EQ(gd.gameSaveData->lastLv, c.folderHasItsOwnFile ? 44 : 77);
+      gd.gameSaveData->lastLv = 45;
+      run.app().Quit();
+    }
+    EXPECT_EQ(StoredRecord(dir / "sav").lastLv, 45);
+    EXPECT_EQ(StoredPref(dir, "/sav-location"), dir / "sav");
+    EXPECT_EQ(StoredPref(dir, "sav"), ReadFile(dir / "sav"));  // the store was not overwritten
+    EXPECT_FALSE(engine::Files::Exists(dir / "prefs.sqlite.corrupt"));
+    EXPECT_EQ(ReadFile(other / "sav"), otherFile);
+    EXPECT_FALSE(engine::Files::Exists(other / "gone"));
+  }
+}
+
+TEST(StartupStorage, EverySaveMomentCommitsTheMirror) {
+  TempFolder dir;
+  GameRun run(dir.path());
   GameData& gd = run.Start();
-  EXPECT_EQ(gd.gameSaveData->lastLv, 33);
+  // Another connection sees only what is committed.
+  EXPECT_EQ(StoredPref(dir, "sav"), ReadFile(dir / "sav"));
+  for (int lastLv : {12, 13}) {
+    gd.gameSaveData->lastLv = lastLv;
+    if (lastLv == 12)
+      run.app().SetApplicationPaused(true);
+    else
+      gd.SaveGameData();
+    EXPECT_EQ(StoredRecord(dir / "sav").lastLv, lastLv);
+    EXPECT_EQ(StoredPref(dir, "sav"), ReadFile(dir / "sav")) << lastLv;
+  }
+}
+
+TEST(StartupStorage, CorruptPreferenceStoreIsKeptAsideAndAFreshOneStarts) {
+  TempFolder dir;
+  storage_test::InstallKey();
+  const std::string garbage(8192, 'g');
+  WriteFile(dir / "prefs.sqlite", garbage);
+  WriteFile(dir / "prefs.sqlite.corrupt", "an older one");
+  WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(55)));
+  {
+    GameRun run(dir.path());
+    EXPECT_EQ(run.Start().gameSaveData->lastLv, 55);
+    run.app().Quit();
+  }
+  EXPECT_EQ(ReadFile(dir / "prefs.sqlite.corrupt"), "an older one");
+  EXPECT_EQ(ReadFile(dir / "prefs.sqlite.2.corrupt"), garbage);
+  // The fresh store is on disk and holds the mirror of the save.
+  EXPECT_EQ(StoredPref(dir, "sav"), ReadFile(dir / "sav"));
+  GameRun next(dir.path());
+  EXPECT_EQ(next.Start().gameSaveData->openCnt, 2u);
+  EXPECT_FALSE(engine::Files::Exists(dir / "prefs.sqlite.3.corrupt"));
+}
+
+TEST(StartupStorage, CountersStopAtTheirMaximum) {
+  TempFolder dir;
+  storage_test::InstallKey();
+  GameSaveData r;
+  r.dataVersion = std::numeric_limits<int32_t>::max();
+  r.openCnt = std::numeric_limits<uint32_t>::max();
+  WriteFile(dir / "sav", EncryptedRecord(r));
+  GameRun run(dir.path());
+  GameData& gd = run.Start();
+  EXPECT_EQ(gd.gameSaveData->openCnt, std::numeric_limits<uint32_t>::max());
   run.app().Quit();
-  EXPECT_EQ(StoredRecord(oldDir / "sav").openCnt, 1u);
-  EXPECT_FALSE(engine::Files::Exists(newDir / "sav"));
+  const GameSaveData stored = StoredRecord(dir / "sav");
+  EXPECT_EQ(stored.dataVersion, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(stored.openCnt, std::numeric_limits<uint32_t>::max());
+}
+
+TEST(StartupStorage, ASaveThatIsAFifoDoesNotHoldUpTheStart) {
+  TempFolder dir;
+  storage_test::InstallKey();
+  ASSERT_EQ(::mkfifo((dir / "sav").c_str(), 0644), 0);
+  SetPrefs(dir, {{"sav", EncryptedRecord(RecordWithLastLv(77))}});
+  // In a child of its own: a start that waits on the FIFO is ended by the alarm.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);
+    GameRun run(dir.path());
+    const bool fromMirror = run.Start().gameSaveData->lastLv == 77;
+    run.app().Quit();
+    _exit(fromMirror ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the start-up did not end";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir / "sav.corrupt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // kept aside as it was
+  EXPECT_EQ(StoredRecord(dir / "sav").lastLv, 77);
 }
 
 TEST(StartupStorage, PauseSavesOnceAndResetsTheWinCount) {
@@ -151,14 +271,15 @@ TEST(StartupStorage, PauseSavesOnceAndResetsTheWinCount) {
 
 TEST(StartupStorage, FailedFileWriteStillSetsTheMirror) {
   TempFolder dir;
-  SetPrefs(dir, {{"/sav-location", dir / "gone/sav"}});
   {
     GameRun run(dir.path());
     GameData& gd = run.Start();  // no file, no mirror: a fresh record, store cleared
     gd.gameSaveData->lastLv = 12;
-    run.app().prefs().SetString("/sav-location", dir / "gone/sav");
+    // A folder in the way of the save file: the write fails.
+    std::filesystem::remove(dir / "sav");
+    std::filesystem::create_directories(dir / "sav/inner");
     gd.SaveGameData();
-    EXPECT_FALSE(engine::Files::Exists(dir / "gone/sav"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sav/inner"));
     EXPECT_EQ(GameSaveData::FromJson(Crypt::Decrypt(run.app().prefs().GetString("sav"))).lastLv,
               12);
   }
@@ -166,31 +287,88 @@ TEST(StartupStorage, FailedFileWriteStillSetsTheMirror) {
   EXPECT_EQ(next.Start().gameSaveData->lastLv, 12);
 }
 
-TEST(StartupStorage, LevelWonThenProcessKilledKeepsLastLvButNotTheStars) {
+// A game started as the player starts it, on the layouts given, with its
+// storage set up as the command line does.
+std::unique_ptr<app::Game> StartedGame(const std::string& dataDir, const LevelData& levels) {
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dataDir;
+  o.seed = 5;
+  auto game = std::make_unique<app::Game>(o);
+  std::string error;
+  EXPECT_TRUE(game->StartScene(error)) << error;
+  GameData::instance->levelData = std::make_shared<LevelData>(levels);
+  return game;
+}
+
+TEST(StartupStorage, LevelWonThenProcessKilledKeepsTheWinInFileAndMirror) {
   TempFolder dir;
-  {
-    GameRun first(dir.path());
-    first.Start();
-    first.app().Quit();
-  }
+  storage_test::InstallKey();
+  LevelData levels = SampleLevels();
+  levels.tileDataAdditional.clear();
+  levels.tileData[3] = {"0,1,1,0", "0,3,1,0", "0,5,1,0"};  // one free triple
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    GameRun run(dir.path());
-    GameData& gd = run.Start();
-    // What a win does: lastLv, the save, then the star record in memory.
-    gd.gameSaveData->lastLv = 8;
-    gd.SaveGameData();
-    gd.gameSaveData->lvStarNumDic[7] = 3;
-    _exit(0);  // killed: no quit hook, no destructors
+    alarm(60);
+    auto game = StartedGame(dir.path(), levels);
+    std::string error;
+    if (!game->StartLevel(3, error)) _exit(3);
+    std::istringstream in("wait 1.5\ntap 0,1,1\ntap 0,3,1\ntap 0,5,1\nwait 1\n");
+    std::ostringstream out, err;
+    app::ScriptRunner runner(*game, out, err);
+    const int status = runner.Run(in, "win", false);
+    const bool won = GameData::instance->gameState == game::GameState::Win;
+    _exit(status != 0 ? 4 : won ? 0 : 5);  // killed: no quit hook, no destructors
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  const GameSaveData file = StoredRecord(dir / "sav");
+  EXPECT_EQ(file.lastLv, 4);
+  EXPECT_EQ(file.lvStarNumDic.count(3), 1u);  // the star record goes with the same write
+  EXPECT_EQ(StoredPref(dir, "sav"), ReadFile(dir / "sav"));
   GameRun run(dir.path());
-  GameData& gd = run.Start();
-  EXPECT_EQ(gd.gameSaveData->lastLv, 8);
-  EXPECT_FALSE(gd.gameSaveData->lvStarNumDic.count(7));
+  EXPECT_EQ(run.Start().gameSaveData->lastLv, 4);
+}
+
+TEST(StartupStorage, OneGamePerDataFolder) {
+  TempFolder dir;
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir.path();
+  auto first = std::make_unique<app::Game>(o);
+  std::string error;
+  ASSERT_TRUE(first->StartScene(error)) << error;
+  const auto before = FolderContent(dir.path());
+  testing::internal::CaptureStderr();
+  {
+    app::Game second(o);
+    EXPECT_EQ(second.Run(), 1);
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("another game is running on the data folder " + dir.path()), std::string::npos)
+      << err;
+  EXPECT_TRUE(FolderContent(dir.path()) == before);
+  // The folder is free again once the first game has ended.
+  first.reset();
+  app::Game third(o);
+  EXPECT_EQ(third.Run(), 0);
+}
+
+TEST(StartupStorage, TemporaryFilesOfInterruptedWritesAreRemovedAtStart) {
+  TempFolder dir;
+  for (const char* name :
+       {"sav.tmp-Ab12Cd", "sav.tmp-000000", "levelData.txt.tmp-xYz123", "notes.tmp-abcdef"})
+    WriteFile(dir / name, "left behind");
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir.path();
+  app::Game game(o);
+  for (const char* name : {"sav.tmp-Ab12Cd", "sav.tmp-000000", "levelData.txt.tmp-xYz123"})
+    EXPECT_FALSE(engine::Files::Exists(dir / name)) << name;
+  EXPECT_EQ(ReadFile(dir / "notes.tmp-abcdef"), "left behind");
 }
 
 TEST(StartupStorage, ShippedLevelTextIsLoadedAndAnEmptyOneLeavesNone) {
@@ -335,6 +513,26 @@ const BadInput kBadInputs[] = {
     {"missing file, no mirror", None, None, -1, false},
     {"missing file, good mirror", None, GoodMirror, 77, false},
     {"good file", GoodFile, GoodMirror, 55, false},
+    {"good file with a trailing line break", [] { return std::optional(*GoodFile() + "\n"); },
+     GoodMirror, 55, false},
+    {"good file between spaces and CRLF",
+     [] { return std::optional(" \t" + *GoodFile() + "\r\n\r\n"); }, GoodMirror, 55, false},
+    {"good file wrapped at 76 columns",
+     [] {
+       const std::string t = *GoodFile();
+       std::string wrapped;
+       for (size_t i = 0; i < t.size(); i += 76) wrapped += t.substr(i, 76) + "\n";
+       return std::optional(wrapped);
+     },
+     GoodMirror, 55, false},
+    {"missing file, mirror with a trailing line break", None,
+     [] { return std::optional(*GoodMirror() + "\n"); }, 77, false},
+    {"spaces within the Base64 text",
+     [] {
+       std::string t = *GoodFile();
+       return std::optional(t.insert(8, " "));
+     },
+     GoodMirror, 77, true},
     {"empty file", [] { return std::optional<std::string>(""); }, GoodMirror, 77, true},
     {"not Base64", [] { return std::optional<std::string>("%%% not base64 %%%"); }, GoodMirror, 77,
      true},
@@ -434,6 +632,7 @@ const BadLevels kBadLevels[] = {
        return t.substr(0, t.size() - 24);
      },
      false},
+    {"trailing line break", [] { return Crypt::Encrypt(SampleLevels().ToJson()) + "\n"; }, true},
     {"malformed tile entry",
      [] {
        LevelData d = SampleLevels();
@@ -455,7 +654,7 @@ TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
     EXPECT_TRUE(gd.gameSaveData);  // the save record does not depend on the levels
     ASSERT_EQ(static_cast<bool>(gd.levelData), c.loaded);
     if (c.loaded) {
-      EXPECT_TRUE(gd.levelData->tileData.at(2).empty());  // never dealt
+      EXPECT_EQ(gd.levelData->tileData.at(2).empty(), std::string(c.name) != "trailing line break");
       EXPECT_EQ(gd.levelData->tileData.at(1), SampleLevels().tileData.at(1));
       EXPECT_EQ(gd.levelData->LevelCount(), 3);
     }

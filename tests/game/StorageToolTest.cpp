@@ -171,15 +171,28 @@ TEST(StorageTool, LevelsInfoReadsEveryFormAndExitsByTheChecks) {
   storage_test::WriteFile(dir / "levels.dat", game::Crypt::Encrypt(good.ToJson()));
   storage_test::WriteFile(dir / "levels.json", good.ToJson());
   storage_test::WriteFile(dir / "levels.bson", std::string(bson.begin(), bson.end()));
-  for (const auto& [file, form] : {std::pair{"levels.dat", "encrypted JSON"},
-                                   {"levels.json", "JSON"},
-                                   {"levels.bson", "BSON"}}) {
-    const auto r = RunCommand(Tool("levels info '" + (dir / file) + "'"));
-    EXPECT_EQ(r.status, 0) << file << r.err;
-    EXPECT_NE(r.out.find(std::string(": ") + form + "\n"), std::string::npos) << r.out;
+  storage_test::WriteFile(dir / "newline.dat", game::Crypt::Encrypt(good.ToJson()) + "\r\n");
+  struct Case {
+    const char* file;
+    const char* form;
+    bool gameReadsIt;  // as a level file; the others are a problem
+  };
+  for (const Case& c :
+       {Case{"levels.dat", "encrypted JSON", true}, Case{"newline.dat", "encrypted JSON", true},
+        Case{"levels.json", "JSON", false}, Case{"levels.bson", "BSON", true}}) {
+    SCOPED_TRACE(c.file);
+    const auto r = RunCommand(Tool("levels info '" + (dir / c.file) + "'"));
+    EXPECT_EQ(r.status, c.gameReadsIt ? 0 : 1) << r.err;
+    EXPECT_NE(r.out.find(std::string(": ") + c.form + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level count N: 3 (2 authored, 1 additional)"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("problems: none"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("problems: none") != std::string::npos, c.gameReadsIt) << r.out;
+    if (!c.gameReadsIt) {
+      EXPECT_NE(r.out.find("the game reads level files (levels.dat, levelData.txt) only in the "
+                           "encrypted text form"),
+                std::string::npos)
+          << r.out;
+    }
   }
   game::LevelData broken = good;
   broken.tileData[2][0] = "0,0";

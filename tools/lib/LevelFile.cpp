@@ -7,7 +7,7 @@
 
 #include "LevelChecks.h"
 #include "engine/storage/Files.h"
-#include "game/Cript.h"
+#include "game/GameData.h"
 #include "game/Helper.h"
 
 namespace tools {
@@ -99,6 +99,12 @@ void Range::Add(int v) {
   ++count;
 }
 
+std::string LoadedLevelFile::notALevelFile() const {
+  if (format != "JSON") return {};
+  return "plain JSON: the game reads level files (levels.dat, levelData.txt) only in the "
+         "encrypted text form and loads no level from this one";
+}
+
 std::optional<LoadedLevelFile> DecodeLevelFile(const std::string& content, std::string& error) {
   LoadedLevelFile out;
   try {
@@ -111,10 +117,8 @@ std::optional<LoadedLevelFile> DecodeLevelFile(const std::string& content, std::
       out.data = game::LevelData::FromJson(content);
     } else {
       out.format = "encrypted JSON";
-      // One line of Base64; a line break at the very end is an editor's, not the file's.
-      std::string text = content;
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-      out.data = game::LevelData::FromJson(game::Crypt::Decrypt(text));
+      // The game's own reader: the tool passes no file the game refuses.
+      out.data = game::LevelData::FromStoredText(content);
     }
   } catch (const std::exception& e) {
     error = (out.format.empty() ? std::string() : out.format + ": ") + e.what();
@@ -124,7 +128,7 @@ std::optional<LoadedLevelFile> DecodeLevelFile(const std::string& content, std::
 }
 
 std::optional<LoadedLevelFile> LoadLevelFile(const std::string& path, std::string& error) {
-  auto content = engine::Files::ReadAll(path, &error);
+  auto content = engine::Files::ReadAll(path, &error, game::GameData::kMaxLevelFileBytes);
   if (!content) return std::nullopt;
   auto out = DecodeLevelFile(*content, error);
   if (!out) error = path + ": " + error;

@@ -14,6 +14,9 @@ namespace tools {
 struct LoadedLevelFile {
   std::string format;  // "encrypted JSON", "JSON" or "BSON"
   game::LevelData data;
+  // Why the game would load no level from this file in the place of a level
+  // file (levels.dat, levelData.txt); empty for the encrypted form.
+  std::string notALevelFile() const;
 };
 
 // Reads and decodes the file; nullopt with the reason in error.

@@ -6,7 +6,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/Storage.h"
-#include "game/Cript.h"
+#include "game/GameData.h"
 
 namespace tools {
 
@@ -14,8 +14,7 @@ namespace {
 
 void ReadInto(SaveSource& s, const std::string& text) {
   try {
-    s.record = std::make_shared<game::GameSaveData>(
-        game::GameSaveData::FromJson(game::Crypt::Decrypt(text)));
+    s.record = std::make_shared<game::GameSaveData>(game::GameSaveData::FromStoredText(text));
   } catch (const std::exception& e) {
     s.problem = e.what();
   }
@@ -36,13 +35,14 @@ SaveInspection InspectSave(const std::string& dataDir) {
   const bool havePrefs =
       engine::Files::Exists(prefsPath) && prefs.OpenReadOnly(prefsPath, &prefsError);
 
-  std::string savePath = havePrefs ? prefs.GetString("/sav-location") : "";
-  if (savePath.empty()) savePath = dataDir + "/sav";
+  // The game reads the save file of the folder itself, whatever path the
+  // preferences remember.
+  const std::string savePath = dataDir + "/sav";
   SaveSource file{"save file " + savePath, false, "", nullptr};
   if (engine::Files::Exists(savePath)) {
     file.present = true;
     std::string why;
-    if (auto text = engine::Files::ReadAll(savePath, &why))
+    if (auto text = engine::Files::ReadAll(savePath, &why, game::GameData::kMaxSaveFileBytes))
       ReadInto(file, *text);
     else
       file.problem = why;

@@ -1,4 +1,4 @@
-// Procedural drawing for the picture factory: anti-aliased shapes given by
+// Procedural drawing for pictures: anti-aliased shapes given by
 // signed distance (rounded rectangles, circles, rings, polygons, segments)
 // filled with colours or gradients, soft shadows, and placed images.
 // Coordinates are design units from the picture's top-left corner; the

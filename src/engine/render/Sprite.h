@@ -1,5 +1,5 @@
 // A picture the game can show: a named image with a size in design units.
-// Its pixels are made on first use (by the picture factory's generator), so
+// Its pixels are made on first use (by its generator), so
 // headless runs that never draw never pay for them.
 #pragma once
 

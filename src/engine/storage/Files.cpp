@@ -1,7 +1,9 @@
 #include "engine/storage/Files.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,13 +59,30 @@ std::string Files::DefaultDataPath() {
   return path;
 }
 
-std::optional<std::string> Files::ReadAll(const std::string& path, std::string* error) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::string> Files::ReadAll(const std::string& path, std::string* error,
+                                          size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     SetError(error, "cannot open " + path);
     return std::nullopt;
   }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    SetError(error, "cannot look at " + path);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    if (error) *error = path + " is not a regular file";
+    return std::nullopt;
+  }
+  const auto tooLarge = [&] {
+    if (error) *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+    return std::nullopt;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);
@@ -74,6 +93,8 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string* 
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    // The file may grow while it is read.
+    if (out.size() > maxBytes) return tooLarge();
   }
   return out;
 }
@@ -119,6 +140,16 @@ bool Files::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+
+// A symbolic link, also one whose target is gone.
+bool IsLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+}  // namespace
+
 bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     SetError(error, "cannot rename " + from + " to " + to);
@@ -127,12 +158,66 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
   return true;
 }
 
+std::optional<std::string> Files::KeepAside(const std::string& path, std::string* error) {
+  std::string target = path + ".corrupt";
+  for (int i = 2; Exists(target) || IsLink(target); ++i)
+    target = path + "." + std::to_string(i) + ".corrupt";
+  if (!Rename(path, target, error)) return std::nullopt;
+  return target;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const auto slash = path.find_last_of('/');
+  // The names WriteAtomic makes: the file's name, ".tmp-" and six characters.
+  const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string full = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
 bool Files::EnsureFolder(const std::string& path, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (std::filesystem::is_directory(path, ec)) return true;
   if (error) *error = "cannot create the folder " + path + (ec ? ": " + ec.message() : "");
   return false;
+}
+
+std::unique_ptr<FileLock> FileLock::TryAcquire(const std::string& path, std::string* error,
+                                               bool* heldElsewhere) {
+  if (heldElsewhere) *heldElsewhere = false;
+  // Opening an existing lock file changes nothing in it.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, "cannot open the lock file " + path);
+    return nullptr;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) {
+      if (heldElsewhere) *heldElsewhere = true;
+      if (error) *error = path + " is locked by another process";
+    } else {
+      SetError(error, "cannot lock " + path);
+    }
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileLock>(new FileLock(fd));
+}
+
+FileLock::~FileLock() {
+  ::close(fd_);  // releases the lock
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
-// File access in the persistent data folder: whole-file reads and atomic
-// writes (temporary file in the same folder, flushed to disk, renamed over the
-// old one), so a crash at any moment leaves either the old or the new file.
+// File access in the persistent data folder: whole-file reads of regular
+// files of bounded size, atomic writes (temporary file in the same folder,
+// flushed to disk, renamed over the old one, so a crash at any moment leaves
+// either the old or the new file), keeping unreadable files aside, and the
+// advisory lock that keeps a second game off a data folder.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +19,13 @@ class Files {
   // separator; empty when the platform has none.
   static std::string DefaultDataPath();
 
-  // The whole content, or nullopt (with the reason in error) when it cannot be read.
-  static std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr);
+  static constexpr size_t kMaxReadBytes = size_t{64} << 20;
+
+  // The whole content of a regular file of at most maxBytes, or nullopt (with
+  // the reason in error). A folder, a FIFO, a device or a larger file is
+  // refused without waiting on it or reading it.
+  static std::optional<std::string> ReadAll(const std::string& path, std::string* error = nullptr,
+                                            size_t maxBytes = kMaxReadBytes);
   // Replaces the file's whole content atomically; false (with the reason) on failure,
   // in which case the old file is untouched.
   static bool WriteAtomic(const std::string& path, std::string_view data,
@@ -26,6 +35,31 @@ class Files {
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
   // Creates the folder and its parents; true when it exists afterwards.
   static bool EnsureFolder(const std::string& path, std::string* error = nullptr);
+  // Renames a file that cannot be read to path + ".corrupt", or to
+  // path + ".2.corrupt" and so on when that exists: an older one is never
+  // replaced. The new name, or nullopt (with the reason) when it stays.
+  static std::optional<std::string> KeepAside(const std::string& path,
+                                              std::string* error = nullptr);
+  // Removes the temporary files an interrupted WriteAtomic of path left
+  // beside it; returns how many were removed.
+  static int RemoveStaleTemporaries(const std::string& path);
+};
+
+// An advisory lock on a file (created when missing), held while the object
+// lives and released when the process ends in any way.
+class FileLock {
+ public:
+  // The lock, or nullptr with the reason; heldElsewhere tells a lock that
+  // another process holds from a file that cannot be opened.
+  static std::unique_ptr<FileLock> TryAcquire(const std::string& path, std::string* error = nullptr,
+                                              bool* heldElsewhere = nullptr);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_;
 };
 
 }  // namespace engine

@@ -50,20 +50,56 @@ void PrefStore::OpenMemory() {
       "value)");
 }
 
-bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error) {
+namespace {
+
+bool IsCorruption(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The first row of a one-column query as text ("" when there is none).
+std::string QueryText(sqlite3* db, const char* sql, int* rc) {
+  sqlite3_stmt* st = nullptr;
+  *rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  std::string out;
+  if (*rc == SQLITE_OK) {
+    *rc = sqlite3_step(st);
+    if (*rc == SQLITE_ROW) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      out = p ? p : "";
+      *rc = SQLITE_OK;
+    } else if (*rc == SQLITE_DONE) {
+      *rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+}  // namespace
+
+bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error, bool* corrupt) {
   Close();
+  if (corrupt) *corrupt = false;
   sqlite3* db = nullptr;
-  auto fail = [&](const std::string& why) {
+  auto fail = [&](const std::string& why, int code = SQLITE_ERROR) {
     if (error) *error = "preference store " + path + ": " + why;
+    if (corrupt) *corrupt = IsCorruption(code);
     sqlite3_close_v2(db);
     OpenMemory();
     return false;
   };
-  if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
-    return fail(db ? sqlite3_errmsg(db) : "cannot open");
+  if (int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr); rc != SQLITE_OK)
+    return fail(db ? sqlite3_errmsg(db) : "cannot open", rc);
+  sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
   const bool ro = (flags & SQLITE_OPEN_READONLY) != 0;
   if (!ro) {
+    // A damaged file shows here, before anything is written into it.
+    int rc = SQLITE_OK;
+    const std::string check = QueryText(db, "PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db), rc);
+    if (check != "ok") return fail("damaged: " + check, SQLITE_CORRUPT);
     // WAL keeps readers (the designer tool) working while the game writes;
     // FULL makes every commit durable.
     const char* setup =
@@ -71,10 +107,10 @@ bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error)
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
         "value)";
     char* msg = nullptr;
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &msg) != SQLITE_OK) {
+    if (rc = sqlite3_exec(db, setup, nullptr, nullptr, &msg); rc != SQLITE_OK) {
       const std::string why = msg ? msg : "cannot set up";
       sqlite3_free(msg);
-      return fail(why);
+      return fail(why, rc);
     }
   } else {
     sqlite3_stmt* probe = nullptr;
@@ -89,12 +125,12 @@ bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error)
   return true;
 }
 
-bool PrefStore::Open(const std::string& path, std::string* error) {
-  return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+bool PrefStore::Open(const std::string& path, std::string* error, bool* corrupt) {
+  return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, corrupt);
 }
 
 bool PrefStore::OpenReadOnly(const std::string& path, std::string* error) {
-  return OpenWith(path, SQLITE_OPEN_READONLY, error);
+  return OpenWith(path, SQLITE_OPEN_READONLY, error, nullptr);
 }
 
 void PrefStore::Exec(const char* sql) {

@@ -20,8 +20,10 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   // Opens (creating when allowed) the database file. On failure the store
-  // stays usable in memory and the reason is in error.
-  bool Open(const std::string& path, std::string* error = nullptr);
+  // stays usable in memory and the reason is in error; corrupt tells a file
+  // that is not a sound database (damaged, or not a database at all) from one
+  // that cannot be reached.
+  bool Open(const std::string& path, std::string* error = nullptr, bool* corrupt = nullptr);
   // Opens an existing database without changing it (for tools). Writes then fail quietly.
   bool OpenReadOnly(const std::string& path, std::string* error = nullptr);
   // Commits and closes; the store is empty and in memory afterwards.
@@ -44,7 +46,7 @@ class PrefStore {
  private:
   enum class Kind { text = 0, integer = 1, real = 2 };
   struct Stmt;
-  bool OpenWith(const std::string& path, int flags, std::string* error);
+  bool OpenWith(const std::string& path, int flags, std::string* error, bool* corrupt);
   void OpenMemory();
   void BeginIfNeeded();
   void Exec(const char* sql);

@@ -2,7 +2,9 @@
 // file on every run) and writes it encrypted; refuses to write a set that
 // breaks any level check.
 #include <cstdio>
+#include <filesystem>
 
+#include "DifficultyCurve.h"
 #include "LevelChecks.h"
 #include "ShippedLevels.h"
 #include "ToolCommands.h"
@@ -15,9 +17,10 @@ namespace {
 const char* kGenerateUsage =
     "Usage: stackmatch-tool levels generate OUT\n"
     "  Authors levels 1 to 1455 (fixed seed), adds the additional levels 1456 to 2888\n"
-    "  with the game's generator on a fixed seed, checks the whole set and writes it to\n"
-    "  OUT as the game ships it: compact JSON encrypted with the build's key, one line\n"
-    "  of Base64. Exit status 1 when the set breaks a check or OUT cannot be written.\n";
+    "  with the game's generator on a fixed seed, checks the whole set (the difficulty\n"
+    "  curve included) and writes it to OUT as the game ships it: compact JSON\n"
+    "  encrypted with the build's key, one line of Base64. Exit status 1 when the set\n"
+    "  breaks a check or OUT cannot be written.\n";
 
 }  // namespace
 
@@ -29,13 +32,22 @@ int RunLevelsGenerate(const Args& args) {
   if (args.size() != 1)
     return UsageError("levels generate needs exactly one OUT file", kGenerateUsage);
   if (!NeedCipherKey()) return kExitProblem;
+  // Authoring and checking take seconds: say at once when OUT has no folder to go to.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(args[0], ec).parent_path();
+  if (!ec && !std::filesystem::is_directory(folder, ec)) {
+    std::fprintf(stderr, "stackmatch-tool: %s: the folder %s does not exist\n", args[0].c_str(),
+                 folder.string().c_str());
+    return kExitProblem;
+  }
   std::string error;
   const auto data = BuildShippedLevelData(&error);
   if (!data) {
     std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
     return kExitProblem;
   }
-  const auto problems = CheckLevelSet(*data);
+  auto problems = CheckLevelSet(*data);
+  for (auto& p : CheckDifficultyCurve(*data)) problems.push_back(std::move(p));
   if (!problems.empty()) {
     for (const auto& p : problems) std::fprintf(stderr, "stackmatch-tool: %s\n", p.c_str());
     std::fprintf(stderr, "stackmatch-tool: %zu problems, %s not written\n", problems.size(),

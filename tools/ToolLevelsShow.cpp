@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "DifficultyCurve.h"
 #include "LevelChecks.h"
 #include "LevelFile.h"
 #include "LevelText.h"
@@ -27,8 +28,9 @@ const char* kCheckUsage =
     "  layout's rules (tile count, keys, grid bounds, pile counts, resting on the layer\n"
     "  below, free tiles on top, the tutorials of levels 1 and 2) and the set's design\n"
     "  rules (symmetry, 2 to 8 layers, neighbours with different silhouettes, a small\n"
-    "  first block, kind bases, breathers after peaks). One line per problem; exit\n"
-    "  status 1 when there is any.\n";
+    "  first block, kind bases, breathers after peaks), then plays every level with the\n"
+    "  in-process players on a fixed seed and holds the win rates to the difficulty\n"
+    "  curve of docs/levels.md. One line per problem; exit status 1 when there is any.\n";
 
 std::optional<LoadedLevelFile> Load(const std::string& path) {
   // The key serves the encrypted form only; the other forms read without it.
@@ -74,7 +76,8 @@ int RunLevelsCheck(const Args& args) {
   if (args.size() != 1) return UsageError("levels check needs exactly one FILE", kCheckUsage);
   const auto file = Load(args[0]);
   if (!file) return kExitProblem;
-  const auto problems = CheckLevelSet(file->data);
+  auto problems = CheckLevelSet(file->data);
+  for (auto& p : CheckDifficultyCurve(file->data)) problems.push_back(std::move(p));
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (problems.empty())
     std::printf("%s: %d levels, every check passes\n", args[0].c_str(), file->data.LevelCount());

@@ -14,6 +14,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/GuideVideoPlayer.h"
 #include "game/HowToPlayPanel.h"
 #include "game/LanguageOutLineAdjuster.h"
 #include "game/RequestReviewModule.h"
@@ -131,29 +132,46 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.BoosterPanelClose(); });
 }
 
+// A looping clip: its frame (shown while the clip is on screen), the surface
+// the frames show on and the loading text while it is prepared.
+void BuildClip(engine::Scene& scene, GameObject* page, const std::string& clip) {
+  constexpr engine::Vec2 kClipSize{243, 432}, kAt{0, 215};
+  GameObject* frame = Child(scene, page, "clipFrame", kAt);
+  AddPicture(frame, "panel_inner", {kClipSize.x + 36, kClipSize.y + 36});
+  frame->SetActive(false);
+  GameObject* loading = Child(scene, page, "loading", kAt);
+  AddText(loading, "Loading…", 40, {300, 80}, palette::kDarkText);
+  GameObject* surface = Child(scene, page, "clip", kAt);
+  auto* image = surface->AddComponent<engine::RawImage>();
+  image->size = kClipSize;
+  surface->AddComponent<game::VIsibleDetector>()->bg = frame;
+  GameObject* playerObj = Child(scene, page, "clipPlayer");
+  auto* player = playerObj->AddComponent<game::GuideVideoPlayer>();
+  player->image = image;
+  player->loadingObj = loading;
+  player->videoToPlay = clip;
+}
+
 void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.howToPlayPanel);
   if (!c) return;
   auto* how = gp.howToPlayPanel->AddComponent<game::HowToPlayPanel>();
+  // Each page loops a clip recorded from the game itself above its caption.
   const std::pair<const char*, const char*> pages[] = {
-      {"pictogram_1", "Tap a tile that nothing covers: it flies into the tray below."},
-      {"sparkles", "Three alike in the tray clear away. Clear the board and the tray to win."},
-      {"booster_1",
-       "Seven tiles without a triple and the level is lost. Undo, hint and shuffle help you out."},
+      {"tap.webm", "Tap a tile that nothing covers: it flies into the tray below."},
+      {"triple.webm", "Three alike in the tray clear away. Clear the board and the tray to win."},
+      {"fullframe.webm", "Seven tiles without a triple fill the tray, and the level is lost."},
+      {"boosters.webm", "Undo takes a tile back, hint finds a triple and shuffle mixes the board."},
   };
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
-    // A glow behind the pictogram while it is on screen.
-    GameObject* glow = Child(scene, page, "iconGlow", {0, 240});
-    AddPicture(glow, "glow", {320, 320});
-    Message(scene, page, pages[i].first, pages[i].second);
-    if (GameObject* icon = page->Find("icon"))
-      icon->AddComponent<game::VIsibleDetector>()->bg = glow;
+    BuildClip(scene, page, pages[i].first);
+    engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), pages[i].second, 44,
+                               {700, 150}, palette::kDarkText);
+    tx->wrap = true;
     // Other scripts than the Latin one read better with a light outline.
-    if (GameObject* message = page->Find("message")) {
-      message->AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
-      message->AddComponent<game::LanguageOutLineAdjuster>();
-    }
+    tx->gameObject().AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
+    tx->gameObject().AddComponent<game::LanguageOutLineAdjuster>();
     page->SetActive(i == 0);
     how->sceneArr.push_back(page);
   }
@@ -165,7 +183,7 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
 
 // The booster buttons' handler and lock-mark images, the pause and help buttons' handlers.
 void BindPlayButtons(GamePlay& gp, game::GameUI& gui) {
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < game::PropType::Count; ++t) {
     GameObject* btn = gp.GetPropBtn(t);
     if (!btn) continue;
     if (auto* b = btn->GetComponent<engine::Button>())

@@ -57,7 +57,7 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   ui.loadPage = page;
 
   GameObject* icon = Child(scene, ui.overlay, "loadingIcon");
-  layout::AddImage(icon, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, palette::kDim)
+  layout::AddImage(icon, {UiLayout::kCoverSize, UiLayout::kCoverSize}, palette::kDim)
       ->raycastTarget = true;
   Spinner(scene, icon, "ring", {0, 40});
   AddText(Child(scene, icon, "text", {0, -110}), "Loading...", 48, {500, 80})->bold = true;

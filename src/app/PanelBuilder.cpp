@@ -55,8 +55,7 @@ GameObject* ContentOf(GameObject* panel) {
 // under them takes the presses around them, so no control beneath reacts.
 void BlockBehind(engine::Scene& scene, GameObject* panel) {
   GameObject* sheet = Child(scene, panel, "blocker");
-  layout::AddImage(sheet, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
-                   engine::Color::Clear())
+  layout::AddImage(sheet, {UiLayout::kCoverSize, UiLayout::kCoverSize}, engine::Color::Clear())
       ->raycastTarget = true;
   sheet->SetSiblingIndex(0);
 }
@@ -80,8 +79,8 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   // The backdrop covers any screen shape and takes the presses meant for the
   // screen behind; ShowDarkBG moves it behind the panel.
   GameObject* dark = Child(scene, panels, "darkBg");
-  gui.darkBg = layout::AddImage(dark, {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3},
-                                engine::Color::Clear());
+  gui.darkBg =
+      layout::AddImage(dark, {UiLayout::kCoverSize, UiLayout::kCoverSize}, engine::Color::Clear());
   gui.darkBg->raycastTarget = true;
   dark->SetActive(false);
 

@@ -76,11 +76,12 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
 // and fills the badges (count, "plus" when empty, "freeTx" for a free video).
 void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
                      game::GameUI& gui) {
-  const char* names[3] = {"undoBtn", "maigicBtn", "shuffleBtn"};
-  GameObject** fields[3] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
+  using game::PropType;
+  const char* names[PropType::Count] = {"undoBtn", "maigicBtn", "shuffleBtn"};
+  GameObject** fields[PropType::Count] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
   const game::Res* res = game::Res::instance;
   constexpr float s = PlayLayout::kBoosterSize;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < PropType::Count; ++i) {
     engine::Button* b =
         layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 100},
                           {s, s}, "button_round_purple", "", nullptr);
@@ -110,9 +111,8 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
   // The mask keeps presses from the interface under it (pause, help), while the
   // board still sees them: the tutorial's tile is tapped through it.
-  engine::Image* mask =
-      layout::AddImage(tutorial->tutorialMask,
-                       {UiLayout::kCanvasHeight * 3, UiLayout::kCanvasHeight * 3}, {0, 0, 0, 0.6f});
+  engine::Image* mask = layout::AddImage(
+      tutorial->tutorialMask, {UiLayout::kCoverSize, UiLayout::kCoverSize}, {0, 0, 0, 0.6f});
   mask->raycastTarget = true;
   mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);

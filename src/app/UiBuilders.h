@@ -52,6 +52,8 @@ struct UiLayout {
   static constexpr float kTop = kCanvasHeight / 2, kBottom = -kCanvasHeight / 2;
   static constexpr float kEdgeMargin = 60;  // edge points lie this far past one screen away
   static constexpr float kPanelWidth = 920, kPanelHeight = 1180;
+  // Sheets that cover every screen, however wide or tall: backdrops and masks.
+  static constexpr float kCoverSize = kCanvasHeight * 20;
 };
 
 // The play controller, the sound player and the UI root with its layers.

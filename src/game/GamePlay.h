@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 #include "game/GameTile.h"
+#include "game/PropType.h"
 
 namespace game {
 
@@ -48,7 +49,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- board ---
   engine::GameObject* tileContainer = nullptr;  // board tiles live under it (board units)
   engine::GameObject* tileCollect = nullptr;    // collect-frame tiles live under it
-  // 0 above the screen, 1 right, 2 below, 3 left.
+  // The scene points outside the play area, indexed by EdgePoint: panels enter
+  // from above and leave below, screens slide in from the right and out to the left.
+  enum EdgePoint : int { edgeAbove = 0, edgeRight = 1, edgeBelow = 2, edgeLeft = 3 };
   std::array<engine::GameObject*, 4> edgePointsArr{};
   // Exactly the tiles on the board, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> gameTileDic;
@@ -162,8 +165,12 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void Start() override;
   // The touch step, then the frame layout and the triple clearing.
   void Update() override;
-  // Board scale for a screen shape: 1 - |0.5625 - width / height|.
+  // Board scale for a screen shape: 1 - |0.5625 - width / height|, where a
+  // shape wider than 9:16 counts as 9:16.
   static float GetAdjustScale(int screenWidth, int screenHeight);
+  // Scales the board and frame holders for the screen's present shape.
+  void ApplyBoardScale();
+  static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
 
@@ -270,7 +277,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- boosters (GamePlayBoosters.cpp) ---
   bool isUsingUndoProp = false;  // an undo move is travelling; the shuffle refuses meanwhile
   // The booster button images by type; their tag is the lock mark.
-  std::array<engine::GameObject*, 3> propImageArr{};
+  std::array<engine::GameObject*, PropType::Count> propImageArr{};
   // The booster gain effect, copied by GrantProp (lives outside the scene).
   std::shared_ptr<engine::GameObject> propGainEffect;
 
@@ -316,8 +323,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
-  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
+  engine::Vec2 boardScaleScreen_;  // the screen size the board was scaled for
+  bool isHomePending_ = false;     // Home was pressed; its switch starts 0.4 s later
+  int loadingRequestCnt_ = 0;      // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

@@ -1,5 +1,6 @@
 // Start-up of the play controller and the touch loop: the finger lifts the
 // topmost free tile under it, the release picks it.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,27 +11,38 @@
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
+#include "game/PropType.h"
 #include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
 float GamePlay::GetAdjustScale(int screenWidth, int screenHeight) {
-  if (screenHeight <= 0) return 1.f;
-  return 1.f -
-         std::fabs(0.5625f - static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+  if (screenHeight <= 0 || screenWidth <= 0) return 1.f;
+  // A screen wider than the design's 9:16 shows the portrait game centred at
+  // full height, so it counts as 9:16: the board never shrinks (nor turns
+  // over) as the window widens.
+  const float aspect =
+      std::min(kDesignAspect, static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
+  return 1.f - std::fabs(kDesignAspect - aspect);
+}
+
+void GamePlay::ApplyBoardScale() {
+  const engine::Screen& screen = engine::App().screen();
+  boardScaleScreen_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
+  const float s = GetAdjustScale(screen.width, screen.height);
+  for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
+    if (holder) holder->localScale = {s, s, 0};
 }
 
 bool GamePlay::IsTutorialLevel(int lv) {
-  return lv == 1 || lv == 2 || lv == HelpPanelUnlockLevel::TimeRune ||
+  return IsTileTutorialLv(lv) || lv == HelpPanelUnlockLevel::TimeRune ||
          lv == HelpPanelUnlockLevel::MagicRune || lv == HelpPanelUnlockLevel::ShuffleRune;
 }
 
 void GamePlay::Start() {
   Helper::GP = this;
-  const engine::Screen& screen = engine::App().screen();
-  const float s = GetAdjustScale(screen.width, screen.height);
-  for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
-    if (holder) holder->localScale = {s, s, 0};
+  ApplyBoardScale();
   eachTileThreeStarScore = 275;
   auto isFitted = [] { return GameData::instance && GameData::instance->isApplySafeArea; };
   if (GameData::instance)
@@ -49,6 +61,11 @@ void GamePlay::RecordRestPositions() {
 }
 
 void GamePlay::Update() {
+  // A resized window lays the board out again for its new shape.
+  if (const engine::Screen& screen = engine::App().screen();
+      boardScaleScreen_.x != static_cast<float>(screen.width) ||
+      boardScaleScreen_.y != static_cast<float>(screen.height))
+    ApplyBoardScale();
   const engine::Input& input = engine::App().input();
   // A press that the interface took for one of its own controls never reaches the board.
   if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
@@ -115,7 +132,7 @@ void GamePlay::ReleaseTileWork() {
     GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
     if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
         !save->isShowUndoTutorial) {
-      save->propRecDic[0] += 1;
+      save->propRecDic[PropType::Undo] += 1;
       if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
       if (tutorial) {
         tutorial->AddNeedClickObj(undoBtn);

@@ -122,7 +122,7 @@ void GamePlay::BringDownPanel(PanelType type) {
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
   if (Helper::GUI) Helper::GUI->ShowDarkBG(panel);
-  panel->localPosition = LocalOf(edgePointsArr[0]);
+  panel->localPosition = LocalOf(edgePointsArr[edgeAbove]);
   panel->SetActive(true);
   SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
   currentBringDownPanel = panel;
@@ -136,7 +136,7 @@ void GamePlay::BringUpPanel() {
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
   if (Helper::GUI) Helper::GUI->CloseDarkBG();
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+  SlidePanel(panel, LocalOf(edgePointsArr[edgeBelow]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
   });
   currentBringDownPanelType.reset();
@@ -146,7 +146,7 @@ void GamePlay::ClosePanel(engine::GameObject* panel) {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+  SlidePanel(panel, LocalOf(edgePointsArr[edgeBelow]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
   });
 }
@@ -156,7 +156,7 @@ void GamePlay::ShowRatePanel() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
-  panel->localPosition = LocalOf(edgePointsArr[0]);
+  panel->localPosition = LocalOf(edgePointsArr[edgeAbove]);
   panel->SetActive(true);
   SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
 }
@@ -166,7 +166,7 @@ void GamePlay::RatePanelLaterBtnClick() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
+  SlidePanel(panel, LocalOf(edgePointsArr[edgeBelow]), engine::Ease::InBack)->OnComplete([panel] {
     panel->SetActive(false);
   });
 }
@@ -180,7 +180,7 @@ void GamePlay::ShowSharePanel() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
-  panel->localPosition = LocalOf(edgePointsArr[0]);
+  panel->localPosition = LocalOf(edgePointsArr[edgeAbove]);
   panel->SetActive(true);
   SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
 }
@@ -214,9 +214,9 @@ void GamePlay::SkinBtnClick() {
 void GamePlay::StartSceneHide() {
   CloseOverlayPanels();
   if (startSceneTopPart)
-    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
   if (startSceneBottomPart)
-    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
   Helper::DW(
       kPartMoveTime,
       [this] {
@@ -234,7 +234,7 @@ void GamePlay::StartSceneShow() {
   CloseOverlayPanels();
   if (startSceneTopPart) {
     engine::DOKill(startSceneTopPart);
-    startSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
+    startSceneTopPart->SetPosition(WorldOf(edgePointsArr[edgeAbove]));
     engine::DOLocalMove(startSceneTopPart, engine::Vec3{startScenetopPartOriginPos}, kPartMoveTime);
   }
   if (Helper::GUI) {
@@ -243,7 +243,7 @@ void GamePlay::StartSceneShow() {
   }
   if (startSceneBottomPart) {
     engine::DOKill(startSceneBottomPart);
-    startSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
+    startSceneBottomPart->SetPosition(WorldOf(edgePointsArr[edgeBelow]));
     engine::DOLocalMove(startSceneBottomPart, engine::Vec3{startScenebottomPartOriginPos},
                         kPartMoveTime);
   }
@@ -255,12 +255,12 @@ void GamePlay::PlaySceneShow() {
   RefreshPlayBottomPartOriginPos();
   if (playSceneTopPart) {
     engine::DOKill(playSceneTopPart);
-    playSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
+    playSceneTopPart->SetPosition(WorldOf(edgePointsArr[edgeAbove]));
     engine::DOLocalMove(playSceneTopPart, engine::Vec3{playScenetopPartOriginPos}, kPartMoveTime);
   }
   if (playSceneBottomPart) {
     engine::DOKill(playSceneBottomPart);
-    playSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
+    playSceneBottomPart->SetPosition(WorldOf(edgePointsArr[edgeBelow]));
     engine::DOLocalMove(playSceneBottomPart, engine::Vec3{playScenebottomPartOriginPos},
                         kPartMoveTime);
   }
@@ -269,9 +269,10 @@ void GamePlay::PlaySceneShow() {
 
 void GamePlay::PlaySceneHide() {
   CloseOverlayPanels();
-  if (playSceneTopPart) engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+  if (playSceneTopPart)
+    engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
   if (playSceneBottomPart)
-    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
   Helper::DW(
       kPartMoveTime,
       [this] {
@@ -314,12 +315,13 @@ void GamePlay::LevelSceneBtnClick() {
   levelScene->SetActive(true);
   engine::GameObject* start = startScene;
   engine::DOKill(start);
-  engine::DOLocalMove(start, LocalOf(edgePointsArr[3]), kScreenSlideTime)->OnComplete([start] {
-    start->SetActive(false);
-    start->localPosition = engine::Vec3{0, 0, 0};
-  });
+  engine::DOLocalMove(start, LocalOf(edgePointsArr[edgeLeft]), kScreenSlideTime)
+      ->OnComplete([start] {
+        start->SetActive(false);
+        start->localPosition = engine::Vec3{0, 0, 0};
+      });
   engine::DOKill(levelScene);
-  levelScene->localPosition = LocalOf(edgePointsArr[1]);
+  levelScene->localPosition = LocalOf(edgePointsArr[edgeRight]);
   engine::DOLocalMove(levelScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
 }
 
@@ -327,11 +329,11 @@ void GamePlay::LevelSceneBackBtnClick() {
   if (!levelScene || !startScene) return;
   CloseOverlayPanels();
   engine::DOKill(startScene);
-  startScene->localPosition = LocalOf(edgePointsArr[3]);
+  startScene->localPosition = LocalOf(edgePointsArr[edgeLeft]);
   engine::DOLocalMove(startScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
   startScene->SetActive(true);
   engine::DOKill(levelScene);
-  engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[1]), kScreenSlideTime);
+  engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[edgeRight]), kScreenSlideTime);
   Helper::DW(
       kScreenSlideTime,
       [this] {
@@ -362,7 +364,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
   if (levelScene) {
     engine::DOKill(levelScene);
-    engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[3]), kScreenSlideTime);
+    engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[edgeLeft]), kScreenSlideTime);
   }
   Helper::DW(
       kScreenSlideTime,
@@ -372,7 +374,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
       "LevelBtnClick");
   if (gamePlayScene) {
     engine::DOKill(gamePlayScene);
-    gamePlayScene->localPosition = LocalOf(edgePointsArr[1]);
+    gamePlayScene->localPosition = LocalOf(edgePointsArr[edgeRight]);
     engine::DOLocalMove(gamePlayScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
     gamePlayScene->SetActive(true);
   }
@@ -397,7 +399,8 @@ void GamePlay::HomeBtnClick() {
         isHomePending_ = false;
         collectTileList.clear();
         collectTilePickOrderList.clear();
-        const float rise = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+        const float rise =
+            edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
         for (auto& [key, ref] : gameTileDic)
           if (GameTile* tile = ref.get()) {
             engine::GameObject& o = tile->gameObject();

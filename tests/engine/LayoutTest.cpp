@@ -55,8 +55,9 @@ TEST(Layout, AnchorsFollowTheParentAndKeepLocalMoves) {
   top->localPosition = {0, 845, 0};
   ui.app.screen().SetSize(1080, 2340);
   ui.Frame();
-  // 2340 px high is still 1920 design pixels; the canvas gets narrower instead.
-  EXPECT_NEAR(top->localPosition.y, 845, 1e-3);
+  // The canvas keeps its 1080 design pixels across and grows taller instead
+  // (2340 design pixels), so nothing at the sides is cut.
+  EXPECT_NEAR(top->localPosition.y, 2340 / 2 - 115, 1e-3);
   EXPECT_NEAR(ScreenOf(ui, top, {0, 115}).y, 0, 0.01);
 }
 

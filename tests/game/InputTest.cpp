@@ -255,11 +255,12 @@ TEST_P(ScreenShapeTest, BoardAndFrameScaleWithTheScreenShape) {
   EXPECT_TRUE(InFrame(t));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
-                         ::testing::Values(std::make_tuple(1080, 1920, 1.f),
-                                           std::make_tuple(1080, 2340, 0.899f),
-                                           std::make_tuple(1536, 2048, 0.8125f),
-                                           std::make_tuple(720, 1280, 1.f)));
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScreenShapeTest,
+    ::testing::Values(std::make_tuple(1080, 1920, 1.f), std::make_tuple(1080, 2340, 0.899f),
+                      // Wider than 9:16: laid out as 9:16, never smaller.
+                      std::make_tuple(1536, 2048, 1.f), std::make_tuple(1920, 1080, 1.f),
+                      std::make_tuple(1600, 400, 1.f), std::make_tuple(720, 1280, 1.f)));
 
 }  // namespace
 }  // namespace gametest

@@ -1,10 +1,11 @@
 // The shipped level file: the committed resources/levels/levels.dat decrypts,
-// keeps every level check, is exactly what the generator writes now, and is
-// what the game loads; the designer commands read it.
+// keeps every level check and the difficulty curve, is exactly what the
+// generator writes now, and is what the game loads; the designer commands read it.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "DifficultyCurve.h"
 #include "LevelChecks.h"
 #include "LevelGenerator.h"
 #include "ShippedLevels.h"
@@ -53,7 +54,8 @@ TEST(ShippedLevels, TheCommittedFileIsTheGeneratorsOutputAndKeepsEveryCheck) {
   EXPECT_EQ(text, tools::EncodeShippedLevelData(Built()))
       << "regenerate with: stackmatch-tool levels generate "
          "resources/levels/levels.dat";
-  const auto problems = tools::CheckLevelSet(file);
+  auto problems = tools::CheckLevelSet(file);
+  for (auto& p : tools::CheckDifficultyCurve(file)) problems.push_back(std::move(p));
   for (size_t i = 0; i < problems.size() && i < 20; ++i) ADD_FAILURE() << problems[i];
 }
 

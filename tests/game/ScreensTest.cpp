@@ -5,6 +5,7 @@
 #include "PlayFixture.h"
 #include "engine/Localization.h"
 #include "engine/Scene.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/AudioSourcePlayer.h"
@@ -622,6 +623,149 @@ TEST_F(LastLevelTest, ComputedOnceFromTheLocksThenClamped) {
   gd->gameSaveData->lastLv = -1;
   for (int lv = 1; lv <= 100; ++lv) gd->gameSaveData->lvStarNumDic[lv] = 1;
   EXPECT_EQ(game::Helper::GetLastLv(), 50);
+}
+
+// --- window shapes ---
+
+// Every shown control in screen pixels (origin top-left), as far as it is
+// not clipped away, by its object's name.
+std::vector<std::pair<std::string, engine::Rect>> ControlRects(engine::Application& app) {
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+  engine::DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  std::vector<std::pair<std::string, engine::Rect>> out;
+  for (const engine::DrawItem& it : list.items) {
+    const auto* b = dynamic_cast<const engine::Button*>(it.source);
+    if (it.kind != engine::DrawItem::Kind::HitArea || !b || !b->interactable) continue;
+    const engine::Affine2 m = list.worldToScreen * it.world;
+    const engine::Rect& r = it.rect;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vec2 c :
+         {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y},
+          engine::Vec2{r.x, r.y + r.height}, engine::Vec2{r.x + r.width, r.y + r.height}}) {
+      const engine::Vec2 p = m.Apply(c);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+      y1 = std::max(y1, p.y);
+    }
+    if (it.clip >= 0) {
+      const engine::Rect& c = list.clips[it.clip];
+      x0 = std::max(x0, c.x), y0 = std::max(y0, c.y);
+      x1 = std::min(x1, c.x + c.width), y1 = std::min(y1, c.y + c.height);
+      if (x1 <= x0 || y1 <= y0) continue;  // scrolled out of its list
+    }
+    out.push_back({it.object->name, {x0, y0, x1 - x0, y1 - y0}});
+  }
+  return out;
+}
+
+class WindowShapeTest : public ScreensTest,
+                        public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  // Every shown control lies inside the safe area (given from the bottom-left).
+  void ExpectControlsInside(const engine::Rect& safe, const char* where) {
+    SCOPED_TRACE(where);
+    const float h = static_cast<float>(app->screen().height);
+    const float top = h - safe.y - safe.height, bottom = h - safe.y;
+    const auto controls = ControlRects(*app);
+    EXPECT_FALSE(controls.empty());
+    for (const auto& [name, r] : controls) {
+      EXPECT_GE(r.x, safe.x - 0.5f) << name;
+      EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f) << name;
+      EXPECT_GE(r.y, top - 0.5f) << name;
+      EXPECT_LE(r.y + r.height, bottom + 0.5f) << name;
+    }
+  }
+  // The board as the player sees it: the tile at column 1 is right of the one
+  // at column 0 and as wide on screen as the design makes it at this shape.
+  void ExpectBoardAtDesignSize() {
+    game::GameTile* a = Put(0, 0, 4, 1);
+    game::GameTile* b = Put(0, 1, 4, 2);
+    const engine::Vec2 pa = ScreenOf(a), pb = ScreenOf(b);
+    const int w = app->screen().width, h = app->screen().height;
+    // Design pixels per screen pixel, with the canvas holding 1080 x 1920 whole.
+    const float px = std::min(w / 1080.f, h / 1920.f);
+    const float scale = game::GamePlay::GetAdjustScale(w, h);
+    EXPECT_GE(scale, 0.85f);
+    if (w * 16 >= h * 9) {
+      EXPECT_EQ(scale, 1.f) << "as wide as the design or wider";
+    }
+    EXPECT_NEAR(pb.x - pa.x, 125 * 0.9f * scale * px, 0.05f) << "cell pitch on screen";
+    EXPECT_NEAR(pb.y, pa.y, 0.01f);
+    for (engine::Vec2 p : {pa, pb}) {
+      EXPECT_GT(p.x, 0);
+      EXPECT_LT(p.x, w);
+      EXPECT_GT(p.y, 0);
+      EXPECT_LT(p.y, h);
+    }
+    // The tray is centred across the window.
+    const engine::Vec2 tray =
+        app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
+    EXPECT_NEAR(tray.x, w / 2.f, 1.f);
+    gp->RemoveGameTile(&a->gameObject(), true);
+    gp->RemoveGameTile(&b->gameObject(), true);
+  }
+};
+
+TEST_P(WindowShapeTest, EveryControlIsInsideTheSafeAreaAndTheBoardKeepsItsSize) {
+  const auto [w, h] = GetParam();
+  for (float notch : {0.f, 0.05f * h}) {
+    SCOPED_TRACE("notch " + std::to_string(notch));
+    Start(w, h);
+    const engine::Rect safe{0, 0, float(w), float(h) - notch};
+    app->screen().safeArea = safe;
+    RunFor(0.6);
+    ExpectControlsInside(safe, "start screen");
+    ClickButton("ShowRatePanel");
+    RunFor(0.5);
+    ExpectControlsInside(safe, "rating panel");
+    ClickButton("RatePanelLaterBtnClick");
+    RunFor(0.5);
+    ClickButton("PlayBtnClick");
+    ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+    RunFor(0.7);
+    ExpectControlsInside(safe, "play screen");
+    ExpectBoardAtDesignSize();
+    ClickButton("PauseBtnClick");
+    RunFor(0.5);
+    ExpectControlsInside(safe, "pause panel");
+    ClickButton("ResumeGame");
+    RunFor(0.7);
+    ClickButton("HelpBtnClick");
+    RunFor(0.5);
+    ExpectControlsInside(safe, "how-to-play panel");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
+                         ::testing::Values(std::pair{960, 540}, std::pair{1600, 400},
+                                           std::pair{1080, 1080}, std::pair{1440, 1080},
+                                           std::pair{1080, 1920}, std::pair{1080, 2340},
+                                           std::pair{1080, 2400}, std::pair{1080, 2520}));
+
+TEST_F(ScreensTest, AResizedWindowLaysTheGameOutAgain) {
+  PlayToPlaying();
+  RunFor(0.7);
+  app->screen().SetSize(1600, 400);
+  Step(2);
+  for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust})
+    EXPECT_EQ(holder->localScale.x, 1.f);
+  const engine::Vec2 tray =
+      app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
+  EXPECT_NEAR(tray.x, 800, 1.f) << "the tray stays centred";
+  for (const auto& [name, r] : ControlRects(*app)) {
+    EXPECT_GE(r.y, -0.5f) << name;
+    EXPECT_LE(r.y + r.height, 400.5f) << name;
+    EXPECT_GE(r.x, 600 - 0.5f) << name << " stands in the centred portrait column";
+    EXPECT_LE(r.x + r.width, 1000 + 0.5f) << name;
+  }
+  app->screen().SetSize(1080, 2400);
+  Step(2);
+  EXPECT_NEAR(gp->tileContainerForAdjust->localScale.x, game::GamePlay::GetAdjustScale(1080, 2400),
+              1e-6);
+  for (const auto& [name, r] : ControlRects(*app)) {
+    EXPECT_GE(r.x, -0.5f) << name;
+    EXPECT_LE(r.x + r.width, 1080.5f) << name;
+  }
 }
 
 // --- safe area ---

@@ -40,10 +40,12 @@ LevelFigures MeasureLevel(const game::LevelData& data, int level, const Difficul
   f.layoutLevel = playable->layoutLevel();
   f.tiles = playable->tileCount();
   f.kindLimit = playable->kindLimit();
+  const int lookaheadPlays = o.lookaheadPlays < 0 ? o.plays : std::min(o.lookaheadPlays, o.plays);
   for (int p = 0; p < o.plays; ++p) {
     const std::uint64_t seed = PlaySeed(o.seed, level, p);
     Tally(f.greedy, playable->Play(PlayerStrength::greedy, seed), f.tiles);
-    Tally(f.lookahead, playable->Play(PlayerStrength::lookahead, seed), f.tiles);
+    if (p < lookaheadPlays)
+      Tally(f.lookahead, playable->Play(PlayerStrength::lookahead, seed), f.tiles);
   }
   return f;
 }
@@ -71,10 +73,13 @@ std::string GnuplotQuoted(const std::string& s) {
 
 std::vector<LevelFigures> MeasureDifficulty(const game::LevelData& data,
                                             const DifficultyOptions& options) {
-  const int last = options.lastLevel > 0 ? options.lastLevel : data.LevelCount();
-  const int first = std::max(1, options.firstLevel);
-  if (last < first) return {};
-  std::vector<LevelFigures> out(static_cast<size_t>(last - first + 1));
+  std::vector<int> levels = options.levels;
+  if (levels.empty()) {
+    const int last = options.lastLevel > 0 ? options.lastLevel : data.LevelCount();
+    for (int n = std::max(1, options.firstLevel); n <= last; ++n) levels.push_back(n);
+  }
+  if (levels.empty()) return {};
+  std::vector<LevelFigures> out(levels.size());
   int threads =
       options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   threads = std::clamp(threads, 1, static_cast<int>(out.size()));
@@ -83,7 +88,7 @@ std::vector<LevelFigures> MeasureDifficulty(const game::LevelData& data,
   std::atomic<int> next{0};
   auto work = [&] {
     for (int i = next++; i < static_cast<int>(out.size()); i = next++)
-      out[i] = MeasureLevel(data, first + i, options);
+      out[i] = MeasureLevel(data, levels[i], options);
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -156,11 +161,20 @@ std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
 
 bool PlotDifficulty(const std::vector<LevelFigures>& figures, const std::string& pngPath,
                     std::string* error) {
-  // Per level, and the mean of each place within a block of ten.
-  std::string rows;
+  // Per level, per block of ten, and the mean of each place within a block of ten.
+  std::string rows, blocks;
   double byPlace[2][10] = {};
   int inPlace[10] = {};
-  int lastLevel = 1;
+  int lastLevel = 1, firstAdditional = 0;
+  double blockSum[2] = {};
+  int blockCnt = 0, block = -1;
+  auto flushBlock = [&] {
+    if (blockCnt > 0)
+      blocks += Fixed(10 * block + 5.5, 1) + " " + Fixed(100 * blockSum[0] / blockCnt, 2) + " " +
+                Fixed(100 * blockSum[1] / blockCnt, 2) + "\n";
+    blockSum[0] = blockSum[1] = 0;
+    blockCnt = 0;
+  };
   for (const auto& f : figures) {
     if (!f.problem.empty()) continue;
     rows += std::to_string(f.level) + " " + Fixed(100 * f.greedy.WinRate(), 2) + " " +
@@ -169,39 +183,68 @@ bool PlotDifficulty(const std::vector<LevelFigures>& figures, const std::string&
     byPlace[0][place] += f.greedy.WinRate();
     byPlace[1][place] += f.lookahead.WinRate();
     ++inPlace[place];
+    if ((f.level - 1) / 10 != block) {
+      flushBlock();
+      block = (f.level - 1) / 10;
+    }
+    blockSum[0] += f.greedy.WinRate();
+    blockSum[1] += f.lookahead.WinRate();
+    ++blockCnt;
     lastLevel = std::max(lastLevel, f.level);
+    if (f.layoutLevel != f.level && firstAdditional == 0) firstAdditional = f.level;
   }
+  flushBlock();
   std::string places;
   for (int p = 0; p < 10; ++p)
     if (inPlace[p])
       places += std::to_string(p + 1) + " " + Fixed(100 * byPlace[0][p] / inPlace[p], 2) + " " +
                 Fixed(100 * byPlace[1][p] / inPlace[p], 2) + "\n";
   const int zoom = std::min(lastLevel, 100);
+  const std::string greedyColour = "'#e08a2c'", lookColour = "'#2c6fe0'";
   std::string script;
   script += "set terminal pngcairo size 1600,1000 font 'DejaVu Sans,11'\n";
   script += "set output " + GnuplotQuoted(pngPath) + "\n";
   script += "$levels << EOD\n" + rows + "EOD\n";
+  script += "$blocks << EOD\n" + blocks + "EOD\n";
   script += "$places << EOD\n" + places + "EOD\n";
-  script += "set multiplot title 'Win rate per level (base streaks, no boosters)'\n";
-  script += "set grid\nset yrange [0:105]\nset ylabel 'win rate (%)'\n";
-  script += "set origin 0,0.5\nset size 1,0.48\nset key bottom left\nset xlabel 'level'\n";
-  script += "set xrange [1:" + std::to_string(lastLevel) + "]\n";
   script +=
-      "plot $levels using 1:2 with points pt 7 ps 0.3 lc rgb '#e08a2c' title 'greedy', "
-      "$levels using 1:3 with points pt 7 ps 0.3 lc rgb '#2c6fe0' title 'look-ahead', "
+      "set multiplot title 'Win rate per level: base streaks, no boosters, no second "
+      "chance'\n";
+  script += "set grid\nset yrange [0:109]\nset ylabel 'win rate (%)'\n";
+  // All levels: each level a faint dot, each block of ten its mean.
+  script += "set origin 0,0.5\nset size 1,0.48\nset key bottom left opaque\nset xlabel 'level'\n";
+  script += "set xrange [1:" + std::to_string(lastLevel) + "]\n";
+  if (firstAdditional > 0)
+    script += "set arrow from " + std::to_string(firstAdditional) + ",0 to " +
+              std::to_string(firstAdditional) + ",109 nohead dt 3 lc rgb '#606060'\n" +
+              "set label 'additional levels replay the authored ones' at " +
+              std::to_string(firstAdditional + 15) + ",104\n";
+  script +=
+      "plot $levels using 1:2 with points pt 7 ps 0.2 lc rgb '#f0c8a0' notitle, "
+      "$levels using 1:3 with points pt 7 ps 0.2 lc rgb '#a8c4f0' notitle, "
+      "$blocks using 1:2 with lines lw 1.5 lc rgb " +
+      greedyColour +
+      " title 'greedy (mean of each block of ten)', "
+      "$blocks using 1:3 with lines lw 1.5 lc rgb " +
+      lookColour +
+      " title 'look-ahead', "
       "20 with lines dt 2 lw 2 lc rgb '#c02020' title '20 % floor'\n";
-  script += "set origin 0,0\nset size 0.62,0.5\nset key bottom left\n";
+  script += "unset arrow\nunset label\n";
+  // The first levels up close, where each peak and breather shows.
+  script += "set origin 0,0\nset size 0.62,0.5\nset key bottom left opaque\n";
   script += "set xrange [1:" + std::to_string(zoom) + "]\nset xtics 10\nset mxtics 10\n";
   script += "set title 'levels 1-" + std::to_string(zoom) + "'\n";
-  script +=
-      "plot $levels using 1:2 with linespoints pt 7 ps 0.6 lc rgb '#e08a2c' title 'greedy', "
-      "$levels using 1:3 with linespoints pt 7 ps 0.6 lc rgb '#2c6fe0' title 'look-ahead'\n";
+  script += "plot $levels using 1:2 with linespoints pt 7 ps 0.6 lc rgb " + greedyColour +
+            " title 'greedy', $levels using 1:3 with linespoints pt 7 ps 0.6 lc rgb " + lookColour +
+            " title 'look-ahead'\n";
+  // Every block at once: the mean of each place.
   script += "set origin 0.62,0\nset size 0.38,0.5\nset xrange [0.5:10.5]\nset xtics 1\n";
-  script += "unset mxtics\nset xlabel 'place in its block of ten (9 peak, 10 breather)'\n";
-  script += "set title 'mean over all blocks'\nset style fill solid 0.7\nset boxwidth 0.4\n";
-  script +=
-      "plot $places using ($1-0.2):2 with boxes lc rgb '#e08a2c' title 'greedy', "
-      "$places using ($1+0.2):3 with boxes lc rgb '#2c6fe0' title 'look-ahead'\n";
+  script += "unset mxtics\nset xlabel 'place in its block of ten (9: peak, 10: breather)'\n";
+  script += "set title 'mean of each place over all blocks'\nset style fill solid 0.7\n";
+  script += "set boxwidth 0.4\nset yrange [0:119]\nset key top left horizontal opaque\n";
+  script += "plot $places using ($1-0.2):2 with boxes lc rgb " + greedyColour +
+            " title 'greedy', $places using ($1+0.2):3 with boxes lc rgb " + lookColour +
+            " title 'look-ahead'\n";
   script += "unset multiplot\n";
 
   int fds[2];

@@ -38,13 +38,15 @@ struct LevelFigures {
 
 struct DifficultyOptions {
   int plays = 20;              // deals per level; both strengths play the same deals
+  int lookaheadPlays = -1;     // the look-ahead player's share of them (-1: all)
   int threads = 0;             // 0: every core
   std::uint64_t seed = 18181;  // the run's seed: same seed, same figures on any thread count
   int firstLevel = 1;
-  int lastLevel = 0;  // 0: the level count N
+  int lastLevel = 0;        // 0: the level count N
+  std::vector<int> levels;  // when not empty: these levels instead of the range
 };
 
-// Figures of levels firstLevel..lastLevel, in level order.
+// Figures of levels firstLevel..lastLevel (or of `levels`), in that order.
 std::vector<LevelFigures> MeasureDifficulty(const game::LevelData& data,
                                             const DifficultyOptions& options);
 

@@ -325,6 +325,11 @@ std::optional<Candidate> Author(int level, const LevelPlan& plan, const Shape& s
 
 }  // namespace
 
+namespace {
+constexpr int kClimbFrom = 300;      // from here the block climbs towards its peak
+constexpr int kLongClimbFrom = 700;  // and from here it starts a level earlier
+}  // namespace
+
 LevelPlan LevelGenerator::PlanFor(int level) {
   LevelPlan plan;
   const int phase = level % kRhythm;  // 9: peak, 0: breather
@@ -359,10 +364,20 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     plan.kindBase = level <= 7 ? 9 : level <= 10 ? 10 : 11;
     if (plan.beat == LevelPlan::Beat::breather) plan.kindBase -= 1;
   } else {
-    const double k = 9 + 4.2 * (1 - std::exp(-(level - 15) / 350.0));
-    const int beat = plan.beat == LevelPlan::Beat::peak       ? 1
-                     : plan.beat == LevelPlan::Beat::breather ? -2
-                                                              : 0;
+    // Kinds decide most of how often a level is won: they climb to 12, the
+    // count the additional levels replay the layouts with, over the first
+    // few hundred levels and stay there. Within a block the seventh and
+    // eighth levels (from the sixth later on) climb one more towards the
+    // peak; the breather drops one early and keeps the base later, when its
+    // small layout alone makes it easy.
+    const double k = 8.4 + 3.6 * (1 - std::exp(-(level - 15) / 220.0));
+    int beat = 0;
+    if (plan.beat == LevelPlan::Beat::peak)
+      beat = 1;
+    else if (plan.beat == LevelPlan::Beat::breather)
+      beat = level >= kClimbFrom ? 0 : -1;
+    else if ((phase >= 7 && level >= kClimbFrom) || (phase == 6 && level >= kLongClimbFrom))
+      beat = 1;
     plan.kindBase = std::clamp(static_cast<int>(std::lround(k)) + beat, 7, 17);
   }
   if (level == 1) plan.tiles = 30, plan.layers = 2;

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -46,7 +48,9 @@ void EventSystem::Process(Application& app) {
   UpdateLayout(app.scene(), app.screen(), app.camera());
   Input& in = app.input();
   const Vec2 pos = in.mousePosition();
-  const float pxPerDesign = static_cast<float>(app.screen().height) / 1920.f;
+  // Design pixels as the canvas lays them out: it holds 1080 x 1920 whole.
+  const float pxPerDesign = std::min(static_cast<float>(app.screen().height) / 1920.f,
+                                     static_cast<float>(app.screen().width) / 1080.f);
 
   if (in.GetMouseButtonDown()) {
     list_.Build(app.scene(), app.screen(), app.camera());

@@ -21,7 +21,9 @@ Vec2 RectTransform::size() const {
     s.x += ps.x * (anchorMax.x - anchorMin.x);
     s.y += ps.y * (anchorMax.y - anchorMin.y);
   }
-  return {std::max(s.x, 0.f), std::max(s.y, 0.f)};
+  s = {std::max(s.x, 0.f), std::max(s.y, 0.f)};
+  if (maxAspect > 0) s.x = std::min(s.x, s.y * maxAspect);
+  return s;
 }
 
 Rect RectTransform::rect() const {
@@ -110,13 +112,18 @@ void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
   bool skipHidden = false;
   if (auto* rt = o.GetComponent<RectTransform>()) {
     if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled) {
+      const float refW = std::max(scaler->referenceResolution.x, 1.f);
       const float refH = std::max(scaler->referenceResolution.y, 1.f);
       const float aspect =
           screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
                             : 1.f;
-      const float unit = 2.f * camera.orthographicSize / refH;
+      // The reference rectangle always fits whole: a wider screen adds room
+      // at the sides, a narrower one above and below.
+      const bool isNarrow = aspect < refW / refH;
+      const float unit =
+          2.f * camera.orthographicSize / refH * (isNarrow ? aspect * refH / refW : 1);
       rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-      rt->sizeDelta = {refH * aspect, refH};
+      rt->sizeDelta = isNarrow ? Vec2{refW, refW / aspect} : Vec2{refH * aspect, refH};
       o.localScale = {unit, unit, 1};
       o.localRotation = 0;
       o.localPosition = {camera.position.x, camera.position.y, o.localPosition.z};

@@ -2,9 +2,10 @@
 //
 // The interface lives in the same world as the board. A UI root object with a
 // CanvasScaler sits at the camera and is scaled so that one of its local units
-// is one design pixel of the 1080 x 1920 canvas (0.01 world units); its
-// rectangle is the whole screen, 1920 design pixels high and as wide as the
-// screen's shape makes it. Every RectTransform below it places its pivot
+// is one design pixel of the 1080 x 1920 canvas; its rectangle is the whole
+// screen and always holds the reference rectangle whole: 1920 design pixels
+// high (0.01 world units each) and wider on screens wider than 9:16, 1080
+// wide and taller on narrower ones. Every RectTransform below it places its pivot
 // relative to an anchor point inside its parent's rectangle, as a designer
 // would: anchors (0..1 of the parent), pivot (0..1 of itself), sizeDelta and
 // anchoredPosition, all in design pixels. A stretched anchor follows its
@@ -30,6 +31,9 @@ class RectTransform : public ComponentOf<RectTransform> {
   Vec2 pivot{0.5f, 0.5f};
   // Size added to the anchors' span (with collapsed anchors: the size).
   Vec2 sizeDelta{100, 100};
+  // When above 0: the rectangle is at most this many times as wide as it is
+  // high, narrowed about its pivot (a portrait column on a wide screen).
+  float maxAspect = 0;
 
   // The rectangle in local units around the pivot (x, y: its lower-left corner).
   Rect rect() const;

@@ -47,25 +47,10 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
   return &b->gameObject();
 }
 
-// A pictogram and a line of text in a panel's upper half.
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
-             const std::string& text, float y = 120) {
-  AddPicture(Child(scene, content, "icon", {0, y + 120}), picture, {180, 180})->preserveAspect =
-      true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, y - 60}), text, 46, {700, 160},
-                             palette::kDarkText);
-  tx->wrap = true;
-}
-
-// The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
-GameObject* ContentOf(GameObject* panel) {
-  return panel ? panel->Find("Content") : nullptr;
-}
-
 void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.winPanel);
   if (!c) return;
-  Message(scene, c, "trophy", "Board cleared!");
+  Message(scene, c, "trophy", "Board cleared!", kUpperMessage);
   Button(scene, c, "NextBtn", {0, -430}, "button_green", "Next", "NextLevelBtnClick",
          [&gp] { gp.NextLevelBtnClick(); });
 }
@@ -73,7 +58,7 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
 void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.levelFailedPanel);
   if (!c) return;
-  Message(scene, c, "sad", "The tray is full.");
+  Message(scene, c, "sad", "The tray is full.", kUpperMessage);
   Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick",
@@ -83,7 +68,8 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
 void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.outOfBoxPanel);
   if (!c) return;
-  Message(scene, c, "video", "Watch a video: three tiles go back to the board and it is shuffled.");
+  Message(scene, c, "video", "Watch a video: three tiles go back to the board and it is shuffled.",
+          kUpperMessage);
   Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch", "WatchAdSecondChangeBtnClick",
          [&gp] { gp.WatchAdSecondChangeBtnClick(); });
   Button(scene, c, "GiveUpBtn", {0, -430}, "button_red", "Give Up", "GiveUpBtnClick",
@@ -124,7 +110,8 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
   shop->adCell = row;
   GameObject* tip = Child(scene, c, "usedUpTip", {0, 60});
   Message(scene, tip, "hourglass",
-          "This level's free booster is used. A new one waits when the next level starts.");
+          "This level's free booster is used. A new one waits when the next level starts.",
+          kUpperMessage);
   tip->SetActive(false);
   shop->usedUpTip = tip;
 

@@ -42,10 +42,6 @@ int UnlockLevel(int type) {
   }
 }
 
-void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
-  std::erase_if(list, [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
-}
-
 // The first use of a booster on its unlock level ends its tutorial.
 void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* tutorial) {
   GameData* gd = Helper::GD();
@@ -71,8 +67,7 @@ engine::GameObject* GamePlay::GetPropBtn(int type) const {
 }
 
 bool GamePlay::IsUndoMoving(const GameTile* tile) const {
-  return std::any_of(undoMoveList_.begin(), undoMoveList_.end(),
-                     [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
+  return std::find(undoMoveList_.begin(), undoMoveList_.end(), tile) != undoMoveList_.end();
 }
 
 // --- undo ---
@@ -84,7 +79,7 @@ bool GamePlay::UseUndoProp() {
   if (!tile || !tileContainer) return false;
   isUsingUndoProp = true;
   collectTilePickOrderList.pop_back();
-  EraseTile(collectTileList, tile);
+  std::erase(collectTileList, tile);
   tile->isCollected = false;
   tile->isReadyForClear = false;
 
@@ -275,13 +270,8 @@ void GamePlay::ShowBoosterPanel(int type) {
     shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
-  if (engine::GameObject* btn = GetPropBtn(type)) {
-    auto* canvas = btn->GetComponent<engine::Canvas>();
-    if (!canvas) canvas = btn->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = "UI";
-    canvas->sortingOrder = kLiftedBtnOrder;
-  }
+  if (engine::GameObject* btn = GetPropBtn(type))
+    engine::OverrideSorting(*btn, "UI", kLiftedBtnOrder);
 }
 
 void GamePlay::BoosterPanelClose() {

@@ -122,12 +122,8 @@ void GamePlay::StartTheGame(bool isDelay) {
           tileCollectorForAdjust->RemoveComponent(canvas);
     };
     tutorial->ShowTutorial();
-    if (tileCollectorForAdjust) {
-      auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>();
-      if (!canvas) canvas = tileCollectorForAdjust->AddComponent<engine::Canvas>();
-      canvas->overrideSorting = true;
-      canvas->sortingLayerName = Tutorial::kTutorialLayer;
-    }
+    if (tileCollectorForAdjust)
+      engine::OverrideSorting(*tileCollectorForAdjust, Tutorial::kTutorialLayer);
   }
   if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(maigicBtn);

@@ -217,10 +217,7 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   const GamePlay* gp = Helper::GP;
   if (gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
       gp->tutorial->isOnTutorialMode) {
-    auto* canvas = unit->GetComponent<engine::Canvas>();
-    if (!canvas) canvas = unit->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = Tutorial::kTutorialLayer;
+    engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
   }
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;

@@ -20,7 +20,8 @@ Application::Application()
       crashReporter_(std::make_shared<RecordingCrashReporter>()),
       network_(std::make_shared<SimulatedNetwork>()),
       ads_(std::make_shared<LocalAdService>(*this)),
-      attribution_(std::make_shared<RecordingAttribution>()) {
+      attribution_(std::make_shared<RecordingAttribution>()),
+      addressOpener_(std::make_shared<RecordingAddressOpener>()) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };

@@ -300,6 +300,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void BoosterPanelClose();
   // Adds boosters to the stock, saves, and flies a gain effect from source to the badge.
   void GrantProp(int type, int count, engine::GameObject* source);
+  // Draws a booster's button above the panels (order 130 on "UI") so a gain
+  // effect lands visibly, or takes that override off again.
+  void LiftPropBtn(int type, bool isLifted);
   // The booster button of a type (undoBtn, maigicBtn, shuffleBtn), or nullptr.
   engine::GameObject* GetPropBtn(int type) const;
 

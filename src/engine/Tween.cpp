@@ -9,7 +9,6 @@ namespace engine {
 
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.f, 1.f);
-  constexpr float kPi = 3.14159265358979f;
   constexpr float c1 = 1.70158f, c3 = c1 + 1;
   switch (ease) {
     case Ease::Linear:
@@ -302,7 +301,7 @@ std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float 
   float angle = Random::Range(0.f, 360.f);
   for (int i = 0; i < n; ++i) {
     const float f = fadeOut ? 1.f - static_cast<float>(i) / n : 1.f;
-    const float rad = angle * 3.14159265358979f / 180.f;
+    const float rad = angle * kPi / 180.f;
     pts.push_back({std::cos(rad) * strength.x * f, std::sin(rad) * strength.y * f, 0});
     angle += 180.f + Random::Range(-randomness, randomness);
   }

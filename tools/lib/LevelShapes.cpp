@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace tools {
@@ -25,7 +26,7 @@ double LevelRng::Unit() {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 constexpr double kEps = 1e-9;
 
 // Normalised coordinates: u from the centre line to the frame's side (0..1),

@@ -296,7 +296,7 @@ int Candidates(const BoardState& s, int width, std::array<int, kLookaheadWidth>&
     int tile, score;
   };
   std::array<C, 64> all;
-  std::array<bool, BoardState::kKinds * 5> seen{};
+  std::array<bool, static_cast<size_t>(BoardState::kKinds) * 5> seen{};
   int n = 0;
   for (int tile : s.freeTiles()) {
     const int wouldFree = s.WouldFree(tile);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Random.h"
 
@@ -143,8 +144,8 @@ ValueTween::ValueTween(float duration, std::function<void()> begin,
 void Sequence::Place(float at, TweenPtr t) {
   if (!t) return;
   t->nested_ = true;
-  items_.push_back({at, t, nullptr});
   duration_ = std::max(duration_, at + t->FullDuration());
+  items_.push_back({at, std::move(t), nullptr});
 }
 
 SequencePtr Sequence::Append(TweenPtr t) {
@@ -371,23 +372,23 @@ TweenPtr DORotate(GameObject* obj, float angle, float duration) {
       [obj, from, delta](float e) { obj->localRotation = *from + *delta * e; });
 }
 
-TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get,
+TweenPtr DOFloat(const std::weak_ptr<const void>& link, std::function<float()> get,
                  std::function<void(float)> set, float target, float duration) {
   auto from = std::make_shared<float>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); },
-      [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get = std::move(get), from] { *from = get(); },
+      [set = std::move(set), from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);
 }
 
-TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get,
+TweenPtr DOColor(const std::weak_ptr<const void>& link, std::function<Color()> get,
                  std::function<void(Color)> set, Color target, float duration) {
   auto from = std::make_shared<Color>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); },
-      [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get = std::move(get), from] { *from = get(); },
+      [set = std::move(set), from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);

@@ -176,7 +176,7 @@ Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
   // Exactly the stored form: the save writer's own text, member order kept.
-  return Json::parse(save.ToJson());
+  return save.ToTree();
 }
 
 nlohmann::ordered_json Snapshot::Take() {
@@ -228,9 +228,8 @@ nlohmann::ordered_json Snapshot::Take() {
 
   Json sounds = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAudio*>(&app.audio())) {
-    soundsSeen_ = std::min(soundsSeen_, rec->sounds.size());
-    for (size_t i = soundsSeen_; i < rec->sounds.size(); ++i) sounds.push_back(rec->sounds[i]);
-    soundsSeen_ = rec->sounds.size();
+    engine::ForEachRecordedSince(rec->sounds, rec->soundsDropped, soundsSeen_,
+                                 [&](const std::string& name) { sounds.push_back(name); });
   }
   s["sounds"] = std::move(sounds);
   if (const auto mixed = app.audio().MixedSeconds())
@@ -239,9 +238,9 @@ nlohmann::ordered_json Snapshot::Take() {
     s["audioTime"] = nullptr;
   Json events = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
-    eventsSeen_ = std::min(eventsSeen_, rec->events.size());
-    for (size_t i = eventsSeen_; i < rec->events.size(); ++i) events.push_back(rec->events[i].name);
-    eventsSeen_ = rec->events.size();
+    engine::ForEachRecordedSince(
+        rec->events, rec->eventsDropped, eventsSeen_,
+        [&](const engine::AnalyticsEvent& e) { events.push_back(e.name); });
   }
   s["events"] = std::move(events);
   return s;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RecentEntries.h"
+
 namespace engine {
 
 struct AnalyticsEvent {
@@ -33,9 +35,10 @@ class RecordingAnalytics : public AnalyticsService {
   explicit RecordingAnalytics(std::string service = "analytics") : service_(std::move(service)) {}
   void LogEvent(const std::string& name,
                 const std::map<std::string, std::string>& params = {}) override {
-    events.push_back({service_, name, params});
+    RecordRecent(events, eventsDropped, AnalyticsEvent{service_, name, params});
   }
-  std::vector<AnalyticsEvent> events;
+  std::vector<AnalyticsEvent> events;  // the recent events, oldest first
+  uint64_t eventsDropped = 0;          // older events no longer kept
 
  private:
   std::string service_;

@@ -30,7 +30,7 @@ class Snapshot {
  private:
   Game& game_;
   size_t soundsSeen_ = 0;
-  size_t eventsSeen_ = 0;
+  uint64_t eventsSeen_ = 0;
 };
 
 }  // namespace app

@@ -133,7 +133,22 @@ void Helper::RefreshBtnImg(bool isOn, engine::GameObject* container) {
 
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
-    if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    app->analytics().LogEvent(evt);
+    app->engineAnalytics().CustomEvent(evt);
+    if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(evt);
+  } catch (...) {
+  }
+}
+
+void Helper::LogSocialFirstEvent(const std::string& evt) {
+  try {
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(evt);
+    app->analytics().LogEvent(evt);
+    app->engineAnalytics().CustomEvent(evt);
   } catch (...) {
   }
 }

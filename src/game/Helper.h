@@ -67,8 +67,13 @@ class Helper {
   // Shows the container's child "offLine" when isOn is false, hides it when true.
   static void RefreshBtnImg(bool isOn, engine::GameObject* container);
 
-  // Sends a parameterless event to the analytics services; never fails.
+  // Sends a parameterless event to the analytics service, the engine
+  // analytics service and, when it reports itself initialised, the social
+  // analytics service, in that order; never fails.
   static void LogCustomEvent(const std::string& evt);
+  // The same three services with the social one first (the booster panel's
+  // free row and the chest); never fails.
+  static void LogSocialFirstEvent(const std::string& evt);
 
   // Whether the device reports any network; a failing report counts as none.
   static bool IsNetworkReachable();

@@ -82,10 +82,10 @@ TEST(Scheduler, FailingActionSendsOneErrorEventWithItsNameAndReachesTheCrashRepo
   const auto events = w.Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "e_TileClearWork");
-  auto* crash = dynamic_cast<engine::RecordingCrashReporter*>(&w.app().crashReporter());
-  ASSERT_NE(crash, nullptr);
-  ASSERT_EQ(crash->exceptions.size(), 1u);
-  EXPECT_EQ(crash->exceptions[0], "boom");
+  std::vector<std::string> crashes;
+  for (const auto& e : w.app().eventJournal().events())
+    if (e.service == engine::kServiceCrash) crashes.push_back(e.params.at("what"));
+  EXPECT_EQ(crashes, std::vector<std::string>{"boom"});
   EXPECT_TRUE(after) << "the failure goes no further";
 }
 

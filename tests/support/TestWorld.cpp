@@ -63,10 +63,8 @@ game::GameTile* TestWorld::AddTile(int layer, int column, int row, int pileCnt, 
 }
 
 std::vector<std::string> TestWorld::Events() const {
-  std::vector<std::string> out;
-  if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app_->analytics()))
-    for (auto& e : rec->events) out.push_back(e.name);
-  return out;
+  uint64_t seen = 0;
+  return app_->eventJournal().NamesSince(seen);
 }
 
 }  // namespace testing_support

@@ -177,11 +177,11 @@ void ApplovinManager::TrackAdRevenue(double revenue) {
   const double sum = static_cast<double>(prefs.GetFloat(kValueGoldKey, 0.f)) + revenue;
   if (sum >= static_cast<double>(kValueGoldStep)) {
     prefs.SetFloat(kValueGoldKey, static_cast<float>(sum) - kValueGoldStep);
+    Safely([&] { app->analytics().LogEvent(kValueGoldKey); });
     Safely([&] {
-      app->analytics().LogEvent(kValueGoldKey);
       if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(kValueGoldKey);
-      app->attribution().TrackEvent(Networks::valueGoldToken);
     });
+    Safely([&] { app->attribution().TrackEvent(Networks::valueGoldToken); });
     RealPlayerTracker::TrackRealPlayer();
   } else {
     prefs.SetFloat(kValueGoldKey, static_cast<float>(sum));

@@ -1,10 +1,11 @@
 #include "engine/services/LocalAnalytics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <thread>
 
 #include "engine/Scheduler.h"
 
@@ -89,16 +90,25 @@ const char* ToString(DependencyStatus status) {
 void LocalAnalyticsService::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> done) {
   // What the local service depends on is the switch that allows collection.
+  struct Check {
+    std::atomic<bool> ready{false};
+    DependencyStatus status = DependencyStatus::UnavailableOther;
+    std::thread worker;
+    ~Check() {
+      if (worker.joinable()) worker.join();
+    }
+  };
+  auto check = std::make_shared<Check>();
   const bool allowed = sink_->collectionAllowed;
-  auto check =
-      std::make_shared<std::future<DependencyStatus>>(std::async(std::launch::async, [allowed] {
-        return allowed ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
-      }));
+  check->worker = std::thread([c = check.get(), allowed] {
+    c->status = allowed ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
+    c->ready.store(true, std::memory_order_release);
+  });
   scheduler_.WaitUntil(
-      weak_from_this(),
-      [check] { return check->wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+      weak_from_this(), [check] { return check->ready.load(std::memory_order_acquire); },
       [check, done = std::move(done)] {
-        if (done) done(check->get());
+        check->worker.join();
+        if (done) done(check->status);
       });
 }
 

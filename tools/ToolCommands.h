@@ -13,6 +13,7 @@ int RunCrypt(const Args& args);
 int RunSave(const Args& args);
 int RunLevels(const Args& args);
 int RunSounds(const Args& args);
+int RunRecord(const Args& args);
 // levels generate / show / check (ToolLevelsGenerate.cpp, ToolLevelsShow.cpp).
 int RunLevelsGenerate(const Args& args);
 int RunLevelsShow(const Args& args);

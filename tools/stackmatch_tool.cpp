@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
       {"save", "show the stored save record of a data folder", tools::RunSave},
       {"levels", "inspect level files", tools::RunLevels},
       {"sounds", "render the game's sounds from their recipes, or check them", tools::RunSounds},
+      {"record", "play a headless script and keep its frames as a clip", tools::RunRecord},
   };
   const tools::Args args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--version") {

@@ -87,11 +87,7 @@ engine::Image* AddIcon(engine::Scene& scene, engine::GameObject* button, const s
 }
 
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {
-  auto* c = o->GetComponent<engine::Canvas>();
-  if (!c) c = o->AddComponent<engine::Canvas>();
-  c->overrideSorting = true;
-  c->sortingLayerName = sortingLayer;
-  c->sortingOrder = order;
+  engine::OverrideSorting(*o, sortingLayer, order);
 }
 
 }  // namespace app::layout

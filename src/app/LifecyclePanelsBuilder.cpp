@@ -14,6 +14,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/GuideVideoPlayer.h"
 #include "game/HowToPlayPanel.h"
 #include "game/LanguageOutLineAdjuster.h"
 #include "game/RequestReviewModule.h"
@@ -46,25 +47,10 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
   return &b->gameObject();
 }
 
-// A pictogram and a line of text in a panel's upper half.
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
-             const std::string& text, float y = 120) {
-  AddPicture(Child(scene, content, "icon", {0, y + 120}), picture, {180, 180})->preserveAspect =
-      true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, y - 60}), text, 46, {700, 160},
-                             palette::kDarkText);
-  tx->wrap = true;
-}
-
-// The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
-GameObject* ContentOf(GameObject* panel) {
-  return panel ? panel->Find("Content") : nullptr;
-}
-
 void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.winPanel);
   if (!c) return;
-  Message(scene, c, "trophy", "Board cleared!");
+  Message(scene, c, "trophy", "Board cleared!", kUpperMessage);
   Button(scene, c, "NextBtn", {0, -430}, "button_green", "Next", "NextLevelBtnClick",
          [&gp] { gp.NextLevelBtnClick(); });
 }
@@ -72,7 +58,7 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
 void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.levelFailedPanel);
   if (!c) return;
-  Message(scene, c, "sad", "The tray is full.");
+  Message(scene, c, "sad", "The tray is full.", kUpperMessage);
   Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick",
@@ -82,7 +68,8 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
 void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.outOfBoxPanel);
   if (!c) return;
-  Message(scene, c, "video", "Watch a video: three tiles go back to the board and it is shuffled.");
+  Message(scene, c, "video", "Watch a video: three tiles go back to the board and it is shuffled.",
+          kUpperMessage);
   Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch", "WatchAdSecondChangeBtnClick",
          [&gp] { gp.WatchAdSecondChangeBtnClick(); });
   Button(scene, c, "GiveUpBtn", {0, -430}, "button_red", "Give Up", "GiveUpBtnClick",
@@ -123,7 +110,8 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
   shop->adCell = row;
   GameObject* tip = Child(scene, c, "usedUpTip", {0, 60});
   Message(scene, tip, "hourglass",
-          "This level's free booster is used. A new one waits when the next level starts.");
+          "This level's free booster is used. A new one waits when the next level starts.",
+          kUpperMessage);
   tip->SetActive(false);
   shop->usedUpTip = tip;
 
@@ -131,29 +119,46 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.BoosterPanelClose(); });
 }
 
+// A looping clip: its frame (shown while the clip is on screen), the surface
+// the frames show on and the loading text while it is prepared.
+void BuildClip(engine::Scene& scene, GameObject* page, const std::string& clip) {
+  constexpr engine::Vec2 kClipSize{243, 432}, kAt{0, 215};
+  GameObject* frame = Child(scene, page, "clipFrame", kAt);
+  AddPicture(frame, "panel_inner", {kClipSize.x + 36, kClipSize.y + 36});
+  frame->SetActive(false);
+  GameObject* loading = Child(scene, page, "loading", kAt);
+  AddText(loading, "Loading…", 40, {300, 80}, palette::kDarkText);
+  GameObject* surface = Child(scene, page, "clip", kAt);
+  auto* image = surface->AddComponent<engine::RawImage>();
+  image->size = kClipSize;
+  surface->AddComponent<game::VIsibleDetector>()->bg = frame;
+  GameObject* playerObj = Child(scene, page, "clipPlayer");
+  auto* player = playerObj->AddComponent<game::GuideVideoPlayer>();
+  player->image = image;
+  player->loadingObj = loading;
+  player->videoToPlay = clip;
+}
+
 void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.howToPlayPanel);
   if (!c) return;
   auto* how = gp.howToPlayPanel->AddComponent<game::HowToPlayPanel>();
+  // Each page loops a clip recorded from the game itself above its caption.
   const std::pair<const char*, const char*> pages[] = {
-      {"pictogram_1", "Tap a tile that nothing covers: it flies into the tray below."},
-      {"sparkles", "Three alike in the tray clear away. Clear the board and the tray to win."},
-      {"booster_1",
-       "Seven tiles without a triple and the level is lost. Undo, hint and shuffle help you out."},
+      {"tap.webm", "Tap a tile that nothing covers: it flies into the tray below."},
+      {"triple.webm", "Three alike in the tray clear away. Clear the board and the tray to win."},
+      {"fullframe.webm", "Seven tiles without a triple fill the tray, and the level is lost."},
+      {"boosters.webm", "Undo takes a tile back, hint finds a triple and shuffle mixes the board."},
   };
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
-    // A glow behind the pictogram while it is on screen.
-    GameObject* glow = Child(scene, page, "iconGlow", {0, 240});
-    AddPicture(glow, "glow", {320, 320});
-    Message(scene, page, pages[i].first, pages[i].second);
-    if (GameObject* icon = page->Find("icon"))
-      icon->AddComponent<game::VIsibleDetector>()->bg = glow;
+    BuildClip(scene, page, pages[i].first);
+    engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), pages[i].second, 44,
+                               {700, 150}, palette::kDarkText);
+    tx->wrap = true;
     // Other scripts than the Latin one read better with a light outline.
-    if (GameObject* message = page->Find("message")) {
-      message->AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
-      message->AddComponent<game::LanguageOutLineAdjuster>();
-    }
+    tx->gameObject().AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
+    tx->gameObject().AddComponent<game::LanguageOutLineAdjuster>();
     page->SetActive(i == 0);
     how->sceneArr.push_back(page);
   }
@@ -165,7 +170,7 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
 
 // The booster buttons' handler and lock-mark images, the pause and help buttons' handlers.
 void BindPlayButtons(GamePlay& gp, game::GameUI& gui) {
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < game::PropType::Count; ++t) {
     GameObject* btn = gp.GetPropBtn(t);
     if (!btn) continue;
     if (auto* b = btn->GetComponent<engine::Button>())

@@ -46,10 +46,6 @@ GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& n
   return panel;
 }
 
-GameObject* ContentOf(GameObject* panel) {
-  return panel->Find("Content");
-}
-
 // The rating and share panels come without the backdrop; an invisible sheet
 // under them takes the presses around them, so no control beneath reacts.
 void BlockBehind(engine::Scene& scene, GameObject* panel) {
@@ -59,16 +55,21 @@ void BlockBehind(engine::Scene& scene, GameObject* panel) {
   sheet->SetSiblingIndex(0);
 }
 
-// A short message with a big pictogram above it.
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
-             const std::string& text) {
-  AddPicture(Child(scene, content, "icon", {0, 110}), picture, {190, 190})->preserveAspect = true;
-  engine::Text* tx =
-      AddText(Child(scene, content, "message", {0, -60}), text, 46, {680, 140}, palette::kDarkText);
-  tx->wrap = true;
+}  // namespace
+
+GameObject* ContentOf(GameObject* panel) {
+  return panel ? panel->Find("Content") : nullptr;
 }
 
-}  // namespace
+void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
+             const std::string& text, const MessagePlace& place) {
+  AddPicture(Child(scene, content, "icon", {0, place.iconY}), picture,
+             {place.iconSize, place.iconSize})
+      ->preserveAspect = true;
+  engine::Text* tx = AddText(Child(scene, content, "message", {0, place.textY}), text, 46,
+                             place.textSize, palette::kDarkText);
+  tx->wrap = true;
+}
 
 void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
@@ -104,7 +105,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {840, 760});
   BlockBehind(scene, gp.ratePanel);
   GameObject* rateContent = ContentOf(gp.ratePanel);
-  Message(scene, rateContent, "rate", "A few stars on the store help us a lot!");
+  Message(scene, rateContent, "rate", "A few stars on the store help us a lot!", kCentredMessage);
   engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
                                    "button_green", "", nullptr);
   AddLabel(scene, &rate->gameObject(), "Rate", 54);
@@ -118,7 +119,8 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   BlockBehind(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
   GameObject* shareContent = ContentOf(gp.sharePanel);
-  Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.");
+  Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.",
+          kCentredMessage);
   engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130},
                                        "button_green", "", nullptr);
   AddLabel(scene, &shareBtn->gameObject(), "Share", 54);

@@ -76,11 +76,12 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
 // and fills the badges (count, "plus" when empty, "freeTx" for a free video).
 void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
                      game::GameUI& gui) {
-  const char* names[3] = {"undoBtn", "maigicBtn", "shuffleBtn"};
-  GameObject** fields[3] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
+  using game::PropType;
+  const char* names[PropType::Count] = {"undoBtn", "maigicBtn", "shuffleBtn"};
+  GameObject** fields[PropType::Count] = {&gp.undoBtn, &gp.maigicBtn, &gp.shuffleBtn};
   const game::Res* res = game::Res::instance;
   constexpr float s = PlayLayout::kBoosterSize;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < PropType::Count; ++i) {
     engine::Button* b =
         layout::AddButton(scene, bottom, names[i], {(i - 1) * PlayLayout::kBoosterSpacing, 100},
                           {s, s}, "button_round_purple", "", nullptr);

@@ -12,6 +12,8 @@
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/ffmpeg/FfmpegDecoder.h"
 #include "game/ApplovinManager.h"
 #include "game/GameConstants.h"
 #include "game/GameData.h"
@@ -85,9 +87,24 @@ void BuildServices(engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+// The panels' clips are WebM files of resources/videos, decoded with FFmpeg.
+void InstallVideoClips() {
+  engine::VideoPlayer::SetDecoderFactory(
+      [dir = ResourceDir() +
+             "/videos/"](const std::string& clip) -> std::unique_ptr<engine::VideoDecoder> {
+        std::string error;
+        return engine::FfmpegDecoder::Open(dir + clip, error);
+      });
+}
+
+}  // namespace
+
 SceneRefs BuildScene(engine::Application& app, const Options& options) {
   SceneRefs refs;
   art::AddGamePictures();
+  InstallVideoClips();
   engine::Localization::Load(ResourceDir() + "/i18n", options.lang);
   engine::Scene& scene = app.scene();
   BuildRes(scene, refs);

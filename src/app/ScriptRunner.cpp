@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
 #include "game/Helper.h"
@@ -49,6 +51,11 @@ std::string Quoted(std::string_view s) {
   q += s;
   q += '"';
   return q;
+}
+
+// An object with its parent, as a designer finds it: "Parent/Name".
+std::string PathOf(const engine::GameObject& o) {
+  return o.parent() ? o.parent()->name + "/" + o.name : o.name;
 }
 
 // LAYER,COLUMN,ROW: three integers.
@@ -240,6 +247,39 @@ ScriptLine ParseScriptLine(std::string_view line) {
 ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err)
     : game_(game), out_(out), err_(err), snapshot_(game) {}
 
+bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, std::string& error) {
+  engine::Application& app = game_.app();
+  const std::string what = "call " + c.text + (c.arg ? " " + std::to_string(*c.arg) : "");
+  const std::optional<engine::Vec2> at = engine::ButtonScreenCentre(app, button);
+  const float w = static_cast<float>(app.screen().width),
+              h = static_cast<float>(app.screen().height);
+  if (!at || at->x < 0 || at->y < 0 || at->x >= w || at->y >= h) {
+    error = what + ": the button " + button.gameObject().name + " is not on the screen";
+    return false;
+  }
+  // A pointer presses where the player sees the button: whatever lies on top
+  // of its centre takes the press.
+  engine::GameObject* hit = engine::WidgetAt(app, *at);
+  if (engine::ButtonOf(hit) != &button) {
+    char where[64];
+    std::snprintf(where, sizeof where, " (%.0f, %.0f)", static_cast<double>(at->x),
+                  static_cast<double>(at->y));
+    error = what + ": a press at the centre of " + button.gameObject().name + where + " reaches " +
+            (hit ? PathOf(*hit) : std::string("the board")) + " instead";
+    return false;
+  }
+  const long clicks = button.clickCnt;
+  app.input().PointerDown(*at);
+  StepFrames(1);
+  app.input().PointerUp(*at);
+  StepFrames(1);
+  if (button.clickCnt == clicks) {
+    error = what + ": the press on " + button.gameObject().name + " did not click it";
+    return false;
+  }
+  return true;
+}
+
 void ScriptRunner::StepFrames(long count) {
   auto& app = game_.app();
   for (long i = 0; i < count && !app.quitRequested(); ++i) app.Step(Game::kFixedStep);
@@ -263,9 +303,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 (c.arg ? " " + std::to_string(*c.arg) : "");
         return false;
       }
-      button->Click();
-      StepFrames(1);
-      return true;
+      return PressButton(*button, c, error);
     }
     case K::tap: {
       const game::GamePlay* gp =

@@ -12,6 +12,10 @@
 #include "app/Snapshot.h"
 #include "engine/Math.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 namespace app {
 
 class Game;
@@ -79,6 +83,9 @@ class ScriptRunner {
 
  private:
   void StepFrames(long count);
+  // Presses the button at its centre as a pointer does (down, a frame, up, a
+  // frame); fails when something else would take the press or it clicks not.
+  bool PressButton(engine::Button& button, const ScriptCommand& c, std::string& error);
 
   Game& game_;
   std::ostream& out_;

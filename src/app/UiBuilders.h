@@ -5,7 +5,10 @@
 // 1080 x 1920 canvas, origin at its centre.
 #pragma once
 
+#include <string>
+
 #include "app/SceneBuilder.h"
+#include "engine/Math.h"
 
 namespace engine {
 class GameObject;
@@ -55,6 +58,22 @@ struct UiLayout {
   // Sheets that cover every screen, however wide or tall: backdrops and masks.
   static constexpr float kCoverSize = kCanvasHeight * 20;
 };
+
+// Where a panel message's pictogram and wrapped text sit in the panel's content.
+struct MessagePlace {
+  float iconY, iconSize, textY;
+  engine::Vec2 textSize;
+};
+// In a full panel's upper half, above its buttons.
+inline constexpr MessagePlace kUpperMessage{240, 180, 60, {700, 160}};
+// Centred in a small panel (rating, share).
+inline constexpr MessagePlace kCentredMessage{110, 190, -60, {680, 140}};
+
+// The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
+engine::GameObject* ContentOf(engine::GameObject* panel);
+// A big pictogram above a short message.
+void Message(engine::Scene& scene, engine::GameObject* content, const std::string& picture,
+             const std::string& text, const MessagePlace& place);
 
 // The play controller, the sound player and the UI root with its layers.
 UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs);

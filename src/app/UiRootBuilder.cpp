@@ -64,6 +64,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   // Edge points one screen away from the centre, whatever the screen's shape:
   // a screen or panel placed there is just out of sight.
   ui.edges = Stretched(scene, ui.safeArea, "EdgePoints");
+  // In the order of GamePlay::EdgePoint: above, right, below, left.
   const engine::Vec2 anchors[4] = {{0.5f, 1.5f}, {1.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}};
   const engine::Vec2 beyond[4] = {{0, UiLayout::kEdgeMargin},
                                   {UiLayout::kEdgeMargin, 0},

@@ -2,6 +2,7 @@
 // order decide how it stacks with the others.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Object.h"
@@ -27,5 +28,18 @@ class Canvas : public ComponentOf<Canvas> {
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 };
+
+// Gets or adds the object's canvas and turns its override on: the object and
+// its subtree draw on `sortingLayer`, at `order` when given, else at the
+// canvas's own order.
+inline Canvas& OverrideSorting(GameObject& obj, const std::string& sortingLayer,
+                               std::optional<int> order = std::nullopt) {
+  Canvas* canvas = obj.GetComponent<Canvas>();
+  if (!canvas) canvas = obj.AddComponent<Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingLayerName = sortingLayer;
+  if (order) canvas->sortingOrder = *order;
+  return *canvas;
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "game/GameSaveData.h"
 #include "game/GameState.h"
 #include "game/LevelData.h"
+#include "game/PropType.h"
 
 namespace game {
 
@@ -61,7 +62,8 @@ class GameData : public engine::ComponentOf<GameData> {
   static constexpr size_t kMaxLevelFileBytes = size_t{64} << 20;
 
   // --- instance fields ---
-  std::map<int, std::vector<int>> boosterInfoDic{{0, {1}}, {1, {1}}, {2, {1}}};
+  std::map<int, std::vector<int>> boosterInfoDic{
+      {PropType::Undo, {1}}, {PropType::Hint, {1}}, {PropType::Shuffle, {1}}};
   int currentLv = 1;
   bool needUpdateLvCells = false;
   GameState gameState = GameState::prepare;

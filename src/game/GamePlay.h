@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 #include "game/GameTile.h"
+#include "game/PropType.h"
 
 namespace game {
 
@@ -48,7 +49,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- board ---
   engine::GameObject* tileContainer = nullptr;  // board tiles live under it (board units)
   engine::GameObject* tileCollect = nullptr;    // collect-frame tiles live under it
-  // 0 above the screen, 1 right, 2 below, 3 left.
+  // The scene points outside the play area, indexed by EdgePoint: panels enter
+  // from above and leave below, screens slide in from the right and out to the left.
+  enum EdgePoint : int { edgeAbove = 0, edgeRight = 1, edgeBelow = 2, edgeLeft = 3 };
   std::array<engine::GameObject*, 4> edgePointsArr{};
   // Exactly the tiles on the board, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> gameTileDic;
@@ -268,7 +271,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- boosters (GamePlayBoosters.cpp) ---
   bool isUsingUndoProp = false;  // an undo move is travelling; the shuffle refuses meanwhile
   // The booster button images by type; their tag is the lock mark.
-  std::array<engine::GameObject*, 3> propImageArr{};
+  std::array<engine::GameObject*, PropType::Count> propImageArr{};
   // The booster gain effect, copied by GrantProp (lives outside the scene).
   std::shared_ptr<engine::GameObject> propGainEffect;
 

@@ -16,6 +16,7 @@
 #include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
+#include "game/PropType.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
 
@@ -27,25 +28,18 @@ constexpr float kBuyPropSoundDelay = 0.1f;
 constexpr float kGainEffectMoveTime = 0.5f;
 constexpr float kGainEffectHoldTime = 0.2f;
 constexpr float kBoosterPanelCloseDelay = 0.5f;
-constexpr const char* kPropTitleTerms[3] = {"Time Rune", "Magic Rune", "Shuffle Rune"};
-
-bool IsPropType(int type) {
-  return type >= 0 && type < 3;
-}
+constexpr const char* kPropTitleTerms[PropType::Count] = {"Time Rune", "Magic Rune",
+                                                          "Shuffle Rune"};
 
 int UnlockLevel(int type) {
   switch (type) {
-    case 0:
+    case PropType::Undo:
       return HelpPanelUnlockLevel::TimeRune;
-    case 1:
+    case PropType::Hint:
       return HelpPanelUnlockLevel::MagicRune;
     default:
       return HelpPanelUnlockLevel::ShuffleRune;
   }
-}
-
-void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
-  std::erase_if(list, [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
 }
 
 // The first use of a booster on its unlock level ends its tutorial.
@@ -61,11 +55,11 @@ void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* 
 
 engine::GameObject* GamePlay::GetPropBtn(int type) const {
   switch (type) {
-    case 0:
+    case PropType::Undo:
       return undoBtn;
-    case 1:
+    case PropType::Hint:
       return maigicBtn;
-    case 2:
+    case PropType::Shuffle:
       return shuffleBtn;
     default:
       return nullptr;
@@ -73,8 +67,7 @@ engine::GameObject* GamePlay::GetPropBtn(int type) const {
 }
 
 bool GamePlay::IsUndoMoving(const GameTile* tile) const {
-  return std::any_of(undoMoveList_.begin(), undoMoveList_.end(),
-                     [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
+  return std::find(undoMoveList_.begin(), undoMoveList_.end(), tile) != undoMoveList_.end();
 }
 
 // --- undo ---
@@ -86,7 +79,7 @@ bool GamePlay::UseUndoProp() {
   if (!tile || !tileContainer) return false;
   isUsingUndoProp = true;
   collectTilePickOrderList.pop_back();
-  EraseTile(collectTileList, tile);
+  std::erase(collectTileList, tile);
   tile->isCollected = false;
   tile->isReadyForClear = false;
 
@@ -209,7 +202,7 @@ bool GamePlay::UseShuffleProp() {
       tileList.push_back(ref);
       kindList.push_back(t->Type());
     }
-  const float lift = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+  const float lift = edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
   std::vector<engine::TweenPtr> liftList;
   for (const auto& ref : tileList) {
     engine::GameObject* obj = &ref->gameObject();
@@ -240,7 +233,7 @@ void GamePlay::PropUnlockWork() {
   const GameData* gd = Helper::GD();
   if (!gd) return;
   const Res* res = Helper::RS();
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < PropType::Count; ++t) {
     const bool isLocked = gd->currentLv < UnlockLevel(t);
     if (engine::GameObject* img = propImageArr[t]) {
       img->tag = isLocked ? kLockMark : kUnlockMark;
@@ -259,7 +252,7 @@ void GamePlay::PropUnlockWork() {
 
 void GamePlay::ShowBoosterPanel(int type) {
   GameData* gd = Helper::GD();
-  if (!gd || !IsPropType(type) || !boosterShop) return;
+  if (!gd || !PropType::IsValid(type) || !boosterShop) return;
   const bool isReachable = Helper::IsNetworkReachable();
   if (!isReachable) return;
   gd->gameState = GameState::pause;
@@ -277,13 +270,8 @@ void GamePlay::ShowBoosterPanel(int type) {
     shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
-  if (engine::GameObject* btn = GetPropBtn(type)) {
-    auto* canvas = btn->GetComponent<engine::Canvas>();
-    if (!canvas) canvas = btn->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = "UI";
-    canvas->sortingOrder = kLiftedBtnOrder;
-  }
+  if (engine::GameObject* btn = GetPropBtn(type))
+    engine::OverrideSorting(*btn, "UI", kLiftedBtnOrder);
 }
 
 void GamePlay::BoosterPanelClose() {
@@ -301,7 +289,7 @@ void GamePlay::BoosterPanelClose() {
 void GamePlay::GrantProp(int type, int count, engine::GameObject* source) {
   GameData* gd = Helper::GD();
   GameSaveData* save = Helper::SV();
-  if (!gd || !save || !IsPropType(type)) return;
+  if (!gd || !save || !PropType::IsValid(type)) return;
   save->propRecDic[type] += count;
   gd->SaveGameData();
   if (loadingIcon) loadingIcon->SetActive(false);

@@ -16,6 +16,7 @@
 #include "game/PlayRules.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -81,8 +82,10 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
     if (level2Slot >= 0) level2Slots[level2Slot] = &tile->gameObject();
     // The tutorial points at the prepared tiles only: a drawn tile of the same
     // kind may lie covered, and the tutorial would wait on it for ever.
-    if (lv == 1 && isPrepared && kind == 2) firstGroup.push_back(&tile->gameObject());
-    if (lv == 1 && isPrepared && kind == 3) secondGroup.push_back(&tile->gameObject());
+    if (lv == kFirstTutorialLv && isPrepared && kind == kFirstTutorialKinds[0])
+      firstGroup.push_back(&tile->gameObject());
+    if (lv == kFirstTutorialLv && isPrepared && kind == kFirstTutorialKinds[1])
+      secondGroup.push_back(&tile->gameObject());
     return true;
   };
   const PlayRules::DealOutcome dealt = PlayRules::DealKinds(
@@ -94,9 +97,9 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
   if (count == 0 || count % 3 != 0) return;
 
   if (!tutorial) return;
-  if (lv == 2) {
+  if (lv == kSecondTutorialLv) {
     for (engine::GameObject* obj : level2Slots) tutorial->AddNeedClickObj(obj);
-  } else if (lv == 1) {
+  } else if (lv == kFirstTutorialLv) {
     for (engine::GameObject* obj : firstGroup) tutorial->AddNeedClickObj(obj);
     for (engine::GameObject* obj : secondGroup) tutorial->AddNeedClickObj(obj);
   }

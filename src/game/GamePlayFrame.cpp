@@ -19,10 +19,6 @@ namespace {
 constexpr float kClearShrinkTime = 0.2f;
 constexpr float kCleanSoundDelay = 0.1f;
 
-void EraseTile(std::vector<engine::Ref<GameTile>>& list, const GameTile* tile) {
-  std::erase_if(list, [tile](const engine::Ref<GameTile>& r) { return r.get() == tile; });
-}
-
 }  // namespace
 
 static_assert(PlayRules::kFrameSlots == GameData::collectFrameHoldNum);
@@ -124,7 +120,7 @@ void GamePlay::TileClearWork() {
   for (auto& ref : batch) {
     GameTile* t = ref.get();
     t->isCleaning = true;
-    EraseTile(collectTilePickOrderList, t);
+    std::erase(collectTilePickOrderList, t);
   }
   const bool allCleaning = std::all_of(collectTileList.begin(), collectTileList.end(),
                                        [](const engine::Ref<GameTile>& r) {
@@ -153,7 +149,7 @@ void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
     seq->AppendCallback([this, ref] {
       GameTile* t = ref.get();
       if (!t) return;
-      EraseTile(collectTileList, t);
+      std::erase(collectTileList, t);
       engine::App().scene().Destroy(&t->gameObject());
       if (collectTileList.empty() && gameTileDic.empty()) WinSequence();
     });

@@ -11,7 +11,9 @@
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
+#include "game/PropType.h"
 #include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -34,7 +36,7 @@ void GamePlay::ApplyBoardScale() {
 }
 
 bool GamePlay::IsTutorialLevel(int lv) {
-  return lv == 1 || lv == 2 || lv == HelpPanelUnlockLevel::TimeRune ||
+  return IsTileTutorialLv(lv) || lv == HelpPanelUnlockLevel::TimeRune ||
          lv == HelpPanelUnlockLevel::MagicRune || lv == HelpPanelUnlockLevel::ShuffleRune;
 }
 
@@ -130,7 +132,7 @@ void GamePlay::ReleaseTileWork() {
     GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
     if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
         !save->isShowUndoTutorial) {
-      save->propRecDic[0] += 1;
+      save->propRecDic[PropType::Undo] += 1;
       if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
       if (tutorial) {
         tutorial->AddNeedClickObj(undoBtn);

@@ -228,7 +228,7 @@ void GamePlay::RestartCurrentLevel() {
   collectTilePickOrderList.clear();
   PlaySceneHide();
   Helper::DW(kPlaySceneBackDelay, Alive([this] { PlaySceneShow(); }), "RestartCurrentLevel2");
-  const float lift = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+  const float lift = edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
   for (const auto& [key, ref] : gameTileDic) {
     GameTile* tile = ref.get();
     if (!tile) continue;

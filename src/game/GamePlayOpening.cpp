@@ -14,7 +14,9 @@
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/NewSkinPanel.h"
+#include "game/PropType.h"
 #include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -44,19 +46,13 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     const engine::Vec3 targetPos = obj.localPosition;
     if (tile->tileSp) tile->tileSp->color = engine::Color::White();
     engine::Vec3 start = targetPos;
-    switch (((tile->layer % 4) + 4) % 4) {
-      case 0:
-        start.y += edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0;
-        break;
-      case 1:
-        start.x += edgePointsArr[1] ? edgePointsArr[1]->localPosition.x : 0;
-        break;
-      case 2:
-        start.y += edgePointsArr[2] ? edgePointsArr[2]->localPosition.y : 0;
-        break;
-      case 3:
-        start.x += edgePointsArr[3] ? edgePointsArr[3]->localPosition.x : 0;
-        break;
+    // Layer n flies in from edge point n modulo 4: above, right, below, left in turn.
+    const auto edge = static_cast<EdgePoint>(((tile->layer % 4) + 4) % 4);
+    if (const engine::GameObject* point = edgePointsArr[edge]) {
+      if (edge == edgeAbove || edge == edgeBelow)
+        start.y += point->localPosition.y;
+      else
+        start.x += point->localPosition.x;
     }
     obj.localPosition = start;
     const float delay = (tile->layer + 1) * kLayerDelay + (isDelay ? kLeadIn : 0.f);
@@ -116,7 +112,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   }
   startAct();
   if (!isDelay || !save) return;
-  if ((lv == 1 || lv == 2) && tutorial) {
+  if (IsTileTutorialLv(lv) && tutorial) {
     // The collect frame stays visible above the tutorial's mask while it runs.
     tutorial->tutorialEndAct = [this] {
       // Take the canvas off again: a canvas left behind, even without its
@@ -126,23 +122,19 @@ void GamePlay::StartTheGame(bool isDelay) {
           tileCollectorForAdjust->RemoveComponent(canvas);
     };
     tutorial->ShowTutorial();
-    if (tileCollectorForAdjust) {
-      auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>();
-      if (!canvas) canvas = tileCollectorForAdjust->AddComponent<engine::Canvas>();
-      canvas->overrideSorting = true;
-      canvas->sortingLayerName = Tutorial::kTutorialLayer;
-    }
+    if (tileCollectorForAdjust)
+      engine::OverrideSorting(*tileCollectorForAdjust, Tutorial::kTutorialLayer);
   }
   if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
-    save->propRecDic[1] += 1;
-    if (Helper::GUI) Helper::GUI->SetPropTx(1);  // the badge shows the free booster
+    save->propRecDic[PropType::Hint] += 1;
+    if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Hint);  // the badge shows the free booster
     if (tutorial) tutorial->ShowTutorialUI();
   }
   if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
-    save->propRecDic[2] += 1;
-    if (Helper::GUI) Helper::GUI->SetPropTx(2);  // the badge shows the free booster
+    save->propRecDic[PropType::Shuffle] += 1;
+    if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Shuffle);  // the badge shows the free booster
     if (tutorial) tutorial->ShowTutorialUI();
   }
 }

@@ -41,6 +41,37 @@ engine::TweenPtr SlidePanel(engine::GameObject* panel, engine::Vec3 target, engi
   engine::DOKill(panel);
   return engine::DOLocalMove(panel, target, kPanelMoveTime)->SetEase(ease)->SetUpdate(true);
 }
+// Shows a panel at the edge point above the screen and drops it to its place.
+void DropPanelIn(engine::GameObject* panel, const engine::GameObject* above) {
+  panel->localPosition = LocalOf(above);
+  panel->SetActive(true);
+  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+}
+// Slides a panel out to the edge point below the screen and hides it there.
+void SlidePanelOut(engine::GameObject* panel, const engine::GameObject* below) {
+  SlidePanel(panel, LocalOf(below), engine::Ease::InBack)->OnComplete([panel] {
+    panel->SetActive(false);
+  });
+}
+// Puts a screen part at an edge point, ending any motion it had, and moves it
+// back to its resting place.
+void PartInFromEdge(engine::GameObject* part, const engine::GameObject* edge, engine::Vec2 rest) {
+  if (!part) return;
+  engine::DOKill(part);
+  part->SetPosition(WorldOf(edge));
+  engine::DOLocalMove(part, engine::Vec3{rest}, kPartMoveTime);
+}
+// A whole screen sliding sideways, ending any slide it had: in from an edge
+// point to the centre, or out to an edge point.
+void ScreenInFromEdge(engine::GameObject* screen, const engine::GameObject* edge) {
+  engine::DOKill(screen);
+  screen->localPosition = LocalOf(edge);
+  engine::DOLocalMove(screen, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+}
+engine::TweenPtr ScreenOutToEdge(engine::GameObject* screen, const engine::GameObject* edge) {
+  engine::DOKill(screen);
+  return engine::DOLocalMove(screen, LocalOf(edge), kScreenSlideTime);
+}
 }  // namespace
 
 const char* GamePlay::PanelTypeName(PanelType t) {
@@ -121,9 +152,7 @@ void GamePlay::BringDownPanel(PanelType type) {
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
   if (Helper::GUI) Helper::GUI->ShowDarkBG(panel);
-  panel->localPosition = LocalOf(edgePointsArr[0]);
-  panel->SetActive(true);
-  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+  DropPanelIn(panel, edgePointsArr[edgeAbove]);
   currentBringDownPanel = panel;
   currentBringDownPanelType = type;
 }
@@ -135,9 +164,7 @@ void GamePlay::BringUpPanel() {
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
   if (Helper::GUI) Helper::GUI->CloseDarkBG();
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
-    panel->SetActive(false);
-  });
+  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
   currentBringDownPanelType.reset();
 }
 
@@ -145,9 +172,7 @@ void GamePlay::ClosePanel(engine::GameObject* panel) {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
-    panel->SetActive(false);
-  });
+  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
 }
 
 void GamePlay::ShowRatePanel() {
@@ -155,9 +180,7 @@ void GamePlay::ShowRatePanel() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
-  panel->localPosition = LocalOf(edgePointsArr[0]);
-  panel->SetActive(true);
-  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+  DropPanelIn(panel, edgePointsArr[edgeAbove]);
 }
 
 void GamePlay::RatePanelLaterBtnClick() {
@@ -165,9 +188,7 @@ void GamePlay::RatePanelLaterBtnClick() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
-  SlidePanel(panel, LocalOf(edgePointsArr[2]), engine::Ease::InBack)->OnComplete([panel] {
-    panel->SetActive(false);
-  });
+  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
 }
 
 void GamePlay::RateLaterBtnClick() {
@@ -179,9 +200,7 @@ void GamePlay::ShowSharePanel() {
   if (!panel) return;
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
-  panel->localPosition = LocalOf(edgePointsArr[0]);
-  panel->SetActive(true);
-  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
+  DropPanelIn(panel, edgePointsArr[edgeAbove]);
 }
 
 // --- part motions ---
@@ -189,9 +208,9 @@ void GamePlay::ShowSharePanel() {
 void GamePlay::StartSceneHide() {
   CloseOverlayPanels();
   if (startSceneTopPart)
-    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
   if (startSceneBottomPart)
-    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
   Helper::DW(
       kPartMoveTime,
       [this] {
@@ -207,46 +226,29 @@ void GamePlay::StartSceneHide() {
 
 void GamePlay::StartSceneShow() {
   CloseOverlayPanels();
-  if (startSceneTopPart) {
-    engine::DOKill(startSceneTopPart);
-    startSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
-    engine::DOLocalMove(startSceneTopPart, engine::Vec3{startScenetopPartOriginPos}, kPartMoveTime);
-  }
+  PartInFromEdge(startSceneTopPart, edgePointsArr[edgeAbove], startScenetopPartOriginPos);
   if (Helper::GUI) {
     Helper::GUI->RefreshSoundAndMusicBtn();
     Helper::GUI->RefreshPlayBtnLevel();
   }
-  if (startSceneBottomPart) {
-    engine::DOKill(startSceneBottomPart);
-    startSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
-    engine::DOLocalMove(startSceneBottomPart, engine::Vec3{startScenebottomPartOriginPos},
-                        kPartMoveTime);
-  }
+  PartInFromEdge(startSceneBottomPart, edgePointsArr[edgeBelow], startScenebottomPartOriginPos);
   if (startScene) startScene->SetActive(true);
 }
 
 void GamePlay::PlaySceneShow() {
   CloseOverlayPanels();
   RefreshPlayBottomPartOriginPos();
-  if (playSceneTopPart) {
-    engine::DOKill(playSceneTopPart);
-    playSceneTopPart->SetPosition(WorldOf(edgePointsArr[0]));
-    engine::DOLocalMove(playSceneTopPart, engine::Vec3{playScenetopPartOriginPos}, kPartMoveTime);
-  }
-  if (playSceneBottomPart) {
-    engine::DOKill(playSceneBottomPart);
-    playSceneBottomPart->SetPosition(WorldOf(edgePointsArr[2]));
-    engine::DOLocalMove(playSceneBottomPart, engine::Vec3{playScenebottomPartOriginPos},
-                        kPartMoveTime);
-  }
+  PartInFromEdge(playSceneTopPart, edgePointsArr[edgeAbove], playScenetopPartOriginPos);
+  PartInFromEdge(playSceneBottomPart, edgePointsArr[edgeBelow], playScenebottomPartOriginPos);
   if (gamePlayScene) gamePlayScene->SetActive(true);
 }
 
 void GamePlay::PlaySceneHide() {
   CloseOverlayPanels();
-  if (playSceneTopPart) engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[0]), kPartMoveTime);
+  if (playSceneTopPart)
+    engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
   if (playSceneBottomPart)
-    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[2]), kPartMoveTime);
+    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
   Helper::DW(
       kPartMoveTime,
       [this] {
@@ -288,25 +290,19 @@ void GamePlay::LevelSceneBtnClick() {
   CloseOverlayPanels();
   levelScene->SetActive(true);
   engine::GameObject* start = startScene;
-  engine::DOKill(start);
-  engine::DOLocalMove(start, LocalOf(edgePointsArr[3]), kScreenSlideTime)->OnComplete([start] {
+  ScreenOutToEdge(start, edgePointsArr[edgeLeft])->OnComplete([start] {
     start->SetActive(false);
     start->localPosition = engine::Vec3{0, 0, 0};
   });
-  engine::DOKill(levelScene);
-  levelScene->localPosition = LocalOf(edgePointsArr[1]);
-  engine::DOLocalMove(levelScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+  ScreenInFromEdge(levelScene, edgePointsArr[edgeRight]);
 }
 
 void GamePlay::LevelSceneBackBtnClick() {
   if (!levelScene || !startScene) return;
   CloseOverlayPanels();
-  engine::DOKill(startScene);
-  startScene->localPosition = LocalOf(edgePointsArr[3]);
-  engine::DOLocalMove(startScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+  ScreenInFromEdge(startScene, edgePointsArr[edgeLeft]);
   startScene->SetActive(true);
-  engine::DOKill(levelScene);
-  engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[1]), kScreenSlideTime);
+  ScreenOutToEdge(levelScene, edgePointsArr[edgeRight]);
   Helper::DW(
       kScreenSlideTime,
       [this] {
@@ -335,10 +331,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   CloseOverlayPanels();
   gd->currentLv = cell->levelNum;
   if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
-  if (levelScene) {
-    engine::DOKill(levelScene);
-    engine::DOLocalMove(levelScene, LocalOf(edgePointsArr[3]), kScreenSlideTime);
-  }
+  if (levelScene) ScreenOutToEdge(levelScene, edgePointsArr[edgeLeft]);
   Helper::DW(
       kScreenSlideTime,
       [this] {
@@ -346,9 +339,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
       },
       "LevelBtnClick");
   if (gamePlayScene) {
-    engine::DOKill(gamePlayScene);
-    gamePlayScene->localPosition = LocalOf(edgePointsArr[1]);
-    engine::DOLocalMove(gamePlayScene, engine::Vec3{0, 0, 0}, kScreenSlideTime);
+    ScreenInFromEdge(gamePlayScene, edgePointsArr[edgeRight]);
     gamePlayScene->SetActive(true);
   }
   RefreshPlayBottomPartOriginPos();
@@ -372,7 +363,8 @@ void GamePlay::HomeBtnClick() {
         isHomePending_ = false;
         collectTileList.clear();
         collectTilePickOrderList.clear();
-        const float rise = edgePointsArr[0] ? edgePointsArr[0]->localPosition.y : 0.f;
+        const float rise =
+            edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
         for (auto& [key, ref] : gameTileDic)
           if (GameTile* tile = ref.get()) {
             engine::GameObject& o = tile->gameObject();

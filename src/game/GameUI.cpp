@@ -14,6 +14,7 @@
 #include "game/Helper.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -214,12 +215,9 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   unit->SetActive(true);
   const GameData* gd = Helper::GD();
   const GamePlay* gp = Helper::GP;
-  if (gd && (gd->currentLv == 1 || gd->currentLv == 2) && gp && gp->tutorial &&
+  if (gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
       gp->tutorial->isOnTutorialMode) {
-    auto* canvas = unit->GetComponent<engine::Canvas>();
-    if (!canvas) canvas = unit->AddComponent<engine::Canvas>();
-    canvas->overrideSorting = true;
-    canvas->sortingLayerName = Tutorial::kTutorialLayer;
+    engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
   }
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
+#include "game/PropType.h"
 
 namespace game {
 
@@ -44,7 +45,7 @@ class GameUI : public engine::ComponentOf<GameUI> {
   engine::GameObject* tilesCollectFrame = nullptr;  // the collect frame's block
   // The booster count labels by type; each label's parent is its button's
   // badge, which also holds the "plus" and "freeTx" marks.
-  std::array<engine::Text*, 3> propNumTxArr{};
+  std::array<engine::Text*, PropType::Count> propNumTxArr{};
   // --- star bar ---
   engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
   std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order

@@ -6,6 +6,7 @@
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/PropType.h"
 
 namespace game {
 
@@ -44,10 +45,10 @@ void GameUI::PropBtnClick(int propType) {
   }
   bool isUsed = false;
   switch (propType) {
-    case 0:
+    case PropType::Undo:
       isUsed = gp->UseUndoProp();
       break;
-    case 1:
+    case PropType::Hint:
       isUsed = gp->UseHitProp();
       break;
     default:

@@ -17,10 +17,10 @@ int KindLimit(int level, int base, int continueWinCnt, int continueFailedCnt, in
 int PreparedKind(int level, const TileEntry& t, int* level2Slot) {
   int kind = -1;
   if (level2Slot) *level2Slot = -1;
-  if (level == 1) {
-    if (t.row == 4 && t.column >= 3 && t.column <= 5) kind = 2;
-    if (t.row == 6 && t.column >= 5 && t.column <= 7) kind = 3;
-  } else if (level == 2) {
+  if (level == kFirstTutorialLv) {
+    if (t.row == 4 && t.column >= 3 && t.column <= 5) kind = kFirstTutorialKinds[0];
+    if (t.row == 6 && t.column >= 5 && t.column <= 7) kind = kFirstTutorialKinds[1];
+  } else if (level == kSecondTutorialLv) {
     for (int s = 0; s < static_cast<int>(kLevel2Tiles.size()); ++s) {
       const FixedTile& f = kLevel2Tiles[s];
       if (f.layer == t.layer && f.column == t.column && f.row == t.row) {

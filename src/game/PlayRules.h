@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/GameConstants.h"
+#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ template <class Range, class EntryAt, class Place>
 DealOutcome DealKinds(int level, int kindLimit, int count, Range&& range, EntryAt&& entryAt,
                       Place&& place) {
   if (count == 0 || count % 3 != 0) return {DealEnd::complete, 0};
-  const bool isTutorialDeal = level == 1 || level == 2;
+  const bool isTutorialDeal = IsTileTutorialLv(level);
   const int drawnCnt = isTutorialDeal ? count - kFixedTutorialTiles : count;
   std::vector<int> pool;
   pool.reserve(drawnCnt > 0 ? static_cast<size_t>(drawnCnt) : 0);

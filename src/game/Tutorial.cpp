@@ -80,10 +80,7 @@ void Tutorial::ShowTutorialUI() {
   }
   PointAt(*obj);
   // The button draws, and takes presses, above the mask.
-  auto* canvas = obj->GetComponent<engine::Canvas>();
-  if (!canvas) canvas = obj->AddComponent<engine::Canvas>();
-  canvas->overrideSorting = true;
-  canvas->sortingLayerName = kTutorialLayer;
+  engine::OverrideSorting(*obj, kTutorialLayer);
   ++currentClickIndex;
 }
 

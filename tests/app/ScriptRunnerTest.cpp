@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
 #include "game/Helper.h"
@@ -364,29 +365,71 @@ TEST_F(ScriptRun, OutsideConditionsAreSetAndShown) {
   EXPECT_FALSE(ads->networkReachable());
 }
 
-TEST_F(ScriptRun, CallClicksTheButtonBoundToTheHandlerAndArgument) {
+// Buttons of the test, on the layer above every screen and panel.
+engine::Button* OverlayButton(app::Game& game, const std::string& name, engine::Vec3 pos) {
+  engine::GameObject* overlay = game.refs().uiCanvas->FindDeep("Overlay");
+  auto obj = std::make_shared<engine::GameObject>(name);
+  obj->localPosition = pos;
+  engine::GameObject* o = game.app().scene().Adopt(obj, overlay);
+  return o->AddComponent<engine::Button>();
+}
+
+TEST_F(ScriptRun, CallPressesTheButtonBoundToTheHandlerAndArgumentAtItsCentre) {
+  std::string error;
+  ASSERT_TRUE(game.StartScene(error)) << error;
   std::vector<std::string> clicks;
-  auto& scene = game.app().scene();
-  for (int i = 0; i < 3; ++i) {
-    auto* b = scene.CreateObject("PropBtn" + std::to_string(i))->AddComponent<engine::Button>();
-    b->AddHandler("PropBtnClick", i,
-                  [&clicks, i] { clicks.push_back("prop" + std::to_string(i)); });
-  }
-  auto* hidden = scene.CreateObject("Hidden");
-  hidden->AddComponent<engine::Button>()->AddHandler("HiddenBtnClick",
-                                                     [&] { clicks.push_back("hidden"); });
-  hidden->SetActive(false);
-  auto* locked = scene.CreateObject("Locked")->AddComponent<engine::Button>();
+  for (int i = 0; i < 3; ++i)
+    OverlayButton(game, "PropBtn" + std::to_string(i), {-300.f + 300 * i, 0, 0})
+        ->AddHandler("PropBtnClick", i,
+                     [&clicks, i] { clicks.push_back("prop" + std::to_string(i)); });
+  engine::Button* hidden = OverlayButton(game, "Hidden", {0, 300, 0});
+  hidden->AddHandler("HiddenBtnClick", [&] { clicks.push_back("hidden"); });
+  hidden->gameObject().SetActive(false);
+  engine::Button* locked = OverlayButton(game, "Locked", {0, 600, 0});
   locked->AddHandler("LockedBtnClick", [&] { clicks.push_back("locked"); });
   locked->interactable = false;
 
-  EXPECT_EQ(Commands("call PropBtnClick 1\ncall PropBtnClick\n").status, 0);
+  const Outcome r = Commands("call PropBtnClick 1\ncall PropBtnClick\n");
+  EXPECT_EQ(r.status, 0) << r.err;
   // Without an argument the topmost button bound to the handler is pressed.
   EXPECT_EQ(clicks, (std::vector<std::string>{"prop1", "prop2"}));
   for (const char* line :
        {"call HiddenBtnClick\n", "call LockedBtnClick\n", "call PropBtnClick 3\n"})
     EXPECT_EQ(Commands(line).status, 2) << line;
   EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(ScriptRun, CallIsAnErrorWhereNoPointerCouldPressTheButton) {
+  std::string error;
+  ASSERT_TRUE(game.StartScene(error)) << error;
+  int clicks = 0;
+  engine::Button* covered = OverlayButton(game, "Covered", {0, 0, 0});
+  covered->AddHandler("CoveredBtnClick", [&] { ++clicks; });
+  // A sheet over it, as a panel or a mask would lie.
+  engine::GameObject* sheet = game.app().scene().Adopt(
+      std::make_shared<engine::GameObject>("Sheet"), game.refs().uiCanvas->FindDeep("Overlay"));
+  auto* img = sheet->AddComponent<engine::Image>();
+  img->size = {400, 400};
+  img->raycastTarget = true;
+  OverlayButton(game, "Away", {3000, 0, 0})->AddHandler("AwayBtnClick", [&] { ++clicks; });
+
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"call CoveredBtnClick\n", "reaches Overlay/Sheet instead"},
+      {"call AwayBtnClick\n", "the button Away is not on the screen"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = Commands(c.line);
+    EXPECT_EQ(r.status, 2) << c.line;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(clicks, 0);
+  // Once nothing lies over it, the same command presses it.
+  sheet->SetActive(false);
+  EXPECT_EQ(Commands("call CoveredBtnClick\n").status, 0);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ScriptRun, TapPressesAtTheTileCentreForOneFrameThenReleases) {

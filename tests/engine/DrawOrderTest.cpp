@@ -140,6 +140,23 @@ TEST_F(DrawOrder, NestedOverrideWinsAndOrderSeparatesGroups) {
   EXPECT_EQ(Drawn(), (Names{"panel", "booster"}));
 }
 
+TEST_F(DrawOrder, OverrideSortingReusesTheCanvasAndKeepsItsOrderUnlessGiven) {
+  GameObject* booster = Widget("booster");
+  Sprite("mask", "tutorial", 0);
+  Canvas& made = OverrideSorting(*booster, "tutorial", 3);
+  EXPECT_EQ(Drawn(), (Names{"mask", "booster"}));
+  made.sortingOrder = -1;  // under the mask on its layer
+  Canvas& again = OverrideSorting(*booster, "tutorial");
+  EXPECT_EQ(&again, &made) << "an existing canvas is taken, not a second one added";
+  EXPECT_EQ(again.sortingOrder, -1);
+  EXPECT_EQ(Drawn(), (Names{"booster", "mask"}));
+  made.overrideSorting = false;
+  OverrideSorting(*booster, "UI", 7);
+  EXPECT_TRUE(made.overrideSorting);
+  EXPECT_EQ(made.sortingLayerName, "UI");
+  EXPECT_EQ(made.sortingOrder, 7);
+}
+
 TEST_F(DrawOrder, TransformsAndTintsReachTheBackend) {
   GameObject* parent = scene.CreateObject("parent");
   parent->localPosition = {1, 2, 0};

@@ -4,6 +4,9 @@
 #include "PlayFixture.h"
 #include "engine/Localization.h"
 #include "engine/ui/Widgets.h"
+#include "engine/video/VideoPlayer.h"
+#include "game/GuideVideoPlayer.h"
+#include "game/HowToPlayPanel.h"
 #include "game/LanguageOutLineAdjuster.h"
 #include "game/VIsibleDetector.h"
 
@@ -62,13 +65,36 @@ TEST_F(ViewHelpersTest, TheBackgroundShowsOnlyWhileThePictureIsOnScreen) {
   EXPECT_FALSE(bg->activeSelf());
 }
 
-TEST_F(ViewHelpersTest, HowToPlayPagesCarryTheOutlineAndTheGlow) {
+TEST_F(ViewHelpersTest, HowToPlayPagesCarryTheOutlineAndTheClipFrame) {
   engine::GameObject* page = gp->howToPlayPanel->FindDeep("Page0");
   ASSERT_NE(page, nullptr);
   EXPECT_NE(page->Find("message")->GetComponent<game::LanguageOutLineAdjuster>(), nullptr);
-  auto* detector = page->Find("icon")->GetComponent<game::VIsibleDetector>();
+  auto* detector = page->Find("clip")->GetComponent<game::VIsibleDetector>();
   ASSERT_NE(detector, nullptr);
-  EXPECT_EQ(detector->bg, page->Find("iconGlow"));
+  EXPECT_EQ(detector->bg, page->Find("clipFrame"));
+}
+
+TEST_F(ViewHelpersTest, TheHowToPlayPanelLoopsItsRecordedClipsMuted) {
+  Play();
+  gp->HelpBtnClick();
+  Step(3);
+  auto* how = gp->howToPlayPanel->GetComponent<game::HowToPlayPanel>();
+  ASSERT_NE(how, nullptr);
+  ASSERT_EQ(how->sceneArr.size(), 4u);
+  engine::GameObject* page = how->sceneArr[0];
+  auto* guide = page->Find("clipPlayer")->GetComponent<game::GuideVideoPlayer>();
+  ASSERT_NE(guide, nullptr);
+  ASSERT_NE(guide->videoPlayer, nullptr);
+  EXPECT_EQ(guide->videoPlayer->audioOutputMode, engine::VideoPlayer::AudioOutput::None);
+  EXPECT_FALSE(guide->loadingObj->activeSelf());
+  EXPECT_TRUE(guide->image->gameObject().activeSelf());
+  const engine::Sprite* first = guide->image->texture.get();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->pixels(), nullptr);
+  EXPECT_EQ(first->pixels()->width, 216);
+  RunFor(0.5);
+  EXPECT_NE(guide->image->texture.get(), first);  // it plays on
+  EXPECT_TRUE(page->Find("clipFrame")->activeSelf());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "game/Helper.h"
+#include "game/PlayRules.h"
+#include "game/TutorialLevels.h"
 
 namespace tools {
 
@@ -18,13 +20,20 @@ struct Tap {
   int layer, column, row;
 };
 
-// Level 2's prepared tiles, in tutorial slot order.
-constexpr std::array<Tap, 6> kLevel2Slots{
-    {{3, 4, 4}, {2, 3, 4}, {2, 4, 4}, {1, 4, 5}, {1, 5, 5}, {0, 5, 5}}};
-
-bool IsLevel1TutorialCell(int column, int row, int group) {
-  return group == 0 ? row == 4 && column >= 3 && column <= 5
-                    : row == 6 && column >= 5 && column <= 7;
+// The tiles the tile tutorial points at, in the order the deal lists them: on
+// the first tutorial level its fixed kinds one after the other, each in entry
+// order; on the second its prepared slots.
+std::vector<Tap> TutorialTapsOf(int level, const std::vector<LayoutTile>& tiles) {
+  std::vector<Tap> taps;
+  if (level == game::kFirstTutorialLv) {
+    for (const int kind : game::kFirstTutorialKinds)
+      for (const auto& t : tiles)
+        if (game::PlayRules::PreparedKind(level, {t.layer, t.column, t.row, t.pileCnt}) == kind)
+          taps.push_back({t.layer, t.column, t.row});
+  } else if (level == game::kSecondTutorialLv) {
+    for (const auto& f : game::PlayRules::kLevel2Tiles) taps.push_back({f.layer, f.column, f.row});
+  }
+  return taps;
 }
 
 std::string Key(const LayoutTile& t) {
@@ -87,33 +96,24 @@ std::vector<std::pair<int, int>> AdditionalWithoutLayout(const game::LevelData& 
 }
 
 std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>& entries) {
-  std::vector<std::string> taps;
-  if (level == 1) {
-    std::vector<std::string> groups[2];
-    for (const auto& e : entries) {
-      auto t = ParseEntry(e);
-      if (!t) continue;
-      for (int g = 0; g < 2; ++g)
-        if (IsLevel1TutorialCell(t->column, t->row, g)) groups[g].push_back(Key(*t));
-    }
-    taps = groups[0];
-    taps.insert(taps.end(), groups[1].begin(), groups[1].end());
-  } else if (level == 2) {
-    for (const auto& s : kLevel2Slots)
-      taps.push_back(game::Helper::GetTileKey(s.layer, s.column, s.row));
-  }
-  return taps;
+  std::vector<LayoutTile> tiles;
+  for (const auto& e : entries)
+    if (auto t = ParseEntry(e)) tiles.push_back(*t);
+  std::vector<std::string> keys;
+  for (const Tap& t : TutorialTapsOf(level, tiles))
+    keys.push_back(game::Helper::GetTileKey(t.layer, t.column, t.row));
+  return keys;
 }
 
 std::vector<std::string> CheckTutorial(const Layout& layout) {
+  if (!game::IsTileTutorialLv(layout.level)) return {};
   Messages msg(layout.level);
-  std::vector<Tap> taps;
-  if (layout.level == 1) {
-    // Each of the six cells exactly once over all layers: one more would deal a fourth tile of a
+  if (layout.level == game::kFirstTutorialLv) {
+    // Each fixed cell exactly once over all layers: one more would deal a fourth tile of a
     // fixed kind.
-    for (int g = 0; g < 2; ++g)
-      for (int c = g == 0 ? 3 : 5, end = c + 3; c < end; ++c) {
-        const int r = g == 0 ? 4 : 6;
+    for (int r = 0; r < kAlignedRows; ++r)
+      for (int c = 0; c < kAlignedColumns; ++c) {
+        if (game::PlayRules::PreparedKind(layout.level, {0, c, r, 0}) < 0) continue;
         int found = 0;
         for (const auto& t : layout.tiles)
           if (t.column == c && t.row == r) ++found;
@@ -122,14 +122,8 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
                                   " is on " + std::to_string(found) +
                                   " layers, the tutorial needs it exactly once");
       }
-    for (int g = 0; g < 2; ++g)
-      for (const auto& t : layout.tiles)
-        if (IsLevel1TutorialCell(t.column, t.row, g)) taps.push_back({t.layer, t.column, t.row});
-  } else if (layout.level == 2) {
-    taps.assign(kLevel2Slots.begin(), kLevel2Slots.end());
-  } else {
-    return {};
   }
+  const std::vector<Tap> taps = TutorialTapsOf(layout.level, layout.tiles);
   // Replay: the stored pile counts are what the board starts with.
   std::map<std::tuple<int, int, int>, int> board;
   for (const auto& t : layout.tiles) board[{t.layer, t.column, t.row}] = t.pileCnt;

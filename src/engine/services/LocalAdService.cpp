@@ -210,11 +210,8 @@ void LocalAdService::BuildCard() {
   // An interface root of its own: at the camera, one local unit per design pixel.
   card->AddComponent<RectTransform>();
   card->AddComponent<CanvasScaler>();
-  auto* canvas = card->AddComponent<Canvas>();
-  canvas->overrideSorting = true;
   // A video covers everything the game shows: its overlays and tutorial mask too.
-  canvas->sortingLayerName = SortingLayers::Names().back();
-  canvas->sortingOrder = kCardSortingOrder;
+  OverrideSorting(*card, SortingLayers::Names().back(), kCardSortingOrder);
   auto* driver = card->AddComponent<RewardedVideoCard>();
   driver->serviceAlive = alive_;
   driver->service = this;

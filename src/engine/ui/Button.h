@@ -42,6 +42,8 @@ class Button : public ComponentOf<Button> {
   void Click();
   // Clicks observed since the last call (the press sound and look use it).
   std::function<void()> onPressed;
+  // Clicks so far (a script tells by it whether its press clicked).
+  long clickCnt = 0;
 
   std::vector<Handler> handlers;
 };

@@ -131,6 +131,10 @@ std::optional<Vec2> ButtonScreenCentre(Application& app, const Button& button) {
   return std::nullopt;
 }
 
+Button* ButtonOf(GameObject* hit) {
+  return FindUp<Button>(hit).get();
+}
+
 GameObject* WidgetAt(Application& app, Vec2 screenPos) {
   UpdateLayout(app.scene(), app.screen(), app.camera());
   DrawList list;

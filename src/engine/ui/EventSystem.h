@@ -48,6 +48,9 @@ std::optional<Vec2> ButtonScreenCentre(Application& app, const Button& button);
 // The object of the topmost widget that a press at a screen point would reach
 // (nullptr: none, the press goes to the board).
 GameObject* WidgetAt(Application& app, Vec2 screenPos);
+// The button that a press on this object clicks: the nearest enabled one on
+// it or above it, or nullptr.
+Button* ButtonOf(GameObject* hit);
 
 // Creates an event system and hooks it into the application's input step.
 std::shared_ptr<EventSystem> InstallEventSystem(Application& app);

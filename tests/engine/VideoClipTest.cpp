@@ -1,0 +1,84 @@
+// Video clips through FFmpeg: what the clip encoder writes the decoder reads
+// back, and the how-to-play pages' clips are real, short, small and not blank.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "ClipEncoder.h"
+#include "app/Resources.h"
+#include "engine/video/ffmpeg/FfmpegDecoder.h"
+
+namespace {
+
+TEST(VideoClip, WhatTheEncoderWritesTheDecoderReadsBack) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("smtest-clip-" + std::to_string(::getpid()) +
+                                                 ".webm"))
+          .string();
+  std::string error;
+  {
+    auto encoder = tools::ClipEncoder::Create(file, 64, 48, 15, error);
+    ASSERT_TRUE(encoder) << error;
+    // Ten frames: red, then blue; the source is larger than the clip.
+    for (int i = 0; i < 10; ++i)
+      ASSERT_TRUE(encoder->Add(engine::Bitmap(128, 96, i < 5 ? 0xFFE03020u : 0xFF2040E0u)));
+    ASSERT_TRUE(encoder->Finish(error)) << error;
+  }
+  auto decoder = engine::FfmpegDecoder::Open(file, error);
+  ASSERT_TRUE(decoder) << error;
+  EXPECT_NEAR(decoder->frameSeconds(), 1.0 / 15, 1e-6);
+  std::vector<engine::Bitmap> frames;
+  for (engine::Bitmap b = decoder->NextBitmap(); !b.empty(); b = decoder->NextBitmap())
+    frames.push_back(std::move(b));
+  std::filesystem::remove(file);
+  ASSERT_EQ(frames.size(), 10u);
+  EXPECT_EQ(frames[0].width, 64);
+  EXPECT_EQ(frames[0].height, 48);
+  const engine::Color first = engine::UnpackColor(frames[2].at(32, 24));
+  const engine::Color last = engine::UnpackColor(frames[8].at(32, 24));
+  EXPECT_GT(first.r, 0.7f);
+  EXPECT_LT(first.b, 0.3f);
+  EXPECT_GT(last.b, 0.7f);
+  EXPECT_LT(last.r, 0.3f);
+}
+
+TEST(VideoClip, AFileThatIsNoVideoIsRefused) {
+  std::string error;
+  EXPECT_FALSE(engine::FfmpegDecoder::Open(app::ResourceDir() + "/settings.json", error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(engine::FfmpegDecoder::Open(app::ResourceDir() + "/videos/none.webm", error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(VideoClip, TheHowToPlayClipsAreShortSmallLoopsOfRealPlay) {
+  for (const char* name : {"tap", "triple", "fullframe", "boosters"}) {
+    std::string error;
+    auto decoder =
+        engine::FfmpegDecoder::Open(app::ResourceDir() + "/videos/" + name + ".webm", error);
+    ASSERT_TRUE(decoder) << error;
+    int frames = 0;
+    double spread = 0;  // how much the picture varies: not a blank frame
+    for (engine::Bitmap b = decoder->NextBitmap(); !b.empty(); b = decoder->NextBitmap()) {
+      EXPECT_EQ(b.width, 216) << name;
+      EXPECT_EQ(b.height, 384) << name;
+      if (frames++ == 0) {
+        double sum = 0, sq = 0;
+        for (uint32_t p : b.pixels) {
+          const double g = ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+          sum += g;
+          sq += g * g;
+        }
+        const double n = static_cast<double>(b.pixels.size());
+        spread = std::sqrt(sq / n - (sum / n) * (sum / n));
+      }
+    }
+    const double seconds = frames * decoder->frameSeconds();
+    EXPECT_GE(seconds, 1.0) << name;
+    EXPECT_LE(seconds, 6.0) << name;
+    EXPECT_GT(spread, 20) << name;
+  }
+}
+
+}  // namespace

@@ -74,6 +74,9 @@ void GamePlay::WinSequence() {
   if (!gd) return;
   gd->gameState = GameState::Win;
   const int lv = gd->currentLv;
+  Helper::LogPlayRecord("level_win", {{"level", std::to_string(lv)},
+                                      {"stars", std::to_string(gd->currentLvStarNum)},
+                                      {"score", std::to_string(gd->currentScore)}});
   Helper::DW(kWinPanelDelay, Alive([this, lv] { WinFollowUpWork(lv); }), "TileClearWork");
   GameSaveData* save = gd->gameSaveData.get();
   if (!save) return;
@@ -126,6 +129,7 @@ void GamePlay::LoseSequence() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::Lose;
+  Helper::LogPlayRecord("level_lose", {{"level", std::to_string(gd->currentLv)}});
   Helper::DW(kLoseTintDelay, Alive([this] {
                for (const auto& ref : collectTileList) {
                  GameTile* tile = ref.get();

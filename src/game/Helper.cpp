@@ -142,6 +142,15 @@ void Helper::LogCustomEvent(const std::string& evt) {
   }
 }
 
+void Helper::LogPlayRecord(const std::string& name,
+                           const std::map<std::string, std::string>& params) {
+  try {
+    if (engine::Application* app = engine::Application::Current())
+      app->eventSink().Record({engine::kServicePlay, name, params}, true);
+  } catch (...) {
+  }
+}
+
 void Helper::LogSocialFirstEvent(const std::string& evt) {
   try {
     engine::Application* app = engine::Application::Current();

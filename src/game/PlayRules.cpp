@@ -7,8 +7,8 @@ namespace game::PlayRules {
 
 int KindLimit(int level, int base, int continueWinCnt, int continueFailedCnt, int totalWinCnt) {
   // Both come from stored files: add them where neither can overflow.
-  int k = static_cast<int>(
-      std::min<int64_t>(int64_t{base} + continueWinCnt, int64_t{kMaxKindCount}));
+  int k =
+      static_cast<int>(std::min<int64_t>(int64_t{base} + continueWinCnt, int64_t{kMaxKindCount}));
   if (continueFailedCnt >= 1 && totalWinCnt < kFailureStreakWinCap) k -= continueFailedCnt / 3;
   const int m = level > 14 ? k : k - 3;
   return std::max(m, kMinKindLimit);

@@ -212,7 +212,11 @@ TEST_F(EventStoreTest, RowsRoundTripWithSessionsAndTheOldestAreDropped) {
   ASSERT_TRUE(store.Open(path));
   EXPECT_EQ(store.session(), 2) << "every opening is a new session";
   store.SetMaxRows(100);
-  for (int i = 0; i < 1000; ++i) store.Append(20 + i, {'E', "e" + std::to_string(i), {}});
+  for (int i = 0; i < 1000; ++i) {
+    engine::AnalyticsEvent e{'E', "e", {}};
+    e.name += std::to_string(i);
+    store.Append(20 + i, e);
+  }
   store.Close();
   std::vector<engine::EventStore::Row> rows;
   std::string error;

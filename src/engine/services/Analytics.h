@@ -29,6 +29,9 @@ inline constexpr char kServiceEngine = 'E';
 inline constexpr char kServiceSocial = 'S';
 inline constexpr char kServiceAttribution = 'T';
 inline constexpr char kServiceCrash = 'C';
+// Not an outside service: the game's own play log (level starts, wins,
+// losses, boosters) that the local store keeps for the designers' report.
+inline constexpr char kServicePlay = 'P';
 
 struct AnalyticsEvent {
   char service = kServiceAnalytics;
@@ -49,8 +52,8 @@ class EventJournal {
   // seen to the total.
   void ForEachSince(uint64_t& seen, const std::function<void(const AnalyticsEvent&)>& f) const;
   // The event names sent after the first `seen` events, one per send: the
-  // services one send reaches in turn are listed once, and attribution tokens
-  // and crash records are left out. Sets seen to the total.
+  // services one send reaches in turn are listed once, and attribution tokens,
+  // crash records and the play log are left out. Sets seen to the total.
   std::vector<std::string> NamesSince(uint64_t& seen) const;
   void Clear() { events_.clear(); }
 

@@ -51,7 +51,8 @@ std::vector<std::string> EventJournal::NamesSince(uint64_t& seen) const {
   std::vector<std::string> names;
   std::string runServices;
   ForEachSince(seen, [&](const AnalyticsEvent& e) {
-    if (e.service == kServiceAttribution || e.service == kServiceCrash) return;
+    if (e.service == kServiceAttribution || e.service == kServiceCrash || e.service == kServicePlay)
+      return;
     if (!names.empty() && e.name == names.back() &&
         runServices.find(e.service) == std::string::npos) {
       runServices += e.service;

@@ -40,8 +40,7 @@ void BM_LoadLevelFile(benchmark::State& state) {
   InstallKey(state);
   const std::string file = game::Crypt::Encrypt(ShippedSizeLevels().ToJson());
   for (auto _ : state) {
-    game::LevelData d = game::LevelData::FromJson(game::Crypt::Decrypt(file));
-    benchmark::DoNotOptimize(d.ClearMalformedLayouts());
+    game::LevelData d = game::LevelData::FromStoredText(file);
     benchmark::DoNotOptimize(d);
   }
   state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;

@@ -17,6 +17,7 @@
 #include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
 #include "engine/ui/EventSystem.h"
@@ -194,6 +195,8 @@ int Game::RunWindowed() {
     std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
     return 1;
   }
+  // A window run opens promotion and store addresses in the system's browser.
+  app_->SetAddressOpener(std::make_shared<engine::SdlAddressOpener>());
   if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
     window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };

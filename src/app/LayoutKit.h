@@ -59,6 +59,8 @@ inline constexpr engine::Color kCream{1.f, 0.97f, 0.9f, 1};
 inline constexpr engine::Color kDarkText{0.36f, 0.22f, 0.12f, 1};
 inline constexpr engine::Color kShadow{0.1f, 0.05f, 0.2f, 0.45f};
 inline constexpr engine::Color kDim{0, 0, 0, 0.55f};
+inline constexpr engine::Color kScore{1.f, 0.84f, 0.25f, 1};  // big score numbers
+inline constexpr engine::Color kScoreEdge{0.55f, 0.25f, 0.05f, 1};
 }  // namespace palette
 
 }  // namespace app::layout

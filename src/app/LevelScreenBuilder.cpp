@@ -61,7 +61,7 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
   AddPicture(current, "level_cell_current", {kCell, kCell});
   current->SetActive(false);
 
-  GameObject* number = TemplateChild(bg, game::LevelCell::kLvTxName, {0, 12});
+  GameObject* number = TemplateChild(bg, game::LevelCell::kLvTxName, {0, 20});
   engine::Text* tx = AddText(number, "", 66, {kCell, 90});
   tx->bold = true;
   tx->outline = true;
@@ -70,7 +70,7 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
   tx->shrinkToFit = true;
   number->SetActive(false);
 
-  GameObject* stars = TemplateChild(bg, game::LevelCell::kStarContainerName, {0, -kCell * 0.42f});
+  GameObject* stars = TemplateChild(bg, game::LevelCell::kStarContainerName, {0, -kCell * 0.34f});
   for (int i = 0; i < 3; ++i) {
     const engine::Vec2 at{(i - 1) * kStar * 0.95f, i == 1 ? -8.f : 4.f};
     AddPicture(TemplateChild(stars, game::LevelCell::kStarBGNames[i], at), "star_empty",
@@ -83,8 +83,7 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
 
   // A locked level shows only this: a grey body with a padlock over the cell.
   GameObject* lock = TemplateChild(bg, game::LevelCell::kLockName);
-  AddPicture(lock, "level_cell_locked", {kCell, kCell});
-  AddPicture(TemplateChild(lock, "padlock", {0, 6}), "lock", {86, 86})->preserveAspect = true;
+  AddPicture(lock, "level_cell_lock", {kCell, kCell});
   lock->SetActive(false);
 
   bg->AddComponent<game::LevelCell>();
@@ -123,16 +122,19 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   AddPicture(Child(scene, top, "Header", {0, -115 + PlayLayout::kBarRise}), "topbar",
              {1600, 230 + 2 * PlayLayout::kBarRise});
   engine::Text* title =
-      AddText(Child(scene, top, "Title", {0, -100}), "Levels", 72, {560, 110}, palette::kDarkText);
+      AddText(Child(scene, top, "Title", {0, -100}), "Levels", 66, {280, 110}, palette::kDarkText);
   title->bold = true;
-  GameObject* stars = Child(scene, top, "Stars", {330, -100});
-  AddPicture(Child(scene, stars, "star", {-90, 0}), "star", {70, 70});
+  // The back button and the star total keep to the screen's edges, whatever its width.
+  GameObject* right = layout::Pinned(scene, screen, "TopRight", {1, 1});
+  GameObject* stars = Child(scene, right, "Stars", {-160, -100});
+  AddPicture(Child(scene, stars, "star", {-92, 0}), "star", {62, 62});
   engine::Text* starTx =
-      AddText(Child(scene, stars, "starTx", {50, 0}), "0/0", 44, {220, 80}, palette::kDarkText);
+      AddText(Child(scene, stars, "starTx", {34, 0}), "0/0", 42, {190, 80}, palette::kDarkText);
   starTx->bold = true;
   starTx->shrinkToFit = true;
+  GameObject* left = layout::Pinned(scene, screen, "TopLeft", {0, 1});
   engine::Button* back =
-      AddButton(scene, top, "BackBtn", {-430, -100}, {130, 130}, "button_round_orange",
+      AddButton(scene, left, "BackBtn", {100, -100}, {130, 130}, "button_round_orange",
                 "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddIcon(scene, &back->gameObject(), "back", 74);
 

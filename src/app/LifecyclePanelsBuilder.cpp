@@ -4,21 +4,29 @@
 #include <memory>
 #include <string>
 
+#include "app/ConfettiBurst.h"
 #include "app/LayoutKit.h"
 #include "app/PlayScreenBuilder.h"
+#include "app/Settings.h"
 #include "engine/Lifetime.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/BoosterShop.h"
+#include "game/ButtonSound.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/GuideVideoPlayer.h"
 #include "game/HowToPlayPanel.h"
 #include "game/LanguageOutLineAdjuster.h"
+#include "game/LevelFailedPanel.h"
+#include "game/OutOfBoxPanel.h"
 #include "game/RequestReviewModule.h"
 #include "game/VIsibleDetector.h"
+#include "game/WinPanel.h"
 
 namespace app {
 
@@ -33,6 +41,8 @@ using layout::Child;
 namespace palette = layout::palette;
 
 constexpr engine::Vec2 kButtonSize{460, 136};
+// Above the score display of the level-failed and out-of-room panels.
+constexpr MessagePlace kScorePanelMessage{350, 150, 215, {760, 110}};
 constexpr int kGainEffectOrder = DrawOrder::kPanels + 300;  // above the panels and a lifted button
 constexpr float kGainEffectLife = 1.5f;                     // the flight and the hold take 0.7 s
 
@@ -47,18 +57,153 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
   return &b->gameObject();
 }
 
+// A rectangle child, as a layout group's children need.
+GameObject* RectChild(engine::Scene& scene, GameObject* parent, const std::string& name,
+                      engine::Vec2 pos, engine::Vec2 size) {
+  GameObject* o = Child(scene, parent, name, pos);
+  auto* rt = o->AddComponent<engine::RectTransform>();
+  rt->sizeDelta = size;
+  return o;
+}
+
+// The texts of a result panel's score display, stacked by a layout group,
+// and the new-record badge beside the best score.
+struct ScoreTexts {
+  engine::VerticalLayoutGroup* group = nullptr;
+  engine::Text* lvTx = nullptr;
+  engine::Text* scoreTx = nullptr;
+  engine::Text* highScoreTx = nullptr;
+  GameObject* badge = nullptr;
+};
+
+ScoreTexts BuildScoreTexts(engine::Scene& scene, GameObject* content, engine::Vec2 pos,
+                           float height, float lineHeight) {
+  ScoreTexts t;
+  GameObject* group = RectChild(scene, content, "scoreElement", pos, {760, height});
+  t.group = group->AddComponent<engine::VerticalLayoutGroup>();
+  t.group->childAlignment = engine::TextAnchor::MiddleCenter;
+  auto line = [&](const char* name, int fontSize, engine::Color color) {
+    GameObject* o = RectChild(scene, group, name, {}, {700, lineHeight});
+    engine::Text* tx = AddText(o, "", fontSize, {700, lineHeight}, color);
+    tx->bold = true;
+    tx->shrinkToFit = true;
+    return tx;
+  };
+  t.lvTx = line("lvTx", 50, palette::kDarkText);
+  t.scoreTx = line("scoreTx", 76, palette::kScore);
+  t.scoreTx->outline = true;
+  t.scoreTx->outlineColor = palette::kScoreEdge;
+  t.scoreTx->outlineWidth = 5;
+  t.highScoreTx = line("highScoreTx", 44, palette::kDarkText);
+  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {330, 46});
+  t.badge->localRotation = 12;
+  AddPicture(t.badge, "badge_new", {190, 96});
+  engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), "NEW!", 40, {170, 70});
+  label->bold = true;
+  label->outline = true;
+  label->outlineColor = palette::kShadow;
+  t.badge->SetActive(false);
+  return t;
+}
+
+// A tween animation of the chest's scale: its idle breathing or its punch.
+engine::TweenAnimation* ChestMotion(GameObject* chest, const std::string& id, float scale,
+                                    float duration, int loops) {
+  auto* a = chest->AddComponent<engine::TweenAnimation>();
+  a->animId = id;
+  a->kind = engine::TweenAnimation::Kind::Scale;
+  a->endValue = {scale, scale, 1};
+  a->duration = duration;
+  a->loops = loops;
+  a->loopType = engine::LoopType::Yoyo;
+  a->ease = engine::Ease::InSine;
+  a->autoPlay = false;
+  return a;
+}
+
+// One cross-promotion button: a round button with a pictogram and a line.
+GameObject* Promotion(engine::Scene& scene, GameObject* c, const std::string& name,
+                      const std::string& icon, int index, game::WinPanel* win) {
+  engine::Button* b = layout::AddButton(scene, c, name, {-340, -470}, {160, 160},
+                                        "button_round_purple", "PromotionBtnClick", nullptr);
+  b->handlers.clear();
+  b->AddHandler("PromotionBtnClick", index, [win, index] { win->PromotionBtnClick(index); });
+  layout::AddIcon(scene, &b->gameObject(), icon, 86, {0, 12});
+  AddLabel(scene, &b->gameObject(), "Play", 30, {0, -52});
+  b->gameObject().SetActive(false);
+  return &b->gameObject();
+}
+
 void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.winPanel);
   if (!c) return;
-  Message(scene, c, "trophy", "Board cleared!", kUpperMessage);
-  Button(scene, c, "NextBtn", {0, -430}, "button_green", "Next", "NextLevelBtnClick",
+  auto* win = gp.winPanel->AddComponent<game::WinPanel>();
+  AddPicture(Child(scene, c, "rays", {0, 340}), "rays", {620, 620}, {1, 0.95f, 0.7f, 0.55f});
+  // The stars and the chest share one space: a star flies to the chest's mouth at (0, 130).
+  const engine::Vec2 starPos[3] = {{-210, 330}, {0, 372}, {210, 330}};
+  const float starSize[3] = {170, 200, 170};
+  for (int k = 0; k < 3; ++k) {
+    GameObject* frame = Child(scene, c, "starFrame" + std::to_string(k), starPos[k]);
+    AddPicture(frame, "star_empty", {starSize[k], starSize[k]});
+    GameObject* star = Child(scene, c, "star" + std::to_string(k), starPos[k]);
+    AddPicture(star, "star", {starSize[k], starSize[k]});
+    star->SetActive(false);
+    win->starFrameArr[k] = frame;
+    win->starArr[k] = star;
+  }
+  GameObject* chest = Child(scene, c, "chest", game::WinPanel::kChestMouth);
+  win->chest = AddPicture(chest, "chest_close", {230, 230});
+  GameObject* iron = Child(scene, chest, game::WinPanel::kIronName);
+  AddPicture(iron, "chest_charge", {330, 330});
+  iron->SetActive(false);
+  auto* chestBtn = chest->AddComponent<engine::Button>();
+  chestBtn->size = {230, 230};
+  chestBtn->AddHandler("ChestBtnClick", [win] { win->ChestBtnClick(); });
+  chest->AddComponent<game::ButtonSound>();
+  win->chestIdleAnim = ChestMotion(chest, "chestIdle", 1.07f, 0.55f, -1);
+  ChestMotion(chest, game::WinPanel::kPunchId, 1.22f, 0.1f, 2);
+
+  const ScoreTexts t = BuildScoreTexts(scene, c, {0, -110}, 560, 280);
+  win->scoreElement = t.group;
+  win->lvTx = t.lvTx;
+  win->scoreTx = t.scoreTx;
+  win->highScoreTx = t.highScoreTx;
+  win->newRecordBadge = t.badge;
+
+  Button(scene, c, "NextBtn", {0, -470}, "button_green", "Next", "NextLevelBtnClick",
          [&gp] { gp.NextLevelBtnClick(); });
+  win->linkPromotion = Promotion(scene, c, "linkPromotion", "gem", 1, win);
+  win->tilePromotion = Promotion(scene, c, "tilePromotion", "pictogram_3", 2, win);
+  Settings::LoadShared();
+  const Settings& settings = Settings::Shared();
+  win->linkStoreURL = settings.GetString("linkStoreURL").value_or("");
+  win->tileStoreURL = settings.GetString("tileStoreURL").value_or("");
+
+  win->celebration = Child(scene, gp.winPanel, "celebration", {0, 340});
+  win->celebration->AddComponent<ConfettiBurst>();
+  win->celebration->SetActive(false);
+}
+
+// The level-failed and out-of-room panels: a pictogram and a line above the
+// score display.
+template <class Panel>
+Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
+                       const std::string& picture, const std::string& text) {
+  auto* p = panel->AddComponent<Panel>();
+  Message(scene, c, picture, text, kScorePanelMessage);
+  const ScoreTexts t = BuildScoreTexts(scene, c, {0, 10}, 300, 100);
+  p->lvTx = t.lvTx;
+  p->scoreTx = t.scoreTx;
+  p->highScoreTx = t.highScoreTx;
+  p->newRecordBadge = t.badge;
+  return p;
 }
 
 void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.levelFailedPanel);
   if (!c) return;
-  Message(scene, c, "sad", "The tray is full.", kUpperMessage);
+  BuildScorePanel<game::LevelFailedPanel>(scene, gp.levelFailedPanel, c, "sad",
+                                          "The tray is full.");
   Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick",
@@ -68,10 +213,11 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
 void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.outOfBoxPanel);
   if (!c) return;
-  Message(scene, c, "video", "Watch a video: three tiles go back to the board and it is shuffled.",
-          kUpperMessage);
-  Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch", "WatchAdSecondChangeBtnClick",
-         [&gp] { gp.WatchAdSecondChangeBtnClick(); });
+  auto* p = BuildScorePanel<game::OutOfBoxPanel>(
+      scene, gp.outOfBoxPanel, c, "video",
+      "Watch a video: three tiles go back to the board and it is shuffled.");
+  p->watchBtn = Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch",
+                       "WatchAdSecondChangeBtnClick", [&gp] { gp.WatchAdSecondChangeBtnClick(); });
   Button(scene, c, "GiveUpBtn", {0, -430}, "button_red", "Give Up", "GiveUpBtnClick",
          [&gp] { gp.GiveUpBtnClick(); });
 }

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
@@ -20,6 +21,8 @@
 #include "game/Helper.h"
 #include "game/LevelCell.h"
 #include "game/LevelScene.h"
+#include "game/ScorePanel.h"
+#include "game/WinPanel.h"
 
 namespace app {
 
@@ -118,6 +121,57 @@ Json LevelSelectJson(Game& game, const game::GamePlay* gp) {
   return out;
 }
 
+Json TextOf(const engine::Text* t) {
+  return t && t->gameObject().activeInHierarchy() ? Json(t->text) : Json(nullptr);
+}
+
+// The result panel that is down: its texts, the badge, and on the win panel
+// the stars shown, the chest (with its screen centre) and the promotion shown.
+Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
+  const engine::GameObject* panel = gp ? gp->currentBringDownPanel : nullptr;
+  if (!panel || !gp->currentBringDownPanelType || !panel->activeInHierarchy()) return nullptr;
+  auto& app = game.app();
+  Json out = Json::object();
+  if (const auto* win = panel->GetComponent<game::WinPanel>()) {
+    out["lvTx"] = TextOf(win->lvTx);
+    out["scoreTx"] = TextOf(win->scoreTx);
+    out["highScoreTx"] = TextOf(win->highScoreTx);
+    out["isNewRecord"] = win->newRecordBadge && win->newRecordBadge->activeSelf();
+    int stars = 0;
+    for (const engine::GameObject* st : win->starArr)
+      if (st && st->activeSelf() && st->localScale.x > 0.01f) ++stars;
+    out["starsShown"] = stars;
+    Json chest = nullptr;
+    if (win->IsChestShown()) {
+      const engine::Vec2 px =
+          app.camera().WorldToScreen(win->chest->gameObject().position().xy(), app.screen());
+      chest = {{"isOpen", win->IsChestOpen()},
+               {"isCharged", win->IsChestCharged()},
+               {"isWhite", win->chest->color.r > 0.99f},
+               {"x", Round(px.x, 2)},
+               {"y", Round(px.y, 2)}};
+    }
+    out["chest"] = chest;
+    out["scoreSpacing"] = win->scoreElement ? win->scoreElement->spacing : 0.f;
+    if (win->linkPromotion && win->linkPromotion->activeSelf())
+      out["promotion"] = "link";
+    else if (win->tilePromotion && win->tilePromotion->activeSelf())
+      out["promotion"] = "tile";
+    else
+      out["promotion"] = nullptr;
+    return out;
+  }
+  for (const auto& c : panel->components())
+    if (const auto* sp = dynamic_cast<const game::ScorePanel*>(c.get())) {
+      out["lvTx"] = TextOf(sp->lvTx);
+      out["scoreTx"] = TextOf(sp->scoreTx);
+      out["highScoreTx"] = TextOf(sp->highScoreTx);
+      out["isNewRecord"] = sp->newRecordBadge && sp->newRecordBadge->activeSelf();
+      return out;
+    }
+  return nullptr;
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -163,6 +217,11 @@ nlohmann::ordered_json Snapshot::Take() {
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
+  s["resultPanel"] = ResultPanelJson(game_, gp);
+  Json opened = Json::array();
+  if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
+    for (const std::string& a : rec->opened) opened.push_back(a);
+  s["openedAddresses"] = std::move(opened);
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);
   s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);

@@ -23,7 +23,8 @@ Application::Application()
       crashReporter_(std::make_shared<LocalCrashReporter>(eventSink_)),
       network_(std::make_shared<SimulatedNetwork>()),
       ads_(std::make_shared<LocalAdService>(*this)),
-      attribution_(std::make_shared<LocalAttribution>(eventSink_)) {
+      attribution_(std::make_shared<LocalAttribution>(eventSink_)),
+      addressOpener_(std::make_shared<RecordingAddressOpener>()) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };

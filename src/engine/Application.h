@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/services/AdMediation.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/LocalAnalytics.h"
@@ -63,6 +64,9 @@ class Application {
   // The ad-mediation service (our LocalAdService unless another is installed).
   AdMediationService& ads() { return *ads_; }
   void SetAds(std::shared_ptr<AdMediationService> a) { ads_ = std::move(a); }
+  // Opens web and store addresses (a recording one unless another is installed).
+  AddressOpener& addressOpener() { return *addressOpener_; }
+  void SetAddressOpener(std::shared_ptr<AddressOpener> o) { addressOpener_ = std::move(o); }
   AttributionService& attribution() { return *attribution_; }
   void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
@@ -110,6 +114,7 @@ class Application {
   std::shared_ptr<Network> network_;
   std::shared_ptr<AdMediationService> ads_;
   std::shared_ptr<AttributionService> attribution_;
+  std::shared_ptr<AddressOpener> addressOpener_;
   Application* previous_ = nullptr;
   size_t componentCountHint_ = 0;
   bool quit_ = false;

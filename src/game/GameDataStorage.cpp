@@ -46,16 +46,16 @@ void GameData::LoadLevelData() {
     text =
         engine::Files::ReadAll(Helper::GetTileDataPath(), nullptr, kMaxLevelFileBytes).value_or("");
   if (text.empty()) text = levelDataTextAsset;
-  if (text.empty()) return;
+  if (text.empty()) {
+    engine::Log::Error("no level data: the level file is missing or empty");
+    return;
+  }
   try {
-    auto data = std::make_shared<LevelData>(LevelData::FromStoredText(text));
-    // A malformed tile entry would stop the dealer halfway; such a layout is
-    // left empty, which the dealer never deals.
-    for (int level : data->ClearMalformedLayouts())
-      engine::Log::Debug("level " + std::to_string(level) + " has a malformed tile entry");
-    levelData = std::move(data);
+    // A layout that cannot be played stays as stored: the level is refused
+    // when it is about to open, with the reason (GamePlay::CanOpenLevel).
+    levelData = std::make_shared<LevelData>(LevelData::FromStoredText(text));
   } catch (const std::exception& e) {
-    engine::Log::Debug(std::string("level data unreadable: ") + e.what());
+    engine::Log::Error(std::string("the level data cannot be read: ") + e.what());
   }
 }
 

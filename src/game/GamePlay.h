@@ -83,6 +83,10 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void Init();
   // Resets the level display and deals GameData::currentLv.
   void InitGameTileData();
+  // Whether level lv can be played. When it cannot (no level data, or a
+  // layout that cannot be dealt), says which level and why in a notice on
+  // screen and in the log, and returns false.
+  bool CanOpenLevel(int lv);
   // Deals a layout (tile entries); creates no tile for a count of 0 or one
   // that is not a multiple of 3, and stops at a malformed entry.
   void CreateGameTiles(const std::vector<std::string>& currentLvData);
@@ -130,6 +134,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // Raises the current panel and, unless a switch is running, clears the
   // board and goes back to the start screen.
   void HomeBtnClick();
+  // A level that cannot be played was about to open on the play screen:
+  // back to the start screen.
+  void LeaveUnplayableLevel();
   // The part motions of the start and play screens (0.6 s each).
   void StartSceneHide();
   void StartSceneShow();
@@ -287,6 +294,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void BoosterPanelClose();
   // Adds boosters to the stock, saves, and flies a gain effect from source to the badge.
   void GrantProp(int type, int count, engine::GameObject* source);
+  // Draws a booster's button above the panels (order 130 on "UI") so a gain
+  // effect lands visibly, or takes that override off again.
+  void LiftPropBtn(int type, bool isLifted);
   // The booster button of a type (undoBtn, maigicBtn, shuffleBtn), or nullptr.
   engine::GameObject* GetPropBtn(int type) const;
 

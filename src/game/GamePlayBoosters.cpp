@@ -270,17 +270,24 @@ void GamePlay::ShowBoosterPanel(int type) {
     shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
   BringDownPanel(PanelType::boosterShop);
-  if (engine::GameObject* btn = GetPropBtn(type))
+  LiftPropBtn(type, true);
+}
+
+void GamePlay::LiftPropBtn(int type, bool isLifted) {
+  engine::GameObject* btn = GetPropBtn(type);
+  if (!btn) return;
+  if (isLifted) {
     engine::OverrideSorting(*btn, "UI", kLiftedBtnOrder);
+    return;
+  }
+  if (auto* canvas = btn->GetComponent<engine::Canvas>()) btn->RemoveComponent(canvas);
 }
 
 void GamePlay::BoosterPanelClose() {
   BringUpPanel();
   Helper::DW(kBoosterPanelCloseDelay, Alive([this] {
                const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
-               if (engine::GameObject* btn = shop ? GetPropBtn(shop->propType) : nullptr)
-                 if (auto* canvas = btn->GetComponent<engine::Canvas>())
-                   btn->RemoveComponent(canvas);
+               if (shop) LiftPropBtn(shop->propType, false);
                if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
              }),
              "BoosterPanelClose");

@@ -2,6 +2,7 @@
 // tutorial lists of the first two levels, and creating the board tiles.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -37,12 +38,27 @@ void GamePlay::InitGameTileData() {
   gd->currentLvStarNum = 0;
   if (Helper::GUI) Helper::GUI->StarProgress(0);
   SynchronizeGameScore();
-  const std::vector<std::string>* layout =
-      gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
-  if (!layout) return;
+  // A layout that cannot be dealt would open a level without a way to win.
+  if (!CanOpenLevel(gd->currentLv)) {
+    LeaveUnplayableLevel();
+    return;
+  }
+  const std::vector<std::string>* layout = gd->levelData->GetLayout(gd->currentLv);
   CreateGameTiles(*layout);
   gd->currentThreeScore = eachTileThreeStarScore * static_cast<int>(layout->size());
   RunOpenAnim(true);
+}
+
+bool GamePlay::CanOpenLevel(int lv) {
+  const GameData* gd = Helper::GD();
+  if (!gd) return false;
+  std::string problem =
+      gd->levelData ? gd->levelData->FindLayoutProblem(lv) : std::string(GameUI::kNoLevelsNotice);
+  if (problem.empty()) return true;
+  engine::Log::Error(problem);
+  problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+  if (GameUI* gui = Helper::GUI) gui->ShowNotice(problem);
+  return false;
 }
 
 int GamePlay::GetTileTypeLimit() const {
@@ -65,16 +81,12 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
   std::array<engine::GameObject*, PlayRules::kLevel2Tiles.size()> level2Slots{};
   std::vector<engine::GameObject*> firstGroup, secondGroup;  // level 1: kind 2, then kind 3
   auto entryAt = [&](int e) -> std::optional<PlayRules::TileEntry> {
-    try {
-      const std::vector<int> v = Helper::GetTileValue(currentLvData[e]);
-      if (v.size() != 4) throw std::invalid_argument("needs layer,column,row,pileCnt");
-      return PlayRules::TileEntry{v[0], v[1], v[2], v[3]};
-    } catch (const std::exception& ex) {
-      engine::Log::Error("level " + std::to_string(lv) + ": tile entry " + std::to_string(e) +
-                         " \"" + currentLvData[e] + "\" is malformed (" + ex.what() +
-                         "); the deal stops there");
-      return std::nullopt;
-    }
+    std::string why;
+    auto t = PlayRules::ReadTileEntry(currentLvData[e], &why);
+    if (!t)
+      engine::Log::Error("level " + std::to_string(lv) + ": tile entry " + std::to_string(e + 1) +
+                         " " + why + "; the deal stops there");
+    return t;
   };
   auto place = [&](const PlayRules::TileEntry& t, int kind, int level2Slot, bool isPrepared) {
     GameTile* tile = CreateATile(t.layer, t.column, t.row, kind, t.pileCnt);
@@ -134,17 +146,14 @@ void GamePlay::InitTileData() {
     return;
   }
   for (const std::string& entry : *layout) {
-    std::vector<int> v;
-    try {
-      v = Helper::GetTileValue(entry);
-    } catch (const std::exception&) {
-    }
-    if (v.size() != 4) {
-      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": malformed tile entry \"" +
-                         entry + "\"");
+    std::string why;
+    const auto t = PlayRules::ReadTileEntry(entry, &why);
+    if (!t) {
+      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": tile entry \"" + entry +
+                         "\" " + why);
       break;
     }
-    if (!CreateATile(v[0], v[1], v[2], 0, v[3])) break;
+    if (!CreateATile(t->layer, t->column, t->row, 0, t->pileCnt)) break;
   }
   if (GameUI* gui = Helper::GUI; gui && gui->lvTileMaxCntInputField) {
     const auto& kinds = gd->levelData->tileTypeMaxCnt;

@@ -273,6 +273,7 @@ void GamePlay::PlayBtnClick() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->currentLv = Helper::GetLastLv();
+  if (!CanOpenLevel(gd->currentLv)) return;
   if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
   StartSceneHide();
   PlaySceneShow();
@@ -324,7 +325,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   }
   GameData* gd = Helper::GD();
   // One level opens per switch, however often the cells are pressed meanwhile.
-  if (!gd || isSceneTransition) return;
+  if (!gd || isSceneTransition || !CanOpenLevel(cell->levelNum)) return;
   isSceneTransition = true;
   Helper::DW(
       kTransitionTime, [this] { isSceneTransition = false; }, "LevelBtnClick3");
@@ -379,6 +380,16 @@ void GamePlay::HomeBtnClick() {
             kTransitionTime, [this] { isSceneTransition = false; }, "isSceneTransition");
       },
       "HomeBtnClick");
+}
+
+void GamePlay::LeaveUnplayableLevel() {
+  if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
+  ClearLv();
+  PlaySceneHide();
+  StartSceneShow();
+  isSceneTransition = true;
+  Helper::DW(
+      kTransitionTime, [this] { isSceneTransition = false; }, "isSceneTransition");
 }
 
 void GamePlay::PlayLevelDirectly(int lv) {

@@ -64,6 +64,7 @@ void GameUI::InitUIs() {
           skinBtnAlert->SetActive(true);
         RefreshSoundAndMusicBtn();
         RefreshPlayBtnLevel();
+        if (!GameData::instance->levelData) ShowNotice(kNoLevelsNotice);
       });
 }
 
@@ -161,10 +162,54 @@ void GameUI::CurrentSelectedBG(int value) {
   if (selectedBG && value < count) selectedBG->sprite = res->skinSpArr[value];
 }
 
+std::string GameUI::PaddedText(const char* term, int value, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*d", digits, value);
+  return engine::Localization::Format(term, buf);
+}
+
 std::string GameUI::LevelLabelText(int lv) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", lv);
-  return engine::Localization::Format("Level2", buf);
+  return PaddedText("Level2", lv, 2);
+}
+
+void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine::Text* bestScoreTx,
+                           engine::GameObject* newRecordBadge) {
+  for (engine::Text* t : {levelTx, scoreTx, bestScoreTx})
+    if (t) t->gameObject().SetActive(false);
+  if (newRecordBadge) newRecordBadge->SetActive(false);
+  GameData* gd = Helper::GD();
+  if (!gd) return;
+  const int lv = gd->currentLv, score = gd->currentScore;
+  auto show = [](engine::Text* t, const std::string& text) {
+    if (!t) return;
+    t->text = text;
+    t->gameObject().SetActive(true);
+  };
+  show(levelTx, PaddedText("Level", lv, 2));
+  show(scoreTx, PaddedText("Score", score, 5));
+  GameSaveData* save = Helper::SV();
+  int best = 0;
+  if (save)
+    if (auto it = save->bestScoreDic.find(lv); it != save->bestScoreDic.end()) best = it->second;
+  show(bestScoreTx, PaddedText("Best Score", best, 5));
+  if (!save || best >= score) return;
+  save->bestScoreDic[lv] = score;
+  if (bestScoreTx) bestScoreTx->text = PaddedText("Best Score", score, 5);
+  engine::Ref<engine::GameObject> badge =
+      newRecordBadge ? newRecordBadge->ref() : engine::Ref<engine::GameObject>{};
+  Helper::DW(
+      kBadgeDelay,
+      [badge] {
+        engine::GameObject* b = badge.get();
+        if (!b) return;
+        b->SetActive(true);
+        // The badge lands like a stamp.
+        b->localScale = {1.8f, 1.8f, 1};
+        engine::DOScale(b, engine::Vec3{1, 1, 1}, 0.25f)->SetEase(engine::Ease::OutBack);
+        Helper::DW(
+            kStampDelay, [] { AudioSourcePlayer::Play("stamp"); }, "ShowScoreWork");
+      },
+      "ShowScoreWork2");
 }
 
 void GameUI::SetLevelLabel(int lv) {

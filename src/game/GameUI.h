@@ -68,6 +68,7 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
   static constexpr float kNoticeTime = 2.5f;  // seconds of game time a notice stays
   static constexpr const char* kNoVideoNotice = "No video right now, try again in a moment";
+  static constexpr const char* kNoLevelsNotice = "The levels could not be loaded";
   static constexpr float kDarkAlpha = 0.6f;
   static constexpr float kDarkFadeTime = 0.5f;
 
@@ -96,6 +97,16 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // (an index without a picture becomes 0) and shows its background.
   int CurrentSelectedBG() const;
   void CurrentSelectedBG(int value);
+
+  // A result panel's score display: level, score and best score of the
+  // attempt; a score above the level's best becomes the best, and the badge
+  // shows 1.5 s later, with "stamp" 0.3 s after it.
+  void ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine::Text* bestScoreTx,
+                     engine::GameObject* newRecordBadge);
+  // A localization format with a number zero-padded to `digits`.
+  static std::string PaddedText(const char* term, int value, int digits);
+  static constexpr float kBadgeDelay = 1.5f;
+  static constexpr float kStampDelay = 0.3f;
 
   // "Level2" with the level padded to two digits: 5 -> "Level 05".
   static std::string LevelLabelText(int lv);

@@ -1,5 +1,6 @@
 #include "game/Helper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -31,6 +32,9 @@ std::vector<int> Helper::GetTileValue(const std::string& rawStr) {
     int v = 0;
     const char* b = piece.data();
     const char* e = piece.data() + piece.size();
+    // Spaces around a number are an editor's, not part of it.
+    while (b != e && (*b == ' ' || *b == '\t')) ++b;
+    while (e != b && (e[-1] == ' ' || e[-1] == '\t')) --e;
     if (b != e && *b == '+') ++b;  // a leading plus sign is still a decimal integer
     auto [ptr, ec] = std::from_chars(b, e, v);
     if (b == e || ec != std::errc() || ptr != e)
@@ -108,8 +112,12 @@ int Helper::GetLastLv() {
   GameData* gd = GD();
   GameSaveData* save = SV();
   if (!gd || !save) return 1;
-  const int n = gd->levelData ? gd->levelData->LevelCount() : 0;
-  if (save->lastLv == -1) {
+  // Without level data nothing is known about the levels: the player's place
+  // is left as it is.
+  if (!gd->levelData) return std::max(save->lastLv, 1);
+  const int n = gd->levelData->LevelCount();
+  // Below 1 no level exists: such a value is as undetermined as -1.
+  if (save->lastLv < 1) {
     int last = n;
     for (int lv = 1; lv <= n; ++lv)
       if (GetLvIsLock(lv)) {

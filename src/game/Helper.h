@@ -32,7 +32,8 @@ class Helper {
   // "layer,column,row"
   static std::string GetTileKey(int layer, int column, int row);
   // Splits at every comma and reads each piece as a signed 32-bit decimal
-  // integer; throws std::invalid_argument on a piece that is not one.
+  // integer (spaces around it allowed); throws std::invalid_argument on a
+  // piece that is not one.
   static std::vector<int> GetTileValue(const std::string& rawStr);
   // True when the layer is aligned, false when it is shifted, for the level in play.
   static bool GetLayerType(int layer);
@@ -63,7 +64,8 @@ class Helper {
   // A level below 2 is never locked; level n is locked while n - 1 has no star record.
   static bool GetLvIsLock(int lvNum);
   // The level the Play button continues at (computed once per record, then
-  // moved by wins; a value past N - 2 becomes 50). 1 without a record.
+  // moved by wins; a value past N - 2 becomes 50, one below 1 is computed
+  // anew). 1 without a record; without level data the stored value is kept.
   static int GetLastLv();
   // Shows the container's child "offLine" when isOn is false, hides it when true.
   static void RefreshBtnImg(bool isOn, engine::GameObject* container);

@@ -1,5 +1,10 @@
 #include "game/LevelData.h"
 
+#include <set>
+#include <tuple>
+
+#include "game/PlayRules.h"
+
 namespace game {
 
 const std::vector<std::string>* LevelData::GetLayout(int n) const {
@@ -26,6 +31,39 @@ int LevelData::NextLevel(int n) const {
 
 int LevelData::ClampLastLevel(int n) const {
   return n > LevelCount() - 2 ? kWrapLevel : n;
+}
+
+namespace {
+
+// An entry as a message quotes it: bounded, whatever the file holds.
+std::string Quoted(const std::string& entry) {
+  constexpr size_t kShown = 24;
+  return "\"" + (entry.size() <= kShown ? entry : entry.substr(0, kShown) + "...") + "\"";
+}
+
+}  // namespace
+
+std::string LevelData::FindLayoutProblem(int n) const {
+  std::string level = "level " + std::to_string(n);
+  const std::vector<std::string>* layout = GetLayout(n);
+  if (!layout) return level + " has no layout";
+  if (!tileData.count(n))
+    level += " (which replays level " + std::to_string(tileDataAdditional.at(n)) + ")";
+  if (layout->empty() || layout->size() % 3 != 0)
+    return level + " has " + std::to_string(layout->size()) +
+           (layout->size() == 1 ? " tile entry" : " tile entries") +
+           ", not a positive multiple of 3";
+  std::set<std::tuple<int, int, int>> places;
+  for (size_t e = 0; e < layout->size(); ++e) {
+    const std::string& text = (*layout)[e];
+    std::string why;
+    const auto t = PlayRules::ReadTileEntry(text, &why);
+    const std::string entry = level + ": tile entry " + std::to_string(e + 1) + " " + Quoted(text);
+    if (!t) return entry + " " + why;
+    if (!places.emplace(t->layer, t->column, t->row).second)
+      return entry + " takes a place an earlier entry holds";
+  }
+  return {};
 }
 
 }  // namespace game

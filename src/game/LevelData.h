@@ -48,11 +48,13 @@ class LevelData {
   std::vector<uint8_t> ToBson() const;
   static LevelData FromBson(std::string_view bytes);
 
-  // True for four decimal 32-bit integers joined by commas.
+  // True for four decimal 32-bit integers joined by commas, exactly as the
+  // editor writes them (the designer tools hold a file to this).
   static bool IsWellFormedEntry(const std::string& entry);
-  // Empties each layout holding a malformed entry, so that it is never dealt;
-  // returns the levels whose layouts were emptied.
-  std::vector<int> ClearMalformedLayouts();
+  // Why level n cannot be played (no layout, an entry count that is not a
+  // positive multiple of 3, an entry the dealer cannot read or a place taken
+  // twice), naming the level and the entry; empty when it can.
+  std::string FindLayoutProblem(int n) const;
 };
 
 }  // namespace game

@@ -231,18 +231,4 @@ bool LevelData::IsWellFormedEntry(const std::string& entry) {
   return p == end;
 }
 
-std::vector<int> LevelData::ClearMalformedLayouts() {
-  std::vector<int> cleared;
-  for (auto& [level, entries] : tileData) {
-    for (const auto& e : entries) {
-      if (!IsWellFormedEntry(e)) {
-        entries.clear();
-        cleared.push_back(level);
-        break;
-      }
-    }
-  }
-  return cleared;
-}
-
 }  // namespace game

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "game/Helper.h"
 
 namespace game::PlayRules {
 
@@ -12,6 +16,26 @@ int KindLimit(int level, int base, int continueWinCnt, int continueFailedCnt, in
   if (continueFailedCnt >= 1 && totalWinCnt < kFailureStreakWinCap) k -= continueFailedCnt / 3;
   const int m = level > 14 ? k : k - 3;
   return std::max(m, kMinKindLimit);
+}
+
+std::optional<TileEntry> ReadTileEntry(const std::string& entry, std::string* why) {
+  std::vector<int> v;
+  try {
+    v = Helper::GetTileValue(entry);
+  } catch (const std::invalid_argument&) {
+    if (why) *why = "is not numbers joined by commas";
+    return std::nullopt;
+  }
+  if (v.size() < 4) {
+    if (why) *why = "has fewer than four numbers";
+    return std::nullopt;
+  }
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(static_cast<long long>(v[i])) > kMaxEntryValue) {
+      if (why) *why = "has a number beyond " + std::to_string(kMaxEntryValue);
+      return std::nullopt;
+    }
+  return TileEntry{v[0], v[1], v[2], v[3]};
 }
 
 int PreparedKind(int level, const TileEntry& t, int* level2Slot) {

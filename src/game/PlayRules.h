@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/GameConstants.h"
@@ -32,6 +33,16 @@ int KindLimit(int level, int base, int continueWinCnt, int continueFailedCnt, in
 struct TileEntry {
   int layer = 0, column = 0, row = 0, pileCnt = 0;
 };
+
+// The largest size of an entry's numbers that the game plays: far beyond the
+// grid, and small enough that draw orders and positions cannot overflow.
+constexpr int kMaxEntryValue = 1000;
+
+// Reads a tile entry as the dealer does: integers joined by commas (spaces
+// around them allowed), of which the first four are layer, column, row and
+// pile count, each within kMaxEntryValue. nullopt, with why in plain words,
+// for any other text.
+std::optional<TileEntry> ReadTileEntry(const std::string& entry, std::string* why = nullptr);
 
 // The six prepared tiles of level 2, in the order the tutorial asks for them.
 struct FixedTile {

@@ -191,34 +191,64 @@ TEST_F(DealTest, LevelLabelUsesTheTermAsAFormatPaddedToTwoDigits) {
   EXPECT_EQ(gui->currentLvTx->text, "Niveau 05 !");
 }
 
-TEST_F(DealTest, LayoutsThatCannotBeDealtCreateNoTileButStillOpen) {
-  for (size_t n : {size_t{0}, size_t{4}}) {
-    SCOPED_TRACE(n);
-    gd->currentLv = 8;
-    gd->levelData->tileData[8] = Layout(static_cast<int>(n));
-    gd->gameState = GameState::Playing;
+TEST_F(DealTest, EntriesWithSpacesOrAFifthNumberAreDealt) {
+  for (const char* entry : {"0,2,0,0 ", " 0,2,0,0", "0, 2 ,0,\t0", "0,2,0,0,1", "0,2,0,0,7,9"}) {
+    SCOPED_TRACE(entry);
+    gp->ClearLv();
+    gd->currentLv = 3;
+    gd->levelData->tileData[3] = {"0,0,0,0", "0,1,0,0", entry};
     gp->InitGameTileData();
-    EXPECT_TRUE(gp->gameTileDic.empty());
-    EXPECT_EQ(gd->gameState, GameState::prepare);
-    RunFor(0.35);
-    EXPECT_EQ(gd->gameState, GameState::prepare);
-    RunFor(0.1);  // an empty board starts play 0.4 s later
+    EXPECT_EQ(gp->gameTileDic.size(), 3u);
+    EXPECT_NE(gp->RetriveTile(0, 2, 0), nullptr);
+    RunFor(1.0);
     EXPECT_EQ(gd->gameState, GameState::Playing);
+    EXPECT_EQ(gui->CurrentNotice(), "");
   }
 }
 
-TEST_F(DealTest, MalformedEntryEndsTheDealThereAndTheLevelGoesOn) {
-  for (const char* bad : {"0,2,x,0", "0,2,0", "", "0,2,0,0,1", "0,,0,0"}) {
-    SCOPED_TRACE(bad);
-    gp->gameTileDic.clear();
-    gd->currentLv = 3;
-    gd->levelData->tileData[3] = {"0,0,0,0", "0,1,0,0", bad, "0,3,0,0", "0,4,0,0", "0,5,0,0"};
+TEST_F(DealTest, ALayoutThatCannotBePlayedIsNeverOpened) {
+  struct Case {
+    const char* name;
+    int lv;
+    std::vector<std::string> layout;  // for level 8
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"no entries", 8, {}, "Level 8 has 0 tile entries, not a positive multiple of 3"},
+      {"four entries", 8, Layout(4), "Level 8 has 4 tile entries, not a positive multiple of 3"},
+      {"a word for a number",
+       8,
+       {"0,0,0,0", "0,1,x,0", "0,2,0,0"},
+       "Level 8: tile entry 2 \"0,1,x,0\" is not numbers joined by commas"},
+      {"three numbers",
+       8,
+       {"0,0,0,0", "0,1,0", "0,2,0,0"},
+       "Level 8: tile entry 2 \"0,1,0\" has fewer than four numbers"},
+      {"a coordinate near the 32-bit limit",
+       8,
+       {"0,0,0,0", "0,2147483000,0,0", "0,2,0,0"},
+       "Level 8: tile entry 2 \"0,2147483000,0,0\" has a number beyond 1000"},
+      {"one place twice",
+       8,
+       {"0,0,0,0", "0,1,0,0", "0,0,0,0"},
+       "Level 8: tile entry 3 \"0,0,0,0\" takes a place an earlier entry holds"},
+      {"an additional level replaying such a layout", 30, Layout(4),
+       "Level 30 (which replays level 8) has 4 tile entries, not a positive multiple of 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(1080, 1920);
+    gd->levelData->tileData[8] = c.layout;
+    gd->levelData->tileDataAdditional[30] = 8;
+    gd->currentLv = c.lv;
+    gd->gameState = GameState::Playing;
+    // As after Next or a restart: the play screen is shown and the level dealt.
     gp->InitGameTileData();
-    EXPECT_EQ(gp->gameTileDic.size(), 2u);
-    EXPECT_NE(gp->RetriveTile(0, 1, 0), nullptr);
-    EXPECT_EQ(gp->RetriveTile(0, 3, 0), nullptr);
+    EXPECT_TRUE(gp->gameTileDic.empty());
+    EXPECT_EQ(gui->CurrentNotice(), c.notice);
     RunFor(1.0);
-    EXPECT_EQ(gd->gameState, GameState::Playing);
+    EXPECT_NE(gd->gameState, GameState::Playing);
+    EXPECT_STREQ(gp->CurrentScreenName(), "start");
   }
 }
 

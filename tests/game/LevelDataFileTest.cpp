@@ -2,9 +2,13 @@
 // entries, and the lookups every level number goes through.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "engine/storage/Json.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
+#include "game/PlayRules.h"
 
 namespace {
 
@@ -79,15 +83,66 @@ TEST(LevelDataEntries, WellFormedMeansFourIntegers) {
     EXPECT_FALSE(LevelData::IsWellFormedEntry(bad)) << bad;
   // The entry of layer 2, column 5, row 7, covered by one tile.
   EXPECT_EQ(game::Helper::GetTileValue("2,5,7,1"), (std::vector<int>{2, 5, 7, 1}));
+  EXPECT_EQ(game::Helper::GetTileValue(" 2, 5 ,7,1\t"), (std::vector<int>{2, 5, 7, 1}));
 }
 
-TEST(LevelDataEntries, MalformedEntryEmptiesOnlyItsLayout) {
+TEST(LevelDataEntries, TheDealerReadsSpacesAndFurtherNumbersButNothingElse) {
+  struct Case {
+    const char* entry;
+    std::optional<game::PlayRules::TileEntry> read;
+    const char* why;
+  };
+  using E = game::PlayRules::TileEntry;
+  const Case cases[] = {
+      {"2,5,7,1", E{2, 5, 7, 1}, ""},
+      {"2,5,7,1 ", E{2, 5, 7, 1}, ""},
+      {" 2 , 5 ,\t7, 1", E{2, 5, 7, 1}, ""},
+      {"2,5,7,1,9", E{2, 5, 7, 1}, ""},  // the dealer uses the first four
+      {"-1,+5,1000,-1000", E{-1, 5, 1000, -1000}, ""},
+      {"2,5,7", std::nullopt, "has fewer than four numbers"},
+      {"2,5,seven,1", std::nullopt, "is not numbers joined by commas"},
+      {"2,5,7,1,x", std::nullopt, "is not numbers joined by commas"},
+      {"2,5 7,1", std::nullopt, "is not numbers joined by commas"},
+      {"", std::nullopt, "is not numbers joined by commas"},
+      {"0,2147483000,0,0", std::nullopt, "has a number beyond 1000"},
+      {"-2147483648,0,0,0", std::nullopt, "has a number beyond 1000"},
+      {"0,0,0,1001", std::nullopt, "has a number beyond 1000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    std::string why;
+    const auto t = game::PlayRules::ReadTileEntry(c.entry, &why);
+    ASSERT_EQ(t.has_value(), c.read.has_value());
+    if (t) {
+      EXPECT_EQ(std::tie(t->layer, t->column, t->row, t->pileCnt),
+                std::tie(c.read->layer, c.read->column, c.read->row, c.read->pileCnt));
+    } else {
+      EXPECT_EQ(why, c.why);
+    }
+  }
+}
+
+TEST(LevelDataEntries, ALayoutThatCannotBePlayedIsNamedWithItsEntry) {
   LevelData d = Sample();
-  d.tileData[2][1] = "3,5,seven,0";
-  EXPECT_EQ(d.ClearMalformedLayouts(), std::vector<int>{2});
-  EXPECT_TRUE(d.tileData.at(2).empty());
-  EXPECT_EQ(d.tileData.at(1).size(), 3u);
-  EXPECT_EQ(d.LevelCount(), 4);
+  d.tileData[5] = {"0,0,0,0", "0,1,0,0"};
+  d.tileData[6] = {};
+  d.tileData[7] = {"0,0,0,0", "0,1,0,0", "0,2,0,0", "0,3,0,0", std::string(5000, 'z'), "0,5,0,0"};
+  d.tileData[8] = {"0,0,0,0", "0,1,0,0", " 0, 0, 0, 0"};
+  d.tileData[9] = {"0,0,0,0", "0,1,0,0 ", "0,2,0,0,3"};
+  d.tileDataAdditional[10] = 5;
+  d.tileDataAdditional[11] = 9;
+  const std::pair<int, const char*> cases[] = {
+      {1, ""},
+      {9, ""},   // spaces and a fifth number are read
+      {11, ""},  // an additional level replaying a good layout
+      {5, "level 5 has 2 tile entries, not a positive multiple of 3"},
+      {6, "level 6 has 0 tile entries, not a positive multiple of 3"},
+      {7, "level 7: tile entry 5 \"zzzzzzzzzzzzzzzzzzzzzzzz...\" is not numbers joined by commas"},
+      {8, "level 8: tile entry 3 \" 0, 0, 0, 0\" takes a place an earlier entry holds"},
+      {10, "level 10 (which replays level 5) has 2 tile entries, not a positive multiple of 3"},
+      {12, "level 12 has no layout"},
+  };
+  for (const auto& [level, problem] : cases) EXPECT_EQ(d.FindLayoutProblem(level), problem);
 }
 
 TEST(LevelDataLookups, LayoutLevelKindsAndCount) {

@@ -1,6 +1,7 @@
 // The screen switches, the panel mechanism with its backdrop, the start
 // screen's buttons and the UI root's start-up, driven through the real scene.
 #include <cmath>
+#include <limits>
 
 #include "PlayFixture.h"
 #include "engine/Localization.h"
@@ -78,6 +79,55 @@ TEST_F(ScreensTest, PlayTwiceWithinTheSwitchStartsOneLevel) {
   EXPECT_EQ(gp->startSceneTopPart->localPosition.xy(), gp->startScenetopPartOriginPos);
   EXPECT_EQ(gp->playSceneTopPart->localPosition.xy(), gp->playScenetopPartOriginPos);
   EXPECT_EQ(gp->playSceneBottomPart->localPosition.xy(), gp->playScenebottomPartOriginPos);
+}
+
+TEST_F(ScreensTest, PlayRefusesALevelThatCannotBePlayedAndStaysOnTheStartScreen) {
+  RunFor(0.5);  // the interface is initialised
+  gd->levelData->tileData[3] = {"0,0,0,0", "0,1,oops,0", "0,2,0,0"};
+  ClickButton("PlayBtnClick");
+  EXPECT_EQ(gui->CurrentNotice(),
+            "Level 3: tile entry 2 \"0,1,oops,0\" is not numbers joined by commas");
+  RunFor(1.0);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_FALSE(gp->isSceneTransition);
+  EXPECT_NE(gd->gameState, game::GameState::Playing);
+  EXPECT_EQ(BoardObjects(), 0);
+  // Mended, the same button plays it.
+  gd->levelData->tileData[3][1] = "0,1,0,0";
+  ClickButton("PlayBtnClick");
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST_F(ScreensTest, WithoutLevelDataTheStartScreenSaysSoAndKeepsThePlayersPlace) {
+  Build(1080, 1920, false);
+  gd->levelData.reset();  // the level file could not be read
+  gd->gameSaveData->lastLv = 300;
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  RunFor(0.5);
+  EXPECT_EQ(gui->CurrentNotice(), game::GameUI::kNoLevelsNotice);
+  RunFor(3.0);
+  ClickButton("PlayBtnClick");
+  EXPECT_EQ(gui->CurrentNotice(), game::GameUI::kNoLevelsNotice);
+  RunFor(1.0);
+  EXPECT_STREQ(gp->CurrentScreenName(), "start");
+  EXPECT_EQ(gd->gameSaveData->lastLv, 300);  // what quitting saves
+  EXPECT_EQ(game::Helper::GetLastLv(), 300);
+}
+
+TEST_F(ScreensTest, AStoredLastLevelBelowOneIsDeterminedAnew) {
+  for (int stored : {0, -100, -1, std::numeric_limits<int32_t>::min()}) {
+    SCOPED_TRACE(stored);
+    Start(1080, 1920);
+    gd->gameSaveData->lastLv = stored;
+    gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 2}, {3, 1}};
+    RunFor(0.5);
+    ClickButton("PlayBtnClick");
+    ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+    EXPECT_EQ(gd->currentLv, 4);  // the first level not yet won
+    EXPECT_EQ(gd->gameSaveData->lastLv, 4);
+  }
 }
 
 TEST_F(ScreensTest, TheRatingPanelTakesEveryPressAroundItUntilItGoes) {
@@ -415,6 +465,22 @@ TEST_F(LevelCellTest, AnOpenCellStartsItsLevel) {
   EXPECT_EQ(BoardObjects(), 0);
   RunFor(0.1);
   EXPECT_EQ(BoardObjects(), 3);
+}
+
+TEST_F(LevelCellTest, ACellOfALevelThatCannotBePlayedStaysOnTheMap) {
+  gd->levelData->tileData[4] = {"0,0,0,0"};
+  ASSERT_TRUE(Press("LevelSceneBtnClick"));
+  RunFor(0.5);
+  gp->LevelBtnClick(Cell(4, false));
+  EXPECT_EQ(gui->CurrentNotice(), "Level 4 has 1 tile entry, not a positive multiple of 3");
+  RunFor(1.0);
+  EXPECT_TRUE(gp->levelScene->activeSelf());
+  EXPECT_FALSE(gp->gamePlayScene->activeSelf());
+  EXPECT_EQ(BoardObjects(), 0);
+  // Another cell still opens its level.
+  gp->LevelBtnClick(Cell(5, false));
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  EXPECT_EQ(gd->currentLv, 5);
 }
 
 TEST_F(LevelCellTest, ADoubleClickOnACellOpensItsLevelOnce) {

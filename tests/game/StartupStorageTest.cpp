@@ -654,11 +654,32 @@ TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
     EXPECT_TRUE(gd.gameSaveData);  // the save record does not depend on the levels
     ASSERT_EQ(static_cast<bool>(gd.levelData), c.loaded);
     if (c.loaded) {
-      EXPECT_EQ(gd.levelData->tileData.at(2).empty(), std::string(c.name) != "trailing line break");
+      // Kept as stored: a layout that cannot be played is refused when it is opened.
+      EXPECT_EQ(gd.levelData->tileData.at(2).size(), 3u);
+      EXPECT_EQ(gd.levelData->FindLayoutProblem(2).empty(),
+                std::string(c.name) == "trailing line break");
       EXPECT_EQ(gd.levelData->tileData.at(1), SampleLevels().tileData.at(1));
       EXPECT_EQ(gd.levelData->LevelCount(), 3);
     }
   }
+}
+
+TEST(StartupStorage, AnUnreadableLevelFileLeavesThePlayersPlaceAsStored) {
+  TempFolder dir;
+  storage_test::InstallKey();
+  WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(300)));
+  {
+    GameRun run(dir.path());
+    GameData& gd = run.Start("not a level file");
+    ASSERT_FALSE(gd.levelData);
+    EXPECT_EQ(game::Helper::GetLastLv(), 300);
+    run.app().Quit();
+  }
+  EXPECT_EQ(StoredRecord(dir / "sav").lastLv, 300);
+  // With level data the wrap rule applies again: 3 levels, so 300 becomes 50.
+  GameRun run(dir.path());
+  run.Start(Crypt::Encrypt(SampleLevels().ToJson()));
+  EXPECT_EQ(game::Helper::GetLastLv(), LevelData::kWrapLevel);
 }
 
 }  // namespace

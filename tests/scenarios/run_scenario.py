@@ -19,7 +19,9 @@ as comments:
                                   scenario) instead of the shipped levels: it
                                   is encrypted with stackmatch-tool (next to
                                   the game binary) into a resource folder of
-                                  its own, which STACKMATCH_RESOURCES names
+                                  its own, which STACKMATCH_RESOURCES names;
+                                  a FILE not ending in .json is taken as the
+                                  level file itself, byte for byte
   #! status 2                     the exit status the run must end with
                                   (default 0)
   #! stderr TEXT                  standard error must contain TEXT (may be
@@ -51,6 +53,7 @@ import json
 import math
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -65,6 +68,10 @@ def make_resources(game, levels_path, folder):
     for name in os.listdir(shipped):
         if name != "levels":
             os.symlink(os.path.join(shipped, name), os.path.join(folder, name))
+    os.makedirs(os.path.join(folder, "levels"))
+    if not levels_path.endswith(".json"):
+        shutil.copyfile(levels_path, os.path.join(folder, "levels", "levels.dat"))
+        return
     with open(levels_path, encoding="utf-8") as f:
         record = json.load(f)
     tool = os.path.join(os.path.dirname(os.path.abspath(game)), "stackmatch-tool")
@@ -72,7 +79,6 @@ def make_resources(game, levels_path, folder):
                           capture_output=True, text=True, timeout=60)
     if proc.returncode != 0:
         raise RuntimeError(f"stackmatch-tool crypt encrypt failed: {proc.stderr}")
-    os.makedirs(os.path.join(folder, "levels"))
     with open(os.path.join(folder, "levels", "levels.dat"), "w", encoding="utf-8") as f:
         f.write(proc.stdout)
 

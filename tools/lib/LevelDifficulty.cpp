@@ -110,11 +110,12 @@ std::string DifficultyCsv(const std::vector<LevelFigures>& figures) {
 std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
   struct Sum {
     int levels = 0;
-    double greedy = 0, lookahead = 0, minLookahead = 1;
+    double greedy = 0, lookahead = 0, minLookahead = 1, early = 0;
     int minLevel = 0;
     void Add(const LevelFigures& f) {
       ++levels;
       greedy += f.greedy.WinRate();
+      early += f.greedy.EarlyLossShare();
       lookahead += f.lookahead.WinRate();
       if (f.lookahead.WinRate() < minLookahead || minLevel == 0) {
         minLookahead = f.lookahead.WinRate();
@@ -137,12 +138,12 @@ std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
     blocks.back().second.Add(f);
   }
   if (all.levels == 0) return "no level could be played\n";
-  out += "levels      greedy  lookahead  lowest lookahead\n";
+  out += "levels      greedy  lookahead  lowest lookahead     greedy lost before half\n";
   auto line = [&](const std::string& name, const Sum& s) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%-11s %5s%%  %8s%%  %5s%% (level %d)\n", name.c_str(),
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%-11s %5s%%  %8s%%  %5s%% (level %4d)  %5s%%\n", name.c_str(),
                   Percent(s.greedy / s.levels).c_str(), Percent(s.lookahead / s.levels).c_str(),
-                  Percent(s.minLookahead).c_str(), s.minLevel);
+                  Percent(s.minLookahead).c_str(), s.minLevel, Percent(s.early / s.levels).c_str());
     out += buf;
   };
   for (const auto& [block, s] : blocks)

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "LevelLayout.h"
+#include "game/BoardGrid.h"
 #include "game/Helper.h"
 
 namespace tools {
@@ -83,10 +84,10 @@ std::optional<PlayableLevel> PlayableLevel::From(const game::LevelData& data, in
   for (size_t i = 0; i < p.entries_.size(); ++i) {
     const auto& t = p.entries_[i];
     // The cells the board looks at when a tile leaves: GetPileTiles(tile, false).
-    for (auto [c, r] :
-         OverlapCells(t.column, t.row, game::Helper::IsAlignedLayer(t.layer, layoutLevel)))
-      if (auto it = index.find({t.layer - 1, c, r}); it != index.end())
-        p.below_[i].push_back(it->second);
+    for (const game::GridCell cell :
+         game::OverlapCells(t.column, t.row, game::Helper::IsAlignedLayer(t.layer, layoutLevel)))
+      if (auto it = index.find({t.layer - 1, cell.column, cell.row}); it != index.end())
+        p.below_[i].tile[p.below_[i].count++] = static_cast<std::int16_t>(it->second);
   }
   return p;
 }

@@ -5,6 +5,7 @@
 // report and the level checks play every level many times with it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,8 +74,15 @@ class PlayableLevel {
   int layoutLevel_ = 0;
   int kindLimit_ = 0;
   std::vector<game::PlayRules::TileEntry> entries_;
-  std::vector<std::vector<int>> below_;  // per tile: the tiles of the layer below it covers
-  std::vector<int> tutorialTaps_;        // levels 1 and 2: the tiles the tutorial has tapped first
+  // Per tile: the tiles of the layer below that it covers (at most four).
+  struct Covered {
+    std::array<std::int16_t, 4> tile{};
+    int count = 0;
+    const std::int16_t* begin() const { return tile.data(); }
+    const std::int16_t* end() const { return tile.data() + count; }
+  };
+  std::vector<Covered> below_;
+  std::vector<int> tutorialTaps_;  // levels 1 and 2: the tiles the tutorial has tapped first
 };
 
 }  // namespace tools

@@ -11,6 +11,7 @@ void AddGamePictures() {
     AddPanels();
     AddSkins();
     AddBackgrounds();
+    AddRewards();
     return true;
   }();
   (void)added;

@@ -28,6 +28,10 @@
 //   Backgrounds.cpp
 //     white, round_rect, circle plain white shapes to tint (backdrops, fills)
 //     glow, rays, loading_ring
+//   Rewards.cpp
+//     badge_new                 the new-record ribbon, 190 x 96
+//     chest_charge              the glow of a charged chest, 330 x 330
+//     level_cell_lock           a locked level cell with its padlock, 160 x 160
 // The engine itself serves emoji_<hex> (any code point, 128 x 128).
 #pragma once
 

@@ -49,5 +49,6 @@ void AddButtonsAndBadges();
 void AddPanels();
 void AddSkins();
 void AddBackgrounds();
+void AddRewards();
 
 }  // namespace app::art

@@ -18,6 +18,9 @@ STACKMATCH_PACKAGES=(
 STACKMATCH_AUTHORING_PACKAGES=(
   sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
 )
+# What ./test needs on top: a virtual display for the windowed tests, and the
+# style checkers.
+STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
 
 stackmatch_install_packages() {
   local missing=() pkg
@@ -41,7 +44,9 @@ stackmatch_build() {
     debug-sanitize) dir=build/sanitize ;;
     *) echo "unknown preset $preset" >&2; return 2 ;;
   esac
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configure afresh when the presets changed since, so a new cache variable
+  # reaches existing build folders too.
+  if [ ! -f "$dir/build.ninja" ] || [ CMakePresets.json -nt "$dir/CMakeCache.txt" ]; then
     cmake --preset "$preset" >&2
   fi
   if [ $# -gt 0 ]; then

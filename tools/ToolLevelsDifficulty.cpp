@@ -18,7 +18,8 @@ namespace {
 
 const char* kDifficultyUsage =
     "Usage: stackmatch-tool levels difficulty [--plays K] [--threads N] [--seed S]\n"
-    "                                         [--levels A-B] [--csv FILE] [--png FILE]\n"
+    "                                         [--levels A-B] [--exact] [--csv FILE]\n"
+    "                                         [--png FILE]\n"
     "                                         [LEVELFILE]\n"
     "  Deals every level of LEVELFILE (default: the shipped resources/levels/levels.dat)\n"
     "  K times (default 20) at base streaks, without boosters or second chance, and plays\n"
@@ -29,6 +30,8 @@ const char* kDifficultyUsage =
     "  one line per level (win rate per player, average board tiles left at a loss, share\n"
     "  of deals lost before half the board was cleared), --png the chart of win rate\n"
     "  against level number (drawn with gnuplot). --levels plays levels A to B only.\n"
+    "  --exact also solves every deal of a board of up to 64 tiles exactly: the CSV's\n"
+    "  last column is then the share of its deals that some order of picks wins.\n"
     "  Exit status 1 when a file cannot be read or written.\n";
 
 bool ReadCount(const std::string& text, long long min, long long max, long long& out) {
@@ -73,6 +76,8 @@ int RunLevelsDifficulty(const Args& args) {
         return UsageError("--levels takes A-B, whole numbers with 1 <= A <= B", kDifficultyUsage);
       options.firstLevel = static_cast<int>(lo);
       options.lastLevel = static_cast<int>(hi);
+    } else if (a == "--exact") {
+      options.exact = true;
     } else if (a == "--csv") {
       csvPath = args[++i];
     } else if (a == "--png") {

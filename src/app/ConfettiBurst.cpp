@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/Widgets.h"
@@ -35,7 +36,7 @@ void ConfettiBurst::OnEnable() {
     img->size = isStar ? engine::Vec2{44, 44} : engine::Vec2{22 + 14 * Next(), 34 + 16 * Next()};
     if (!isStar) img->color = kColors[i % (sizeof kColors / sizeof kColors[0])];
     // Mostly upwards and outwards, a fan of about 200 degrees.
-    const float angle = (-10.f + 200.f * Next()) * 3.14159265f / 180.f;
+    const float angle = (-10.f + 200.f * Next()) * engine::kPi / 180.f;
     const float v = speed * (0.45f + 0.55f * Next());
     Piece p;
     p.obj = o->ref();

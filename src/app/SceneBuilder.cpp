@@ -21,6 +21,7 @@
 #include "game/GameTile.h"
 #include "game/GameUI.h"
 #include "game/Networks.h"
+#include "game/PropType.h"
 #include "game/RealPlayerTracker.h"
 #include "game/Res.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 // The pictures are the game's art by name; their pixels are made on first
 // draw, so headless runs never make them.
-engine::SpritePtr MakeSprite(const std::string& name, int /*w*/, int /*h*/) {
+engine::SpritePtr MakeSprite(const std::string& name) {
   return engine::Pictures::Get(name);
 }
 
@@ -49,15 +50,15 @@ void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   auto obj = std::make_shared<engine::GameObject>("Res");
   auto* res = obj->AddComponent<game::Res>();
   for (int k = 0; k < game::kTilePictureCount; ++k)
-    res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k), 125, 130));
-  for (int b = 0; b < 3; ++b)
-    res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b), 160, 160));
-  res->boosterLockSp = MakeSprite("booster_lock", 160, 160);
-  res->chestOpenSP = MakeSprite("chest_open", 200, 200);
-  res->chestCloseSP = MakeSprite("chest_close", 200, 200);
+    res->tileSpArr.push_back(MakeSprite("tile_" + std::to_string(k)));
+  for (int b = 0; b < game::PropType::Count; ++b)
+    res->boosterSpArr.push_back(MakeSprite("booster_" + std::to_string(b)));
+  res->boosterLockSp = MakeSprite("booster_lock");
+  res->chestOpenSP = MakeSprite("chest_open");
+  res->chestCloseSP = MakeSprite("chest_close");
   for (int s = 0; s < game::kSkinCount; ++s) {
-    res->skinIconSpArr.push_back(MakeSprite("skin_icon_" + std::to_string(s), 200, 200));
-    res->skinSpArr.push_back(MakeSprite("skin_" + std::to_string(s), 1080, 1920));
+    res->skinIconSpArr.push_back(MakeSprite("skin_icon_" + std::to_string(s)));
+    res->skinSpArr.push_back(MakeSprite("skin_" + std::to_string(s)));
   }
   res->gameTilePrefabs = BuildTileTemplate();
   refs.res = scene.Adopt(obj);

@@ -1,5 +1,6 @@
-// The engine's diagnostic log. The game switches it off at start-up, so its
-// own log lines are silent unless --verbose turns it back on.
+// The engine's diagnostic log. Debug lines are on until the game switches
+// them off at start-up (GameData::Awake), so a release run stays quiet on
+// standard error; errors are always written.
 #pragma once
 
 #include <string>

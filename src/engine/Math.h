@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace engine {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Vec2 {
   float x = 0, y = 0;
@@ -51,7 +54,7 @@ struct Affine2 {
   static Affine2 TRS(Vec2 t, float rotationDeg, Vec2 s) {
     if (rotationDeg == 0)
       return {s.x, 0, 0, s.y, t.x, t.y};  // nearly every object: no trigonometry
-    const float r = rotationDeg * 3.14159265358979f / 180.f;
+    const float r = rotationDeg * kPi / 180.f;
     const float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, -sn * s.y, sn * s.x, cs * s.y, t.x, t.y};
   }

@@ -178,7 +178,7 @@ bool GameObject::RemoveComponent(Component* component) {
   return true;
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c) {
+void GameObject::Attach(const std::shared_ptr<Component>& c) {
   c->owner_ = this;
   components_.push_back(c);
   if (scene_ && !c->awoken_) {

@@ -200,7 +200,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Scene;
   friend class Application;
-  void Attach(std::shared_ptr<Component> c);
+  void Attach(const std::shared_ptr<Component>& c);
   void EnterScene(Scene* scene);
   void NotifyActiveChanged(bool nowActive);
 

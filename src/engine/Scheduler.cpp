@@ -15,7 +15,7 @@ bool HasOwner(const std::weak_ptr<const void>& w) {
 }
 }  // namespace
 
-RoutineHandle Scheduler::Wait(std::weak_ptr<const void> owner, float seconds, bool realTime,
+RoutineHandle Scheduler::Wait(const std::weak_ptr<const void>& owner, float seconds, bool realTime,
                               Action act) {
   Routine r{nextId_++,       owner,
             HasOwner(owner), false,
@@ -25,7 +25,8 @@ RoutineHandle Scheduler::Wait(std::weak_ptr<const void> owner, float seconds, bo
   return {added_.back().id};
 }
 
-RoutineHandle Scheduler::WaitUntil(std::weak_ptr<const void> owner, Condition cond, Action act) {
+RoutineHandle Scheduler::WaitUntil(const std::weak_ptr<const void>& owner, Condition cond,
+                                   Action act) {
   Routine r{nextId_++, owner, HasOwner(owner), true, false, 0, std::move(cond), std::move(act)};
   added_.push_back(std::move(r));
   return {added_.back().id};

@@ -27,9 +27,10 @@ class Scheduler {
 
   // Runs act once `seconds` of game time (or real time) have passed. The
   // routine ends quietly if the owner no longer exists.
-  RoutineHandle Wait(std::weak_ptr<const void> owner, float seconds, bool realTime, Action act);
+  RoutineHandle Wait(const std::weak_ptr<const void>& owner, float seconds, bool realTime,
+                     Action act);
   // Tests cond once per frame and runs act in the first frame it holds.
-  RoutineHandle WaitUntil(std::weak_ptr<const void> owner, Condition cond, Action act);
+  RoutineHandle WaitUntil(const std::weak_ptr<const void>& owner, Condition cond, Action act);
   void Stop(RoutineHandle h);
   bool IsRunning(RoutineHandle h) const;
   size_t Count() const { return routines_.size(); }

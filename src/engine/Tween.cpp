@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Random.h"
 
@@ -9,7 +10,6 @@ namespace engine {
 
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.f, 1.f);
-  constexpr float kPi = 3.14159265358979f;
   constexpr float c1 = 1.70158f, c3 = c1 + 1;
   switch (ease) {
     case Ease::Linear:
@@ -144,8 +144,8 @@ ValueTween::ValueTween(float duration, std::function<void()> begin,
 void Sequence::Place(float at, TweenPtr t) {
   if (!t) return;
   t->nested_ = true;
-  items_.push_back({at, t, nullptr});
   duration_ = std::max(duration_, at + t->FullDuration());
+  items_.push_back({at, std::move(t), nullptr});
 }
 
 SequencePtr Sequence::Append(TweenPtr t) {
@@ -302,7 +302,7 @@ std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float 
   float angle = Random::Range(0.f, 360.f);
   for (int i = 0; i < n; ++i) {
     const float f = fadeOut ? 1.f - static_cast<float>(i) / n : 1.f;
-    const float rad = angle * 3.14159265358979f / 180.f;
+    const float rad = angle * kPi / 180.f;
     pts.push_back({std::cos(rad) * strength.x * f, std::sin(rad) * strength.y * f, 0});
     angle += 180.f + Random::Range(-randomness, randomness);
   }
@@ -372,23 +372,23 @@ TweenPtr DORotate(GameObject* obj, float angle, float duration) {
       [obj, from, delta](float e) { obj->localRotation = *from + *delta * e; });
 }
 
-TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get,
+TweenPtr DOFloat(const std::weak_ptr<const void>& link, std::function<float()> get,
                  std::function<void(float)> set, float target, float duration) {
   auto from = std::make_shared<float>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); },
-      [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get = std::move(get), from] { *from = get(); },
+      [set = std::move(set), from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);
 }
 
-TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get,
+TweenPtr DOColor(const std::weak_ptr<const void>& link, std::function<Color()> get,
                  std::function<void(Color)> set, Color target, float duration) {
   auto from = std::make_shared<Color>();
   auto t = std::make_shared<ValueTween>(
-      duration, [get, from] { *from = get(); },
-      [set, from, target](float e) { set(Lerp(*from, target, e)); });
+      duration, [get = std::move(get), from] { *from = get(); },
+      [set = std::move(set), from, target](float e) { set(Lerp(*from, target, e)); });
   t->SetLink(link);
   t->SetTarget(link);
   return Register(t);

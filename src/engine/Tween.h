@@ -178,9 +178,9 @@ TweenPtr DOScale(GameObject* obj, float target, float duration);
 // Rotates to the angle (degrees) the shortest way round.
 TweenPtr DORotate(GameObject* obj, float angle, float duration);
 // Any float or colour, read and written through functions; link ends it quietly.
-TweenPtr DOFloat(std::weak_ptr<const void> link, std::function<float()> get,
+TweenPtr DOFloat(const std::weak_ptr<const void>& link, std::function<float()> get,
                  std::function<void(float)> set, float target, float duration);
-TweenPtr DOColor(std::weak_ptr<const void> link, std::function<Color()> get,
+TweenPtr DOColor(const std::weak_ptr<const void>& link, std::function<Color()> get,
                  std::function<void(Color)> set, Color target, float duration);
 // Shakes: strength per axis, vibrato shakes per second, randomness in degrees.
 TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato = 10,

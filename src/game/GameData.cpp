@@ -14,7 +14,7 @@ GameData::~GameData() {
 }
 
 void GameData::Awake() {
-  // 1. single-instance guard
+  // A second GameData (a scene loaded again) removes itself: the first one stays the instance.
   if (isInited) {
     if (auto* s = gameObject().scene()) s->Destroy(&gameObject());
     return;
@@ -22,16 +22,15 @@ void GameData::Awake() {
   isInited = true;
   ownsGuard_ = true;
   auto& app = engine::App();
-  // 2-4. device set-up
+  // The engine's log stays quiet, frames follow the display, the screen never dims.
   engine::Log::SetEnabled(false);
   app.targetFrameRate = app.screen().refreshRate;
   app.screen().sleepTimeout = -1;
-  // 5-6. level layouts and the player's record
+  // The level layouts, then the player's record.
   LoadLevelData();
   LoadSaveData();
-  // 7. one more application start
   if (gameSaveData) engine::IncrementSaturating(gameSaveData->openCnt);
-  // 8.
+  // Published last, so nothing reaches a half-loaded instance.
   instance = this;
 }
 

@@ -110,7 +110,7 @@ class GameData : public engine::ComponentOf<GameData> {
   // The additional-level generator: maps 1456..2888 onto authored levels.
   void AddAdditionnalLevels();
 
-  // Start-up steps 5 and 6: the level data and the save record.
+  // Start-up loading (Awake): the level data, then the save record.
   void LoadLevelData();
   void LoadSaveData();
 

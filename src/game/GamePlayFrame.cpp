@@ -86,7 +86,7 @@ std::vector<engine::Ref<GameTile>> GamePlay::GetNeedClearTile(
 
 std::vector<engine::Ref<GameTile>> GamePlay::FindTriples(
     const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre) {
-  const std::vector<engine::Ref<GameTile>> list = tileList;
+  const std::vector<engine::Ref<GameTile>>& list = tileList;
   std::vector<engine::Ref<GameTile>> result;
   PlayRules::FindTriples(
       list.size(),

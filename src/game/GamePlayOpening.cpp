@@ -60,7 +60,7 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     const int layer = tile->layer;
     Helper::DW(
         delay,
-        [ref, layer, targetPos, targetTint, startedLayers] {
+        [ref = ref, layer, targetPos, targetTint, startedLayers] {
           GameTile* t = ref.get();
           if (!t) return;
           if (startedLayers->insert(layer).second) AudioSourcePlayer::Play("switch");

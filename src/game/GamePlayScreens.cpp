@@ -1,5 +1,7 @@
 // The screen switches (start, level select, play) and the panels that come
 // down over the dark backdrop. Every timed step is a named deferred action.
+#include <array>
+
 #include "engine/Application.h"
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
@@ -60,6 +62,26 @@ void PartInFromEdge(engine::GameObject* part, const engine::GameObject* edge, en
   engine::DOKill(part);
   part->SetPosition(WorldOf(edge));
   engine::DOLocalMove(part, engine::Vec3{rest}, kPartMoveTime);
+}
+// A screen's two parts leave for the edge points above and below; once there,
+// the screen hides and the parts wait at their resting places (read then) for
+// the next show.
+void PartsOutToEdges(engine::GameObject* const& screen, engine::GameObject* const& top,
+                     engine::GameObject* const& bottom, const engine::Vec2& topRest,
+                     const engine::Vec2& bottomRest,
+                     const std::array<engine::GameObject*, 4>& edges, const char* actName) {
+  if (top) engine::DOMove(top, WorldOf(edges[GamePlay::edgeAbove]), kPartMoveTime);
+  if (bottom) engine::DOMove(bottom, WorldOf(edges[GamePlay::edgeBelow]), kPartMoveTime);
+  Helper::DW(
+      kPartMoveTime,
+      [&screen, &top, &bottom, &topRest, &bottomRest] {
+        if (screen) screen->SetActive(false);
+        // The slides may still be finishing in this frame: they must not undo the reset.
+        for (engine::GameObject* part : {top, bottom}) engine::DOKill(part);
+        PlaceLocal(top, topRest);
+        PlaceLocal(bottom, bottomRest);
+      },
+      actName);
 }
 // A whole screen sliding sideways, ending any slide it had: in from an edge
 // point to the centre, or out to an edge point.
@@ -207,21 +229,8 @@ void GamePlay::ShowSharePanel() {
 
 void GamePlay::StartSceneHide() {
   CloseOverlayPanels();
-  if (startSceneTopPart)
-    engine::DOMove(startSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
-  if (startSceneBottomPart)
-    engine::DOMove(startSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
-  Helper::DW(
-      kPartMoveTime,
-      [this] {
-        if (startScene) startScene->SetActive(false);
-        // The slides may still be finishing in this frame: they must not undo the reset.
-        for (engine::GameObject* part : {startSceneTopPart, startSceneBottomPart})
-          engine::DOKill(part);
-        PlaceLocal(startSceneTopPart, startScenetopPartOriginPos);
-        PlaceLocal(startSceneBottomPart, startScenebottomPartOriginPos);
-      },
-      "StartSceneHide");
+  PartsOutToEdges(startScene, startSceneTopPart, startSceneBottomPart, startScenetopPartOriginPos,
+                  startScenebottomPartOriginPos, edgePointsArr, "StartSceneHide");
 }
 
 void GamePlay::StartSceneShow() {
@@ -245,20 +254,8 @@ void GamePlay::PlaySceneShow() {
 
 void GamePlay::PlaySceneHide() {
   CloseOverlayPanels();
-  if (playSceneTopPart)
-    engine::DOMove(playSceneTopPart, WorldOf(edgePointsArr[edgeAbove]), kPartMoveTime);
-  if (playSceneBottomPart)
-    engine::DOMove(playSceneBottomPart, WorldOf(edgePointsArr[edgeBelow]), kPartMoveTime);
-  Helper::DW(
-      kPartMoveTime,
-      [this] {
-        if (gamePlayScene) gamePlayScene->SetActive(false);
-        for (engine::GameObject* part : {playSceneTopPart, playSceneBottomPart})
-          engine::DOKill(part);
-        PlaceLocal(playSceneTopPart, playScenetopPartOriginPos);
-        PlaceLocal(playSceneBottomPart, playScenebottomPartOriginPos);
-      },
-      "PlaySceneHide");
+  PartsOutToEdges(gamePlayScene, playSceneTopPart, playSceneBottomPart, playScenetopPartOriginPos,
+                  playScenebottomPartOriginPos, edgePointsArr, "PlaySceneHide");
 }
 
 void GamePlay::RefreshPlayBottomPartOriginPos() {

@@ -99,7 +99,7 @@ struct Reader {
     for (const auto& [name, value] : engine::ExpectObject(v, what).items()) {
       const int32_t key = engine::ParseIntKey(name);
       V parsed{};
-      Read(value, what + "." + name, parsed);
+      Read(value, (what + '.').append(name), parsed);
       out[key] = parsed;
     }
   }

@@ -74,7 +74,7 @@ std::string Helper::GetSaveFilePath(const std::string& name) {
   // The file belongs to the data folder in use: a remembered path from a
   // folder this one was copied from, or one naming anything else, would make
   // the game read and write a file that is not this folder's.
-  const std::string path = app.dataPath() + name;
+  std::string path = app.dataPath() + name;
   if (prefs.GetString(locationKey) != path) {
     prefs.SetString(locationKey, path);
     prefs.Flush();

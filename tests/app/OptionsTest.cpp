@@ -49,8 +49,18 @@ TEST(GameOptionsParse, ValuesLandInTheirFields) {
   EXPECT_EQ(script->script, "-");
   EXPECT_TRUE(script->headless) << "a script runs headless";
 
+  const std::pair<const char*, const char*> audio[] = {
+      {"--audio device", "device"}, {"--audio none", "none"}, {"--audio disk:/tmp/m.raw", "disk"}};
+  for (auto& [line, mode] : audio) {
+    const auto a = Parse(line, error);
+    ASSERT_TRUE(a) << error;
+    EXPECT_EQ(a->audio, mode) << line;
+  }
+  EXPECT_EQ(Parse("--audio disk:/tmp/m.raw", error)->audioFile, "/tmp/m.raw");
+
   const auto plain = Parse("", error);
   ASSERT_TRUE(plain) << error;
+  EXPECT_FALSE(plain->audio) << "the run decides: a device in a window, none headless";
   EXPECT_EQ(plain->ads, "ready");
   EXPECT_FALSE(plain->sizeGiven);
   EXPECT_FALSE(plain->seed);
@@ -76,6 +86,8 @@ TEST(GameOptionsParse, WrongValuesGiveTheirMessage) {
       {"--lang abcdefghijklmnopq", "--lang needs a language code such as en"},
       {"--level 0", "--level needs a level number from 1, not \"0\""},
       {"--data-dir ''", "--data-dir needs a folder"},
+      {"--audio loud", "--audio needs device, none or disk:FILE, not \"loud\""},
+      {"--audio disk:", "--audio needs device, none or disk:FILE, not \"disk:\""},
       {"--verbose", "unknown option \"--verbose\" (see --help)"},
       {"headless", "unknown option \"headless\" (see --help)"},
   };
@@ -105,7 +117,7 @@ TEST(GameOptionsUsage, ListsEveryOptionInColumns) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
   for (const char* option :
        {"--data-dir", "--seed", "--size", "--safe-area", "--offline", "--ads", "--lang", "--level",
-        "--headless", "--script", "--screenshot", "--help"})
+        "--headless", "--script", "--screenshot", "--audio", "--help"})
     EXPECT_NE(text.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

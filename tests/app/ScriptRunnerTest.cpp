@@ -22,33 +22,17 @@
 #include "game/GameTile.h"
 #include "game/Helper.h"
 #include "game/Res.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 // A fresh data folder of its own for every game a test makes.
-class TempDataDir {
+class TempDataDir : public testing_support::TempFolder {
  public:
-  TempDataDir() {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("stackmatch-script-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "x") +
-             "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
   app::Options With(app::Options o) const {
-    o.dataDir = path_.string();
+    o.dataDir = path();
     return o;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 using app::ParseScriptLine;

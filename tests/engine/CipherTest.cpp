@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "../game/StorageTestSupport.h"
 #include "engine/storage/Cipher.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -104,14 +104,14 @@ TEST(Cipher, MatchesTheOpensslCommand) {
     std::string filled = text;
     filled.resize((text.size() + 15) / 16 * 16, '\0');
     // Encrypting: the raw cipher bytes of openssl, Base64 without line breaks.
-    const auto enc = storage_test::RunCommand(openssl + " -e -base64 -A", filled);
+    const auto enc = testing_support::RunCommand(openssl + " -e -base64 -A", filled);
     ASSERT_EQ(enc.status, 0) << enc.err;
     std::string expected = enc.out;
     while (!expected.empty() && expected.back() == '\n') expected.pop_back();
     EXPECT_EQ(kCipher.Encrypt(text), expected);
     // Decrypting what we wrote gives openssl the zero-filled text back.
     const auto dec =
-        storage_test::RunCommand(openssl + " -d -base64 -A", kCipher.Encrypt(text) + "\n");
+        testing_support::RunCommand(openssl + " -d -base64 -A", kCipher.Encrypt(text) + "\n");
     ASSERT_EQ(dec.status, 0) << dec.err;
     EXPECT_EQ(dec.out, filled);
   }

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <set>
 
-#include "../game/StorageTestSupport.h"
 #include "engine/Application.h"
 #include "engine/storage/Files.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 using engine::Files;
-using storage_test::TempFolder;
+using testing_support::TempFolder;
 
 int EntriesIn(const std::string& folder) {
   int n = 0;
@@ -58,8 +58,8 @@ TEST(Files, ReadAllTakesOnlyRegularFilesWithinTheLimit) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   std::filesystem::create_symlink("/dev/zero", dir / "zero");
   std::filesystem::create_directories(dir / "folder");
-  storage_test::WriteFile(dir / "big", std::string(1001, 'x'));
-  storage_test::WriteFile(dir / "fits", std::string(1000, 'y'));
+  testing_support::WriteFile(dir / "big", std::string(1001, 'x'));
+  testing_support::WriteFile(dir / "fits", std::string(1000, 'y'));
   std::filesystem::create_symlink(dir / "fits", dir / "link");
   struct Case {
     const char* name;
@@ -92,13 +92,13 @@ TEST(Files, ReadAllTakesOnlyRegularFilesWithinTheLimit) {
 
 TEST(Files, KeepAsideNeverReplacesAnOlderCopy) {
   TempFolder dir;
-  storage_test::WriteFile(dir / "sav", "first");
+  testing_support::WriteFile(dir / "sav", "first");
   EXPECT_EQ(Files::KeepAside(dir / "sav").value_or(""), dir / "sav.corrupt");
-  storage_test::WriteFile(dir / "sav", "second");
+  testing_support::WriteFile(dir / "sav", "second");
   std::filesystem::create_symlink(dir / "gone", dir / "sav.2.corrupt");  // a dangling link counts
   EXPECT_EQ(Files::KeepAside(dir / "sav").value_or(""), dir / "sav.3.corrupt");
-  EXPECT_EQ(storage_test::ReadFile(dir / "sav.corrupt"), "first");
-  EXPECT_EQ(storage_test::ReadFile(dir / "sav.3.corrupt"), "second");
+  EXPECT_EQ(testing_support::ReadFile(dir / "sav.corrupt"), "first");
+  EXPECT_EQ(testing_support::ReadFile(dir / "sav.3.corrupt"), "second");
   std::string error;
   EXPECT_FALSE(Files::KeepAside(dir / "sav", &error));
   EXPECT_NE(error.find("sav"), std::string::npos);
@@ -108,7 +108,7 @@ TEST(Files, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
   TempFolder dir;
   for (const char* name : {"sav.tmp-a1B2c3", "sav.tmp-ZZZZZZ", "sav", "sav.tmp-short",
                            "sav.tmp-1234567", "other.tmp-abcdef", "xsav.tmp-abcdef"})
-    storage_test::WriteFile(dir / name, "x");
+    testing_support::WriteFile(dir / name, "x");
   std::filesystem::create_directories(dir / "sav.tmp-folder");
   EXPECT_EQ(Files::RemoveStaleTemporaries(dir / "sav"), 2);
   std::set<std::string> left;

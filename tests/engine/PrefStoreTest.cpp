@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "../game/StorageTestSupport.h"
 #include "engine/storage/PrefStore.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 using engine::PrefStore;
-using storage_test::TempFolder;
+using testing_support::TempFolder;
 
 TEST(PrefStore, KeepsTextIntegerAndFloatApart) {
   PrefStore p;
@@ -109,7 +109,7 @@ TEST(PrefStore, UnusableFileFallsBackToMemoryAndLeavesItAlone) {
   };
   const Case cases[] = {
       {"not a database",
-       [](const std::string& path) { storage_test::WriteFile(path, std::string(4096, 'x')); },
+       [](const std::string& path) { testing_support::WriteFile(path, std::string(4096, 'x')); },
        true},
       {"a damaged database",
        [](const std::string& path) {
@@ -118,12 +118,12 @@ TEST(PrefStore, UnusableFileFallsBackToMemoryAndLeavesItAlone) {
            ASSERT_TRUE(p.Open(path));
            for (int i = 0; i < 200; ++i) p.SetString(std::to_string(i), std::string(500, 'v'));
          }
-         std::string bytes = storage_test::ReadFile(path);
+         std::string bytes = testing_support::ReadFile(path);
          ASSERT_GT(bytes.size(), 5 * 4096u);
          for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
          std::filesystem::remove(path + "-wal");
          std::filesystem::remove(path + "-shm");
-         storage_test::WriteFile(path, bytes);
+         testing_support::WriteFile(path, bytes);
        },
        true},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); },
@@ -134,7 +134,7 @@ TEST(PrefStore, UnusableFileFallsBackToMemoryAndLeavesItAlone) {
     TempFolder dir;
     const std::string path = dir / "prefs.sqlite";
     c.make(path);
-    const std::string before = storage_test::ReadFile(path);
+    const std::string before = testing_support::ReadFile(path);
     PrefStore p;
     std::string error;
     bool corrupt = !c.corrupt;
@@ -144,7 +144,7 @@ TEST(PrefStore, UnusableFileFallsBackToMemoryAndLeavesItAlone) {
     p.SetString("k", "v");  // still works, in memory
     EXPECT_EQ(p.GetString("k"), "v");
     p.Close();
-    EXPECT_EQ(storage_test::ReadFile(path), before);
+    EXPECT_EQ(testing_support::ReadFile(path), before);
   }
 }
 

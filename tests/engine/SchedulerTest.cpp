@@ -1,116 +1,137 @@
-// The clock and the routine scheduler, through the game's deferred actions.
+// The routine scheduler on its own: waits in game and real time, condition
+// waits, stopping, owners that go away, failing actions, and routines started
+// by a routine.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "game/Helper.h"
-#include "support/TestWorld.h"
+#include "engine/Application.h"
 
-using testing_support::TestWorld;
+namespace {
 
-TEST(Scheduler, HalfSecondWaitRunsHalfASecondOfGameTimeLater) {
-  TestWorld w;
-  double ranAt = -1;
-  game::Helper::DW(
-      0.5f, [&] { ranAt = w.app().time().time(); }, "probe");
-  w.Frames(29);
-  EXPECT_LT(ranAt, 0) << "ran before 0.5 s had passed";
-  w.Frames(1);
-  EXPECT_NEAR(ranAt, 0.5, 1e-4);
+constexpr float kDt = 1.f / 60.f;
+
+struct SchedulerTest : ::testing::Test {
+  engine::Application app;
+  engine::Scheduler& scheduler = app.scheduler();
+  std::shared_ptr<int> owner = std::make_shared<int>(0);
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) app.Step(kDt);
+  }
+};
+
+TEST(Scheduler, AWaitRunsOnceInTheFrameItsTimeHasPassed) {
+  struct Case {
+    const char* what;
+    bool realTime;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"game time", false, false},
+      {"real time", true, false},
+      {"real time while paused", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Application app;
+    auto owner = std::make_shared<int>(0);
+    int runs = 0;
+    app.SetApplicationPaused(c.paused);
+    app.scheduler().Wait(owner, 0.5f, c.realTime, [&] { ++runs; });
+    for (int i = 0; i < 29; ++i) app.Step(kDt);
+    EXPECT_EQ(runs, 0);
+    app.Step(kDt);
+    EXPECT_EQ(runs, 1);
+    for (int i = 0; i < 60; ++i) app.Step(kDt);
+    EXPECT_EQ(runs, 1) << "a wait runs once";
+  }
 }
 
-TEST(Scheduler, GameTimeStandsStillWhileTheApplicationIsPaused) {
-  TestWorld w;
-  int gameRuns = 0, realRuns = 0;
-  w.Frames(1);
-  const double before = w.app().time().time();
-  game::Helper::DW(
-      0.5f, [&] { ++gameRuns; }, "game");
-  game::Helper::DW(
-      0.5f, [&] { ++realRuns; }, "real", true);
-  w.app().SetApplicationPaused(true);
-  w.Seconds(2);
-  EXPECT_EQ(gameRuns, 0);
-  EXPECT_EQ(realRuns, 1) << "real-time waits go on during a pause";
-  EXPECT_DOUBLE_EQ(w.app().time().time(), before);
-  w.app().SetApplicationPaused(false);
-  w.Seconds(0.5);
-  EXPECT_EQ(gameRuns, 1);
+TEST_F(SchedulerTest, AGameTimeWaitDoesNotRunWhileTheApplicationIsPaused) {
+  int runs = 0;
+  scheduler.Wait(owner, 0.5f, false, [&] { ++runs; });
+  app.SetApplicationPaused(true);
+  Frames(120);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(scheduler.Count(), 1u);
+  app.SetApplicationPaused(false);
+  Frames(30);
+  EXPECT_EQ(runs, 1);
 }
 
-TEST(Scheduler, CancelledHandleNeverRuns) {
-  TestWorld w;
-  bool ran = false;
-  auto h = game::Helper::DW(
-      0.2f, [&] { ran = true; }, "cancelled");
-  ASSERT_TRUE(h);
-  w.Frames(3);
-  game::GameData::instance->StopCoroutine(h);
-  w.Seconds(1);
-  EXPECT_FALSE(ran);
-  EXPECT_FALSE(w.app().scheduler().IsRunning(h));
-}
-
-TEST(Scheduler, ConditionRoutineRunsInTheFirstFrameItHoldsAndNeverOtherwise) {
-  TestWorld w;
-  int tests = 0, never = 0, once = 0;
+TEST_F(SchedulerTest, AConditionWaitTestsOncePerFrameAndRunsInTheFirstFrameItHolds) {
+  int tests = 0, runs = 0;
   bool flag = false;
-  game::Helper::DE(
+  scheduler.WaitUntil(
+      owner,
       [&] {
         ++tests;
-        return false;
+        return flag;
       },
-      [&] { ++never; });
-  game::Helper::DE([&] { return flag; }, [&] { ++once; });
-  w.Frames(10);
-  EXPECT_EQ(tests, 10) << "one test per frame";
+      [&] { ++runs; });
+  Frames(5);
+  EXPECT_EQ(tests, 5);
+  EXPECT_EQ(runs, 0);
   flag = true;
-  w.Frames(3);
-  EXPECT_EQ(once, 1);
-  EXPECT_EQ(never, 0);
-  EXPECT_EQ(w.app().scheduler().Count(), 1u) << "the never-true routine stays pending";
+  Frames(3);
+  EXPECT_EQ(tests, 6) << "no test after it held";
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(scheduler.Count(), 0u);
 }
 
-TEST(Scheduler, FailingActionSendsOneErrorEventWithItsNameAndReachesTheCrashReporter) {
-  TestWorld w;
+TEST_F(SchedulerTest, AStoppedRoutineNeverRunsAndIsNoLongerRunning) {
+  bool ran = false;
+  const engine::RoutineHandle h = scheduler.Wait(owner, 0.1f, false, [&] { ran = true; });
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(scheduler.IsRunning(h));
+  scheduler.Stop(h);
+  EXPECT_FALSE(scheduler.IsRunning(h));
+  Frames(30);
+  EXPECT_FALSE(ran);
+  scheduler.Stop(engine::RoutineHandle{});  // an empty handle stops nothing
+}
+
+TEST_F(SchedulerTest, ARoutineEndsQuietlyWhenItsOwnerIsGone) {
+  bool waited = false, tested = false;
+  scheduler.Wait(owner, 0.f, false, [&] { waited = true; });
+  scheduler.WaitUntil(
+      owner,
+      [&] {
+        tested = true;
+        return true;
+      },
+      [] {});
+  owner.reset();
+  Frames(2);
+  EXPECT_FALSE(waited);
+  EXPECT_FALSE(tested);
+  EXPECT_EQ(scheduler.Count(), 0u);
+}
+
+TEST_F(SchedulerTest, AFailingActionOrConditionIsReportedAndTheOthersGoOn) {
+  std::vector<std::string> errors;
+  scheduler.onError = [&](const char* what) { errors.emplace_back(what); };
   bool after = false;
-  game::Helper::DW(
-      0.1f, [] { throw std::runtime_error("boom"); }, "TileClearWork");
-  game::Helper::DW(
-      0.2f, [&] { after = true; }, "next");
-  w.Seconds(0.5);
-  const auto events = w.Events();
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0], "e_TileClearWork");
-  std::vector<std::string> crashes;
-  for (const auto& e : w.app().eventJournal().events())
-    if (e.service == engine::kServiceCrash) crashes.push_back(e.params.at("what"));
-  EXPECT_EQ(crashes, std::vector<std::string>{"boom"});
-  EXPECT_TRUE(after) << "the failure goes no further";
+  scheduler.Wait(owner, 0.f, false, [] { throw std::runtime_error("act failed"); });
+  scheduler.WaitUntil(
+      owner, []() -> bool { throw std::runtime_error("test failed"); }, [] {});
+  scheduler.Wait(owner, 0.f, false, [&] { after = true; });
+  Frames(2);
+  EXPECT_EQ(errors, (std::vector<std::string>{"act failed", "test failed"}));
+  EXPECT_TRUE(after);
+  EXPECT_EQ(scheduler.Count(), 0u);
 }
 
-TEST(Scheduler, UnnamedFailingActionSendsTheBareErrorEvent) {
-  TestWorld w;
-  game::Helper::DW(0.f, [] { throw std::runtime_error("x"); });
-  w.Frames(2);
-  EXPECT_EQ(w.Events(), std::vector<std::string>{"e_"});
+TEST_F(SchedulerTest, ARoutineStartedByARoutineIsFirstLookedAtInTheNextFrame) {
+  int frame = 0, innerFrame = -1;
+  scheduler.Wait(owner, 0.f, false,
+                 [&] { scheduler.Wait(owner, 0.f, false, [&] { innerFrame = frame; }); });
+  for (frame = 1; frame <= 3; ++frame) app.Step(kDt);
+  EXPECT_EQ(innerFrame, 2);
 }
 
-TEST(Scheduler, NoRoutineWithoutARoot) {
-  engine::Application app;
-  bool ran = false;
-  EXPECT_FALSE(game::Helper::DW(
-      0.f, [&] { ran = true; }, "x"));
-  app.RunFor(0.1);
-  EXPECT_FALSE(ran);
-}
-
-TEST(Scheduler, RoutineEndsQuietlyWhenItsRootIsDestroyed) {
-  TestWorld w;
-  bool ran = false;
-  game::Helper::DW(
-      0.3f, [&] { ran = true; }, "x");
-  w.app().scene().Destroy(&w.root().gameObject());
-  w.Seconds(1);
-  EXPECT_FALSE(ran);
-}
+}  // namespace

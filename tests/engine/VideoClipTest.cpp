@@ -12,10 +12,9 @@
 namespace {
 
 TEST(VideoClip, WhatTheEncoderWritesTheDecoderReadsBack) {
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("smtest-clip-" + std::to_string(::getpid()) +
-                                                 ".webm"))
-          .string();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("smtest-clip-" + std::to_string(::getpid()) + ".webm"))
+                               .string();
   std::string error;
   {
     auto encoder = tools::ClipEncoder::Create(file, 64, 48, 15, error);

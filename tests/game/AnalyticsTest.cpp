@@ -13,18 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "PlayFixture.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/storage/EventStore.h"
 #include "game/ApplovinManager.h"
 #include "game/Helper.h"
 #include "game/Networks.h"
 #include "game/RealPlayerTracker.h"
-#include "support/TestWorld.h"
 
 namespace gametest {
 namespace {
-
-using testing_support::TestWorld;
 
 // "A:name" for every event the services received, in order.
 std::vector<std::string> Received(engine::Application& app) {
@@ -39,25 +37,26 @@ int Count(engine::Application& app, const std::string& tagged) {
   return static_cast<int>(std::count(all.begin(), all.end(), tagged));
 }
 
-class AnalyticsTest : public ::testing::Test {
+class AnalyticsTest : public PlayFixture {
  protected:
   void SetUp() override {
+    BuildRoot();
     game::RealPlayerTracker::hasExceeded = false;
-    w.app().prefs().DeleteAll();
+    app->prefs().DeleteAll();
     game::Networks::valueGoldToken = "gold01";
     game::Networks::realPlayerToken = "real01";
   }
-  void TearDown() override { game::RealPlayerTracker::hasExceeded = false; }
+  void TearDown() override {
+    game::RealPlayerTracker::hasExceeded = false;
+    PlayFixture::TearDown();
+  }
   // Starts the services as the scene does and waits until the social one is up.
   void StartServices() {
-    w.app().scene().CreateObject("Networks")->AddComponent<game::Networks>();
-    w.app().scene().CreateObject("RealPlayerTracker")->AddComponent<game::RealPlayerTracker>();
-    w.Seconds(engine::LocalSocialAnalytics::kInitSeconds + 0.1);
-    ASSERT_TRUE(w.app().socialAnalytics().IsInitialized());
+    app->scene().CreateObject("Networks")->AddComponent<game::Networks>();
+    app->scene().CreateObject("RealPlayerTracker")->AddComponent<game::RealPlayerTracker>();
+    RunFor(engine::LocalSocialAnalytics::kInitSeconds + 0.1);
+    ASSERT_TRUE(app->socialAnalytics().IsInitialized());
   }
-  float Accumulator() { return w.app().prefs().GetFloat("value_gold", -1.f); }
-
-  TestWorld w;
 };
 
 TEST_F(AnalyticsTest, RevenueAccumulatorSendsOneValueGoldPerReportAndKeepsTheRest) {
@@ -74,30 +73,30 @@ TEST_F(AnalyticsTest, RevenueAccumulatorSendsOneValueGoldPerReportAndKeepsTheRes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reports.front());
-    w.app().prefs().DeleteAll();
-    w.app().eventSink().journal.Clear();
+    app->prefs().DeleteAll();
+    app->eventSink().journal.Clear();
     game::RealPlayerTracker::hasExceeded = false;
     for (size_t i = 0; i < c.reports.size(); ++i) {
       game::ApplovinManager::TrackAdRevenue(c.reports[i]);
-      EXPECT_NEAR(w.app().prefs().GetFloat("value_gold"), c.heldAfter[i], 1e-6) << i;
-      EXPECT_EQ(Count(w.app(), "A:value_gold"), c.sentAfter[i]) << i;
-      EXPECT_EQ(Count(w.app(), "T:gold01"), c.sentAfter[i]) << i;
-      EXPECT_EQ(Count(w.app(), "A:ad_revenue"), static_cast<int>(i) + 1);
+      EXPECT_NEAR(app->prefs().GetFloat("value_gold"), c.heldAfter[i], 1e-6) << i;
+      EXPECT_EQ(Count(*app, "A:value_gold"), c.sentAfter[i]) << i;
+      EXPECT_EQ(Count(*app, "T:gold01"), c.sentAfter[i]) << i;
+      EXPECT_EQ(Count(*app, "A:ad_revenue"), static_cast<int>(i) + 1);
     }
   }
 }
 
 TEST_F(AnalyticsTest, RevenueReportGoesToEveryServiceInOrder) {
   StartServices();
-  const auto before = Received(w.app()).size();
+  const auto before = Received(*app).size();
   game::ApplovinManager::TrackAdRevenue(0.02);
-  const auto all = Received(w.app());
+  const auto all = Received(*app);
   const std::vector<std::string> sent(all.begin() + static_cast<long>(before), all.end());
   const std::vector<std::string> expected = {"A:ad_revenue",  "S:purchase",    "S:AdImpression",
                                              "A:value_gold",  "S:value_gold",  "T:gold01",
                                              "A:real_player", "S:real_player", "T:real01"};
   EXPECT_EQ(sent, expected);
-  const auto& revenue = w.app().eventJournal().events()[before];
+  const auto& revenue = app->eventJournal().events()[before];
   EXPECT_EQ(revenue.params.at("currency"), "USD");
   EXPECT_DOUBLE_EQ(std::stod(revenue.params.at("value")), 0.02);
 }
@@ -105,16 +104,16 @@ TEST_F(AnalyticsTest, RevenueReportGoesToEveryServiceInOrder) {
 TEST_F(AnalyticsTest, RealPlayerGoesOutOnceAlsoAfterARestart) {
   game::ApplovinManager::TrackAdRevenue(0.02);
   game::ApplovinManager::TrackAdRevenue(0.02);
-  EXPECT_EQ(Count(w.app(), "A:value_gold"), 2);
-  EXPECT_EQ(Count(w.app(), "A:real_player"), 1);
-  EXPECT_EQ(w.app().prefs().GetInt("HasExceeded"), 1);
+  EXPECT_EQ(Count(*app, "A:value_gold"), 2);
+  EXPECT_EQ(Count(*app, "A:real_player"), 1);
+  EXPECT_EQ(app->prefs().GetInt("HasExceeded"), 1);
   // A new run reads the flag back from the preference store.
   game::RealPlayerTracker::hasExceeded = false;
-  w.app().scene().CreateObject("RealPlayerTracker")->AddComponent<game::RealPlayerTracker>();
-  w.Frames(2);
+  app->scene().CreateObject("RealPlayerTracker")->AddComponent<game::RealPlayerTracker>();
+  Step(2);
   EXPECT_TRUE(game::RealPlayerTracker::hasExceeded);
   game::ApplovinManager::TrackAdRevenue(0.02);
-  EXPECT_EQ(Count(w.app(), "A:real_player"), 1);
+  EXPECT_EQ(Count(*app, "A:real_player"), 1);
 }
 
 TEST_F(AnalyticsTest, CommonRoutineSkipsTheSocialServiceUntilItIsInitialised) {
@@ -127,10 +126,10 @@ TEST_F(AnalyticsTest, CommonRoutineSkipsTheSocialServiceUntilItIsInitialised) {
                                              "E:earlyFree",  "S:activate_app", "A:shareClick",
                                              "E:shareClick", "S:shareClick",   "S:freeItem",
                                              "A:freeItem",   "E:freeItem"};
-  EXPECT_EQ(Received(w.app()), expected);
+  EXPECT_EQ(Received(*app), expected);
   uint64_t seen = 0;
   EXPECT_EQ(
-      w.app().eventJournal().NamesSince(seen),
+      app->eventJournal().NamesSince(seen),
       (std::vector<std::string>{"early", "earlyFree", "activate_app", "shareClick", "freeItem"}))
       << "one name per send";
 }
@@ -149,14 +148,14 @@ class ThrowingAnalytics : public engine::AnalyticsService {
 };
 
 TEST_F(AnalyticsTest, AFailingServiceNeverReachesTheCaller) {
-  w.app().SetAnalytics(std::make_shared<ThrowingAnalytics>());
+  app->SetAnalytics(std::make_shared<ThrowingAnalytics>());
   EXPECT_NO_THROW(game::Helper::LogCustomEvent("x"));
   EXPECT_NO_THROW(game::Helper::LogSocialFirstEvent("y"));
   EXPECT_NO_THROW(game::ApplovinManager::TrackAdRevenue(0.02));
   EXPECT_NO_THROW(StartServices());
   // The accumulator and the other services go on without the failing one.
-  EXPECT_NEAR(w.app().prefs().GetFloat("value_gold"), 0.01, 1e-6);
-  EXPECT_EQ(Count(w.app(), "T:gold01"), 1);
+  EXPECT_NEAR(app->prefs().GetFloat("value_gold"), 0.01, 1e-6);
+  EXPECT_EQ(Count(*app, "T:gold01"), 1);
 }
 
 TEST_F(AnalyticsTest, DependencyCheckEnablesCollectionOnTheMainThreadOnlyWhenAvailable) {
@@ -164,23 +163,23 @@ TEST_F(AnalyticsTest, DependencyCheckEnablesCollectionOnTheMainThreadOnlyWhenAva
     SCOPED_TRACE(allowed);
     auto sink = std::make_shared<engine::EventSink>();
     sink->collectionAllowed = allowed;
-    auto a = std::make_shared<engine::LocalAnalyticsService>(sink, w.app().scheduler());
-    w.app().SetAnalytics(a);
+    auto a = std::make_shared<engine::LocalAnalyticsService>(sink, app->scheduler());
+    app->SetAnalytics(a);
     std::vector<engine::DependencyStatus> answers;
     a->CheckAndFixDependenciesAsync([&](engine::DependencyStatus s) { answers.push_back(s); });
     EXPECT_TRUE(answers.empty()) << "the answer comes in a later frame";
     // The worker thread may take a while to be scheduled on a busy machine.
     for (int i = 0; i < 5000 && answers.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      w.Frames(1);
+      Step(1);
     }
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], allowed ? engine::DependencyStatus::Available
                                   : engine::DependencyStatus::UnavailableDisabled);
-    w.app().scene().CreateObject("Networks")->AddComponent<game::Networks>();
+    app->scene().CreateObject("Networks")->AddComponent<game::Networks>();
     for (int i = 0; i < 5000 && a->collecting() != allowed; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      w.Frames(1);
+      Step(1);
     }
     EXPECT_EQ(a->collecting(), allowed);
   }
@@ -229,15 +228,15 @@ TEST_F(EventStoreTest, RowsRoundTripWithSessionsAndTheOldestAreDropped) {
 }
 
 TEST_F(EventStoreTest, ParametersAreStoredAsJsonAndOnlyCollectedEventsAreKept) {
-  TestWorld world;
-  engine::EventSink& sink = world.app().eventSink();
+  engine::Application world;
+  engine::EventSink& sink = world.eventSink();
   ASSERT_TRUE(sink.store.Open(path));
-  world.app().analytics().LogEvent("before", {{"k", "v"}});  // not yet collecting
-  world.app().analytics().SetAnalyticsCollectionEnabled(true);
-  world.app().analytics().LogEvent("after", {{"currency", "USD"}, {"value", "0.5"}});
-  world.app().engineAnalytics().LevelComplete(7);
+  world.analytics().LogEvent("before", {{"k", "v"}});  // not yet collecting
+  world.analytics().SetAnalyticsCollectionEnabled(true);
+  world.analytics().LogEvent("after", {{"currency", "USD"}, {"value", "0.5"}});
+  world.engineAnalytics().LevelComplete(7);
   sink.collectionAllowed = false;
-  world.app().engineAnalytics().LevelFail(7);
+  world.engineAnalytics().LevelFail(7);
   sink.store.Close();
   std::vector<engine::EventStore::Row> rows;
   ASSERT_TRUE(engine::EventStore::ReadAll(path, rows, nullptr));
@@ -246,7 +245,7 @@ TEST_F(EventStoreTest, ParametersAreStoredAsJsonAndOnlyCollectedEventsAreKept) {
   EXPECT_EQ(rows[0].params, R"({"currency":"USD","value":"0.5"})");
   EXPECT_EQ(rows[1].name, "level_complete");
   EXPECT_EQ(rows[1].params, R"({"level":"7"})");
-  EXPECT_EQ(world.app().eventJournal().events().size(), 4u) << "the journal lists every send";
+  EXPECT_EQ(world.eventJournal().events().size(), 4u) << "the journal lists every send";
 }
 
 TEST_F(EventStoreTest, AStoreThatCannotBeOpenedDropsWritesQuietly) {

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "PlayFixture.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "game/ApplovinManager.h"
 #include "game/GameData.h"
-#include "support/TestWorld.h"
 
 namespace {
 
 using game::ApplovinManager;
 using game::GameData;
-using testing_support::TestWorld;
 
 // Keeps the ad-revenue records it is given.
 class RecordingAttribution : public engine::AttributionService {
@@ -32,63 +31,59 @@ class RecordingAttribution : public engine::AttributionService {
   std::vector<engine::AdRevenueRecord> adRevenueRecords;
 };
 
-class ApplovinManagerTest : public ::testing::Test {
+class ApplovinManagerTest : public gametest::PlayFixture {
  protected:
   void SetUp() override {
+    BuildRoot();
     GameData::isShowingAd = false;
-    ads = engine::LocalAdService::Of(w.app());
     ASSERT_NE(ads, nullptr);
-    loadPage = w.app().scene().CreateObject("LoadingPanel");
-    am = w.app().scene().CreateObject("ApplovinManager")->AddComponent<ApplovinManager>();
+    loadPage = app->scene().CreateObject("LoadingPanel");
+    am = app->scene().CreateObject("ApplovinManager")->AddComponent<ApplovinManager>();
     am->rwAdUnit = "0123456789abcdef";
     am->sdkKey = "test-sdk-key";
     am->loadPage = loadPage;
     am->initUIs = [this] { ++initUIsCnt; };
   }
-  void TearDown() override { GameData::isShowingAd = false; }
+  void TearDown() override { PlayFixture::TearDown(); }
 
   // The revenue of every "ad_revenue" event sent so far.
   std::vector<double> RevenueReports() {
     std::vector<double> out;
-    for (const auto& e : w.app().eventJournal().events())
+    for (const auto& e : app->eventJournal().events())
       if (e.name == "ad_revenue") out.push_back(std::stod(e.params.at("value")));
     return out;
   }
 
   // Runs until the service reports itself initialised.
   void StartAndInitialise() {
-    for (int i = 0; i < 60 && !ads->IsInitialized(); ++i) w.Frames(1);
+    for (int i = 0; i < 60 && !ads->IsInitialized(); ++i) Step(1);
     ASSERT_TRUE(ads->IsInitialized());
   }
   // Runs until a video is loaded, for at most `limit` seconds.
   void WaitForVideo(double limit = 5) {
-    for (int i = 0; i < limit * 60 && !am->IsRewardedReady(); ++i) w.Frames(1);
+    for (int i = 0; i < limit * 60 && !am->IsRewardedReady(); ++i) Step(1);
     ASSERT_TRUE(am->IsRewardedReady());
   }
   engine::Button* CloseBtn() {
-    return engine::FindButtonByHandler(w.app().scene(), engine::LocalAdService::kCloseHandler);
+    return engine::FindButtonByHandler(app->scene(), engine::LocalAdService::kCloseHandler);
   }
-  double Now() { return w.app().time().time(); }
-
-  TestWorld w;
-  engine::LocalAdService* ads = nullptr;
   ApplovinManager* am = nullptr;
   engine::GameObject* loadPage = nullptr;
   int initUIsCnt = 0;
 };
 
 TEST_F(ApplovinManagerTest, StartUpHidesTheLoadPageStartsTheUiRootAndTheService) {
-  w.Frames(1);
+  Step(1);
   EXPECT_FALSE(loadPage->activeSelf());
   EXPECT_TRUE(ads->hasUserConsent());
   EXPECT_FALSE(ads->doNotSell());
   EXPECT_FALSE(ads->verboseLogging());
   EXPECT_EQ(ads->sdkKey(), "test-sdk-key");
-  w.Frames(5);
+  Step(5);
   EXPECT_EQ(initUIsCnt, 0) << "the UI root starts 0.1 s after the ad manager";
-  w.Frames(1);
+  Step(1);
   EXPECT_EQ(initUIsCnt, 1);
-  w.Seconds(5);
+  RunFor(5);
   EXPECT_EQ(initUIsCnt, 1);
 }
 
@@ -96,14 +91,14 @@ TEST_F(ApplovinManagerTest, NoVideoInTheFirstThreeSecondsAfterInitialisation) {
   StartAndInitialise();
   const double initialised = Now();
   int rewards = 0;
-  w.Seconds(2.9);
+  RunFor(2.9);
   EXPECT_EQ(ads->loadRequestCount(), 0);
   EXPECT_FALSE(am->IsRewardedReady());
   am->ShowRewarded([&] { ++rewards; });
-  w.Frames(1);
+  Step(1);
   EXPECT_EQ(ads->card(), nullptr);
   EXPECT_FALSE(GameData::isShowingAd);
-  w.Seconds(0.15);
+  RunFor(0.15);
   EXPECT_EQ(ads->loadRequestCount(), 1) << "the first load is asked for 3 s after initialisation";
   WaitForVideo();
   EXPECT_NEAR(Now() - initialised, 3.5, 0.05);
@@ -112,13 +107,13 @@ TEST_F(ApplovinManagerTest, NoVideoInTheFirstThreeSecondsAfterInitialisation) {
 
 TEST_F(ApplovinManagerTest, TheLoadWaitsCountGameTime) {
   StartAndInitialise();
-  w.app().SetApplicationPaused(true);
-  w.Seconds(10);
+  app->SetApplicationPaused(true);
+  RunFor(10);
   EXPECT_EQ(ads->loadRequestCount(), 0);
-  w.app().SetApplicationPaused(false);
-  w.Seconds(2.9);
+  app->SetApplicationPaused(false);
+  RunFor(2.9);
   EXPECT_EQ(ads->loadRequestCount(), 0);
-  w.Seconds(0.15);
+  RunFor(0.15);
   EXPECT_EQ(ads->loadRequestCount(), 1);
 }
 
@@ -129,17 +124,17 @@ TEST_F(ApplovinManagerTest, AnEarlyCloseRewardsAndTheNextLoadFollowsThreeSeconds
   am->ShowRewarded([&] { ++rewards; });
   EXPECT_TRUE(GameData::isShowingAd);
   ASSERT_NE(ads->card(), nullptr);
-  w.Seconds(1);
+  RunFor(1);
   EXPECT_EQ(rewards, 0);
   ASSERT_NE(CloseBtn(), nullptr);
   CloseBtn()->Click();
-  w.Frames(1);
+  Step(1);
   EXPECT_EQ(rewards, 1) << "closing early still counts";
   const int loads = ads->loadRequestCount();
-  w.Seconds(2.9);
+  RunFor(2.9);
   EXPECT_TRUE(GameData::isShowingAd) << "held for 3 s after the close";
   EXPECT_EQ(ads->loadRequestCount(), loads);
-  w.Seconds(0.15);
+  RunFor(0.15);
   EXPECT_FALSE(GameData::isShowingAd);
   EXPECT_EQ(ads->loadRequestCount(), loads + 1);
   WaitForVideo(1);
@@ -151,20 +146,20 @@ TEST_F(ApplovinManagerTest, TwoVideosInARowEachRewardTheirOwnCallerOnce) {
   WaitForVideo();
   int first = 0, second = 0;
   am->ShowRewarded([&] { ++first; });
-  w.Seconds(0.5);
+  RunFor(0.5);
   CloseBtn()->Click();
-  w.Frames(1);
+  Step(1);
   ASSERT_EQ(first, 1);
   WaitForVideo();
   am->ShowRewarded([&] { ++second; });
   // This one plays to its end: the card closes by itself.
-  w.Seconds(4.9);
+  RunFor(4.9);
   EXPECT_EQ(second, 0);
-  w.Seconds(0.2);
+  RunFor(0.2);
   EXPECT_EQ(ads->card(), nullptr);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
-  w.Seconds(10);
+  RunFor(10);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
 }
@@ -178,7 +173,7 @@ TEST_F(ApplovinManagerTest,
   std::vector<double> requestTimes;
   int seen = 0;
   for (int frame = 0; frame < 30 * 60; ++frame) {
-    w.Frames(1);
+    Step(1);
     if (ads->loadRequestCount() != seen) {
       seen = ads->loadRequestCount();
       requestTimes.push_back(Now());
@@ -209,19 +204,19 @@ TEST_F(ApplovinManagerTest, AFailedDisplayGivesNoRewardAndReloads) {
   WaitForVideo();
   int failedAct = 0, laterAct = 0;
   am->ShowRewarded([&] { ++failedAct; });
-  w.Frames(1);
+  Step(1);
   EXPECT_EQ(ads->card(), nullptr);
   EXPECT_FALSE(GameData::isShowingAd) << "nothing is on screen";
   const int loads = ads->loadRequestCount();
-  w.Seconds(2.9);
+  RunFor(2.9);
   EXPECT_EQ(ads->loadRequestCount(), loads);
-  w.Seconds(0.15);
+  RunFor(0.15);
   EXPECT_EQ(ads->loadRequestCount(), loads + 1);
 
   ads->SetMode(engine::LocalAdService::Mode::Ready);
   WaitForVideo();
   am->ShowRewarded([&] { ++laterAct; });
-  w.Seconds(5.1);
+  RunFor(5.1);
   EXPECT_EQ(laterAct, 1);
   EXPECT_EQ(failedAct, 0);
   EXPECT_TRUE(RevenueReports().size() == 1) << "only the shown video paid";
@@ -229,12 +224,12 @@ TEST_F(ApplovinManagerTest, AFailedDisplayGivesNoRewardAndReloads) {
 
 TEST_F(ApplovinManagerTest, RevenueReachesTrackAdRevenueAndTheAttributionRecord) {
   auto attribution = std::make_shared<RecordingAttribution>();
-  w.app().SetAttribution(attribution);
+  app->SetAttribution(attribution);
   ads->revenuePerVideo = 0.0125;
   StartAndInitialise();
   WaitForVideo();
   am->ShowRewarded([] {});
-  w.Frames(1);
+  Step(1);
   ASSERT_EQ(RevenueReports(), std::vector<double>{0.0125});
   ASSERT_EQ(attribution->adRevenueRecords.size(), 1u);
   const engine::AdRevenueRecord& r = attribution->adRevenueRecords[0];
@@ -248,7 +243,7 @@ TEST_F(ApplovinManagerTest, RevenueReachesTrackAdRevenueAndTheAttributionRecord)
   CloseBtn()->Click();
   WaitForVideo();
   am->ShowRewarded([] {});
-  w.Frames(1);
+  Step(1);
   EXPECT_EQ(RevenueReports().size(), 2u);
   EXPECT_EQ(attribution->adRevenueRecords.size(), 2u);
 }
@@ -258,10 +253,10 @@ TEST_F(ApplovinManagerTest, NoticesAfterTheManagerIsGoneAreDropped) {
   WaitForVideo();
   int rewards = 0;
   am->ShowRewarded([&] { ++rewards; });
-  w.app().scene().Destroy(&am->gameObject());
-  w.Frames(1);
+  app->scene().Destroy(&am->gameObject());
+  Step(1);
   CloseBtn()->Click();
-  w.Seconds(4);
+  RunFor(4);
   EXPECT_EQ(rewards, 0);
   EXPECT_EQ(ads->loadRequestCount(), 1) << "nobody asks for another video";
 }

@@ -6,13 +6,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "PlayFixture.h"
 #include "game/Helper.h"
-#include "support/TestWorld.h"
 
 using game::GamePlay;
 using game::GameTile;
 using game::Helper;
-using testing_support::TestWorld;
+using gametest::PlayFixture;
 
 namespace {
 
@@ -23,11 +23,11 @@ std::set<std::string> Keys(const std::vector<GameTile*>& tiles) {
 }
 
 // Level 1 is odd: layer 0 aligned, layer 1 shifted. Level 2 the other way round.
-struct BoardFixture : ::testing::Test {
-  TestWorld w;
+struct BoardFixture : PlayFixture {
   void SetUp() override {
-    w.SetLevels({{1, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}, {2, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}},
-                {{3, 2}, {4, 1}});
+    PlayFixture::SetUp();
+    SetLevels({{1, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}, {2, {"0,0,0,0", "0,1,0,0", "0,2,0,0"}}},
+              {{3, 2}, {4, 1}});
   }
 };
 
@@ -58,48 +58,48 @@ TEST_F(BoardFixture, LayerKindsFollowTheLayoutLevel) {
       {4, 0, true},                 // level 4 reuses layout 1
   };
   for (auto c : cases) {
-    w.root().currentLv = c.level;
+    gd->currentLv = c.level;
     EXPECT_EQ(Helper::GetLayerType(c.layer), c.aligned)
         << "level " << c.level << " layer " << c.layer;
   }
 }
 
 TEST_F(BoardFixture, AnAlignedTileIsCoveredByTheFourShiftedTilesUpAndLeft) {
-  w.root().currentLv = 1;
-  auto* below = w.AddTile(0, 4, 4, 4);
-  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 5}}) w.AddTile(1, c, r);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)),
+  gd->currentLv = 1;
+  auto* below = Put(0, 4, 4, 1, 4);
+  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}, {5, 5}}) Put(1, c, r, 1);
+  EXPECT_EQ(Keys(gp->GetPileTiles(below, true)),
             (std::set<std::string>{"1,3,3", "1,4,3", "1,3,4", "1,4,4"}));
   // A shifted tile covers the four aligned tiles right and above it.
-  for (auto [c, r] : {std::pair{5, 4}, {4, 5}, {5, 5}}) w.AddTile(0, c, r);
-  auto* top = w.play().RetriveTile(1, 4, 4);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(top, false)),
+  for (auto [c, r] : {std::pair{5, 4}, {4, 5}, {5, 5}}) Put(0, c, r, 1);
+  auto* top = gp->RetriveTile(1, 4, 4);
+  EXPECT_EQ(Keys(gp->GetPileTiles(top, false)),
             (std::set<std::string>{"0,4,4", "0,5,4", "0,4,5", "0,5,5"}));
 }
 
 TEST_F(BoardFixture, OnAnEvenLevelTheNeighbourOffsetsSwapBetweenTheLayers) {
-  w.root().currentLv = 2;
-  auto* below = w.AddTile(0, 4, 4);  // shifted on level 2
-  for (auto [c, r] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}, {3, 3}}) w.AddTile(1, c, r);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)),
+  gd->currentLv = 2;
+  auto* below = Put(0, 4, 4, 1);  // shifted on level 2
+  for (auto [c, r] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}, {3, 3}}) Put(1, c, r, 1);
+  EXPECT_EQ(Keys(gp->GetPileTiles(below, true)),
             (std::set<std::string>{"1,4,4", "1,5,4", "1,4,5", "1,5,5"}));
 }
 
 TEST_F(BoardFixture, ALevelReusingALayoutTakesThatLayoutsNeighbours) {
-  w.root().currentLv = 3;  // plays layout 2, so layer 0 is shifted
-  auto* below = w.AddTile(0, 4, 4);
-  w.AddTile(1, 5, 5);
-  w.AddTile(1, 3, 3);
-  EXPECT_EQ(Keys(w.play().GetPileTiles(below, true)), (std::set<std::string>{"1,5,5"}));
+  gd->currentLv = 3;  // plays layout 2, so layer 0 is shifted
+  auto* below = Put(0, 4, 4, 1);
+  Put(1, 5, 5, 1);
+  Put(1, 3, 3, 1);
+  EXPECT_EQ(Keys(gp->GetPileTiles(below, true)), (std::set<std::string>{"1,5,5"}));
 }
 
 TEST_F(BoardFixture, ShiftedTilePositionAndDrawOrder) {
-  w.root().currentLv = 1;  // layer 1 is shifted
-  auto* t = w.AddTile(1, 5, 4);
+  gd->currentLv = 1;  // layer 1 is shifted
+  auto* t = Put(1, 5, 4, 1);
   EXPECT_FLOAT_EQ(t->gameObject().localPosition.x, 687.5f);
   EXPECT_FLOAT_EQ(t->gameObject().localPosition.y, 585.f);
   EXPECT_EQ(t->tileSp->sortingOrder, 11);
-  auto* a = w.AddTile(0, 5, 4);
+  auto* a = Put(0, 5, 4, 1);
   EXPECT_FLOAT_EQ(a->gameObject().localPosition.x, 625.f);
   EXPECT_FLOAT_EQ(a->gameObject().localPosition.y, 520.f);
   EXPECT_EQ(a->tileSp->sortingOrder, 1);
@@ -107,7 +107,7 @@ TEST_F(BoardFixture, ShiftedTilePositionAndDrawOrder) {
 
 TEST_F(BoardFixture, ACoveringTileAlwaysDrawsOverTheTilesItCovers) {
   for (int level : {1, 2}) {
-    w.root().currentLv = level;
+    gd->currentLv = level;
     for (int c = 0; c < 8; ++c)
       for (int r = 0; r < 9; ++r) {
         GameTile probe;
@@ -124,16 +124,15 @@ TEST_F(BoardFixture, ACoveringTileAlwaysDrawsOverTheTilesItCovers) {
 }
 
 TEST_F(BoardFixture, ATileTurnsWhiteOnlyWhenAllFourCoversAreGone) {
-  w.root().currentLv = 1;
-  auto* below = w.AddTile(0, 4, 4, 4);
+  gd->currentLv = 1;
+  auto* below = Put(0, 4, 4, 1, 4);
   std::vector<GameTile*> covers;
-  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}})
-    covers.push_back(w.AddTile(1, c, r));
+  for (auto [c, r] : {std::pair{3, 3}, {4, 3}, {3, 4}, {4, 4}}) covers.push_back(Put(1, c, r, 1));
   EXPECT_EQ(below->tileSp->color, GameTile::kCoveredTint);
   for (size_t i = 0; i < covers.size(); ++i) {
     auto* cover = covers[i];
-    w.play().RemoveGameTile(&cover->gameObject(), true);
-    for (auto* t : w.play().GetPileTiles(cover, false)) t->PileCnt(t->PileCnt() - 1);
+    gp->RemoveGameTile(&cover->gameObject(), true);
+    for (auto* t : gp->GetPileTiles(cover, false)) t->PileCnt(t->PileCnt() - 1);
     EXPECT_EQ(below->PileCnt(), 3 - static_cast<int>(i));
     EXPECT_EQ(below->tileSp->color == engine::Color::White(), i == 3)
         << "after " << i + 1 << " picks";
@@ -141,52 +140,52 @@ TEST_F(BoardFixture, ATileTurnsWhiteOnlyWhenAllFourCoversAreGone) {
 }
 
 TEST_F(BoardFixture, OnlyTheLayerDirectlyAboveCovers) {
-  w.root().currentLv = 1;
-  auto* bottom = w.AddTile(0, 4, 4, 0);
-  w.AddTile(2, 4, 4);  // exactly over it, two layers up
-  EXPECT_TRUE(w.play().GetPileTiles(bottom, true).empty());
+  gd->currentLv = 1;
+  auto* bottom = Put(0, 4, 4, 1, 0);
+  Put(2, 4, 4, 1);  // exactly over it, two layers up
+  EXPECT_TRUE(gp->GetPileTiles(bottom, true).empty());
 }
 
 TEST_F(BoardFixture, RetriveAndRemoveWorkByKeyOnly) {
-  w.root().currentLv = 1;
-  auto* t = w.AddTile(0, 2, 3);
-  EXPECT_EQ(w.play().RetriveTile(0, 2, 3), t);
-  EXPECT_EQ(w.play().RetriveTile(0, -1, -1), nullptr);
-  EXPECT_EQ(w.play().RetriveTile(1, 2, 3), nullptr);
+  gd->currentLv = 1;
+  auto* t = Put(0, 2, 3, 1);
+  EXPECT_EQ(gp->RetriveTile(0, 2, 3), t);
+  EXPECT_EQ(gp->RetriveTile(0, -1, -1), nullptr);
+  EXPECT_EQ(gp->RetriveTile(1, 2, 3), nullptr);
   // A tile no longer in the map is left alone, even when asked to destroy it.
-  w.play().RemoveGameTile(&t->gameObject(), false);
-  EXPECT_EQ(w.play().RetriveTile(0, 2, 3), nullptr);
+  gp->RemoveGameTile(&t->gameObject(), false);
+  EXPECT_EQ(gp->RetriveTile(0, 2, 3), nullptr);
   auto ref = t->gameObject().ref();
-  w.play().RemoveGameTile(&t->gameObject(), true);
-  w.Frames(1);
+  gp->RemoveGameTile(&t->gameObject(), true);
+  Step(1);
   EXPECT_TRUE(ref) << "not destroyed: its key was not on the board";
-  auto* u = w.AddTile(0, 1, 1);
+  auto* u = Put(0, 1, 1, 1);
   auto uref = u->gameObject().ref();
-  w.play().RemoveGameTile(&u->gameObject(), true);
-  w.Frames(1);
+  gp->RemoveGameTile(&u->gameObject(), true);
+  Step(1);
   EXPECT_FALSE(uref);
 }
 
 TEST_F(BoardFixture, SelectingLiftsTheTileAndDeselectingRestoresItsOrder) {
-  w.root().currentLv = 1;
-  auto* t = w.AddTile(1, 5, 4);
+  gd->currentLv = 1;
+  auto* t = Put(1, 5, 4, 1);
   t->IsSelected(true);
   EXPECT_EQ(t->tileSp->sortingOrder, GameTile::kSelectedOrder);
   t->IsSelected(true);  // selecting again keeps the saved order
-  w.Seconds(0.2);
+  RunFor(0.2);
   EXPECT_FLOAT_EQ(t->gameObject().localScale.x, 1.25f);
   EXPECT_FLOAT_EQ(t->gameObject().localScale.z, 0.f);
   t->IsSelected(false);
   EXPECT_EQ(t->tileSp->sortingOrder, 11);
-  w.Seconds(0.2);
+  RunFor(0.2);
   EXPECT_FLOAT_EQ(t->gameObject().localScale.y, 1.f);
 }
 
 TEST_F(BoardFixture, TypeSetsThePictureAndStartWritesItAgain) {
-  auto* t = w.AddTile(0, 0, 0, 0, 7);
+  auto* t = Put(0, 0, 0, 7, 0);
   EXPECT_EQ(t->tileSp->sprite->name, "tile_7");
   t->tileSp->sprite = nullptr;
-  w.Frames(1);  // the tile's start hook
+  Step(1);  // the tile's start hook
   ASSERT_NE(t->tileSp->sprite, nullptr);
   EXPECT_EQ(t->tileSp->sprite->name, "tile_7");
 }

@@ -2,7 +2,7 @@
 // table, the buttons and badges, the booster panel and its free video.
 #include <set>
 
-#include "LifecycleFixture.h"
+#include "PlayFixture.h"
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
@@ -18,8 +18,10 @@ using game::GameTile;
 using PanelType = game::GamePlay::PanelType;
 constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6;
 
-class BoostersTest : public LifecycleFixture {
+class BoostersTest : public PlayFixture {
  protected:
+  BoostersTest() { levelCount = 120; }
+
   engine::Vec3 BoardPlace(const GameTile* t) const {
     return game::GamePlay::GetTilePosition(t->column, t->row, game::Helper::GetLayerType(t->layer));
   }
@@ -150,7 +152,7 @@ TEST_F(BoostersTest, HintTable) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    FreshWorld();
     Play();
     std::vector<GameTile*> board;
     for (const BoardTile& b : c.board)
@@ -208,7 +210,7 @@ TEST_F(BoostersTest, ShuffleDealsTheSameKindsAmongTheSamePlaces) {
   bool anyChange = false;
   for (uint64_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
-    SetUp();
+    FreshWorld();
     engine::Random::Seed(seed);
     Play();
     std::vector<GameTile*> tiles;
@@ -454,7 +456,7 @@ TEST_F(BoostersTest, WatchingWithoutAVideoSaysSoForAMoment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    FreshWorld();
     if (c.mode == Mode::FailShow) {
       ASSERT_TRUE(WaitForVideo());
     }
@@ -548,7 +550,7 @@ TEST_F(BoostersTest, FirstUseOnTheUnlockLevelEndsTheBoosterTutorial) {
                         {11, 2, &game::GameSaveData::isShowShuffleTutorial}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
-    SetUp();
+    FreshWorld();
     gd->currentLv = c.lv;
     gp->PropUnlockWork();
     Play();
@@ -568,7 +570,7 @@ TEST_F(BoostersTest, FirstUseOnTheUnlockLevelEndsTheBoosterTutorial) {
     EXPECT_FALSE(tut.tutorialMask->activeSelf());
   }
   // The same booster on another level leaves its flag alone.
-  SetUp();
+  FreshWorld();
   gd->currentLv = 9;
   Play();
   FillFrame({A, A});

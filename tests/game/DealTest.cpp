@@ -24,12 +24,6 @@ std::vector<std::string> Layout(int n) {
   return out;
 }
 
-std::map<int, int> BoardKindCounts(const game::GamePlay& gp) {
-  std::map<int, int> counts;
-  for (auto& [key, ref] : gp.gameTileDic) counts[ref->Type()]++;
-  return counts;
-}
-
 class DealTest : public PlayFixture {};
 
 TEST_F(DealTest, KindLimitFollowsLevelStreaksAndSessionWins) {
@@ -85,7 +79,7 @@ TEST_F(DealTest, EveryKindIsDealtInTriplesWithinTheLimit) {
     gp->gameTileDic.clear();
     gp->CreateGameTiles(gd->levelData->tileData[20]);
     ASSERT_EQ(gp->gameTileDic.size(), 60u);
-    for (auto& [kind, n] : BoardKindCounts(*gp)) {
+    for (auto& [kind, n] : BoardKindCounts()) {
       EXPECT_EQ(n % 3, 0) << "kind " << kind << " seed " << seed;
       seen.insert(kind);
     }
@@ -121,7 +115,7 @@ TEST_F(DealTest, LevelOneDealsTwentyFourDrawnTilesAndSixPreparedOnes) {
     gp->tutorial->needClickObjsList.clear();
     gp->CreateGameTiles(layout);
     ASSERT_EQ(gp->gameTileDic.size(), 30u);
-    for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0) << "kind " << kind;
+    for (auto& [kind, n] : BoardKindCounts()) EXPECT_EQ(n % 3, 0) << "kind " << kind;
     EXPECT_EQ(gp->RetriveTile(0, 3, 4)->Type(), 2);
     EXPECT_EQ(gp->RetriveTile(1, 5, 4)->Type(), 2);
     EXPECT_EQ(gp->RetriveTile(1, 6, 6)->Type(), 3);
@@ -151,7 +145,7 @@ TEST_F(DealTest, LevelTwoPreparesItsSixTilesInSlotOrder) {
     EXPECT_EQ(t->Type(), slots[s][3]);
     EXPECT_EQ(gp->tutorial->needClickObjsList[s].get(), &t->gameObject()) << "slot " << s;
   }
-  for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0) << "kind " << kind;
+  for (auto& [kind, n] : BoardKindCounts()) EXPECT_EQ(n % 3, 0) << "kind " << kind;
 }
 
 TEST_F(DealTest, InitResetsTheLevelDisplayAndStartsTheOpening) {
@@ -258,7 +252,7 @@ TEST_F(DealTest, FirstLevelWithoutItsPreparedPlacesStopsWhenTheKindsRunOut) {
   std::vector<std::string> layout = Layout(9);
   gp->CreateGameTiles(layout);
   EXPECT_EQ(gp->gameTileDic.size(), 3u);
-  for (auto& [kind, n] : BoardKindCounts(*gp)) EXPECT_EQ(n % 3, 0);
+  for (auto& [kind, n] : BoardKindCounts()) EXPECT_EQ(n % 3, 0);
 }
 
 TEST_F(DealTest, EditorLayoutHasKindZeroAndTheLevelsKindField) {

@@ -14,13 +14,6 @@ constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7;
 
 class FrameTest : public PlayFixture {
  protected:
-  // Free tiles in a row on layer 0, one per kind given.
-  std::vector<GameTile*> Row(std::initializer_list<int> kinds, int row = 0) {
-    std::vector<GameTile*> tiles;
-    int column = 0;
-    for (int k : kinds) tiles.push_back(Put(0, column++, row, k));
-    return tiles;
-  }
   void Pick(GameTile* t) { gp->PickUpTileWork(t); }
   bool AllArrived() {
     for (auto& r : gp->collectTileList)

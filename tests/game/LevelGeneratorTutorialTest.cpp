@@ -8,9 +8,6 @@
 #include "LevelLayout.h"
 #include "PlayFixture.h"
 #include "game/Helper.h"
-#include "support/TestWorld.h"
-
-using testing_support::TestWorld;
 
 namespace {
 
@@ -19,22 +16,25 @@ struct TutorialCase {
   std::vector<std::string> taps;  // the order the tutorial points at them
 };
 
-// Lays the layout out on the board the way the dealer does: every entry a
-// tile with its stored pile count.
-void LayOut(TestWorld& w, int level, const std::vector<std::string>& entries) {
-  w.SetLevels(
-      {{1, level == 1 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}},
-       {2, level == 2 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}}});
-  w.root().currentLv = level;
-  for (const auto& e : entries) {
-    const auto v = game::Helper::GetTileValue(e);
-    w.AddTile(v[0], v[1], v[2], v[3]);
+class TutorialLevelsTest : public gametest::PlayFixture {
+ protected:
+  // Lays the layout out on the board the way the dealer does: every entry a
+  // tile with its stored pile count.
+  void LayOut(int level, const std::vector<std::string>& entries) {
+    SetLevels(
+        {{1, level == 1 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}},
+         {2, level == 2 ? entries : std::vector<std::string>{"0,0,0,0", "0,1,0,0", "0,2,0,0"}}});
+    gd->currentLv = level;
+    for (const auto& e : entries) {
+      const auto v = game::Helper::GetTileValue(e);
+      Put(v[0], v[1], v[2], 1, v[3]);
+    }
   }
-}
+};
 
 }  // namespace
 
-TEST(TutorialLevels, EveryPointedTileIsFreeWhenItsTurnComes) {
+TEST_F(TutorialLevelsTest, EveryPointedTileIsFreeWhenItsTurnComes) {
   const TutorialCase cases[] = {
       // Level 1: row 4 at columns 3, 4, 5 (kind 2), then row 6 at columns 5, 6, 7 (kind 3), in
       // creation order.
@@ -46,35 +46,33 @@ TEST(TutorialLevels, EveryPointedTileIsFreeWhenItsTurnComes) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     const auto entries = tools::LevelGenerator::TutorialLayout(c.level);
     ASSERT_EQ(tools::TutorialTaps(c.level, entries), c.taps);
-    TestWorld w;
-    LayOut(w, c.level, entries);
-    const size_t total = w.play().gameTileDic.size();
+    FreshWorld();
+    LayOut(c.level, entries);
+    const size_t total = gp->gameTileDic.size();
     for (size_t i = 0; i < c.taps.size(); ++i) {
       const auto v = game::Helper::GetTileValue(c.taps[i]);
-      game::GameTile* tile = w.play().RetriveTile(v[0], v[1], v[2]);
+      game::GameTile* tile = gp->RetriveTile(v[0], v[1], v[2]);
       ASSERT_NE(tile, nullptr) << c.taps[i];
       EXPECT_EQ(tile->PileCnt(), 0) << "tap " << i + 1 << " at " << c.taps[i] << " is covered";
       // Picking: the tile leaves the board and each tile below loses one cover.
-      for (auto* below : w.play().GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() - 1);
-      w.play().RemoveGameTile(&tile->gameObject(), true);
+      for (auto* below : gp->GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() - 1);
+      gp->RemoveGameTile(&tile->gameObject(), true);
     }
-    EXPECT_EQ(w.play().gameTileDic.size(), total - c.taps.size());
+    EXPECT_EQ(gp->gameTileDic.size(), total - c.taps.size());
     // Every pile count left on the board still matches what is above it.
-    for (const auto& [key, ref] : w.play().gameTileDic)
-      EXPECT_EQ(ref->PileCnt(), static_cast<int>(w.play().GetPileTiles(ref.get(), true).size()))
-          << key;
+    for (const auto& [key, ref] : gp->gameTileDic)
+      EXPECT_EQ(ref->PileCnt(), static_cast<int>(gp->GetPileTiles(ref.get(), true).size())) << key;
   }
 }
 
-TEST(TutorialLevels, LevelTwoCoversEachSlotOnlyWithEarlierSlots) {
+TEST_F(TutorialLevelsTest, LevelTwoCoversEachSlotOnlyWithEarlierSlots) {
   // Before any tap only slot 0 is free; each slot frees exactly when its coverers are gone.
   const auto entries = tools::LevelGenerator::TutorialLayout(2);
-  TestWorld w;
-  LayOut(w, 2, entries);
+  LayOut(2, entries);
   const std::vector<std::string> slots = tools::TutorialTaps(2, entries);
   for (size_t i = 1; i < slots.size(); ++i) {
     const auto v = game::Helper::GetTileValue(slots[i]);
-    EXPECT_GT(w.play().RetriveTile(v[0], v[1], v[2])->PileCnt(), 0)
+    EXPECT_GT(gp->RetriveTile(v[0], v[1], v[2])->PileCnt(), 0)
         << "slot " << i << " should wait for a tap";
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "LevelChecks.h"
@@ -183,6 +184,39 @@ TEST(LevelPlayer, LookaheadWinsAtLeastAsOftenAsGreedyOnAHardLevel) {
   }
   EXPECT_LT(greedy, 300) << "the level should be a test for the greedy player";
   EXPECT_GT(lookahead, greedy + 15);
+}
+
+TEST(LevelPlayer, TheExactSolverFindsWinsThePlayersMiss) {
+  const game::LevelData data = tools::LevelGenerator().GenerateLevelData(2);
+  const auto level = PlayableLevel::From(data, 2);  // four layers deep, after the tutorial's taps
+  ASSERT_TRUE(level);
+  ASSERT_LE(level->tileCount(), PlayableLevel::kMaxSolvedTiles);
+  int greedyWins = 0, winnable = 0;
+  for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    PlayRng deal(seed);
+    const auto kinds = level->Deal(deal);
+    PlayRng rng(seed);
+    const bool greedyWon = level->PlayDealt(PlayerStrength::greedy, kinds, rng).won;
+    const auto solved = level->Solve(kinds);
+    ASSERT_NE(solved, tools::Solvable::unknown) << seed;
+    if (greedyWon) {
+      EXPECT_EQ(solved, tools::Solvable::winnable) << "seed " << seed;
+    }
+    greedyWins += greedyWon;
+    winnable += solved == tools::Solvable::winnable;
+  }
+  EXPECT_GT(winnable, greedyWins) << "some deals the greedy player loses can be won";
+  // Seven kinds that cannot all clear; and a search cut short says so.
+  const PlayableLevel row = Level(20, FreeRow(12));
+  std::vector<int> kinds{1, 1, 2, 2, 3, 4, 5, 6, 7, -1, -1, -1};
+  EXPECT_EQ(row.Solve(kinds), tools::Solvable::unwinnable);
+  kinds = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+  EXPECT_EQ(row.Solve(kinds), tools::Solvable::winnable);
+  const PlayableLevel tower = Level(20, Tower(12), 21);
+  EXPECT_EQ(tower.Solve({1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5}), tools::Solvable::unwinnable);
+  EXPECT_EQ(level->Solve(level->Deal(*std::make_unique<PlayRng>(3)), 1), tools::Solvable::unknown);
+  EXPECT_EQ(Level(20, FreeRow(66)).Solve(std::vector<int>(66, 1)), tools::Solvable::unknown)
+      << "too large to solve";
 }
 
 TEST(LevelPlayer, UnplayableLevelsSayWhy) {

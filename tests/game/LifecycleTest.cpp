@@ -2,7 +2,7 @@
 // loss panels, the second chance, restart, next level, pause and help.
 #include <limits>
 
-#include "LifecycleFixture.h"
+#include "PlayFixture.h"
 #include "app/StorageSetup.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/EventSystem.h"
@@ -17,7 +17,11 @@ namespace {
 using game::GameState;
 using PanelType = game::GamePlay::PanelType;
 
-class LifecycleTest : public LifecycleFixture {};
+class LifecycleTest : public PlayFixture {
+ protected:
+  static constexpr int kLevels = 120;  // the final level L is kLevels - 2
+  LifecycleTest() { levelCount = kLevels; }
+};
 
 // Score 300 against these three-star scores: no star, or all three.
 constexpr int kNoStar = 100000;
@@ -43,7 +47,7 @@ TEST_F(LifecycleTest, WinRecordsTheResult) {
   };
   for (const WinCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    FreshWorld();
     game::GameSaveData& save = *gd->gameSaveData;
     save.lastLv = c.lastLvBefore;
     if (c.storedBefore) save.lvStarNumDic[c.lv] = *c.storedBefore;
@@ -101,7 +105,7 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
                         {60, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
-    SetUp();
+    FreshWorld();
     ASSERT_NE(gp->sharePanel, nullptr);
     auto* review = gd->requestReviewModule;
     ASSERT_NE(review, nullptr);
@@ -303,7 +307,7 @@ TEST_F(LifecycleTest, RestartCountsAGivenUpAttemptOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    FreshWorld();
     gd->currentLv = 6;
     gd->gameSaveData->continueWinCnt = c.winBefore;
     gd->gameSaveData->continueFailedCnt = c.failBefore;
@@ -368,7 +372,7 @@ TEST_F(LifecycleTest, NextLevelAdvancesAndWrapsFromTheFinalLevelToFifty) {
   const std::pair<int, int> cases[] = {{7, 8}, {finalLv - 1, finalLv}, {finalLv, 50}};
   for (auto [from, to] : cases) {
     SCOPED_TRACE(from);
-    SetUp();
+    FreshWorld();
     gd->gameSaveData->showNewSkinRecDic[50] = true;  // no skin announcement before play
     WinLevel(from, kThreeStars);
     RunFor(0.9);
@@ -398,7 +402,7 @@ TEST_F(LifecycleTest, ADoubleClickOnAPanelsControlActsOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
-    SetUp();
+    FreshWorld();
     if (c.isWin) {
       WinLevel(3, kThreeStars);
       RunFor(1.3);  // the win panel has come down

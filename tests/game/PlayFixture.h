@@ -1,26 +1,36 @@
-// A running game scene for the play rules' tests: the real scene builder,
-// a small level record made in the test, a fresh save record and the play
-// screen shown. Input goes through engine::App().input(), time through Step.
+// The game tests' fixture: a running game scene from the real scene builder on
+// a scratch data folder, a small level record made in the test (levelCount
+// levels of three tiles), a fresh save record, the play screen shown and the
+// local ad service at hand. Input goes through the application's input, time
+// through Step; short ways to put tiles, fill the frame, win and lose a level,
+// press buttons and read what was played and sent.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SceneBuilder.h"
+#include "app/StorageSetup.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/Network.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ApplovinManager.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/Tutorial.h"
+#include "support/TestFiles.h"
 
 namespace gametest {
 
@@ -32,23 +42,41 @@ class PlayFixture : public ::testing::Test {
   void TearDown() override {
     events.reset();
     app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    dataFolder.reset();
+    game::GameData::isShowingAd = false;
+  }
+  // A fresh world within a test, as between two tests: for a table of cases
+  // that each need their own.
+  void FreshWorld() {
+    TearDown();
+    SetUp();
   }
 
-  // (Re)creates the application with a screen of w x h pixels.
+  // (Re)creates the application with a screen of w x h pixels, with the test's
+  // level record, a fresh save record and the play screen shown.
   void Build(int w, int h, bool startFrame = true) {
+    BuildScene(w, h);
+    gd->levelData = std::make_shared<game::LevelData>();
+    // Every level has a small layout, so the layer kinds are known.
+    for (int lv = 1; lv <= levelCount; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    gd->gameSaveData = std::make_shared<game::GameSaveData>();
+    gd->currentLv = 3;
+    gp->startScene->SetActive(false);
+    gp->gamePlayScene->SetActive(true);
+    if (startFrame) Step(2);  // start hooks, then the waits they started
+  }
+  // (Re)creates the application with the scene as the game builds it on a
+  // fresh data folder, before its first frame.
+  void BuildScene(int w, int h) {
     events.reset();
     app.reset();
+    game::GameData::isShowingAd = false;
     engine::Random::Seed(20240607);
     app = std::make_unique<engine::Application>();
     app->screen().SetSize(w, h);
-    dataDir =
-        (std::filesystem::temp_directory_path() /
-         ("stackmatch-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-            .string();
-    std::filesystem::create_directories(dataDir);
+    dataFolder = std::make_unique<testing_support::TempFolder>();
+    dataDir = dataFolder->path();
     app::Options options;
     options.dataDir = dataDir;
     options.width = w;
@@ -57,15 +85,33 @@ class PlayFixture : public ::testing::Test {
     gd = game::GameData::instance;
     gp = refs.gamePlay->GetComponent<game::GamePlay>();
     gui = game::Helper::GUI;
-    gd->levelData = std::make_shared<game::LevelData>();
-    // Every level has a small layout, so the layer kinds are known.
-    for (int lv = 1; lv <= 20; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
-    gd->gameSaveData = std::make_shared<game::GameSaveData>();
-    gd->currentLv = 3;
-    gp->startScene->SetActive(false);
-    gp->gamePlayScene->SetActive(true);
-    if (startFrame) Step(2);  // start hooks, then the waits they started
+    ads = engine::LocalAdService::Of(*app);
+  }
+
+  // (Re)creates the application with the root alone on a fresh data folder,
+  // before its first frame: for a part of the game tested on its own.
+  void BuildRoot() {
+    events.reset();
+    app.reset();
+    app = std::make_unique<engine::Application>();
+    dataFolder = std::make_unique<testing_support::TempFolder>();
+    dataDir = dataFolder->path();
+    std::string error;
+    ASSERT_TRUE(app::ChooseDataFolder(*app, dataDir, &error)) << error;
+    gd = app->scene().CreateObject("GameData")->AddComponent<game::GameData>();
+    gd->isApplySafeArea = true;  // no safe-area fitter here: the layout counts as fitted
+    gp = nullptr;
+    gui = nullptr;
+    ads = engine::LocalAdService::Of(*app);
+  }
+
+  // Replaces the level record with one layout per given level number.
+  void SetLevels(std::map<int, std::vector<std::string>> layouts,
+                 std::map<int, int> additional = {}) {
+    auto ld = std::make_shared<game::LevelData>();
+    ld->tileData = std::move(layouts);
+    ld->tileDataAdditional = std::move(additional);
+    gd->levelData = ld;
   }
 
   void Step(int frames = 1) {
@@ -114,6 +160,70 @@ class PlayFixture : public ::testing::Test {
     for (int i = 0; i < clicks; ++i) TapAt(*centre);
   }
 
+  // Free tiles in a row on layer 0 from column 0, one per kind given.
+  std::vector<game::GameTile*> Row(std::initializer_list<int> kinds, int row = 0) {
+    std::vector<game::GameTile*> tiles;
+    int column = 0;
+    for (int k : kinds) tiles.push_back(Put(0, column++, row, k));
+    return tiles;
+  }
+  // Picks tiles of the given kinds into the frame, in that order (made on row 8).
+  std::vector<game::GameTile*> FillFrame(std::initializer_list<int> kinds) {
+    std::vector<game::GameTile*> tiles = Row(kinds, 8);
+    for (game::GameTile* t : tiles) gp->PickUpTileWork(t);
+    return tiles;
+  }
+  // Plays one triple of kind 1 out on level lv until the board and frame are empty.
+  void WinLevel(int lv, int threeScore) {
+    gd->currentLv = lv;
+    gd->currentScore = 0;
+    gd->currentThreeScore = threeScore;
+    gui->StarProgress(0);
+    Play();
+    FillFrame({1, 1, 1});
+    ASSERT_TRUE(StepUntil([&] { return gp->collectTileList.empty(); }, 3.0));
+    ASSERT_EQ(gd->gameState, game::GameState::Win);
+  }
+  // Fills the frame with seven different kinds: the attempt is lost.
+  void LoseLevel() {
+    Play();
+    FillFrame({1, 2, 3, 4, 5, 6, 7});
+    ASSERT_EQ(gd->gameState, game::GameState::Lose);
+  }
+  // The device's network report, as the game and the ad service see it.
+  void SetOnline(bool isOnline) {
+    if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app->network()))
+      net->reachable = isOnline;
+    ads->SetNetworkReachable(isOnline);
+  }
+  std::optional<game::GamePlay::PanelType> Panel() const { return gp->currentBringDownPanelType; }
+  // Runs until a rewarded video is loaded.
+  bool WaitForVideo(double limit = 6.0) {
+    return StepUntil([&] { return gd->applovinManager->IsRewardedReady(); }, limit);
+  }
+  // Presses the button bound to a handler, as a script's `call` does.
+  bool Call(const std::string& handler, std::optional<int> arg = {}) {
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), handler, arg);
+    if (!b) return false;
+    b->Click();
+    return true;
+  }
+
+  // The analytics events sent so far, by name.
+  std::vector<std::string> Events() const {
+    uint64_t seen = 0;
+    return app->eventJournal().NamesSince(seen);
+  }
+  int EventCount(const std::string& name) const {
+    const auto ev = Events();
+    return static_cast<int>(std::count(ev.begin(), ev.end(), name));
+  }
+  std::map<int, int> BoardKindCounts() const {
+    std::map<int, int> counts;
+    for (auto& [key, ref] : gp->gameTileDic)
+      if (auto* t = ref.get()) counts[t->Type()]++;
+    return counts;
+  }
   std::vector<int> FrameKinds() const {
     std::vector<int> kinds;
     for (auto& r : gp->collectTileList)
@@ -140,13 +250,19 @@ class PlayFixture : public ::testing::Test {
     return cond();
   }
 
+  // Levels with a layout in the record Build makes; a fixture may change it
+  // in its constructor.
+  int levelCount = 20;
+
   std::unique_ptr<engine::Application> app;
   std::shared_ptr<engine::EventSystem> events;  // installed by the first ClickButton
   app::SceneRefs refs;
-  std::string dataDir;
+  std::unique_ptr<testing_support::TempFolder> dataFolder;
+  std::string dataDir;  // dataFolder's path
   game::GameData* gd = nullptr;
   game::GamePlay* gp = nullptr;
   game::GameUI* gui = nullptr;
+  engine::LocalAdService* ads = nullptr;
 };
 
 }  // namespace gametest

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "LifecycleFixture.h"
+#include "PlayFixture.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/ui/LayoutGroup.h"
@@ -18,8 +18,11 @@ namespace {
 
 using PanelType = game::GamePlay::PanelType;
 
-class ResultPanelsTest : public LifecycleFixture {
+class ResultPanelsTest : public PlayFixture {
  protected:
+  static constexpr int kLevels = 120;
+  ResultPanelsTest() { levelCount = kLevels; }
+
   game::WinPanel* Win() const { return gp->winPanel->GetComponent<game::WinPanel>(); }
   // Level lv won with that many stars; returns once the win panel is down.
   void WinWith(int lv, int stars, int score = 900) {
@@ -65,9 +68,7 @@ TEST_F(ResultPanelsTest, TheScoreDisplayKeepsTheBestScoreAndMarksANewRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(game::GamePlay::PanelTypeName(c.panel)) + " " + std::to_string(c.lv) +
                  " " + std::to_string(c.score));
-    Build(1080, 1920);
-    for (int lv = 1; lv <= kLevels; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    FreshWorld();
     if (c.storedBest >= 0) gd->gameSaveData->bestScoreDic[c.lv] = c.storedBest;
     gd->currentLv = c.lv;
     gd->currentScore = c.score;
@@ -114,9 +115,7 @@ TEST_F(ResultPanelsTest, TheChestShowsFromLevelFiveAndOnlyThreeStarsChargeIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.lv) + ", " + std::to_string(c.stars) + " stars" +
                  (c.isOpened ? ", opened" : ""));
-    Build(1080, 1920);
-    for (int lv = 1; lv <= kLevels; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    FreshWorld();
     if (c.isOpened) gd->gameSaveData->openChestRecDic[c.lv] = true;
     WinWith(c.lv, c.stars);
     game::WinPanel* w = Win();
@@ -233,9 +232,7 @@ TEST_F(ResultPanelsTest, OnePromotionShowsByLevelAndItsFlagsAndOpensItsStorePage
                         {61, true, true, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.lv));
-    Build(1080, 1920);
-    for (int lv = 1; lv <= kLevels; ++lv)
-      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    FreshWorld();
     gd->gameSaveData->isClickLinkPromo = c.linkUsed;
     gd->gameSaveData->isClickTilePromo = c.tileUsed;
     WinWith(c.lv, 1);

@@ -19,36 +19,17 @@
 #include "engine/storage/Files.h"
 #include "game/Cript.h"
 #include "game/GameData.h"
+#include "support/TestFiles.h"
 
 namespace storage_test {
 
-// A folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "smtest-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  return engine::Files::ReadAll(path).value_or("<missing>");
-}
-
-inline void WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using testing_support::BinaryPath;
+using testing_support::CommandResult;
+using testing_support::Quoted;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
 
 // Installs the build's cipher key, as the game's start-up does.
 inline void InstallKey() {
@@ -84,37 +65,6 @@ class GameRun {
   std::unique_ptr<engine::Application> app_;
   game::GameData* gd_ = nullptr;
 };
-
-struct CommandResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a shell command with the given standard input; captures both outputs.
-inline CommandResult RunCommand(const std::string& command, const std::string& input = "") {
-  TempFolder io;
-  WriteFile(io / "in", input);
-  const std::string line =
-      command + " < '" + (io / "in") + "' > '" + (io / "out") + "' 2> '" + (io / "err") + "'";
-  const int raw = std::system(line.c_str());
-  CommandResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = ReadFile(io / "out");
-  r.err = ReadFile(io / "err");
-  return r;
-}
-
-inline std::string BinaryPath(const std::string& name) {
-  return std::string(STACKMATCH_BIN_DIR) + "/" + name;
-}
-
-// The path in single quotes, for a shell command line.
-inline std::string Quoted(const std::string& path) {
-  std::string q = "'";
-  q += path;
-  q += "'";
-  return q;
-}
 
 // A save text as the game writes it.
 inline std::string EncryptedRecord(const game::GameSaveData& r) {

@@ -46,6 +46,16 @@ LevelFigures MeasureLevel(const game::LevelData& data, int level, const Difficul
     Tally(f.greedy, playable->Play(PlayerStrength::greedy, seed), f.tiles);
     if (p < lookaheadPlays)
       Tally(f.lookahead, playable->Play(PlayerStrength::lookahead, seed), f.tiles);
+    if (o.exact && f.tiles <= PlayableLevel::kMaxSolvedTiles) {
+      PlayRng rng(seed);  // the deal both players got
+      const Solvable result = playable->Solve(playable->Deal(rng));
+      if (result == Solvable::unknown) {
+        ++f.undecided;
+      } else {
+        ++f.solved;
+        f.winnable += result == Solvable::winnable;
+      }
+    }
   }
   return f;
 }
@@ -94,7 +104,7 @@ std::string DifficultyCsv(const std::vector<LevelFigures>& figures) {
   std::string out =
       "level,layout_level,tiles,kinds,plays,greedy_win,lookahead_win,"
       "greedy_board_left_at_loss,lookahead_board_left_at_loss,"
-      "greedy_early_loss,lookahead_early_loss\n";
+      "greedy_early_loss,lookahead_early_loss,winnable\n";
   for (const auto& f : figures) {
     if (!f.problem.empty()) continue;
     out += std::to_string(f.level) + "," + std::to_string(f.layoutLevel) + "," +
@@ -102,7 +112,8 @@ std::string DifficultyCsv(const std::vector<LevelFigures>& figures) {
            std::to_string(f.greedy.plays) + "," + Fixed(f.greedy.WinRate(), 4) + "," +
            Fixed(f.lookahead.WinRate(), 4) + "," + Fixed(f.greedy.BoardLeftAtLoss(), 1) + "," +
            Fixed(f.lookahead.BoardLeftAtLoss(), 1) + "," + Fixed(f.greedy.EarlyLossShare(), 4) +
-           "," + Fixed(f.lookahead.EarlyLossShare(), 4) + "\n";
+           "," + Fixed(f.lookahead.EarlyLossShare(), 4) + "," +
+           (f.solved ? Fixed(static_cast<double>(f.winnable) / f.solved, 4) : std::string()) + "\n";
   }
   return out;
 }
@@ -149,6 +160,21 @@ std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
   for (const auto& [block, s] : blocks)
     line(std::to_string(block * 100 + 1) + "-" + std::to_string(block * 100 + 100), s);
   line("all", all);
+  int solved = 0, winnable = 0, undecided = 0, solvedLevels = 0;
+  for (const auto& f : figures) {
+    solved += f.solved, winnable += f.winnable, undecided += f.undecided;
+    solvedLevels += f.solved + f.undecided > 0;
+  }
+  if (solved + undecided > 0) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "winnable at all: %d of %d deals solved exactly (%s%%) on %d levels of up to "
+                  "%d tiles; %d deals undecided\n",
+                  winnable, solved,
+                  Percent(solved ? static_cast<double>(winnable) / solved : 0).c_str(),
+                  solvedLevels, PlayableLevel::kMaxSolvedTiles, undecided);
+    out += buf;
+  }
   for (const auto& p : problems) out += "not played: " + p + "\n";
   return out;
 }

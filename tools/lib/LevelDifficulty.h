@@ -33,6 +33,10 @@ struct LevelFigures {
   int tiles = 0;
   int kindLimit = 0;  // kinds 1 .. kindLimit - 1 are dealt
   StrengthFigures greedy, lookahead;
+  // The exact solver on the same deals (boards of up to 64 tiles, when asked for).
+  int solved = 0;     // deals it decided
+  int winnable = 0;   // of them, the ones some order of picks wins
+  int undecided = 0;  // deals it gave up on
   std::string problem;  // why the level could not be played (figures empty)
 };
 
@@ -44,6 +48,7 @@ struct DifficultyOptions {
   int firstLevel = 1;
   int lastLevel = 0;        // 0: the level count N
   std::vector<int> levels;  // when not empty: these levels instead of the range
+  bool exact = false;       // also solve each deal exactly where the board is small enough
 };
 
 // Figures of levels firstLevel..lastLevel (or of `levels`), in that order.

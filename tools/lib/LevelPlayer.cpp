@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 
 #include "LevelLayout.h"
 #include "game/BoardGrid.h"
@@ -295,7 +296,7 @@ int Candidates(const BoardState& s, int width, std::array<int, kLookaheadWidth>&
     int tile, score;
   };
   std::array<C, 64> all;
-  std::array<bool, BoardState::kKinds * 5> seen{};
+  std::array<bool, static_cast<size_t>(BoardState::kKinds) * 5> seen{};
   int n = 0;
   for (int tile : s.freeTiles()) {
     const int wouldFree = s.WouldFree(tile);
@@ -377,6 +378,77 @@ PlayOutcome PlayableLevel::PlayDealt(PlayerStrength strength, const std::vector<
   out.boardLeft = s.boardLeft();
   out.frameLeft = s.frame().size;
   return out;
+}
+
+namespace {
+
+// Depth first over picks, best-looking first. A position is the set of tiles
+// taken: the frame then holds, of every kind, the taken count modulo three,
+// and its order does not matter to what can follow, so positions that lost
+// once are remembered by that set alone.
+class Solver {
+ public:
+  Solver(BoardState& s, const PlayableLevel& level, int nodeLimit)
+      : s_(s), level_(level), limit_(nodeLimit) {}
+
+  Solvable Run(std::uint64_t taken) {
+    const bool won = Search(taken);
+    return won ? Solvable::winnable : nodes_ > limit_ ? Solvable::unknown : Solvable::unwinnable;
+  }
+
+ private:
+  bool Search(std::uint64_t taken) {
+    if (s_.won()) return true;
+    if (s_.lost() || s_.freeTiles().empty() || nodes_ > limit_) return false;
+    if (dead_.count(taken)) return false;
+    ++nodes_;
+    struct C {
+      int tile, score;
+    };
+    std::array<C, 64> moves;
+    int n = 0;
+    std::array<bool, BoardState::kKinds> bareSeen{};
+    for (int tile : s_.freeTiles()) {
+      // Two free tiles of one kind that cover nothing lead to the same positions.
+      if (level_.Covers(tile) == 0) {
+        if (bareSeen[s_.KindOf(tile)]) continue;
+        bareSeen[s_.KindOf(tile)] = true;
+      }
+      moves[n++] = {tile, GreedyScore(s_, tile, s_.WouldFree(tile))};
+    }
+    std::sort(moves.begin(), moves.begin() + n,
+              [](const C& a, const C& b) { return a.score > b.score; });
+    BoardState::Undo undo;
+    for (int m = 0; m < n; ++m) {
+      s_.Pick(moves[m].tile, &undo);
+      const bool won = Search(taken | (std::uint64_t{1} << moves[m].tile));
+      s_.TakeBack(undo);
+      if (won) return true;
+      if (nodes_ > limit_) return false;
+    }
+    dead_.insert(taken);
+    return false;
+  }
+
+  BoardState& s_;
+  const PlayableLevel& level_;
+  int limit_;
+  int nodes_ = 0;
+  std::unordered_set<std::uint64_t> dead_;
+};
+
+}  // namespace
+
+Solvable PlayableLevel::Solve(const std::vector<int>& kinds, int nodeLimit) const {
+  if (tileCount() > kMaxSolvedTiles) return Solvable::unknown;
+  BoardState s(*this, kinds);
+  std::uint64_t taken = 0;
+  for (int tile : tutorialTaps_) {
+    if (s.over() || !s.IsFree(tile)) break;
+    s.Pick(tile, nullptr);
+    taken |= std::uint64_t{1} << tile;
+  }
+  return Solver(s, *this, nodeLimit).Run(taken);
 }
 
 }  // namespace tools

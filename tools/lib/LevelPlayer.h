@@ -46,6 +46,9 @@ struct PlayOutcome {
 };
 
 // One level of a level record, read once and made ready for many deals.
+// What the exact solver finds for one deal.
+enum class Solvable { winnable, unwinnable, unknown };
+
 class PlayableLevel {
  public:
   // nullopt, with the reason, when the level has no layout or a malformed entry.
@@ -57,6 +60,8 @@ class PlayableLevel {
   int layoutLevel() const { return layoutLevel_; }
   int kindLimit() const { return kindLimit_; }
   int tileCount() const { return static_cast<int>(entries_.size()); }
+  // How many tiles of the layer below a tile lies on.
+  int Covers(int tile) const { return below_[tile].count; }
 
   // Deals the level with `seed` and plays it to its end. On levels 1 and 2
   // the tutorial's taps come first, as the game allows no other.
@@ -65,6 +70,12 @@ class PlayableLevel {
   // given, receives the entries in the order they were picked.
   PlayOutcome PlayDealt(PlayerStrength strength, const std::vector<int>& kinds, PlayRng& rng,
                         std::vector<int>* picked = nullptr) const;
+  // Whether some order of picks wins the deal (after the tutorial's taps on
+  // levels 1 and 2). Exact for boards of up to kMaxSolvedTiles tiles; gives
+  // up (unknown) after `nodeLimit` positions, and for larger boards.
+  static constexpr int kMaxSolvedTiles = 64;
+  Solvable Solve(const std::vector<int>& kinds, int nodeLimit = 200000) const;
+
   // The kinds the dealer hands the entries, in entry order, drawing from `rng` as Play does.
   std::vector<int> Deal(PlayRng& rng) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace tools {
@@ -25,7 +26,7 @@ double LevelRng::Unit() {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 constexpr double kEps = 1e-9;
 
 // Normalised coordinates: u from the centre line to the frame's side (0..1),
@@ -298,9 +299,10 @@ Shape Letter(LevelRng& rng) {
   };
   const auto& [name, segs] = letters[rng.Range(0, static_cast<int>(letters.size()))];
   const double w = rng.Between(0.5, 0.8);
-  return Make(
-      "letter", "letter/" + name, 0.95, 1, false,
-      [segs, w](double dx, double y, const ShapeFrame& f) { return OnStrokes(dx, y, f, segs, w); });
+  return Make("letter", "letter/" + name, 0.95, 1, false,
+              [segs = segs, w](double dx, double y, const ShapeFrame& f) {
+                return OnStrokes(dx, y, f, segs, w);
+              });
 }
 
 Shape Hourglass(LevelRng& rng) {
@@ -480,7 +482,7 @@ Shape Pictogram(LevelRng& rng) {
   const double ax = rows[0].size() >= 9 ? 1.0 : 0.8;
   return Make(
       "pictogram", "pictogram/" + name, ax, 1, false,
-      [rows](double dx, double y, const ShapeFrame& f) { return InBitmap(dx, y, f, rows); });
+      [rows = rows](double dx, double y, const ShapeFrame& f) { return InBitmap(dx, y, f, rows); });
 }
 
 Shape Polygon(LevelRng& rng) {

@@ -95,8 +95,8 @@ std::vector<Vec2> Painter::StarPoints(float cx, float cy, float outer, float inn
                                       float rotationDeg) {
   std::vector<Vec2> pts;
   for (int i = 0; i < tips * 2; ++i) {
-    const float a = (rotationDeg + 180.f * static_cast<float>(i) / static_cast<float>(tips)) *
-                    3.14159265f / 180.f;
+    const float a =
+        (rotationDeg + 180.f * static_cast<float>(i) / static_cast<float>(tips)) * kPi / 180.f;
     const float r = i % 2 == 0 ? outer : inner;
     pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
   }

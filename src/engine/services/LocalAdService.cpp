@@ -25,7 +25,7 @@ constexpr double kEpsilon = 1e-6;
 constexpr Vec2 kBackdropSize{1080 * 3, 1920 * 3};
 constexpr float kBarWidth = 800, kBarHeight = 36, kBarY = -320;
 constexpr Vec2 kCloseBtnSize{140, 140};
-const Vec3 kCloseBtnPos{1080 / 2 - 110, 1920 / 2 - 130, 0};
+const Vec3 kCloseBtnPos{1080 / 2.f - 110, 1920 / 2.f - 130, 0};
 
 template <class F>
 void Notify(const F& handler, auto&&... args) {

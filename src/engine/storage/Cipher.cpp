@@ -49,7 +49,7 @@ std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, 
   auto* o = reinterpret_cast<unsigned char*>(buf.data());
   if (EVP_CipherUpdate(ctx.get(), o, &len, o, static_cast<int>(in.size())) != 1 ||
       EVP_CipherFinal_ex(ctx.get(), o + len, &tail) != 1 ||
-      static_cast<size_t>(len + tail) != buf.size())
+      static_cast<size_t>(len) + static_cast<size_t>(tail) != buf.size())
     throw CipherError("AES-128-CBC failed");
   return buf;
 }

@@ -23,7 +23,8 @@ float AlignX(TextAnchor a) {
   return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
 }
 float AlignYFromTop(TextAnchor a) {
-  return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+  const int row = static_cast<int>(a) / 3;
+  return static_cast<float>(row) * 0.5f;
 }
 
 // Collapses the child's anchors to the parent's top-left corner and gives it a fixed size.
@@ -114,8 +115,9 @@ void GridLayoutGroup::Arrange(RectTransform& self) {
       r.y + r.height - padding.top - (innerH - blockH) * AlignYFromTop(childAlignment);
   for (int i = 0; i < n; ++i) {
     Fix(*kids[i], cellSize);
+    const int row = i / cols;
     PlaceTopLeft(*kids[i], left + static_cast<float>(i % cols) * (cellSize.x + spacing.x),
-                 top - static_cast<float>(i / cols) * (cellSize.y + spacing.y));
+                 top - static_cast<float>(row) * (cellSize.y + spacing.y));
   }
 }
 

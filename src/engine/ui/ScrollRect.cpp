@@ -91,18 +91,15 @@ Vec2 ScrollRect::Offset(Vec2 delta) const {
   GetBounds(gameObject(), crt->gameObject(), *crt, delta, v, c);
   Vec2 off;
   if (horizontal) {
-    if (c.size().x <= v.size().x)
-      off.x = v.min.x - c.min.x;
-    else if (c.min.x > v.min.x)
+    // A narrow content rests against the left edge, as does one pulled right.
+    if (c.size().x <= v.size().x || c.min.x > v.min.x)
       off.x = v.min.x - c.min.x;
     else if (c.max.x < v.max.x)
       off.x = v.max.x - c.max.x;
   }
   if (vertical) {
-    // A short list rests against the top of the viewport.
-    if (c.size().y <= v.size().y)
-      off.y = v.max.y - c.max.y;
-    else if (c.max.y < v.max.y)
+    // A short list rests against the top of the viewport, as does one pulled down.
+    if (c.size().y <= v.size().y || c.max.y < v.max.y)
       off.y = v.max.y - c.max.y;
     else if (c.min.y > v.min.y)
       off.y = v.min.y - c.min.y;

@@ -19,6 +19,10 @@ namespace engine {
 namespace {
 
 constexpr float kRadToDeg = 57.2957795f;
+// The packed colour of a picture drawn as it is, untinted (opaque white).
+constexpr uint32_t kNoTint = 0xffffffffu;
+// Cached pictures and texts that no frame has drawn for this long are dropped.
+constexpr int64_t kEvictAfterFrames = 120;
 
 uint32_t FloatBits(float f) {
   uint32_t u;
@@ -190,7 +194,7 @@ void SdlRenderer::BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod)
 }
 
 SdlRenderer::Entry* SdlRenderer::Source(const SpritePtr& sprite, const Bitmap& src) {
-  const Key key{sprite.get(), -1, -1, 0xffffffffu, 0};
+  const Key key{sprite.get(), -1, -1, kNoTint, 0};
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     Entry e;
@@ -221,10 +225,10 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
   }
   Bitmap b;
   std::shared_ptr<const Bitmap> keep;
-  if (tint != 0xffffffffu) {
+  if (tint != kNoTint) {
     // A tint (a fade runs through many) starts from the untinted picture of
     // this size instead of resampling again.
-    const Entry* base = Prepared(sprite, src, w, h, sliced, uv, 0xffffffffu, pxPerDesign);
+    const Entry* base = Prepared(sprite, src, w, h, sliced, uv, kNoTint, pxPerDesign);
     if (base->scaled) b = *base->scaled;
   }
   if (b.empty()) {
@@ -240,9 +244,9 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
                         uv.height * src.height};
       b = Resample(src, region, w, h);
     }
-    if (software_ && tint == 0xffffffffu) keep = std::make_shared<const Bitmap>(b);
+    if (software_ && tint == kNoTint) keep = std::make_shared<const Bitmap>(b);
   }
-  if (tint != 0xffffffffu) Tint(b, UnpackColor(tint));
+  if (tint != kNoTint) Tint(b, UnpackColor(tint));
   ++stats_.prepared;
   Entry e;
   e.texture = MakeTexture(e, b);
@@ -271,8 +275,10 @@ void SdlRenderer::Evict() {
     }
   };
   // Pictures of sprites that are gone, and anything unused for a while.
-  sweep(pictures_, [&](const Entry& e) { return e.owner.expired() || e.lastUsed < frame_ - 120; });
-  sweep(texts_, [&](const Entry& e) { return e.lastUsed < frame_ - 120; });
+  sweep(pictures_, [&](const Entry& e) {
+    return e.owner.expired() || e.lastUsed < frame_ - kEvictAfterFrames;
+  });
+  sweep(texts_, [&](const Entry& e) { return e.lastUsed < frame_ - kEvictAfterFrames; });
   if (stats_.cacheBytes <= budget_) return;
   // Over budget: drop what this frame did not use, oldest first.
   std::vector<std::pair<int64_t, size_t>> ages;
@@ -283,7 +289,7 @@ void SdlRenderer::Evict() {
   std::sort(ages.begin(), ages.end());
   const size_t over = stats_.cacheBytes - budget_;
   size_t freed = 0;
-  int64_t cutoff = frame_ - 120;
+  int64_t cutoff = frame_ - kEvictAfterFrames;
   for (auto& [age, bytes] : ages) {
     cutoff = age + 1;
     freed += bytes;
@@ -366,7 +372,7 @@ void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const Sp
   }
   const bool fullUv = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
   if (software_) {
-    const uint32_t tint = IsWhite(it.color) ? 0xffffffffu : PackColor(it.color);
+    const uint32_t tint = IsWhite(it.color) ? kNoTint : PackColor(it.color);
     Entry* e = Prepared(sprite, *bmp, wi, hi, sliced, uv, tint, std::min(p.sx, p.sy));
     BlitEntry(*e, c, p.angle, p.flip, Color::White());
     return;
@@ -376,7 +382,7 @@ void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const Sp
     Blit(Source(sprite, *bmp)->texture, c, W, H, p.angle, p.flip, it.color);
     return;
   }
-  Entry* e = Prepared(sprite, *bmp, wi, hi, sliced, uv, 0xffffffffu, std::min(p.sx, p.sy));
+  Entry* e = Prepared(sprite, *bmp, wi, hi, sliced, uv, kNoTint, std::min(p.sx, p.sy));
   Blit(e->texture, c, W, H, p.angle, p.flip, it.color);
 }
 

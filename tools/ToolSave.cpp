@@ -47,7 +47,7 @@ int Show(const Args& args) {
     return kExitProblem;
   }
   std::fprintf(stderr, "record from the %s\n", s.used->name.c_str());
-  const auto tree = nlohmann::ordered_json::parse(s.used->record->ToJson());
+  const auto tree = s.used->record->ToTree();
   std::printf("%s\n", tree.dump(2).c_str());
   return kExitOk;
 }

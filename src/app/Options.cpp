@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/services/LocalAdService.h"
@@ -14,7 +16,10 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
+  // "nan" and "inf" read as numbers, but no size or place is one.
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 bool ParseFloatList(const std::string& s, std::vector<float>& out, char sep) {
@@ -161,6 +166,14 @@ const std::vector<OptionForm>& OptionForms() {
 
 }  // namespace
 
+std::string QuotedForMessage(std::string_view text) {
+  std::string q(1, '"');
+  q += text.substr(0, kQuotedChars);
+  if (text.size() > kQuotedChars) q += "...";
+  q += '"';
+  return q;
+}
+
 std::string UsageText(const std::string& program) {
   constexpr size_t kHelpColumn = 23;  // where the explanations start
   std::string text = "Usage: " + program + " [options]\n";
@@ -181,7 +194,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       return a == f.name || (!f.alias.empty() && a == f.alias);
     });
     if (form == forms.end()) {
-      error = "unknown option \"" + a + "\" (see --help)";
+      error = "unknown option " + QuotedForMessage(a) + " (see --help)";
       return std::nullopt;
     }
     std::string v;
@@ -194,7 +207,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     if (!form->apply(v, o)) {
       error = form->name + " needs " + form->needs;
-      if (form->quotesValue) error += ", not \"" + v + "\"";
+      if (form->quotesValue) error += ", not " + QuotedForMessage(v);
       return std::nullopt;
     }
   }

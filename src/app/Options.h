@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -38,5 +39,9 @@ struct Options {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 // The --help text.
 std::string UsageText(const std::string& program);
+// A text from outside (an argument, a script word) in double quotes for a
+// message: a long one is cut to its first kQuotedChars characters and "...".
+std::string QuotedForMessage(std::string_view text);
+constexpr size_t kQuotedChars = 40;
 
 }  // namespace app

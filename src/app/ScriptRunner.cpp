@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/Options.h"
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
@@ -47,10 +48,7 @@ bool Number(std::string_view s, T& out) {
 }
 
 std::string Quoted(std::string_view s) {
-  std::string q(1, '"');
-  q += s;
-  q += '"';
-  return q;
+  return QuotedForMessage(s);
 }
 
 // An object with its parent, as a designer finds it: "Parent/Name".

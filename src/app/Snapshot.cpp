@@ -176,7 +176,7 @@ Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
   // Exactly the stored form: the save writer's own text, member order kept.
-  return Json::parse(save.ToJson());
+  return save.ToTree();
 }
 
 nlohmann::ordered_json Snapshot::Take() {
@@ -228,9 +228,8 @@ nlohmann::ordered_json Snapshot::Take() {
 
   Json sounds = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAudio*>(&app.audio())) {
-    soundsSeen_ = std::min(soundsSeen_, rec->sounds.size());
-    for (size_t i = soundsSeen_; i < rec->sounds.size(); ++i) sounds.push_back(rec->sounds[i]);
-    soundsSeen_ = rec->sounds.size();
+    engine::ForEachRecordedSince(rec->sounds, rec->soundsDropped, soundsSeen_,
+                                 [&](const std::string& name) { sounds.push_back(name); });
   }
   s["sounds"] = std::move(sounds);
   if (const auto mixed = app.audio().MixedSeconds())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
 namespace game {
@@ -29,7 +30,7 @@ class Snapshot {
 
  private:
   Game& game_;
-  size_t soundsSeen_ = 0;
+  uint64_t soundsSeen_ = 0;  // sounds ever played when the last snapshot was taken
   uint64_t eventsSeen_ = 0;
 };
 

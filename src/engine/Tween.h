@@ -157,6 +157,8 @@ class TweenManager {
   int KillById(const std::string& id, bool complete = false);
   void KillAll();
   size_t Count() const { return tweens_.size() + added_.size(); }
+  // Registered animations, destroyed ones not yet dropped included.
+  size_t AnimationHandleCount() const { return animations_.size(); }
 
   // Scene-defined tween animations register here so they can be restarted by id.
   void RegisterAnimation(std::weak_ptr<class TweenAnimation> anim);
@@ -166,6 +168,8 @@ class TweenManager {
   std::vector<TweenPtr> tweens_;
   std::vector<TweenPtr> added_;
   std::vector<std::weak_ptr<class TweenAnimation>> animations_;
+  static constexpr size_t kMinPruneAt = 64;
+  size_t pruneAt_ = kMinPruneAt;  // list size at which handles of destroyed animations go
 };
 
 // --- Factories (they register the tween with the current manager) ---

@@ -235,6 +235,11 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void ShowSharePanel();
   // The name of the type of the panel that is down, or nullptr.
   const char* CurrentPanelName() const;
+  // The Esc key, as on a desktop: closes the topmost panel that can be
+  // closed, pauses during play, goes back from the level map; anything else
+  // (the start screen, a result panel that waits for a choice, a video)
+  // ignores it.
+  void EscapeWork();
   // The panels shown on their own over the screen ("ratePanel", "sharePanel"),
   // sliding ones included.
   std::vector<std::string> OverlayNames() const;

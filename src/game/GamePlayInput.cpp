@@ -67,6 +67,7 @@ void GamePlay::Update() {
       boardScaleScreen_.y != static_cast<float>(screen.height))
     ApplyBoardScale();
   const engine::Input& input = engine::App().input();
+  if (input.GetKeyDown("escape")) EscapeWork();
   // A press that the interface took for one of its own controls never reaches the board.
   if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
   if (isMouseDown) {

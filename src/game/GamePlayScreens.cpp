@@ -1,14 +1,18 @@
 // The screen switches (start, level select, play) and the panels that come
 // down over the dark backdrop. Every timed step is a named deferred action.
 #include <array>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/Tween.h"
+#include "engine/ui/Button.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/HowToPlayPanel.h"
 #include "game/LevelCell.h"
+#include "game/Tutorial.h"
 
 namespace game {
 
@@ -163,6 +167,64 @@ const char* GamePlay::CurrentScreenName() const {
   if (gamePlayScene && gamePlayScene->activeSelf()) return "play";
   if (levelScene && levelScene->activeSelf()) return "levelSelect";
   return "start";
+}
+
+// --- the Esc key ---
+
+namespace {
+// The shown button bound to the handler inside a panel, or nullptr.
+engine::Button* PanelButton(engine::GameObject* o, const char* handler) {
+  if (!o || !o->activeSelf()) return nullptr;
+  if (auto* b = o->GetComponent<engine::Button>(); b && b->enabled && b->HasHandler(handler))
+    return b;
+  for (const auto& child : o->children())
+    if (engine::Button* b = PanelButton(child.get(), handler)) return b;
+  return nullptr;
+}
+bool Press(engine::GameObject* panel, const char* handler) {
+  engine::Button* b = PanelButton(panel, handler);
+  if (b) b->Click();
+  return b != nullptr;
+}
+}  // namespace
+
+void GamePlay::EscapeWork() {
+  const GameData* gd = Helper::GD();
+  if (!gd || GameData::isShowingAd || (loadingIcon && loadingIcon->activeSelf())) return;
+  // The panels that stand on their own lie on top: the last built first.
+  if (sharePanel && sharePanel->activeSelf() && Press(sharePanel, "NoBtnClick")) return;
+  if (ratePanel && ratePanel->activeSelf() && Press(ratePanel, "RatePanelLaterBtnClick")) return;
+  if (currentBringDownPanelType) {
+    engine::GameObject* panel = GetPanel(*currentBringDownPanelType);
+    switch (*currentBringDownPanelType) {
+      case PanelType::pause:
+        Press(panel, "ResumeGame");
+        break;
+      case PanelType::boosterShop:
+        Press(panel, "BoosterPanelClose");
+        break;
+      case PanelType::newsSkin:
+        Press(panel, "CloseBtnClick");
+        break;
+      case PanelType::howtoplay:
+        // Its close button shows on the last page only; Esc closes from any page.
+        if (auto* how = panel ? panel->GetComponent<HowToPlayPanel>() : nullptr)
+          how->CloseBtnClick();
+        break;
+      default:
+        break;  // a result panel waits for the player's choice
+    }
+    return;
+  }
+  const char* screen = CurrentScreenName();
+  if (std::string_view(screen) == "levelSelect" && !isSceneTransition) {
+    LevelSceneBackBtnClick();
+  } else if (std::string_view(screen) == "play" && gd->gameState == GameState::Playing) {
+    // Not while a tutorial's mask lies over the pause button.
+    const bool isMasked =
+        tutorial && tutorial->tutorialMask && tutorial->tutorialMask->activeInHierarchy();
+    if (!isMasked) PauseBtnClick();
+  }
 }
 
 // --- panels ---

@@ -82,6 +82,20 @@ struct Writer {
   }
 };
 
+// Builds the tree member by member: parsing the text into an ordered tree
+// would search the members for every new one, quadratic in the map sizes.
+struct TreeWriter {
+  nlohmann::ordered_json& out;
+  template <class V>
+  void operator()(const char* name, const std::map<int, V>& m) const {
+    engine::AppendMember(out, name, engine::IntKeyedObject(m));
+  }
+  template <class V>
+  void operator()(const char* name, const V& v) const {
+    engine::AppendMember(out, name, nlohmann::ordered_json(v));
+  }
+};
+
 struct Reader {
   const nlohmann::json& in;
   static void Read(const nlohmann::json& v, const std::string& what, int32_t& out) {
@@ -117,6 +131,12 @@ std::string GameSaveData::ToJson() const {
   out.reserve(512 + 24 * (lvStarNumDic.size() + bestScoreDic.size() + openChestRecDic.size()));
   VisitFields(*this, Writer{out});
   out += '}';
+  return out;
+}
+
+nlohmann::ordered_json GameSaveData::ToTree() const {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  VisitFields(*this, TreeWriter{out});
   return out;
 }
 

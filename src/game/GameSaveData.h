@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ class GameSaveData {
 
   // The compact JSON text: one member per field, in field order.
   std::string ToJson() const;
+  // The same record as a JSON tree with the same member order, built in
+  // linear time (for the snapshot and the designer tool).
+  nlohmann::ordered_json ToTree() const;
   // Reads a stored text. Missing members keep their defaults, stored maps are
   // merged over the default maps, unknown members and trailing NULs are
   // ignored; any other shape throws engine::JsonError.

@@ -148,6 +148,17 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
   }
 }
 
+TEST(ScriptParse, AnErrorQuotesABoundedPartOfAHugeLine) {
+  const std::string junk(1 << 20, 'j');
+  for (const std::string& line :
+       {junk, "wait " + junk, "call PropBtnClick " + junk, "tap " + junk}) {
+    const auto r = ParseScriptLine(line);
+    EXPECT_FALSE(r.command);
+    EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("\"" + std::string(40, 'j') + "...\""), std::string::npos) << r.error;
+  }
+}
+
 TEST(ScriptParse, LimitsHoldAtTheirEdgesAndMessagesNameThem) {
   const std::string maxFrames = std::to_string(app::ScriptRunner::kMaxFrames);
   const std::string maxWait = std::to_string(std::lround(app::ScriptRunner::kMaxWaitSeconds));

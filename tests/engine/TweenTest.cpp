@@ -206,3 +206,26 @@ TEST(TweenAnimation, RestartByIdPlaysAgainFromTheStartValues) {
   EXPECT_FLOAT_EQ(o->localScale.x, 1) << "restart puts the start values back";
   EXPECT_EQ(app.tweens().RestartById("other"), 0);
 }
+
+namespace {
+
+TEST(TweenAnimation, DestroyedAnimationsDoNotStayRegistered) {
+  Application app;
+  auto* kept = app.scene().CreateObject("kept");
+  auto* anim = kept->AddComponent<TweenAnimation>();
+  anim->animId = "pop";
+  anim->autoPlay = false;
+  app.Step(1.f / 60);
+  // A floating score text per clear: made, played, destroyed, thousands of times.
+  for (int i = 0; i < 5000; ++i) {
+    auto* o = app.scene().CreateObject("score");
+    o->AddComponent<TweenAnimation>()->duration = 0.1f;
+    app.Step(1.f / 60);
+    app.scene().Destroy(o);
+    app.Step(1.f / 60);
+  }
+  EXPECT_LT(app.tweens().AnimationHandleCount(), 200u);
+  EXPECT_EQ(app.tweens().RestartById("pop"), 1);  // the live one is still found
+}
+
+}  // namespace

@@ -177,6 +177,35 @@ TEST_F(WindowTest, ResizeReachesScreenAndGame) {
   EXPECT_EQ(app.screen().safeArea.width, static_cast<float>(app.screen().width));
 }
 
+TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  const struct {
+    int w, h;
+  } sizes[] = {
+      {usable.w * 4, usable.h * 4}, {usable.w / 2, usable.h * 3}, {usable.w * 2, usable.h}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    std::string error;
+    window.reset();
+    window = Window::Open({s.w, s.h, "test", false}, error);
+    ASSERT_TRUE(window) << error;
+    window->PumpEvents(app);
+    EXPECT_LE(window->pixelWidth(), usable.w);
+    EXPECT_LE(window->pixelHeight(), usable.h);
+    EXPECT_TRUE(window->pixelWidth() == usable.w || window->pixelHeight() == usable.h);
+    EXPECT_NEAR(static_cast<double>(window->pixelWidth()) / window->pixelHeight(),
+                static_cast<double>(s.w) / s.h, 0.02);
+  }
+  // A size that fits is kept as asked.
+  std::string error;
+  window.reset();
+  window = Window::Open({usable.w / 2, usable.h / 2, "test", false}, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(window->pixelWidth(), usable.w / 2);
+  EXPECT_EQ(window->pixelHeight(), usable.h / 2);
+}
+
 TEST_F(WindowTest, DrawsAndSavesTheFrame) {
   GameObject* o = app.scene().CreateObject("tile");
   o->localScale = {0.02f, 0.02f, 1};

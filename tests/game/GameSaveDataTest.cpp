@@ -3,6 +3,8 @@
 // members and the zero fill ignored, wrong shapes rejected).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/storage/Json.h"
 #include "game/GameSaveData.h"
 
@@ -43,6 +45,9 @@ TEST(GameSaveDataJson, EveryFieldRoundTrips) {
   r.openCnt = 4294967295u;
   const GameSaveData back = GameSaveData::FromJson(r.ToJson());
   EXPECT_EQ(back.ToJson(), r.ToJson());
+  // The tree the snapshot and the tool show is the stored text, member for member.
+  EXPECT_EQ(r.ToTree().dump(), r.ToJson());
+  EXPECT_EQ(GameSaveData().ToTree().dump(), GameSaveData().ToJson());
   EXPECT_EQ(back.propRecDic, r.propRecDic);
   EXPECT_EQ(back.openCnt, 4294967295u);
   EXPECT_EQ(back.goldCnt, -2147483647 - 1);

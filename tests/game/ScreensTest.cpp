@@ -691,6 +691,97 @@ TEST_F(LastLevelTest, ComputedOnceFromTheLocksThenClamped) {
   EXPECT_EQ(game::Helper::GetLastLv(), 50);
 }
 
+// --- the Esc key ---
+
+TEST_F(ScreensTest, EscClosesTheTopmostPanelPausesPlayAndLeavesTheStartScreenAlone) {
+  using game::GameState;
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    std::function<void()> check;  // 1 s after the key
+  };
+  auto escape = [&] {
+    app->input().Key("escape");
+    Step();
+  };
+  const Case cases[] = {
+      {"start screen", [] {},
+       [&] {
+         EXPECT_STREQ(gp->CurrentScreenName(), "start");
+         EXPECT_FALSE(gp->isSceneTransition);
+         EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+         EXPECT_EQ(SoundCount("show"), 0);
+       }},
+      {"rating panel over the start screen",
+       [&] {
+         ClickButton("ShowRatePanel");
+         RunFor(0.5);
+       },
+       [&] {
+         EXPECT_TRUE(gp->OverlayNames().empty());
+         EXPECT_STREQ(gp->CurrentScreenName(), "start");
+       }},
+      {"level map",
+       [&] {
+         ClickButton("LevelSceneBtnClick");
+         RunFor(0.5);
+       },
+       [&] { EXPECT_STREQ(gp->CurrentScreenName(), "start"); }},
+      {"play", [&] { PlayToPlaying(); },
+       [&] {
+         EXPECT_EQ(gd->gameState, GameState::pause);
+         EXPECT_STREQ(gp->CurrentPanelName(), "pause");
+       }},
+      {"pause panel",
+       [&] {
+         PlayToPlaying();
+         ClickButton("PauseBtnClick");
+         RunFor(0.5);
+       },
+       [&] {
+         EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+         EXPECT_EQ(gd->gameState, GameState::Playing);
+       }},
+      {"how-to-play panel on its first page",
+       [&] {
+         PlayToPlaying();
+         ClickButton("HelpBtnClick");
+         RunFor(0.5);
+       },
+       [&] {
+         EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+         EXPECT_EQ(gd->gameState, GameState::Playing);
+       }},
+      {"win panel: it waits for a choice",
+       [&] {
+         PlayToPlaying();
+         gd->gameState = GameState::Win;
+         gp->BringDownPanel(PanelType::win);
+         RunFor(0.5);
+       },
+       [&] { EXPECT_STREQ(gp->CurrentPanelName(), "win"); }},
+      {"play under a tutorial's mask",
+       [&] {
+         PlayToPlaying();
+         gp->tutorial->tutorialMask->SetActive(true);
+       },
+       [&] {
+         EXPECT_EQ(gd->gameState, GameState::Playing);
+         EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(1080, 1920);
+    RunFor(0.5);
+    c.setUp();
+    Audio().sounds.clear();
+    escape();
+    RunFor(1.0);
+    c.check();
+  }
+}
+
 // --- window shapes ---
 
 // Every shown control in screen pixels (origin top-left), as far as it is

@@ -34,9 +34,9 @@ struct LevelFigures {
   int kindLimit = 0;  // kinds 1 .. kindLimit - 1 are dealt
   StrengthFigures greedy, lookahead;
   // The exact solver on the same deals (boards of up to 64 tiles, when asked for).
-  int solved = 0;     // deals it decided
-  int winnable = 0;   // of them, the ones some order of picks wins
-  int undecided = 0;  // deals it gave up on
+  int solved = 0;       // deals it decided
+  int winnable = 0;     // of them, the ones some order of picks wins
+  int undecided = 0;    // deals it gave up on
   std::string problem;  // why the level could not be played (figures empty)
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RecentEntries.h"
+
 namespace engine {
 
 class AudioDevice {
@@ -33,7 +35,7 @@ class RecordingAudio : public AudioDevice {
   explicit RecordingAudio(std::shared_ptr<AudioDevice> out) : output(std::move(out)) {}
 
   void PlaySound(const std::string& name) override {
-    sounds.push_back(name);
+    RecordRecent(sounds, soundsDropped, name);
     if (output) output->PlaySound(name);
   }
   void PlayMusic(const std::string& name) override {
@@ -53,7 +55,8 @@ class RecordingAudio : public AudioDevice {
     return output ? output->MixedSeconds() : std::nullopt;
   }
 
-  std::vector<std::string> sounds;
+  std::vector<std::string> sounds;  // the recent sound names, oldest first
+  uint64_t soundsDropped = 0;       // older names no longer kept
   std::string music;
   bool musicPaused = false;
   std::shared_ptr<AudioDevice> output;

@@ -18,7 +18,8 @@ class Renderer;
 class Window {
  public:
   struct Options {
-    // Window size in screen points; 0 fits a 9:16 window to the display.
+    // Window size in screen points; 0 fits a 9:16 window to the display. A
+    // size larger than the display's usable part is fitted to it, keeping its shape.
     int width = 0, height = 0;
     std::string title = "Stackmatch";
     bool fullscreen = false;

@@ -112,7 +112,17 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     impl->refreshRate = mode.refresh_rate;
-  if (w <= 0 || h <= 0) {
+  if (w > 0 && h > 0) {
+    // A size that the display cannot hold is fitted to it, keeping its shape.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (w > usable.w || h > usable.h)) {
+      const double fit =
+          std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+      w = std::max(1, static_cast<int>(w * fit));
+      h = std::max(1, static_cast<int>(h * fit));
+    }
+  } else {
     // A 9:16 portrait window that fits the usable part of the display.
     SDL_Rect usable{0, 0, 1080, 1920};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1080, 1920};

@@ -7,6 +7,7 @@
 
 #include "app/LayoutKit.h"
 #include "app/UiBuilders.h"
+#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
@@ -93,12 +94,21 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
-  newSkin->skinCard = Child(scene, ContentOf(skin), "skinCard", {0, 40});
-  AddPicture(newSkin->skinCard, "skin_1", {420, 640});
+  GameObject* card = Child(scene, ContentOf(skin), "skinCard", {0, 90});
+  AddPicture(Child(scene, card, "glow"), "rays", {720, 720});
+  newSkin->skinCard = AddPicture(card, "skin_icon_2", {440, 440});
+  AddText(Child(scene, ContentOf(skin), "message", {0, -230}),
+          engine::Localization::Term("A new background is yours!"), 46, {760, 80},
+          palette::kDarkText)
+      ->bold = true;
+  engine::Button* apply =
+      AddButton(scene, skin, "ApplyBtn", {170, -440}, {320, 136}, "button_green", "ApplyBtnClick",
+                [newSkin] { newSkin->ApplyBtnClick(); });
+  AddLabel(scene, &apply->gameObject(), engine::Localization::Term("Apply"), 56);
   engine::Button* skinClose =
-      AddButton(scene, skin, "CloseBtn", {0, -450}, {380, 140}, "button_green", "CloseBtnClick",
+      AddButton(scene, skin, "CloseBtn", {-170, -440}, {320, 136}, "button_blue", "CloseBtnClick",
                 [newSkin] { newSkin->CloseBtnClick(); });
-  AddLabel(scene, &skinClose->gameObject(), "Great!", 58);
+  AddLabel(scene, &skinClose->gameObject(), engine::Localization::Term("Later"), 56);
   gp.newSkinPanel = skin;
 
   // The rating panel slides in over whatever is shown, without the backdrop.

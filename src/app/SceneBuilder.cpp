@@ -120,6 +120,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   BuildLevelScreen(scene, ui);
   BuildPlayScreen(scene, ui);
   BuildPanels(scene, ui);
+  BuildSkinsPanel(scene, ui);
   BuildOverlays(scene, ui);
   BuildLifecyclePanels(scene, ui);
   BuildAdManager(scene, refs, *gd, ui);

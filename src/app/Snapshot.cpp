@@ -21,7 +21,10 @@
 #include "game/Helper.h"
 #include "game/LevelCell.h"
 #include "game/LevelScene.h"
+#include "game/Res.h"
 #include "game/ScorePanel.h"
+#include "game/SkinCell.h"
+#include "game/SkinsPanel.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -121,6 +124,34 @@ Json LevelSelectJson(Game& game, const game::GamePlay* gp) {
   return out;
 }
 
+// The skins panel: shown or not, each cell as last filled, the cell the frame
+// marks, and the skin the background shows.
+Json SkinsJson(const game::GamePlay* gp) {
+  Json out;
+  const game::SkinsPanel* panel =
+      gp && gp->skinPanel ? gp->skinPanel->GetComponent<game::SkinsPanel>() : nullptr;
+  out["isOpen"] = panel && panel->gameObject().activeSelf();
+  Json cells = Json::array();
+  if (panel)
+    for (const game::SkinCell* c : panel->skinCellArr)
+      if (c)
+        cells.push_back({{"index", c->index},
+                         {"isLock", c->isLock},
+                         {"unlockTx", c->lockIcon && c->lockIcon->activeSelf() && c->unlockTx
+                                          ? Json(c->unlockTx->text)
+                                          : Json(nullptr)}});
+  out["cells"] = std::move(cells);
+  out["framedCell"] = panel ? panel->FramedCell() : -1;
+  const game::GameUI* gui = game::Helper::GUI;
+  const game::Res* res = game::Helper::RS();
+  int shown = -1;
+  if (gui && gui->selectedBG && res)
+    for (int i = 0; i < static_cast<int>(res->skinSpArr.size()); ++i)
+      if (res->skinSpArr[i] == gui->selectedBG->sprite) shown = i;
+  out["background"] = shown;
+  return out;
+}
+
 Json TextOf(const engine::Text* t) {
   return t && t->gameObject().activeInHierarchy() ? Json(t->text) : Json(nullptr);
 }
@@ -215,6 +246,7 @@ nlohmann::ordered_json Snapshot::Take() {
   else
     s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
+  s["skins"] = SkinsJson(gp);
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
   s["resultPanel"] = ResultPanelJson(game_, gp);

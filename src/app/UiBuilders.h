@@ -81,6 +81,8 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui);
 void BuildLevelScreen(engine::Scene& scene, UiLayers& ui);
 void BuildPlayScreen(engine::Scene& scene, UiLayers& ui);
 void BuildPanels(engine::Scene& scene, UiLayers& ui);
+// The skins panel, bound to the start screen's skin button.
+void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui);
 void BuildOverlays(engine::Scene& scene, UiLayers& ui);
 
 }  // namespace app

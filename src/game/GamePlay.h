@@ -187,6 +187,12 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- opening sequence ---
   engine::GameObject* newSkinPanel = nullptr;
 
+  // --- skins ---
+  engine::GameObject* skinPanel = nullptr;  // carries SkinsPanel
+  // The skin button: pauses and slides the skins panel in from the right
+  // (ignored while it slides); closing it returns to Playing.
+  void SkinBtnClick();
+
   // Flies the board in layer by layer, then starts play. isDelay: a fresh
   // deal (0.2 s lead-in and the level-start extras); false after a shuffle.
   void RunOpenAnim(bool isDelay);

@@ -12,6 +12,7 @@
 #include "game/Helper.h"
 #include "game/HowToPlayPanel.h"
 #include "game/LevelCell.h"
+#include "game/SkinsPanel.h"
 #include "game/Tutorial.h"
 
 namespace game {
@@ -285,6 +286,30 @@ void GamePlay::ShowSharePanel() {
   Helper::DW(
       kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
   DropPanelIn(panel, edgePointsArr[edgeAbove]);
+}
+
+// --- skins ---
+
+void GamePlay::SkinBtnClick() {
+  SkinsPanel* panel = skinPanel ? skinPanel->GetComponent<SkinsPanel>() : nullptr;
+  if (!panel || panel->isTransiting) return;
+  if (GameSaveData* save = Helper::SV()) save->isClickSkinBtn = true;
+  if (Helper::GUI && Helper::GUI->skinBtnAlert) Helper::GUI->skinBtnAlert->SetActive(false);
+  panel->isTransiting = true;
+  Helper::DW(
+      SkinsPanel::kTransitTime,
+      [alive = panel->weak_from_this()] {
+        if (auto p = std::static_pointer_cast<SkinsPanel>(alive.lock())) p->isTransiting = false;
+      },
+      "SkinBtnClick");
+  if (GameData* gd = Helper::GD()) gd->gameState = GameState::pause;
+  engine::DOKill(skinPanel);
+  skinPanel->localPosition = engine::Vec3{panel->OffScreenX(), 0, 0};
+  skinPanel->SetActive(true);
+  engine::DOLocalMove(skinPanel, engine::Vec3{0, 0, 0}, SkinsPanel::kSlideTime);
+  panel->closeAct = [] {
+    if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+  };
 }
 
 // --- part motions ---

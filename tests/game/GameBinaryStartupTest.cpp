@@ -79,7 +79,7 @@ TEST(GameBinary, ASecondGameOnTheSameDataFolderSaysSoAndTouchesNothing) {
   std::fputs("state\n", first);
   std::fflush(first);
   for (int i = 0;
-       i < 1000 && storage_test::ReadFile(dir / "first.out").find('\n') == std::string::npos; ++i)
+       i < 6000 && storage_test::ReadFile(dir / "first.out").find('\n') == std::string::npos; ++i)
     ::usleep(10000);
   const auto before = FolderContent(dataDir);
   ASSERT_TRUE(before.count("sav"));

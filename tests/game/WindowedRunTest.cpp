@@ -14,14 +14,23 @@ TEST(GameBinary, WindowedRunSavesItsFirstFrameAndQuitsOnClose) {
   TempFolder dir;
   storage_test::InstallKey();
   const std::string png = dir / "first.png";
-  // The window is closed after three seconds: SDL turns the terminate signal into a quit request.
-  std::string cmd = "SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 " +
-                    storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
-                    " --size 270x480 --data-dir " + storage_test::Quoted(dir / "data") +
-                    " --screenshot " + storage_test::Quoted(png);
+  const std::string log = dir / "game.err";
+  // The window is closed once the game reports its first frame saved (SDL turns
+  // the terminate signal into a quit request). The game is polled rather than
+  // given a fixed time, so a slow machine only makes the test slower; the
+  // minute is a bound for a game that hangs, not a wait.
+  std::string cmd =
+      "SDL_VIDEODRIVER=dummy " + storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+      " --size 270x480 --data-dir " + storage_test::Quoted(dir / "data") + " --screenshot " +
+      storage_test::Quoted(png) + " 2> " + storage_test::Quoted(log) +
+      " & pid=$!; i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 1200 ] && "
+      "! grep -q 'first frame saved' " +
+      storage_test::Quoted(log) +
+      "; do sleep 0.05; i=$((i+1)); done; kill -TERM $pid 2>/dev/null; wait $pid";
   const auto r = storage_test::RunCommand(cmd);
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("first frame saved"), std::string::npos) << r.err;
+  const std::string err = storage_test::ReadFile(log);
+  ASSERT_EQ(r.status, 0) << err << r.err;
+  EXPECT_NE(err.find("first frame saved"), std::string::npos) << err;
   SDL_Surface* s = IMG_Load(png.c_str());
   ASSERT_NE(s, nullptr) << IMG_GetError();
   EXPECT_EQ(s->w, 270);

@@ -1,0 +1,252 @@
+// The skins panel, its cells and frame, the skin button and its badge, the
+// new-skin announcement and the chosen background kept across a restart.
+#include <nlohmann/json.hpp>
+
+#include "PlayFixture.h"
+#include "StorageTestSupport.h"
+#include "game/NewSkinPanel.h"
+#include "game/Res.h"
+#include "game/SkinCell.h"
+#include "game/SkinsPanel.h"
+
+namespace gametest {
+namespace {
+
+using game::GameState;
+
+class SkinsTest : public PlayFixture {
+ protected:
+  void SetUp() override { OnStartScreen(1); }
+
+  // A fresh scene on the start screen for a player whose last level is lastLv.
+  void OnStartScreen(int lastLv, bool isClickSkinBtn = false) {
+    Build(1080, 1920, false);
+    for (int lv = 1; lv <= 900; ++lv)
+      gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    gd->gameSaveData->lastLv = lastLv;
+    gd->gameSaveData->isClickSkinBtn = isClickSkinBtn;
+    gd->gameState = GameState::Playing;
+    gp->startScene->SetActive(true);
+    gp->gamePlayScene->SetActive(false);
+    Step(2);
+    gui->InitUIs();
+    Step(2);
+    panel = gp->skinPanel->GetComponent<game::SkinsPanel>();
+  }
+  void OpenPanel() {
+    ClickButton("SkinBtnClick");
+    RunFor(0.6);
+  }
+  // A click of the mouse on cell i, through the interface's pointer routing.
+  void ClickCell(int i) {
+    if (!events) events = engine::InstallEventSystem(*app);
+    engine::Button* b = engine::FindButtonByHandler(app->scene(), "CellBtnClick", i);
+    ASSERT_NE(b, nullptr);
+    const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *b);
+    ASSERT_TRUE(centre);
+    TapAt(*centre);
+  }
+  game::SkinCell& Cell(int i) { return *panel->skinCellArr.at(i); }
+  std::string LockText(int i) { return Cell(i).unlockTx->text; }
+  bool Shows(const engine::Image* img, const engine::SpritePtr& sp) { return img->sprite == sp; }
+  const game::Res& Res() { return *game::Helper::RS(); }
+
+  game::SkinsPanel* panel = nullptr;
+};
+
+TEST_F(SkinsTest, CellsFollowTheLastUnlockedLevelEachTimeThePanelShows) {
+  struct Case {
+    int lastLv;
+    int firstLocked;  // 12: none
+    const char* lockText;
+  };
+  for (const Case c : {Case{1, 2, "Level 12"}, Case{12, 3, "Level 50"}, Case{449, 11, "Level 888"},
+                       Case{888, 12, ""}}) {
+    SCOPED_TRACE(c.lastLv);
+    OnStartScreen(c.lastLv);
+    OpenPanel();
+    ASSERT_EQ(panel->skinCellArr.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Cell(i).index, i);
+      EXPECT_EQ(Cell(i).isLock, i >= c.firstLocked);
+      EXPECT_EQ(Cell(i).lockIcon->activeSelf(), i >= c.firstLocked);
+      EXPECT_EQ(Cell(i).skinIcon->color,
+                i >= c.firstLocked ? game::SkinCell::kLockedTint : engine::Color::White());
+      EXPECT_TRUE(Shows(Cell(i).skinIcon, Res().skinIconSpArr[i]));
+    }
+    if (c.firstLocked < 12) {
+      EXPECT_EQ(LockText(c.firstLocked), c.lockText);
+    }
+  }
+  // A level won meanwhile opens the next cell at the next showing.
+  OnStartScreen(11);
+  OpenPanel();
+  EXPECT_TRUE(Cell(2).isLock);
+  ClickButton("CloseBtnClick");
+  RunFor(0.6);
+  gd->gameSaveData->lastLv = 12;
+  OpenPanel();
+  EXPECT_FALSE(Cell(2).isLock);
+  EXPECT_FALSE(Cell(2).lockIcon->activeSelf());
+}
+
+TEST_F(SkinsTest, OpeningPausesAndClosingReturnsToPlaying) {
+  EXPECT_EQ(gd->gameSaveData->selectedBG, 0);
+  ClickButton("SkinBtnClick");
+  EXPECT_EQ(gd->gameState, GameState::pause);
+  EXPECT_TRUE(panel->isTransiting);
+  EXPECT_TRUE(gp->skinPanel->activeSelf());
+  EXPECT_GT(gp->skinPanel->localPosition.x, 900.f);  // it enters from the right
+  RunFor(0.45);
+  EXPECT_EQ(gp->skinPanel->localPosition, (engine::Vec3{0, 0, 0}));
+  EXPECT_TRUE(panel->isTransiting);
+  RunFor(0.1);
+  EXPECT_FALSE(panel->isTransiting);
+  EXPECT_EQ(panel->FramedCell(), 0);  // a new record shows skin 0
+
+  ClickButton("CloseBtnClick");
+  EXPECT_TRUE(panel->isTransiting);
+  panel->CloseBtnClick();  // a second tap during the slide is ignored
+  RunFor(0.45);
+  EXPECT_TRUE(gp->skinPanel->activeSelf());
+  EXPECT_EQ(gd->gameState, GameState::pause);
+  RunFor(0.1);
+  EXPECT_FALSE(gp->skinPanel->activeSelf());
+  EXPECT_FALSE(panel->isTransiting);
+  EXPECT_EQ(gd->gameState, GameState::Playing);
+  EXPECT_FALSE(panel->closeAct);
+}
+
+TEST_F(SkinsTest, TwoQuickTapsOnTheSkinButtonOpenThePanelOnce) {
+  ClickButton("SkinBtnClick");
+  RunFor(0.2);
+  const float x = gp->skinPanel->localPosition.x;
+  ASSERT_GT(x, 0.f);
+  gp->SkinBtnClick();  // within 0.5 s: ignored, the slide goes on from where it is
+  Step();
+  EXPECT_LT(gp->skinPanel->localPosition.x, x);
+  RunFor(0.5);
+  EXPECT_EQ(gp->skinPanel->localPosition, (engine::Vec3{0, 0, 0}));
+}
+
+TEST_F(SkinsTest, AnUnlockedCellAppliesItsSkinAndTheFrameFollows) {
+  OnStartScreen(12);
+  OpenPanel();
+  ClickCell(2);
+  EXPECT_EQ(gd->gameSaveData->selectedBG, 2);
+  EXPECT_EQ(gui->CurrentSelectedBG(), 2);
+  EXPECT_TRUE(Shows(gui->selectedBG, Res().skinSpArr[2]));
+  EXPECT_NE(panel->FramedCell(), 2);  // the frame is on its way
+  RunFor(0.35);
+  EXPECT_EQ(panel->FramedCell(), 2);
+  // The chosen cell again: the same skin, the frame stays on it.
+  ClickCell(2);
+  RunFor(0.35);
+  EXPECT_EQ(gd->gameSaveData->selectedBG, 2);
+  EXPECT_EQ(panel->FramedCell(), 2);
+  // A locked cell changes nothing.
+  ClickCell(3);
+  RunFor(0.35);
+  EXPECT_EQ(gd->gameSaveData->selectedBG, 2);
+  EXPECT_TRUE(Shows(gui->selectedBG, Res().skinSpArr[2]));
+  EXPECT_EQ(panel->FramedCell(), 2);
+}
+
+TEST_F(SkinsTest, TheEditorBuildMayChooseALockedSkin) {
+  OpenPanel();
+  game::GameData::isOpenEditMode = true;
+  panel->CellBtnClick(&Cell(7));
+  game::GameData::isOpenEditMode = false;
+  EXPECT_EQ(gd->gameSaveData->selectedBG, 7);
+}
+
+TEST_F(SkinsTest, AStoredSkinWithoutAPictureFallsBackToZero) {
+  for (int bad : {12, 40, -3}) {
+    gui->CurrentSelectedBG(bad);
+    EXPECT_EQ(gd->gameSaveData->selectedBG, 0) << bad;
+    EXPECT_TRUE(Shows(gui->selectedBG, Res().skinSpArr[0]));
+  }
+}
+
+TEST_F(SkinsTest, TheBadgeShowsPastLevelTwentyUntilThePanelIsOpened) {
+  for (const auto& [lastLv, isClicked, isShown] :
+       {std::tuple{20, false, false}, std::tuple{21, false, true}, std::tuple{300, true, false}}) {
+    SCOPED_TRACE(lastLv);
+    OnStartScreen(lastLv, isClicked);
+    EXPECT_EQ(gui->skinBtnAlert->activeSelf(), isShown);
+  }
+  OnStartScreen(21);
+  ClickButton("SkinBtnClick");
+  EXPECT_FALSE(gui->skinBtnAlert->activeSelf());
+  EXPECT_TRUE(gd->gameSaveData->isClickSkinBtn);
+}
+
+// The announcement on the skin's unlock level, played through the level start.
+class NewSkinTest : public PlayFixture {
+ protected:
+  game::NewSkinPanel& Announcement() {
+    return *gp->newSkinPanel->GetComponent<game::NewSkinPanel>();
+  }
+  void StartLevel(int lv) {
+    gd->levelData->tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+    gd->currentLv = lv;
+    gd->gameState = GameState::prepare;
+    gp->StartTheGame(true);
+    RunFor(0.5);
+  }
+};
+
+TEST_F(NewSkinTest, ApplyAndCloseBothEndTheAnnouncementForGood) {
+  struct Case {
+    const char* handler;
+    int selected;
+    bool isClickSkinBtn;
+  };
+  for (const Case c : {Case{"ApplyBtnClick", 2, false}, Case{"CloseBtnClick", 0, true}}) {
+    SCOPED_TRACE(c.handler);
+    Build(1080, 1920);
+    StartLevel(12);
+    ASSERT_EQ(gp->CurrentPanelName(), std::string("newsSkin"));
+    EXPECT_TRUE(Announcement().skinCard->sprite == game::Helper::RS()->skinIconSpArr[2]);
+    ClickButton(c.handler);
+    RunFor(0.5);
+    EXPECT_EQ(gd->gameState, GameState::Playing);
+    EXPECT_EQ(gd->gameSaveData->selectedBG, c.selected);
+    EXPECT_EQ(gd->gameSaveData->isClickSkinBtn, c.isClickSkinBtn);
+    EXPECT_FALSE(gp->newSkinPanel->activeSelf());
+    // The second start of the level plays at once.
+    StartLevel(12);
+    EXPECT_EQ(gd->gameState, GameState::Playing);
+    EXPECT_EQ(gp->CurrentPanelName(), nullptr);
+  }
+}
+
+TEST_F(NewSkinTest, TheCardShowsTheSkinOfTheLevel) {
+  for (const auto& [lv, skin] : {std::pair{50, 3}, std::pair{400, 10}, std::pair{888, 11}}) {
+    StartLevel(lv);
+    EXPECT_TRUE(Announcement().skinCard->sprite == game::Helper::RS()->skinIconSpArr[skin]) << lv;
+    Announcement().ApplyBtnClick();
+    RunFor(0.5);
+    EXPECT_EQ(gd->gameSaveData->selectedBG, skin);
+  }
+}
+
+TEST(SkinsAcrossRuns, TheAppliedSkinIsShownAgainAfterARestart) {
+  storage_test::TempFolder dir;
+  const std::string game = storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+                           " --headless --data-dir " + storage_test::Quoted(dir / "data") +
+                           " --script -";
+  auto r = storage_test::RunCommand(
+      game,
+      "wait 1\ncall SkinBtnClick\nwait 0.6\ncall CellBtnClick 1\ncall CloseBtnClick\nwait 0.6\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = storage_test::RunCommand(game, "wait 0.5\nstate\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["save"]["selectedBG"], 1);
+  EXPECT_EQ(s["skins"]["background"], 1);
+}
+
+}  // namespace
+}  // namespace gametest

@@ -14,6 +14,7 @@ int RunSave(const Args& args);
 int RunLevels(const Args& args);
 int RunSounds(const Args& args);
 int RunRecord(const Args& args);
+int RunAnalytics(const Args& args);
 // levels generate / show / check (ToolLevelsGenerate.cpp, ToolLevelsShow.cpp).
 int RunLevelsGenerate(const Args& args);
 int RunLevelsShow(const Args& args);

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
       {"levels", "inspect level files", tools::RunLevels},
       {"sounds", "render the game's sounds from their recipes, or check them", tools::RunSounds},
       {"record", "play a headless script and keep its frames as a clip", tools::RunRecord},
+      {"analytics", "report how levels are played from a data folder's event store",
+       tools::RunAnalytics},
   };
   const tools::Args args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--version") {

@@ -109,6 +109,8 @@ const std::vector<OptionForm>& OptionForms() {
          return true;
        }},
       {"--offline", "", "", "no network reachable", "", Switch(&Options::offline)},
+      {"--no-analytics", "", "", "collect no analytics events in the data folder", "",
+       Switch(&Options::noAnalytics)},
       {"--ads", "", "MODE", "rewarded videos: " + engine::LocalAdService::ModeList(" | ", " | "),
        engine::LocalAdService::ModeList(", ", " or "),
        [](const std::string& v, Options& o) {

@@ -20,7 +20,9 @@
 #include "game/GamePlay.h"
 #include "game/GameTile.h"
 #include "game/GameUI.h"
+#include "game/Networks.h"
 #include "game/PropType.h"
+#include "game/RealPlayerTracker.h"
 #include "game/Res.h"
 
 namespace app {
@@ -76,6 +78,14 @@ void BuildAdManager(engine::Scene& scene, SceneRefs& refs, game::GameData& gd, c
   gd.applovinManager = am;
 }
 
+// The service starter with the attribution tokens from the shipped settings,
+// and the one-time real-player report.
+void BuildServices(engine::Scene& scene) {
+  game::Networks::ApplySettings(ReadResource("settings.json").value_or(""));
+  scene.CreateObject("Networks")->AddComponent<game::Networks>();
+  scene.CreateObject("RealPlayerTracker")->AddComponent<game::RealPlayerTracker>();
+}
+
 }  // namespace
 
 namespace {
@@ -114,6 +124,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   BuildOverlays(scene, ui);
   BuildLifecyclePanels(scene, ui);
   BuildAdManager(scene, refs, *gd, ui);
+  BuildServices(scene);
   return refs;
 }
 

@@ -268,12 +268,14 @@ nlohmann::ordered_json Snapshot::Take() {
     s["audioTime"] = Round(*mixed, 4);
   else
     s["audioTime"] = nullptr;
-  Json events = Json::array();
-  if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app.analytics())) {
-    engine::ForEachRecordedSince(
-        rec->events, rec->eventsDropped, eventsSeen_,
-        [&](const engine::AnalyticsEvent& e) { events.push_back(e.name); });
-  }
+  // eventServices lists every service an event reached, as "A:name".
+  Json eventServices = Json::array();
+  uint64_t servicesSeen = eventsSeen_;
+  app.eventJournal().ForEachSince(servicesSeen, [&](const engine::AnalyticsEvent& e) {
+    eventServices.push_back(std::string(1, e.service) + ":" + e.name);
+  });
+  Json events = app.eventJournal().NamesSince(eventsSeen_);
+  s["eventServices"] = std::move(eventServices);
   s["events"] = std::move(events);
   return s;
 }

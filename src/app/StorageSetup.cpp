@@ -6,10 +6,16 @@
 
 #include "app/Settings.h"
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/storage/Files.h"
 #include "game/Cript.h"
 
 namespace app {
+
+namespace {
+// The setting that turns analytics collection off when false.
+constexpr const char* kAnalyticsSetting = "analyticsCollection";
+}  // namespace
 
 bool InstallCipherKey(std::string* error) {
   std::string why;
@@ -43,6 +49,17 @@ bool ChooseDataFolder(engine::Application& app, const std::string& dataDir, std:
   return app.storage().SetDataPath(folder, error);
 }
 
+void OpenEventStore(engine::Application& app, const Options& options) {
+  engine::EventSink& sink = app.eventSink();
+  sink.collectionAllowed =
+      !options.noAnalytics && Settings::Shared().GetBool(kAnalyticsSetting).value_or(true);
+  if (!sink.collectionAllowed) return;
+  std::string error;
+  // Events are not progress: a store that cannot be opened only means none are kept.
+  if (!sink.store.Open(app.dataPath() + "/" + engine::EventStore::kFileName, &error))
+    engine::Log::Debug(error);
+}
+
 bool SetUpStorage(engine::Application& app, const Options& options) {
   std::string error;
   if (!InstallCipherKey(&error))
@@ -66,6 +83,7 @@ bool SetUpStorage(engine::Application& app, const Options& options) {
   // Only the game holding the lock writes here, so these are stale.
   for (const char* name : {"/sav", "/levelData.txt", "/levelDataCombine.txt"})
     engine::Files::RemoveStaleTemporaries(app.dataPath() + name);
+  OpenEventStore(app, options);
   return true;
 }
 

@@ -24,5 +24,8 @@ bool ChooseDataFolder(engine::Application& app, const std::string& dataDir,
 // error and the game goes on, except when another game holds the folder:
 // then false, and nothing in the folder has been touched.
 bool SetUpStorage(engine::Application& app, const Options& options);
+// Opens the data folder's analytics event store, unless --no-analytics or the
+// setting "analyticsCollection" turns collection off.
+void OpenEventStore(engine::Application& app, const Options& options);
 
 }  // namespace app

@@ -16,11 +16,14 @@ Application* g_current = nullptr;
 Application::Application()
     : scene_(std::make_unique<Scene>()),
       audio_(std::make_shared<RecordingAudio>()),
-      analytics_(std::make_shared<RecordingAnalytics>()),
-      crashReporter_(std::make_shared<RecordingCrashReporter>()),
+      eventSink_(std::make_shared<EventSink>()),
+      analytics_(std::make_shared<LocalAnalyticsService>(eventSink_, scheduler_)),
+      engineAnalytics_(std::make_shared<LocalEngineAnalytics>(eventSink_)),
+      socialAnalytics_(std::make_shared<LocalSocialAnalytics>(eventSink_, scheduler_)),
+      crashReporter_(std::make_shared<LocalCrashReporter>(eventSink_)),
       network_(std::make_shared<SimulatedNetwork>()),
       ads_(std::make_shared<LocalAdService>(*this)),
-      attribution_(std::make_shared<RecordingAttribution>()),
+      attribution_(std::make_shared<LocalAttribution>(eventSink_)),
       addressOpener_(std::make_shared<RecordingAddressOpener>()) {
   previous_ = g_current;
   g_current = this;

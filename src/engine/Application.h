@@ -17,6 +17,7 @@
 #include "engine/services/AddressOpener.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
+#include "engine/services/LocalAnalytics.h"
 #include "engine/services/Network.h"
 #include "engine/storage/Storage.h"
 
@@ -42,9 +43,21 @@ class Application {
 
   AudioDevice& audio() { return *audio_; }
   void SetAudio(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  // The analytics services; by default our local ones, which share one event
+  // sink (the data folder's event store and the journal of what was sent).
   AnalyticsService& analytics() { return *analytics_; }
+  EngineAnalyticsService& engineAnalytics() { return *engineAnalytics_; }
+  SocialAnalyticsService& socialAnalytics() { return *socialAnalytics_; }
   CrashReporter& crashReporter() { return *crashReporter_; }
+  EventSink& eventSink() { return *eventSink_; }
+  const EventJournal& eventJournal() const { return eventSink_->journal; }
   void SetAnalytics(std::shared_ptr<AnalyticsService> a) { analytics_ = std::move(a); }
+  void SetEngineAnalytics(std::shared_ptr<EngineAnalyticsService> a) {
+    engineAnalytics_ = std::move(a);
+  }
+  void SetSocialAnalytics(std::shared_ptr<SocialAnalyticsService> a) {
+    socialAnalytics_ = std::move(a);
+  }
   void SetCrashReporter(std::shared_ptr<CrashReporter> c) { crashReporter_ = std::move(c); }
   Network& network() { return *network_; }
   void SetNetwork(std::shared_ptr<Network> n) { network_ = std::move(n); }
@@ -93,7 +106,10 @@ class Application {
   std::unique_ptr<Storage> storage_ = std::make_unique<Storage>();  // outlives the scene
   std::unique_ptr<Scene> scene_;
   std::shared_ptr<AudioDevice> audio_;
+  std::shared_ptr<EventSink> eventSink_;
   std::shared_ptr<AnalyticsService> analytics_;
+  std::shared_ptr<EngineAnalyticsService> engineAnalytics_;
+  std::shared_ptr<SocialAnalyticsService> socialAnalytics_;
   std::shared_ptr<CrashReporter> crashReporter_;
   std::shared_ptr<Network> network_;
   std::shared_ptr<AdMediationService> ads_;

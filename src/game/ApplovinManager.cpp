@@ -11,10 +11,19 @@
 #include "game/GameData.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/Networks.h"
+#include "game/RealPlayerTracker.h"
 
 namespace game {
 
 namespace {
+
+constexpr const char* kAdRevenueEvent = "ad_revenue";
+constexpr const char* kAdImpressionEvent = "AdImpression";
+constexpr const char* kUsd = "USD";
+// The revenue accumulator's preference key, which is also the event it sends.
+constexpr const char* kValueGoldKey = "value_gold";
+constexpr float kValueGoldStep = 0.01f;
 
 // Outside-service calls never stop the game: a failure is dropped.
 template <class F>
@@ -148,7 +157,35 @@ void ApplovinManager::OnRewardedAdRevenuePaid(const engine::AdInfo& info) {
 }
 
 void ApplovinManager::TrackAdRevenue(double revenue) {
-  trackedRevenueList.push_back(revenue);
+  engine::Application* app = engine::Application::Current();
+  if (!app) return;
+  Safely([&] {
+    app->analytics().LogEvent(
+        kAdRevenueEvent,
+        {{engine::kParamCurrency, kUsd}, {engine::kParamValue, engine::NumberText(revenue)}});
+  });
+  Safely([&] {
+    engine::SocialAnalyticsService& social = app->socialAnalytics();
+    if (!social.IsInitialized()) return;
+    social.LogPurchase(revenue, kUsd);
+    social.LogAppEvent(kAdImpressionEvent, static_cast<float>(revenue),
+                       {{engine::kParamCurrency, kUsd}});
+  });
+  // The accumulator sums in double precision and stores in single precision;
+  // one "value_gold" per report at most, the rest counts towards the next.
+  engine::PrefStore& prefs = app->prefs();
+  const double sum = static_cast<double>(prefs.GetFloat(kValueGoldKey, 0.f)) + revenue;
+  if (sum >= static_cast<double>(kValueGoldStep)) {
+    prefs.SetFloat(kValueGoldKey, static_cast<float>(sum) - kValueGoldStep);
+    Safely([&] { app->analytics().LogEvent(kValueGoldKey); });
+    Safely([&] {
+      if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(kValueGoldKey);
+    });
+    Safely([&] { app->attribution().TrackEvent(Networks::valueGoldToken); });
+    RealPlayerTracker::TrackRealPlayer();
+  } else {
+    prefs.SetFloat(kValueGoldKey, static_cast<float>(sum));
+  }
 }
 
 void ApplovinManager::ApplySettings(const std::string& settingsJson) {

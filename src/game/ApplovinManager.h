@@ -24,10 +24,6 @@ class ApplovinManager : public engine::ComponentOf<ApplovinManager> {
   // Seam: the UI root's initialisation (GameUI::InitUIs); the scene sets it.
   std::function<void()> initUIs;
 
-  // Revenue reports handed to TrackAdRevenue, in order (kept until the
-  // analytics reporting takes them over).
-  static inline std::vector<double> trackedRevenueList;
-
   ApplovinManager() = default;
   ApplovinManager(const ApplovinManager&) = default;
 

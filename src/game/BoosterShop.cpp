@@ -27,7 +27,7 @@ void BoosterShop::FreeBtnClick() {
     });
   }
   // Sent when the row is used, whether or not a video comes.
-  Helper::LogCustomEvent(kFreeItemEvent);
+  Helper::LogSocialFirstEvent(kFreeItemEvent);
 }
 
 void BoosterShop::ShowFreeRow(bool isShown) {

@@ -22,12 +22,6 @@ namespace game {
 
 namespace {
 
-// The engine analytics service's standard level events and the social
-// service's level-achieved event, under the names our analytics log keeps.
-constexpr const char* kLevelCompleteEvent = "level_complete";
-constexpr const char* kLevelAchievedEvent = "level_achieved";
-constexpr const char* kLevelFailEvent = "level_fail";
-
 constexpr float kGreyTintTime = 0.3f;
 constexpr engine::Color kLoseTint{0.5f, 0.5f, 0.5f, 1.f};
 constexpr float kRestartTransitionTime = 2.f;
@@ -45,9 +39,10 @@ constexpr float kSecondChancePlayDelay = 0.2f;
 constexpr float kGiveUpPanelDelay = 0.55f;
 
 // An outside-service call never stops the game.
-void SendEvent(const std::string& name, const std::map<std::string, std::string>& params = {}) {
+template <class F>
+void ToServices(F&& f) {
   try {
-    if (auto* app = engine::Application::Current()) app->analytics().LogEvent(name, params);
+    if (engine::Application* app = engine::Application::Current()) f(*app);
   } catch (...) {
   }
 }
@@ -79,6 +74,9 @@ void GamePlay::WinSequence() {
   if (!gd) return;
   gd->gameState = GameState::Win;
   const int lv = gd->currentLv;
+  Helper::LogPlayRecord("level_win", {{"level", std::to_string(lv)},
+                                      {"stars", std::to_string(gd->currentLvStarNum)},
+                                      {"score", std::to_string(gd->currentScore)}});
   Helper::DW(kWinPanelDelay, Alive([this, lv] { WinFollowUpWork(lv); }), "TileClearWork");
   GameSaveData* save = gd->gameSaveData.get();
   if (!save) return;
@@ -86,8 +84,13 @@ void GamePlay::WinSequence() {
   if (auto it = save->lvStarNumDic.find(lv); it != save->lvStarNumDic.end()) {
     storedStarNum = it->second;
   } else {
-    SendEvent(kLevelCompleteEvent, {{"level", std::to_string(lv)}});
-    SendEvent(kLevelAchievedEvent, {{"valueToSum", std::to_string(lv)}});
+    // The first win of a level: the engine's level complete, then the social
+    // service's level achieved.
+    ToServices([lv](engine::Application& app) {
+      app.engineAnalytics().LevelComplete(lv);
+      if (app.socialAnalytics().IsInitialized())
+        app.socialAnalytics().LogAppEvent(engine::kLevelAchievedEvent, static_cast<float>(lv));
+    });
   }
   save->lastLv = lv + 1;
   if (storedStarNum < gd->currentLvStarNum) {
@@ -113,7 +116,10 @@ void GamePlay::WinFollowUpWork(int lv) {
   if (IsMilestoneLevel(lv)) {
     const std::string name = "level" + std::to_string(lv);
     engine::Log::Debug(name);
-    SendEvent(name);
+    ToServices([&name](engine::Application& app) {
+      if (app.socialAnalytics().IsInitialized()) app.socialAnalytics().LogAppEvent(name);
+      app.analytics().LogEvent(name);
+    });
   }
 }
 
@@ -123,6 +129,7 @@ void GamePlay::LoseSequence() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::Lose;
+  Helper::LogPlayRecord("level_lose", {{"level", std::to_string(gd->currentLv)}});
   Helper::DW(kLoseTintDelay, Alive([this] {
                for (const auto& ref : collectTileList) {
                  GameTile* tile = ref.get();
@@ -216,7 +223,9 @@ void GamePlay::RestartCurrentLevel() {
       engine::IncrementSaturating(save->continueFailedCnt);
       if (save->continueWinCnt > 0) save->continueWinCnt -= 1;
       if (save->continueFailedCnt >= kLevelFailEventCnt)
-        SendEvent(kLevelFailEvent, {{"level", std::to_string(gd->currentLv)}});
+        ToServices([lv = gd->currentLv](engine::Application& app) {
+          app.engineAnalytics().LevelFail(lv);
+        });
     }
   }
   collectTileList.clear();

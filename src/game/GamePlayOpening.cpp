@@ -90,6 +90,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   };
   GameSaveData* save = gd->gameSaveData.get();
   const int lv = gd->currentLv;
+  Helper::LogPlayRecord("level_start", {{"level", std::to_string(lv)}});
   if (isDelay && save) {
     save->showPropAdRecDic.clear();
     if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();

@@ -57,6 +57,9 @@ void GameUI::PropBtnClick(int propType) {
   }
   if (!isUsed) return;
   save->propRecDic[propType] = stock - 1;
+  if (GameData* gd = Helper::GD())
+    Helper::LogPlayRecord(
+        "booster", {{"level", std::to_string(gd->currentLv)}, {"type", std::to_string(propType)}});
   SetPropTx(propType);
 }
 

@@ -141,7 +141,31 @@ void Helper::RefreshBtnImg(bool isOn, engine::GameObject* container) {
 
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
-    if (auto* app = engine::Application::Current()) app->analytics().LogEvent(evt);
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    app->analytics().LogEvent(evt);
+    app->engineAnalytics().CustomEvent(evt);
+    if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(evt);
+  } catch (...) {
+  }
+}
+
+void Helper::LogPlayRecord(const std::string& name,
+                           const std::map<std::string, std::string>& params) {
+  try {
+    if (engine::Application* app = engine::Application::Current())
+      app->eventSink().Record({engine::kServicePlay, name, params}, true);
+  } catch (...) {
+  }
+}
+
+void Helper::LogSocialFirstEvent(const std::string& evt) {
+  try {
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(evt);
+    app->analytics().LogEvent(evt);
+    app->engineAnalytics().CustomEvent(evt);
   } catch (...) {
   }
 }

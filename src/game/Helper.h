@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,17 @@ class Helper {
   // Shows the container's child "offLine" when isOn is false, hides it when true.
   static void RefreshBtnImg(bool isOn, engine::GameObject* container);
 
-  // Sends a parameterless event to the analytics services; never fails.
+  // Sends a parameterless event to the analytics service, the engine
+  // analytics service and, when it reports itself initialised, the social
+  // analytics service, in that order; never fails.
   static void LogCustomEvent(const std::string& evt);
+  // The same three services with the social one first (the booster panel's
+  // free row and the chest); never fails.
+  static void LogSocialFirstEvent(const std::string& evt);
+  // A line of the local play log (kept in the data folder's event store for
+  // the designers' report, never sent anywhere); never fails.
+  static void LogPlayRecord(const std::string& name,
+                            const std::map<std::string, std::string>& params);
 
   // Whether the device reports any network; a failing report counts as none.
   static bool IsNetworkReachable();

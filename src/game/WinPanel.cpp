@@ -205,7 +205,7 @@ void WinPanel::ChestBtnClick() {
   } else if (loading) {
     loading->SetActive(false);
   }
-  Helper::LogCustomEvent(kChestEvent);
+  Helper::LogSocialFirstEvent(kChestEvent);
 }
 
 void WinPanel::PromotionBtnClick(int index) {

@@ -1,5 +1,5 @@
-// The recording services keep the recent part of what they record, and the
-// snapshot still reports exactly what came since it last looked.
+// The recording services and the analytics journal keep the recent part of what they record, and
+// the snapshot still reports exactly what came since it last looked.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,20 +15,23 @@ using engine::kRecentEntriesKept;
 
 TEST(RecentEntries, ALongSessionKeepsTheRecentPartAndCountsEverything) {
   engine::RecordingAudio audio;
-  engine::RecordingAnalytics analytics;
+  engine::EventJournal journal;
   const size_t played = 5 * kRecentEntriesKept + 3;
   for (size_t i = 0; i < played; ++i) {
     audio.PlaySound(std::to_string(i));
-    analytics.LogEvent(std::to_string(i));
+    journal.Add({engine::kServiceAnalytics, std::to_string(i), {}});
   }
   EXPECT_LT(audio.sounds.size(), 2 * kRecentEntriesKept);
   EXPECT_GE(audio.sounds.size(), kRecentEntriesKept);
   EXPECT_EQ(audio.soundsDropped + audio.sounds.size(), played);
   EXPECT_EQ(audio.sounds.back(), std::to_string(played - 1));
   EXPECT_EQ(audio.sounds.front(), std::to_string(audio.soundsDropped));
-  EXPECT_LT(analytics.events.size(), 2 * kRecentEntriesKept);
-  EXPECT_EQ(analytics.eventsDropped + analytics.events.size(), played);
-  EXPECT_EQ(analytics.events.back().name, std::to_string(played - 1));
+  EXPECT_LE(journal.events().size(), engine::EventJournal::kCapacity);
+  EXPECT_EQ(journal.total(), played);
+  EXPECT_EQ(journal.events().back().name, std::to_string(played - 1));
+  uint64_t seen = played - 2;
+  EXPECT_EQ(journal.NamesSince(seen),
+            (std::vector<std::string>{std::to_string(played - 2), std::to_string(played - 1)}));
 }
 
 TEST(RecentEntries, WhatCameSinceIsReportedAcrossDrops) {

@@ -20,12 +20,22 @@ namespace {
 using game::ApplovinManager;
 using game::GameData;
 
+// Keeps the ad-revenue records it is given.
+class RecordingAttribution : public engine::AttributionService {
+ public:
+  void Start(const engine::AttributionConfig&) override {}
+  void TrackEvent(const std::string&) override {}
+  void TrackAdRevenue(const engine::AdRevenueRecord& record) override {
+    adRevenueRecords.push_back(record);
+  }
+  std::vector<engine::AdRevenueRecord> adRevenueRecords;
+};
+
 class ApplovinManagerTest : public gametest::PlayFixture {
  protected:
   void SetUp() override {
     BuildRoot();
     GameData::isShowingAd = false;
-    ApplovinManager::trackedRevenueList.clear();
     ASSERT_NE(ads, nullptr);
     loadPage = app->scene().CreateObject("LoadingPanel");
     am = app->scene().CreateObject("ApplovinManager")->AddComponent<ApplovinManager>();
@@ -34,9 +44,14 @@ class ApplovinManagerTest : public gametest::PlayFixture {
     am->loadPage = loadPage;
     am->initUIs = [this] { ++initUIsCnt; };
   }
-  void TearDown() override {
-    PlayFixture::TearDown();
-    ApplovinManager::trackedRevenueList.clear();
+  void TearDown() override { PlayFixture::TearDown(); }
+
+  // The revenue of every "ad_revenue" event sent so far.
+  std::vector<double> RevenueReports() {
+    std::vector<double> out;
+    for (const auto& e : app->eventJournal().events())
+      if (e.name == "ad_revenue") out.push_back(std::stod(e.params.at("value")));
+    return out;
   }
 
   // Runs until the service reports itself initialised.
@@ -204,18 +219,18 @@ TEST_F(ApplovinManagerTest, AFailedDisplayGivesNoRewardAndReloads) {
   RunFor(5.1);
   EXPECT_EQ(laterAct, 1);
   EXPECT_EQ(failedAct, 0);
-  EXPECT_TRUE(ApplovinManager::trackedRevenueList.size() == 1) << "only the shown video paid";
+  EXPECT_TRUE(RevenueReports().size() == 1) << "only the shown video paid";
 }
 
 TEST_F(ApplovinManagerTest, RevenueReachesTrackAdRevenueAndTheAttributionRecord) {
-  auto attribution = std::make_shared<engine::RecordingAttribution>();
+  auto attribution = std::make_shared<RecordingAttribution>();
   app->SetAttribution(attribution);
   ads->revenuePerVideo = 0.0125;
   StartAndInitialise();
   WaitForVideo();
   am->ShowRewarded([] {});
   Step(1);
-  ASSERT_EQ(ApplovinManager::trackedRevenueList, std::vector<double>{0.0125});
+  ASSERT_EQ(RevenueReports(), std::vector<double>{0.0125});
   ASSERT_EQ(attribution->adRevenueRecords.size(), 1u);
   const engine::AdRevenueRecord& r = attribution->adRevenueRecords[0];
   EXPECT_EQ(r.source, engine::kAdRevenueSourceLocalMediation);
@@ -229,7 +244,7 @@ TEST_F(ApplovinManagerTest, RevenueReachesTrackAdRevenueAndTheAttributionRecord)
   WaitForVideo();
   am->ShowRewarded([] {});
   Step(1);
-  EXPECT_EQ(ApplovinManager::trackedRevenueList.size(), 2u);
+  EXPECT_EQ(RevenueReports().size(), 2u);
   EXPECT_EQ(attribution->adRevenueRecords.size(), 2u);
 }
 

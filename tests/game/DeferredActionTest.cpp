@@ -83,10 +83,10 @@ TEST_F(DeferredActionTest, FailingActionSendsOneErrorEventWithItsNameAndReachesT
   const auto events = Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "e_TileClearWork");
-  auto* crash = dynamic_cast<engine::RecordingCrashReporter*>(&app->crashReporter());
-  ASSERT_NE(crash, nullptr);
-  ASSERT_EQ(crash->exceptions.size(), 1u);
-  EXPECT_EQ(crash->exceptions[0], "boom");
+  std::vector<std::string> crashes;
+  for (const auto& e : app->eventJournal().events())
+    if (e.service == engine::kServiceCrash) crashes.push_back(e.params.at("what"));
+  EXPECT_EQ(crashes, std::vector<std::string>{"boom"});
   EXPECT_TRUE(after) << "the failure goes no further";
 }
 

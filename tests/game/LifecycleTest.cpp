@@ -344,10 +344,9 @@ TEST_F(LifecycleTest, SeventhFailureInARowSendsTheLevelFailEvent) {
     EXPECT_EQ(EventCount("level_fail"), std::max(0, attempt - 6));
     RunFor(2.05);
   }
-  const auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app->analytics());
-  ASSERT_NE(rec, nullptr);
-  for (const auto& e : rec->events) {
+  for (const auto& e : app->eventJournal().events()) {
     if (e.name == "level_fail") {
+      EXPECT_EQ(e.service, engine::kServiceEngine);
       EXPECT_EQ(e.params.at("level"), "4");
     }
   }

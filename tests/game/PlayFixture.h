@@ -211,10 +211,8 @@ class PlayFixture : public ::testing::Test {
 
   // The analytics events sent so far, by name.
   std::vector<std::string> Events() const {
-    std::vector<std::string> out;
-    if (auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&app->analytics()))
-      for (auto& e : rec->events) out.push_back(e.name);
-    return out;
+    uint64_t seen = 0;
+    return app->eventJournal().NamesSince(seen);
   }
   int EventCount(const std::string& name) const {
     const auto ev = Events();

@@ -1,10 +1,8 @@
-// The install-attribution service as the game sees it: it is fed ad-revenue
-// records. The recording implementation keeps what it was given, for tests
-// and headless runs; a real sink plugs in behind the same interface.
+// The install-attribution service as the game sees it: started once with a
+// configuration, then fed event tokens and ad-revenue records.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -22,18 +20,21 @@ struct AdRevenueRecord {
   std::string placement;
 };
 
+enum class AttributionEnvironment { Sandbox, Production };
+enum class AttributionLogLevel { Verbose, Info, Warn, Error, Suppress };
+
+struct AttributionConfig {
+  std::string appToken;
+  AttributionEnvironment environment = AttributionEnvironment::Production;
+  AttributionLogLevel logLevel = AttributionLogLevel::Suppress;
+};
+
 class AttributionService {
  public:
   virtual ~AttributionService() = default;
+  virtual void Start(const AttributionConfig& config) = 0;
+  virtual void TrackEvent(const std::string& eventToken) = 0;
   virtual void TrackAdRevenue(const AdRevenueRecord& record) = 0;
-};
-
-class RecordingAttribution : public AttributionService {
- public:
-  void TrackAdRevenue(const AdRevenueRecord& record) override {
-    adRevenueRecords.push_back(record);
-  }
-  std::vector<AdRevenueRecord> adRevenueRecords;
 };
 
 }  // namespace engine

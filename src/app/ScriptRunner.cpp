@@ -267,10 +267,13 @@ bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, s
     return false;
   }
   const long clicks = button.clickCnt;
+  // A button's click may remove it (a video card's close does): then it was pressed.
+  const std::weak_ptr<engine::GameObject> alive = button.gameObject().weak_from_this();
   app.input().PointerDown(*at);
   StepFrames(1);
   app.input().PointerUp(*at);
   StepFrames(1);
+  if (alive.expired()) return true;
   if (button.clickCnt == clicks) {
     error = what + ": the press on " + button.gameObject().name + " did not click it";
     return false;

@@ -32,8 +32,9 @@ constexpr float kFirstRowY = 500;
 constexpr int kColumns = 3;
 
 game::SkinCell* Cell(engine::Scene& scene, GameObject* grid, game::SkinsPanel* panel, int i) {
-  const engine::Vec2 pos{(static_cast<float>(i % kColumns) - 1) * kColumnStep,
-                         kFirstRowY - static_cast<float>(i / kColumns) * kRowStep};
+  const int column = i % kColumns, row = i / kColumns;
+  const engine::Vec2 pos{(static_cast<float>(column) - 1) * kColumnStep,
+                         kFirstRowY - static_cast<float>(row) * kRowStep};
   engine::Button* b = AddButton(scene, grid, "SkinCell" + std::to_string(i), pos, kIconSize,
                                 "skin_icon_" + std::to_string(i), "", nullptr);
   GameObject* o = &b->gameObject();

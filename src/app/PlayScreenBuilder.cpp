@@ -105,7 +105,8 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
   }
 }
 
-void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp) {
+void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomAnchor,
+                   game::GamePlay& gp) {
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
@@ -117,10 +118,25 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
+  // The hand's object stands on the target; its picture, a child, keeps beside it.
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
-  AddPicture(tutorial->tutorialHand, "hand", {130, 130});
+  tutorial->handPicture = Child(scene, tutorial->tutorialHand, "handPicture");
+  AddPicture(tutorial->handPicture, "hand", {130, 130});
   layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
+  // The caption sits just above the tray, clear of the first levels' boards
+  // and of the booster row.
+  constexpr float trayTop =
+      game::GameUI::kTilesCollectFramePos.y + PlayLayout::kTrayHeight * PlayLayout::kBoardToUi;
+  tutorial->tutorialCaption = Child(scene, bottomAnchor, "tutorialCaption", {0, trayTop + 78});
+  AddPicture(tutorial->tutorialCaption, "card", {1000, 104});
+  engine::Text* caption = AddText(Child(scene, tutorial->tutorialCaption, "captionTx"), "", 42,
+                                  {940, 90}, palette::kDarkText);
+  caption->bold = true;
+  caption->shrinkToFit = true;
+  tutorial->captionTx = caption;
+  layout::DrawOn(tutorial->tutorialCaption, "tutorial", DrawOrder::kTutorialHand);
+  tutorial->tutorialCaption->SetActive(false);
   gp.tutorial = tutorial;
 }
 
@@ -191,7 +207,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
   // The tutorial belongs to the play screen: leaving the screen takes its mask along.
-  BuildTutorial(scene, screen, gp);
+  BuildTutorial(scene, screen, bottomAnchor, gp);
 }
 
 }  // namespace app

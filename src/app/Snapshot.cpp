@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +27,7 @@
 #include "game/ScorePanel.h"
 #include "game/SkinCell.h"
 #include "game/SkinsPanel.h"
+#include "game/Tutorial.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -203,6 +206,36 @@ Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
   return nullptr;
 }
 
+Json BoxJson(const std::optional<engine::Rect>& box) {
+  if (!box) return nullptr;
+  return Json::array(
+      {Round(box->x, 1), Round(box->y, 1), Round(box->width, 1), Round(box->height, 1)});
+}
+
+// The running tutorial as a player sees it: the caption, and the boxes the
+// hand and its target are drawn in (screen pixels: left, top, width, height).
+Json TutorialJson(Game& game, const game::GamePlay* gp) {
+  Json out;
+  const game::Tutorial* tut = gp ? gp->tutorial : nullptr;
+  out["isOnTutorialMode"] = tut && tut->isOnTutorialMode;
+  const bool isCaptionShown =
+      tut && tut->tutorialCaption && tut->tutorialCaption->activeInHierarchy() && tut->captionTx;
+  out["caption"] = isCaptionShown ? Json(tut->captionTx->text) : Json(nullptr);
+  const engine::GameObject* target = tut ? tut->CurrentTarget() : nullptr;
+  if (!tut || !tut->isOnTutorialMode || !tut->tutorialHand) {
+    out["hand"] = nullptr;
+    out["target"] = nullptr;
+    return out;
+  }
+  auto& app = game.app();
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+  engine::DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  out["hand"] = BoxJson(list.ScreenBox(*tut->tutorialHand));
+  out["target"] = target ? BoxJson(list.ScreenBox(*target)) : Json(nullptr);
+  return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -247,6 +280,7 @@ nlohmann::ordered_json Snapshot::Take() {
     s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["skins"] = SkinsJson(gp);
+  s["tutorial"] = TutorialJson(game_, gp);
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
   s["resultPanel"] = ResultPanelJson(game_, gp);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -45,6 +46,10 @@ class DrawList {
 
   // The topmost raycast item under a screen point, or nullptr.
   const DrawItem* HitTest(Vec2 screenPos) const;
+  // The box around everything drawn by the object and its subtree, in world
+  // units or in screen pixels (origin top-left); nothing when none of it is drawn.
+  std::optional<Rect> WorldBox(const GameObject& root) const;
+  std::optional<Rect> ScreenBox(const GameObject& root) const;
 
   std::vector<DrawItem> items;
   std::vector<Rect> clips;  // screen pixels, origin top-left

@@ -268,7 +268,7 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
 // A looping clip: its frame (shown while the clip is on screen), the surface
 // the frames show on and the loading text while it is prepared.
 void BuildClip(engine::Scene& scene, GameObject* page, const std::string& clip) {
-  constexpr engine::Vec2 kClipSize{243, 432}, kAt{0, 215};
+  constexpr engine::Vec2 kClipSize{243, 432}, kAt{272, 215};
   GameObject* frame = Child(scene, page, "clipFrame", kAt);
   AddPicture(frame, "panel_inner", {kClipSize.x + 36, kClipSize.y + 36});
   frame->SetActive(false);
@@ -289,7 +289,8 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.howToPlayPanel);
   if (!c) return;
   auto* how = gp.howToPlayPanel->AddComponent<game::HowToPlayPanel>();
-  // Each page loops a clip recorded from the game itself above its caption.
+  // Each page shows its rule in a picture and in a clip recorded from the
+  // game itself, above its caption.
   const std::pair<const char*, const char*> pages[] = {
       {"tap.webm", "Tap a tile that nothing covers: it flies into the tray below."},
       {"triple.webm", "Three alike in the tray clear away. Clear the board and the tray to win."},
@@ -298,6 +299,9 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   };
   for (int i = 0; i < 4; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
+    // The rule drawn beside the clip that shows it played.
+    AddPicture(Child(scene, page, "picture", {-160, 215}), "howto_" + std::to_string(i),
+               {500, 440});
     BuildClip(scene, page, pages[i].first);
     engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), pages[i].second, 44,
                                {700, 150}, palette::kDarkText);

@@ -3,8 +3,10 @@
 // with the star bar, the booster buttons, and a panel over a dark backdrop.
 // STACKMATCH_BENCH_PNG=FILE saves the frame for a look.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,34 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["drawn"] = r->stats().drawn;
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The busy frame written as the PNG of --screenshot (into the temporary
+// folder); `file_KB` is its size.
+void BM_SaveScreenshotPng(benchmark::State& state) {
+  Application app;
+  app.screen().SetSize(1080, 1920);
+  BuildBusyScene(app, true);
+  std::string error;
+  auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
+  if (!r) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DrawList list;
+  DrawScene(app, *r, list);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("smbench-" + std::to_string(getpid()) + ".png"))
+          .string();
+  for (auto _ : state)
+    if (!r->SavePng(path, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  std::error_code ec;
+  state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e3;
+  std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_SaveScreenshotPng)->Unit(benchmark::kMillisecond);
 
 // Board tiles changing tint every frame, as covered tiles do when they land
 // after the opening fly-in: each tint is a new picture for the software backend.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -178,18 +179,29 @@ void BuildBusyScene(Application& app, bool withPanel) {
   next->AddComponent<Button>();
 }
 
-void BM_RenderBusyFrame(benchmark::State& state) {
-  Application app;
+// The offscreen 1080 x 1920 backend for the busy scene, which it has drawn
+// once (the first frame makes the pictures and textures); nullptr when the
+// backend cannot start.
+std::unique_ptr<SdlOffscreenRenderer> BusyFrameDrawn(benchmark::State& state, Application& app,
+                                                     DrawList& list) {
   app.screen().SetSize(1080, 1920);
   BuildBusyScene(app, true);
   std::string error;
   auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
   if (!r) {
     state.SkipWithError(error.c_str());
-    return;
+    return nullptr;
   }
+  DrawScene(app, *r, list);
+  return r;
+}
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+  Application app;
   DrawList list;
-  DrawScene(app, *r, list);  // first frame makes the pictures and textures
+  auto r = BusyFrameDrawn(state, app, list);
+  if (!r) return;
+  std::string error;
   if (const char* png = std::getenv("STACKMATCH_BENCH_PNG")) r->SavePng(png, error);
   for (auto _ : state) {
     DrawScene(app, *r, list);
@@ -204,16 +216,10 @@ BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // folder); `file_KB` is its size.
 void BM_SaveScreenshotPng(benchmark::State& state) {
   Application app;
-  app.screen().SetSize(1080, 1920);
-  BuildBusyScene(app, true);
-  std::string error;
-  auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
-  if (!r) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   DrawList list;
-  DrawScene(app, *r, list);
+  auto r = BusyFrameDrawn(state, app, list);
+  if (!r) return;
+  std::string error;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("smbench-" + std::to_string(getpid()) + ".png"))
           .string();

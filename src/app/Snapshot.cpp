@@ -324,6 +324,10 @@ std::string Snapshot::TakeLine() {
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
     for (const std::string& a : rec->opened) w.Str(a);
   w.EndArray();
+  w.Key("sharedTexts").BeginArray();
+  if (auto* rec = dynamic_cast<engine::RecordingShareSheet*>(&app.shareSheet()))
+    for (const engine::ShareContent& c : rec->shared) w.Str(c.text);
+  w.EndArray();
   w.Key("network").Bool(app.network().IsReachable());
   const auto* ads = engine::LocalAdService::Of(app);
   w.Key("ads").StrOrNull(ads ? engine::LocalAdService::ModeName(ads->mode()) : nullptr);

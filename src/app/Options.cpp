@@ -153,6 +153,18 @@ const std::vector<OptionForm>& OptionForms() {
          o.screenshot = v;
          return true;
        }},
+      {"--record", "", "FILE", "write every input of the run, with its options and seed, into FILE",
+       "",
+       [](const std::string& v, Options& o) {
+         o.record = v;
+         return !v.empty();
+       }},
+      {"--replay", "", "FILE",
+       "play a recording back (headless or in a window); its options and seed come with it", "",
+       [](const std::string& v, Options& o) {
+         o.replay = v;
+         return !v.empty();
+       }},
       {"--audio", "", "MODE",
        "sound output: device (default in a window), none (default headless), or\n"
        "                         disk:FILE, the mix as raw 44.1 kHz signed 16-bit stereo\n"
@@ -219,6 +231,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = form->name + " needs " + form->needs;
       if (form->quotesValue) error += ", not " + QuotedForMessage(v);
       if (!g_refusal.empty()) error += ": that one " + g_refusal;
+      return std::nullopt;
+    }
+  }
+  if (o.replay) {
+    // A replay starts exactly as its recording did.
+    const Options defaults;
+    const char* given = o.record                ? "--record"
+                        : o.level               ? "--level"
+                        : o.deal                ? "--deal"
+                        : o.seed                ? "--seed"
+                        : o.sizeGiven           ? "--size"
+                        : o.safeArea            ? "--safe-area"
+                        : o.offline             ? "--offline"
+                        : o.noAnalytics         ? "--no-analytics"
+                        : o.ads != defaults.ads ? "--ads"
+                        : !o.lang.empty()       ? "--lang"
+                                                : nullptr;
+    if (given) {
+      error = std::string("--replay takes the options of the recording; leave out ") + given;
       return std::nullopt;
     }
   }

@@ -107,6 +107,11 @@ bool Game::StartScene(std::string& error) {
   if (sceneStarted_) return true;
   sceneStarted_ = true;
   app_->Step(kFixedStep);
+  if (options_.deal) {
+    if (auto* gp = refs_.gamePlay ? refs_.gamePlay->GetComponent<game::GamePlay>() : nullptr)
+      gp->nextDealCode = options_.deal;
+    return StartLevel(options_.deal->level, error);
+  }
   if (options_.level) return StartLevel(*options_.level, error);
   return true;
 }
@@ -120,8 +125,9 @@ bool Game::StartLevel(int n, std::string& error) {
   }
   if (!gd->levelData || !gd->levelData->GetLayout(n)) {
     const int count = gd->levelData ? gd->levelData->LevelCount() : 0;
-    error = "--level " + std::to_string(n) + ": no such level (the level data holds " +
-            std::to_string(count) + " levels)";
+    error = std::string(options_.deal ? "--deal " + options_.deal->ToText()
+                                      : "--level " + std::to_string(n)) +
+            ": no such level (the level data holds " + std::to_string(count) + " levels)";
     return false;
   }
   // As if chosen on the level map: the play screen shows and the level is dealt.
@@ -204,7 +210,7 @@ int Game::RunWindowed() {
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);
   app_->onDraw = [this] { window_->Draw(*app_); };
-  if (options_.level) {
+  if (options_.level || options_.deal) {
     // --level starts the level after the scene's first frame, as headless.
     if (!StartScene(error)) {
       std::fprintf(stderr, "stackmatch: %s\n", error.c_str());

@@ -20,9 +20,12 @@
 #include "engine/services/AddressOpener.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
+#include "engine/services/ShareSheet.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
 
 namespace app {
 
@@ -203,6 +206,11 @@ int Game::RunWindowed() {
   }
   // A window run opens promotion and store addresses in the system's browser.
   app_->SetAddressOpener(std::make_shared<engine::SdlAddressOpener>());
+  // There is no share sheet on the desktop: sharing copies the text.
+  app_->SetShareSheet(std::make_shared<engine::ClipboardShareSheet>(
+      app_->scheduler(), [](const std::string& notice) {
+        if (game::GameUI* gui = game::Helper::GUI) gui->ShowNotice(notice);
+      }));
   if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
     window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };

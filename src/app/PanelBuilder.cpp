@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/LayoutKit.h"
+#include "app/Settings.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/NewSkinPanel.h"
+#include "game/RatePanel.h"
 #include "game/SharePanel.h"
 
 namespace app {
@@ -117,8 +119,12 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   BlockBehind(scene, gp.ratePanel);
   GameObject* rateContent = ContentOf(gp.ratePanel);
   Message(scene, rateContent, "rate", "A few stars on the store help us a lot!", kCentredMessage);
-  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {180, -250}, {340, 130},
-                                   "button_green", "", nullptr);
+  const Settings& settings = Settings::Shared();
+  auto* ratePanel = gp.ratePanel->AddComponent<game::RatePanel>();
+  ratePanel->storeURL = settings.GetString("rateStoreURL").value_or("");
+  engine::Button* rate =
+      AddButton(scene, rateContent, "RateBtn", {180, -250}, {340, 130}, "button_green",
+                "RateBtnClick", [ratePanel] { ratePanel->RateBtnClick(); });
   AddLabel(scene, &rate->gameObject(), Tr("Rate"), 50);
   engine::Button* later =
       AddButton(scene, rateContent, "LaterBtn", {-180, -250}, {340, 130}, "button_blue",
@@ -129,11 +135,14 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
   BlockBehind(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
+  share->playStoreURL = settings.GetString("sharePlayStoreURL").value_or("");
+  share->appStoreURL = settings.GetString("shareAppStoreURL").value_or("");
   GameObject* shareContent = ContentOf(gp.sharePanel);
   Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.",
           kCentredMessage);
-  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {180, -250}, {340, 130},
-                                       "button_green", "", nullptr);
+  engine::Button* shareBtn =
+      AddButton(scene, shareContent, "ShareBtn", {180, -250}, {340, 130}, "button_green",
+                "ShareContentShareBtnClick", [share] { share->ShareContentShareBtnClick(); });
   AddLabel(scene, &shareBtn->gameObject(), Tr("Share"), 50);
   engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-180, -250}, {340, 130},
                                  "button_blue", "NoBtnClick", [share] { share->NoBtnClick(); });

@@ -287,6 +287,10 @@ nlohmann::ordered_json Snapshot::Take() {
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
     for (const std::string& a : rec->opened) opened.push_back(a);
   s["openedAddresses"] = std::move(opened);
+  Json shared = Json::array();
+  if (auto* rec = dynamic_cast<engine::RecordingShareSheet*>(&app.shareSheet()))
+    for (const engine::ShareContent& c : rec->shared) shared.push_back(c.text);
+  s["sharedTexts"] = std::move(shared);
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);
   s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);

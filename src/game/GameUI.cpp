@@ -134,23 +134,11 @@ void GameUI::RefreshPlayBtnLevel() {
 }
 
 void GameUI::StartSceneSoundBtnClick() {
-  GameSaveData* save = Helper::SV();
-  if (!save) return;
-  save->isSoundOn = !save->isSoundOn;
-  if (soundBtnImg) Helper::RefreshBtnImg(save->isSoundOn, soundBtnImg->gameObject().parent());
+  Helper::FlipSoundSetting(soundBtnImg ? soundBtnImg->gameObject().parent() : nullptr);
 }
 
 void GameUI::StartSceneMusicBtnClick() {
-  GameSaveData* save = Helper::SV();
-  if (!save) return;
-  save->isMusicOn = !save->isMusicOn;
-  if (musicBtnImg) Helper::RefreshBtnImg(save->isMusicOn, musicBtnImg->gameObject().parent());
-  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) {
-    if (save->isMusicOn)
-      player->PlayBG();
-    else
-      player->StopBG();
-  }
+  Helper::FlipMusicSetting(musicBtnImg ? musicBtnImg->gameObject().parent() : nullptr);
 }
 
 int GameUI::CurrentSelectedBG() const {

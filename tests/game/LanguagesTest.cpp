@@ -18,6 +18,7 @@
 #include "engine/Localization.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/sdl/TextRaster.h"
+#include "engine/services/ShareSheet.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameData.h"
 #include "game/LevelFailedPanel.h"
@@ -163,7 +164,8 @@ class LanguagesTest : public PlayFixture {
       gp->ShowBoosterPanel(type);
       collect();
     }
-    for (const char* notice : {game::GameUI::kNoVideoNotice, game::GameUI::kNoLevelsNotice}) {
+    for (const char* notice : {game::GameUI::kNoVideoNotice, game::GameUI::kNoLevelsNotice,
+                               engine::ClipboardShareSheet::kCopiedNotice}) {
       gui->ShowNotice(engine::Localization::Term(notice));
       collect();
     }

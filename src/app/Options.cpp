@@ -7,11 +7,23 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Resources.h"
+#include "engine/Localization.h"
 #include "engine/services/LocalAdService.h"
 
 namespace app {
 
 namespace {
+
+// The codes of the shipped localization tables, "de | en | ...".
+std::string LanguageList() {
+  std::string s;
+  for (const std::string& code : engine::Localization::Languages(ResourceDir() + "/i18n")) {
+    if (!s.empty()) s += " | ";
+    s += code;
+  }
+  return s;
+}
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -120,7 +132,8 @@ const std::vector<OptionForm>& OptionForms() {
          o.ads = v;
          return engine::LocalAdService::ParseMode(v).has_value();
        }},
-      {"--lang", "", "CODE", "interface language (default: the system's)",
+      {"--lang", "", "CODE",
+       "interface language: " + LanguageList() + " (default: the system's; another code: English)",
        "a language code such as en",
        [](const std::string& v, Options& o) {
          o.lang = v;

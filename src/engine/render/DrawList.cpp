@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -256,6 +257,11 @@ std::optional<Rect> DrawList::ScreenBox(const GameObject& root) const {
   BoxBuilder box;
   for (Vec2 corner : Corners(*world)) box.Add(worldToScreen.Apply(corner));
   return box.Box();
+}
+
+Vec2 PixelScale(const DrawItem& it, const DrawList& list) {
+  const Affine2 m = list.worldToScreen * it.world;
+  return {std::sqrt(m.a * m.a + m.c * m.c), std::sqrt(m.b * m.b + m.d * m.d)};
 }
 
 }  // namespace engine

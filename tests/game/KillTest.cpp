@@ -1,7 +1,8 @@
 // The game binary killed (SIGKILL) at random moments while it saves again and
 // again: a win, then pause after pause. After every kill the data folder must
 // hold a save file that reads, progress at least as far as the last save the
-// game reported done, a mirror that agrees with the file, no more than the one
+// game reported done, a mirror that holds that save too and is never ahead of
+// the file, no more than the one
 // temporary file a write in flight leaves (the next start removes it), and
 // preference and event stores that pass SQLite's integrity check.
 #include <fcntl.h>
@@ -190,7 +191,7 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
   std::mt19937 random(20261224);
   const auto wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(whole).count();
   std::uniform_int_distribution<long> delayUs(0, wholeUs);
-  int mirrorOneBehind = 0, temporariesLeft = 0;
+  int mirrorBehind = 0, temporariesLeft = 0;
   for (int k = 0; k < kKills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k + 1));
     GameProcess run(data, res.path());
@@ -209,8 +210,9 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
     ASSERT_EQ(stored.lvStarNumDic.count(3), 1u);
     ASSERT_GE(stored.openCnt, before.openCnt);
 
-    // The mirror is the file, or the save before it when the kill fell
-    // between the file's rename and the mirror's commit.
+    // The mirror holds every save reported done and is never ahead of the
+    // file: a kill between the file's rename and the mirror's commit leaves
+    // it a save behind until the next save moment that completes.
     std::string mirrorText;
     {
       engine::PrefStore prefs;
@@ -220,8 +222,8 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
     game::GameSaveData mirror;
     ASSERT_NO_THROW(mirror = Stored(mirrorText));
     if (mirrorText != file) {
-      ++mirrorOneBehind;
-      ASSERT_EQ(mirror.dataVersion, stored.dataVersion - 1);
+      ++mirrorBehind;
+      ASSERT_LT(mirror.dataVersion, stored.dataVersion);
     }
     ASSERT_GE(mirror.dataVersion, done.dataVersion);
 
@@ -242,8 +244,8 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "%d kills in %.1f s: the mirror one save behind after %d, a temporary file left after %d\n",
-      kKills, seconds, mirrorOneBehind, temporariesLeft);
+      "%d kills in %.1f s: the mirror behind the file after %d, a temporary file left after %d\n",
+      kKills, seconds, mirrorBehind, temporariesLeft);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/ScorePanel.h"
 #include "game/SkinCell.h"
 #include "game/SkinsPanel.h"
+#include "game/Tutorial.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -205,6 +206,24 @@ Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
   return nullptr;
 }
 
+// What the running tutorial points at, as `tap` and `call` name it: a tile's
+// key, or a button's first handler with its integer; null while none runs.
+Json TutorialJson(const game::GamePlay* gp) {
+  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
+  if (!obj) return nullptr;
+  Json t;
+  const auto* tile = obj->GetComponent<game::GameTile>();
+  t["tile"] = tile ? Json(game::Helper::GetTileKey(tile->layer, tile->column, tile->row)) : nullptr;
+  const auto* b = obj->GetComponent<engine::Button>();
+  if (b && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    t["button"] = h.arg ? h.name + " " + std::to_string(*h.arg) : h.name;
+  } else {
+    t["button"] = nullptr;
+  }
+  return t;
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -279,6 +298,7 @@ nlohmann::ordered_json Snapshot::Take() {
     s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
   s["keyboard"] = KeyboardJson(gp);
+  s["tutorial"] = TutorialJson(gp);
   s["skins"] = SkinsJson(gp);
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);

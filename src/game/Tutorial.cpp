@@ -28,6 +28,14 @@ engine::GameObject* Tutorial::NextClickObj() {
   return nullptr;
 }
 
+engine::GameObject* Tutorial::PointedObj() const {
+  if (!isOnTutorialMode || currentClickIndex < 1 ||
+      currentClickIndex > static_cast<int>(needClickObjsList.size()))
+    return nullptr;
+  engine::GameObject* obj = needClickObjsList[currentClickIndex - 1].get();
+  return obj && !obj->isDestroyPending() ? obj : nullptr;
+}
+
 void Tutorial::PointAt(engine::GameObject& obj) {
   if (!obj.GetComponent<NeedClickObj>()) obj.AddComponent<NeedClickObj>();
   if (tutorialHand) {

@@ -31,6 +31,8 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // Starts a button tutorial at the first entry of the list.
   void ShowTutorialUI();
   void FinishTutorialUI();
+  // The object the hand points at while a tutorial runs, else nullptr.
+  engine::GameObject* PointedObj() const;
 
  private:
   void Reset();

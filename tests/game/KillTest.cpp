@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,24 +142,6 @@ game::GameSaveData Stored(const std::string& text) {
   return game::GameSaveData::FromStoredText(text);
 }
 
-// PRAGMA integrity_check of a database file, "ok" when sound.
-std::string IntegrityCheck(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    result.clear();
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* r, int, char** values, char**) {
-          *static_cast<std::string*>(r) += values[0] ? values[0] : "null";
-          return 0;
-        },
-        &result, nullptr);
-  }
-  sqlite3_close(db);
-  return result;
-}
-
 std::vector<std::string> TemporaryFiles(const std::string& folder) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(folder))
@@ -230,9 +211,9 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
     const auto temporaries = TemporaryFiles(data);
     ASSERT_LE(temporaries.size(), 1u) << temporaries.front();  // the next start removes it
     temporariesLeft += static_cast<int>(temporaries.size());
-    ASSERT_EQ(IntegrityCheck(data + "/prefs.sqlite"), "ok");
+    ASSERT_EQ(storage_test::IntegrityCheck(data + "/prefs.sqlite"), "ok");
     if (std::filesystem::exists(data + "/analytics.sqlite")) {
-      ASSERT_EQ(IntegrityCheck(data + "/analytics.sqlite"), "ok");
+      ASSERT_EQ(storage_test::IntegrityCheck(data + "/analytics.sqlite"), "ok");
     }
     before = stored;
   }

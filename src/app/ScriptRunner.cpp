@@ -38,7 +38,7 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err)
 bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, std::string& error) {
   engine::Application& app = game_.app();
   std::string what = "call " + c.text;
-  if (c.arg) what += ' ' + std::to_string(*c.arg);
+  if (c.arg) what.append(" ").append(std::to_string(*c.arg));
   const std::optional<engine::Vec2> at = engine::ButtonScreenCentre(app, button);
   const float w = static_cast<float>(app.screen().width),
               h = static_cast<float>(app.screen().height);
@@ -74,7 +74,7 @@ bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, s
 
 void ScriptRunner::StepFrames(long count) {
   auto& app = game_.app();
-  for (long i = 0; i < count && !app.quitRequested(); ++i) app.Step(Game::kFixedStep);
+  for (long i = 0; i < count && !app.quitRequested(); ++i) game_.StepFrame(Game::kFixedStep);
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
@@ -138,12 +138,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       StepFrames(1);
       return true;
     case K::appPause:
+      game_.NoteOutsideChange({{"out", "pause"}});
       app.SetApplicationPaused(true);
       return true;
     case K::appResume:
+      game_.NoteOutsideChange({{"out", "resume"}});
       app.SetApplicationPaused(false);
       return true;
     case K::appQuit:
+      game_.NoteOutsideChange({{"out", "quit"}});
       app.Quit();
       quit_ = true;
       return true;
@@ -153,6 +156,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         error = "set network: this run reports the real network";
         return false;
       }
+      game_.NoteOutsideChange({{"out", "network"}, {"on", c.isOn}});
       net->reachable = c.isOn;
       return true;
     }
@@ -162,11 +166,12 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         error = "set ads: this run uses another ad service";
         return false;
       }
+      game_.NoteOutsideChange({{"out", "ads"}, {"mode", c.text}});
       ads->SetMode(c.text);
       return true;
     }
     case K::state:
-      out_ << snapshot_.Take().dump() << '\n';
+      out_ << snapshot_.TakeLine() << '\n';
       return true;
     case K::screenshot:
       if (!game_.screenshot) {

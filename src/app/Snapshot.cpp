@@ -259,7 +259,7 @@ void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   engine::UpdateLayout(app.scene(), app.screen(), app.camera());
   engine::DrawList list;
   list.Build(app.scene(), app.screen(), app.camera());
-  const engine::GameObject* target = tut->CurrentTarget();
+  const engine::GameObject* target = tut->PointedObj();
   w.Key("hand");
   BoxJson(w, list.ScreenBox(*tut->tutorialHand));
   w.Key("target");
@@ -293,6 +293,30 @@ void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
     std::string focus = h.name;
     if (h.arg) focus.append(" ").append(std::to_string(*h.arg));
     w.Str(focus);
+  } else {
+    w.Null();
+  }
+  w.EndObject();
+}
+
+// What the running tutorial points at, as `tap` and `call` name it: a tile's
+// key, or a button's first handler with its integer; null while none runs.
+void TutorialJson(engine::JsonLine& w, const game::GamePlay* gp) {
+  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
+  if (!obj) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("tile");
+  if (const auto* tile = obj->GetComponent<game::GameTile>())
+    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  else
+    w.Null();
+  w.Key("button");
+  const auto* b = obj->GetComponent<engine::Button>();
+  if (b && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    w.Str(h.arg ? h.name + " " + std::to_string(*h.arg) : h.name);
   } else {
     w.Null();
   }
@@ -357,6 +381,7 @@ std::string Snapshot::TakeLine() {
     for (const std::string& name : gp->OverlayNames()) w.Str(name);
   w.EndArray();
   KeyboardJson(w.Key("keyboard"), gp);
+  TutorialJson(w.Key("tutorial"), gp);
   SkinsJson(w.Key("skins"), gp);
   w.Key("tutorial");
   TutorialJson(w, game_, gp);

@@ -60,11 +60,12 @@ engine::GameObject* Tutorial::NextClickObj() {
   return nullptr;
 }
 
-engine::GameObject* Tutorial::CurrentTarget() const {
-  if (!isOnTutorialMode || currentClickIndex <= 0 ||
+engine::GameObject* Tutorial::PointedObj() const {
+  if (!isOnTutorialMode || currentClickIndex < 1 ||
       currentClickIndex > static_cast<int>(needClickObjsList.size()))
     return nullptr;
-  return needClickObjsList[currentClickIndex - 1].get();
+  engine::GameObject* obj = needClickObjsList[currentClickIndex - 1].get();
+  return obj && !obj->isDestroyPending() ? obj : nullptr;
 }
 
 void Tutorial::PointAt(engine::GameObject& obj) {

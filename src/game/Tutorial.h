@@ -50,14 +50,14 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // Starts a button tutorial at the first entry of the list.
   void ShowTutorialUI();
   void FinishTutorialUI();
+  // The object the hand points at while a tutorial runs, else nullptr.
+  engine::GameObject* PointedObj() const;
 
   // The caption the next tutorial shows: a localization term, empty for none.
   void SetCaption(const std::string& term);
   const std::string& CaptionTerm() const { return captionTerm_; }
   // A soft cue for a press that missed the target: the hand taps twice.
   void Nudge();
-  // The entry pointed at, or nullptr when no tutorial runs.
-  engine::GameObject* CurrentTarget() const;
   // The hand's gentle swing towards its target and back.
   void Update() override;
 

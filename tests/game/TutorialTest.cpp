@@ -40,7 +40,7 @@ class TutorialTest : public PlayFixture {
     engine::UpdateLayout(app->scene(), app->screen(), app->camera());
     engine::DrawList list;
     list.Build(app->scene(), app->screen(), app->camera());
-    const engine::GameObject* target = gp->tutorial->CurrentTarget();
+    const engine::GameObject* target = gp->tutorial->PointedObj();
     return {list.ScreenBox(*gp->tutorial->tutorialHand),
             target ? list.ScreenBox(*target) : std::nullopt};
   }

@@ -18,9 +18,9 @@ STACKMATCH_PACKAGES=(
 STACKMATCH_AUTHORING_PACKAGES=(
   sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
 )
-# What ./test needs on top: a virtual display for the windowed tests, and the
-# style checkers.
-STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
+# What ./test needs on top: a virtual display for the windowed tests, the
+# style checkers, and jq for the start-up timing's yardstick.
+STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy jq)
 
 stackmatch_install_packages() {
   local missing=() pkg

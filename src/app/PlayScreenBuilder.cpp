@@ -33,8 +33,8 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   // sight, and reaching far above the top, so it also covers a notch's band.
   AddPicture(Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise}), "topbar",
              {1600, 250 + 2 * PlayLayout::kBarRise});
-  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}), "Level 01", 58, {460, 84},
-                             palette::kDarkText);
+  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}),
+                             game::GameUI::LevelLabelText(1), 58, {540, 84}, palette::kDarkText);
   lv->bold = true;
   gui.currentLvTx = lv;
   gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -178}), "00000", 50, {280, 76},
@@ -99,7 +99,9 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
     AddText(plus, "+", 46, {64, 64})->bold = true;
     plus->SetActive(false);
     GameObject* free = Child(scene, badge, "freeTx");
-    AddText(free, "Free", 24, {64, 40})->bold = true;
+    engine::Text* freeTx = AddText(free, layout::Tr("Free badge"), 24, {100, 40});
+    freeTx->bold = true;
+    freeTx->shrinkToFit = true;
     free->SetActive(false);
     *fields[i] = btn;
   }

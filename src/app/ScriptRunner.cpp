@@ -284,7 +284,7 @@ bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, s
 
 void ScriptRunner::StepFrames(long count) {
   auto& app = game_.app();
-  for (long i = 0; i < count && !app.quitRequested(); ++i) app.Step(Game::kFixedStep);
+  for (long i = 0; i < count && !app.quitRequested(); ++i) game_.StepFrame(Game::kFixedStep);
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
@@ -348,12 +348,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       StepFrames(1);
       return true;
     case K::appPause:
+      game_.NoteOutsideChange({{"out", "pause"}});
       app.SetApplicationPaused(true);
       return true;
     case K::appResume:
+      game_.NoteOutsideChange({{"out", "resume"}});
       app.SetApplicationPaused(false);
       return true;
     case K::appQuit:
+      game_.NoteOutsideChange({{"out", "quit"}});
       app.Quit();
       quit_ = true;
       return true;
@@ -363,6 +366,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         error = "set network: this run reports the real network";
         return false;
       }
+      game_.NoteOutsideChange({{"out", "network"}, {"on", c.isOn}});
       net->reachable = c.isOn;
       return true;
     }
@@ -372,6 +376,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
         error = "set ads: this run uses another ad service";
         return false;
       }
+      game_.NoteOutsideChange({{"out", "ads"}, {"mode", c.text}});
       ads->SetMode(c.text);
       return true;
     }

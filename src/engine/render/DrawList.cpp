@@ -1,6 +1,7 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -205,6 +206,11 @@ const DrawItem* DrawList::HitTest(Vec2 p) const {
       return &*it;
   }
   return nullptr;
+}
+
+Vec2 PixelScale(const DrawItem& it, const DrawList& list) {
+  const Affine2 m = list.worldToScreen * it.world;
+  return {std::sqrt(m.a * m.a + m.c * m.c), std::sqrt(m.b * m.b + m.d * m.d)};
 }
 
 }  // namespace engine

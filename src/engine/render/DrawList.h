@@ -52,6 +52,9 @@ class DrawList {
   int screenWidth = 0, screenHeight = 0;
 };
 
+// Screen pixels per local unit of an item, along its own x and y axes.
+Vec2 PixelScale(const DrawItem& it, const DrawList& list);
+
 // The camera's mapping from world units to screen pixels (origin top-left, y down).
 Affine2 WorldToScreenMatrix(const Camera& camera, const Screen& screen);
 

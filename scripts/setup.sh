@@ -19,8 +19,9 @@ STACKMATCH_AUTHORING_PACKAGES=(
   sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
 )
 # What ./test needs on top: a virtual display for the windowed tests, the
-# style checkers, and clang with libFuzzer for the fuzz targets (tests/fuzz).
-STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy clang)
+# style checkers, clang with libFuzzer for the fuzz targets (tests/fuzz), and
+# jq for the start-up timing's yardstick.
+STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy clang jq)
 
 stackmatch_install_packages() {
   local missing=() pkg

@@ -239,6 +239,25 @@ void BoxJson(engine::JsonLine& w, const std::optional<engine::Rect>& box) {
   w.Double(Round(box->width, 1)).Double(Round(box->height, 1)).EndArray();
 }
 
+// What the running tutorial points at, as `tap` and `call` name it: a tile's
+// key, or a button's first handler with its integer; nulls while none runs.
+void PointedJson(engine::JsonLine& w, const game::GamePlay* gp) {
+  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
+  w.Key("tile");
+  if (const auto* tile = obj ? obj->GetComponent<game::GameTile>() : nullptr)
+    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  else
+    w.Null();
+  w.Key("button");
+  const auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (b && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    w.Str(h.arg ? h.name + " " + std::to_string(*h.arg) : h.name);
+  } else {
+    w.Null();
+  }
+}
+
 // The running tutorial as a player sees it: the caption, and the boxes the
 // hand and its target are drawn in.
 void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
@@ -251,6 +270,7 @@ void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
     w.Str(tut->captionTx->text);
   else
     w.Null();
+  PointedJson(w, gp);
   if (!tut || !tut->isOnTutorialMode || !tut->tutorialHand) {
     w.Key("hand").Null().Key("target").Null().EndObject();
     return;
@@ -299,29 +319,6 @@ void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
   w.EndObject();
 }
 
-// What the running tutorial points at, as `tap` and `call` name it: a tile's
-// key, or a button's first handler with its integer; null while none runs.
-void TutorialJson(engine::JsonLine& w, const game::GamePlay* gp) {
-  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
-  if (!obj) {
-    w.Null();
-    return;
-  }
-  w.BeginObject().Key("tile");
-  if (const auto* tile = obj->GetComponent<game::GameTile>())
-    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
-  else
-    w.Null();
-  w.Key("button");
-  const auto* b = obj->GetComponent<engine::Button>();
-  if (b && !b->handlers.empty()) {
-    const auto& h = b->handlers.front();
-    w.Str(h.arg ? h.name + " " + std::to_string(*h.arg) : h.name);
-  } else {
-    w.Null();
-  }
-  w.EndObject();
-}
 }  // namespace
 
 nlohmann::ordered_json Snapshot::Take() {
@@ -381,7 +378,6 @@ std::string Snapshot::TakeLine() {
     for (const std::string& name : gp->OverlayNames()) w.Str(name);
   w.EndArray();
   KeyboardJson(w.Key("keyboard"), gp);
-  TutorialJson(w.Key("tutorial"), gp);
   SkinsJson(w.Key("skins"), gp);
   w.Key("tutorial");
   TutorialJson(w, game_, gp);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -72,6 +73,20 @@ std::string KeyName(SDL_Keycode k) {
   for (char& c : n)
     c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return n;
+}
+
+// Whether the system has a graphics device to draw with. Without one an
+// OpenGL renderer is Mesa's software rasteriser, which takes some 50 ms to
+// start and draws no faster than SDL's own software renderer.
+bool HasGraphicsDevice() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
 }
 
 void ApplySize(Application& app, WindowState& impl, Window& w) {
@@ -166,8 +181,11 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
-  impl->sdlRenderer =
-      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (HasGraphicsDevice() || SDL_getenv("SDL_RENDER_DRIVER"))
+    impl->sdlRenderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  else  // nor should SDL present the software frame through OpenGL
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!impl->sdlRenderer)
     impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdlRenderer) {

@@ -219,6 +219,8 @@ def main(argv):
         player = KeyPlayer(binary, options + ["--record", record], data_dir)
         try:
             s = player.wait_until(lambda s: s["screen"] == "start", "the start screen")
+            player.wait(1.0)  # its buttons come in
+            s = player.state()
             player.press_button("PlayBtnClick", s)
             for i in range(levels):
                 level, picks = player.play_level(pause_on_the_way=i == 1)

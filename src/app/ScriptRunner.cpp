@@ -183,6 +183,7 @@ const std::vector<CommandForm>& CommandForms() {
          return false;
        }},
       Plain("key", K::key, "NAME"),
+      Plain("type", K::type, "TEXT"),
       {"app", 1, 1, "app " + Alternatives(appChoices),
        [](Args a, ScriptCommand& c, std::string&) {
          for (const Choice& choice : appChoices)
@@ -344,6 +345,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       return true;
     case K::key:
       app.input().Key(c.text);
+      StepFrames(1);
+      return true;
+    case K::type:
+      // Typed as a keyboard types it: into the field that has the focus.
+      app.input().TextInput(c.text);
       StepFrames(1);
       return true;
     case K::appPause:

@@ -10,8 +10,10 @@
 #include "app/Game.h"
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/EditAlert.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -203,6 +205,54 @@ Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
   return nullptr;
 }
 
+// A field of the editor: its text and where a press finds it.
+Json FieldJson(Game& game, const engine::InputField* f) {
+  if (!f) return nullptr;
+  auto& app = game.app();
+  const engine::Vec2 px = app.camera().WorldToScreen(f->gameObject().position().xy(), app.screen());
+  return {{"text", f->text},
+          {"isFocused", f->isFocused()},
+          {"x", Round(px.x, 2)},
+          {"y", Round(px.y, 2)}};
+}
+
+// The level editor: the modes, the running press's layer, the tile count and
+// its colour, the message strip, the fields, the live line, and where the
+// board's cells are on the screen (cell (0, 0) of an aligned layer and the
+// step from one cell to the next; a shifted layer adds half a step).
+Json EditorJson(Game& game, const game::GamePlay* gp) {
+  const game::GameUI* gui = game::Helper::GUI;
+  Json out = Json::object();
+  out["isEditMode"] = game::GameData::isEditMode;
+  out["isAddMode"] = game::GameData::isAddMode;
+  out["currentEditLayer"] = gp ? gp->currentEditLayer : -1;
+  out["shownLayer"] = gp ? gp->ShownEditLayer() : -1;
+  out["tileCnt"] = gui ? gui->GetTileCnt() : 0;
+  out["tileCntTx"] = gui && gui->tileCntTx ? Json(gui->tileCntTx->text) : Json(nullptr);
+  out["tileCntColor"] =
+      gui && gui->tileCntTx
+          ? Json(gui->tileCntTx->color == game::GameUI::kTileCntBad ? "red" : "black")
+          : Json(nullptr);
+  const game::EditAlert* alert = game::EditAlert::instance;
+  const std::string alertText = alert ? alert->ShownText() : "";
+  out["alert"] = alertText.empty() ? Json(nullptr) : Json(alertText);
+  out["modeLabel"] = gui && gui->editModeTx ? Json(gui->editModeTx->text) : Json(nullptr);
+  out["lvInputField"] = FieldJson(game, gui ? gui->lvInputField : nullptr);
+  out["lvTileMaxCntInputField"] = FieldJson(game, gui ? gui->lvTileMaxCntInputField : nullptr);
+  out["info"] = gui && gui->editInfoTx ? Json(gui->editInfoTx->text) : Json(nullptr);
+  if (gp && gp->tileContainer) {
+    auto& app = game.app();
+    auto at = [&](engine::Vec2 local) {
+      return app.camera().WorldToScreen(gp->tileContainer->TransformPoint(local), app.screen());
+    };
+    const engine::Vec2 origin = at({0, 0});
+    const engine::Vec2 step = at({game::GameData::TileSize.x, game::GameData::TileSize.y}) - origin;
+    out["cellOrigin"] = {{"x", Round(origin.x, 3)}, {"y", Round(origin.y, 3)}};
+    out["cellStep"] = {{"x", Round(step.x, 3)}, {"y", Round(step.y, 3)}};
+  }
+  return out;
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -250,6 +300,7 @@ nlohmann::ordered_json Snapshot::Take() {
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
   s["resultPanel"] = ResultPanelJson(game_, gp);
+  s["editor"] = EditorJson(game_, gp);
   Json opened = Json::array();
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
     for (const std::string& a : rec->opened) opened.push_back(a);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/SpriteRenderer.h"
@@ -204,6 +206,31 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
   ASSERT_TRUE(window) << error;
   EXPECT_EQ(window->pixelWidth(), usable.w / 2);
   EXPECT_EQ(window->pixelHeight(), usable.h / 2);
+}
+
+TEST_F(WindowTest, FullscreenSizesTheWindowToTheDisplayAndBack) {
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  const int w0 = window->pixelWidth(), h0 = window->pixelHeight();
+  ASSERT_NE(w0, display.w);
+  std::vector<std::pair<int, int>> resizes;
+  window->onResize = [&](int w, int h) { resizes.push_back({w, h}); };
+  Push(Key(SDLK_F11));
+  Push(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  // The window takes the display's size, and the layout the window's.
+  EXPECT_EQ(window->pixelWidth(), display.w);
+  EXPECT_EQ(window->pixelHeight(), display.h);
+  EXPECT_EQ(app.screen().width, display.w);
+  EXPECT_EQ(app.screen().height, display.h);
+  Push(Key(SDLK_F11));
+  Push(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  EXPECT_EQ(window->pixelWidth(), w0);
+  EXPECT_EQ(window->pixelHeight(), h0);
+  EXPECT_EQ(app.screen().width, w0);
+  EXPECT_EQ(app.screen().height, h0);
+  ASSERT_EQ(resizes.size(), 2u);
+  EXPECT_EQ(resizes[0], std::make_pair(display.w, display.h));
+  EXPECT_EQ(resizes[1], std::make_pair(w0, h0));
 }
 
 TEST_F(WindowTest, DrawsAndSavesTheFrame) {

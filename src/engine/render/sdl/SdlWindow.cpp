@@ -24,6 +24,8 @@ struct Window::Impl {
   bool screenshotWritten = false;
   bool haveFinger = false;
   SDL_FingerID finger = 0;
+  // Where the window was before it went fullscreen, to go back there.
+  SDL_Rect windowed{0, 0, 0, 0};
 
   ~Impl() {
     renderer.reset();
@@ -290,8 +292,38 @@ bool Window::screenshotWritten() const {
 }
 
 void Window::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_Window* w = impl_->window;
+  SDL_Rect& back = impl_->windowed;
+  const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  // Without a window manager nobody acts on the fullscreen request: the X
+  // window would keep its size while SDL reports the display's and the game
+  // lays out for it. So the window itself is moved and sized, to the display
+  // on the way in (while still windowed, where SDL passes it on) and back to
+  // where it was on the way out.
+  if (!full) {
+    SDL_GetWindowPosition(w, &back.x, &back.y);
+    SDL_GetWindowSize(w, &back.w, &back.h);
+    // Placing a window places its frame (a window manager's title bar and
+    // border); the position read is its inside.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr) == 0) {
+      back.x -= left;
+      back.y -= top;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      SDL_SetWindowPosition(w, bounds.x, bounds.y);
+      SDL_SetWindowSize(w, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(w, 0);
+  if (back.w > 0 && back.h > 0) {
+    SDL_SetWindowSize(w, back.w, back.h);
+    SDL_SetWindowPosition(w, back.x, back.y);
+  }
 }
 
 void Window::SetSize(int width, int height) {

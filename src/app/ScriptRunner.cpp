@@ -248,7 +248,8 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out, std::ostream& err)
 
 bool ScriptRunner::PressButton(engine::Button& button, const ScriptCommand& c, std::string& error) {
   engine::Application& app = game_.app();
-  const std::string what = "call " + c.text + (c.arg ? " " + std::to_string(*c.arg) : "");
+  std::string what = "call " + c.text;
+  if (c.arg) what.append(" ").append(std::to_string(*c.arg));
   const std::optional<engine::Vec2> at = engine::ButtonScreenCentre(app, button);
   const float w = static_cast<float>(app.screen().width),
               h = static_cast<float>(app.screen().height);
@@ -381,7 +382,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       return true;
     }
     case K::state:
-      out_ << snapshot_.Take().dump() << '\n';
+      out_ << snapshot_.TakeLine() << '\n';
       return true;
     case K::screenshot:
       if (!game_.screenshot) {

@@ -119,16 +119,16 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GamePlay&
       scene, bottom, "TestLvBtn", {350, rowY}, big, "button_blue", "TestLvBtnClick",
       [&gui] { gui.TestLvBtnClick(); }, Term("Test"), 50);
 
-  constexpr Vec2 small{420, 96};
+  constexpr Vec2 small{480, 96};
   AddWideButton(
-      scene, bottom, "CombineBtn", {-230, 160}, small, "button_purple", "CombineBtnClick",
-      [&gp] { gp.CombineBtnClick(); }, Term("Combine files"), 38);
+      scene, bottom, "CombineBtn", {-255, 160}, small, "button_purple", "CombineBtnClick",
+      [&gp] { gp.CombineBtnClick(); }, Term("Combine files"), 36);
   AddWideButton(
-      scene, bottom, "AddLevelsBtn", {230, 160}, small, "button_purple", "AddLevelsBtnClick",
-      [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 38);
+      scene, bottom, "AddLevelsBtn", {255, 160}, small, "button_purple", "AddLevelsBtnClick",
+      [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
 
-  engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 30,
-                               {1040, 60}, palette::kCream);
+  engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
+                               {1060, 60}, palette::kCream);
   help->shrinkToFit = true;
   help->richText = false;
   help->outline = true;

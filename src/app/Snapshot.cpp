@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/storage/JsonLine.h"
 #include "engine/ui/Button.h"
@@ -31,6 +33,7 @@
 #include "game/ScorePanel.h"
 #include "game/SkinCell.h"
 #include "game/SkinsPanel.h"
+#include "game/Tutorial.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -279,6 +282,64 @@ void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   w.EndObject();
 }
 
+// A drawn box in screen pixels as [left, top, width, height], or null.
+void BoxJson(engine::JsonLine& w, const std::optional<engine::Rect>& box) {
+  if (!box) {
+    w.Null();
+    return;
+  }
+  w.BeginArray().Double(Round(box->x, 1)).Double(Round(box->y, 1));
+  w.Double(Round(box->width, 1)).Double(Round(box->height, 1)).EndArray();
+}
+
+// What the running tutorial points at, as `tap` and `call` name it: a tile's
+// key, or a button's first handler with its integer; nulls while none runs.
+void PointedJson(engine::JsonLine& w, const game::GamePlay* gp) {
+  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
+  w.Key("tile");
+  if (const auto* tile = obj ? obj->GetComponent<game::GameTile>() : nullptr)
+    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  else
+    w.Null();
+  w.Key("button");
+  const auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (b && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    w.Str(h.arg ? h.name + " " + std::to_string(*h.arg) : h.name);
+  } else {
+    w.Null();
+  }
+}
+
+// The running tutorial as a player sees it: the caption, and the boxes the
+// hand and its target are drawn in.
+void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
+  const game::Tutorial* tut = gp ? gp->tutorial : nullptr;
+  w.BeginObject().Key("isOnTutorialMode").Bool(tut && tut->isOnTutorialMode);
+  const bool isCaptionShown =
+      tut && tut->tutorialCaption && tut->tutorialCaption->activeInHierarchy() && tut->captionTx;
+  w.Key("caption");
+  if (isCaptionShown)
+    w.Str(tut->captionTx->text);
+  else
+    w.Null();
+  PointedJson(w, gp);
+  if (!tut || !tut->isOnTutorialMode || !tut->tutorialHand) {
+    w.Key("hand").Null().Key("target").Null().EndObject();
+    return;
+  }
+  auto& app = game.app();
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+  engine::DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  const engine::GameObject* target = tut->PointedObj();
+  w.Key("hand");
+  BoxJson(w, list.ScreenBox(*tut->tutorialHand));
+  w.Key("target");
+  BoxJson(w, target ? list.ScreenBox(*target) : std::nullopt);
+  w.EndObject();
+}
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) {
@@ -310,6 +371,7 @@ void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
   }
   w.EndObject();
 }
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::Take() {
@@ -370,6 +432,8 @@ std::string Snapshot::TakeLine() {
   w.EndArray();
   KeyboardJson(w.Key("keyboard"), gp);
   SkinsJson(w.Key("skins"), gp);
+  w.Key("tutorial");
+  TutorialJson(w, game_, gp);
   w.Key("isUsedSecondChangce").Bool(gp ? gp->isUsedSecondChangce : false);
   LevelSelectJson(w.Key("levelSelect"), game_, gp);
   ResultPanelJson(w.Key("resultPanel"), game_, gp);

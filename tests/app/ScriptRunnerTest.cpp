@@ -125,6 +125,7 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
       {"tap 1,2,3,4", "tile key"},
       {"tap a,b,c", "tile key"},
       {"tap 1,,3", "tile key"},
+      {"tap 1,+-2,3", "tile key"},
       {"tap 1 2 3", "usage: tap"},
       {"down 1", "usage: down"},
       {"move x y", "move needs two numbers"},

@@ -289,9 +289,4 @@ void GameUI::ShowClearBurstAt(engine::Vec2 pos) {
   ShowCopyAt(*res->clearBurstPrefab, clearBurstContainer, pos);
 }
 
-void GameUI::SetTileCntTx(int count) {
-  tileCnt = count;
-  if (tileCntTx) tileCntTx->text = std::to_string(count);
-}
-
 }  // namespace game

@@ -3,8 +3,11 @@
 // with the star bar, the booster buttons, and a panel over a dark backdrop.
 // STACKMATCH_BENCH_PNG=FILE saves the frame for a look.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,18 +179,29 @@ void BuildBusyScene(Application& app, bool withPanel) {
   next->AddComponent<Button>();
 }
 
-void BM_RenderBusyFrame(benchmark::State& state) {
-  Application app;
+// The offscreen 1080 x 1920 backend for the busy scene, which it has drawn
+// once (the first frame makes the pictures and textures); nullptr when the
+// backend cannot start.
+std::unique_ptr<SdlOffscreenRenderer> BusyFrameDrawn(benchmark::State& state, Application& app,
+                                                     DrawList& list) {
   app.screen().SetSize(1080, 1920);
   BuildBusyScene(app, true);
   std::string error;
   auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
   if (!r) {
     state.SkipWithError(error.c_str());
-    return;
+    return nullptr;
   }
+  DrawScene(app, *r, list);
+  return r;
+}
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+  Application app;
   DrawList list;
-  DrawScene(app, *r, list);  // first frame makes the pictures and textures
+  auto r = BusyFrameDrawn(state, app, list);
+  if (!r) return;
+  std::string error;
   if (const char* png = std::getenv("STACKMATCH_BENCH_PNG")) r->SavePng(png, error);
   for (auto _ : state) {
     DrawScene(app, *r, list);
@@ -197,6 +211,28 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["drawn"] = r->stats().drawn;
 }
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The busy frame written as the PNG of --screenshot (into the temporary
+// folder); `file_KB` is its size.
+void BM_SaveScreenshotPng(benchmark::State& state) {
+  Application app;
+  DrawList list;
+  auto r = BusyFrameDrawn(state, app, list);
+  if (!r) return;
+  std::string error;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("smbench-" + std::to_string(getpid()) + ".png"))
+          .string();
+  for (auto _ : state)
+    if (!r->SavePng(path, error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  std::error_code ec;
+  state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e3;
+  std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_SaveScreenshotPng)->Unit(benchmark::kMillisecond);
 
 // Board tiles changing tint every frame, as covered tiles do when they land
 // after the opening fly-in: each tint is a new picture for the software backend.

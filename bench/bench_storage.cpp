@@ -1,14 +1,17 @@
 // Storage speed: loading a level file of the shipped size (decrypt, parse,
-// entry check) and writing the save record (JSON, encrypt, atomic write with
-// fsync, mirror). Goals: under 15 ms and under 1 ms.
+// entry check) and the shipped file itself (with its read), and writing the
+// save record (JSON, encrypt, atomic write with fsync, mirror). Goals: under
+// 5 ms and under 1 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <random>
 
+#include "app/Resources.h"
 #include "app/StorageSetup.h"
 #include "engine/Application.h"
+#include "engine/storage/Files.h"
 #include "game/Cript.h"
 #include "game/GameData.h"
 
@@ -47,6 +50,35 @@ void BM_LoadLevelFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
+
+// The shipped level file as the game loads it at start-up: one read of the
+// file, Base64, AES, the JSON read into the record's maps, and the check of
+// every tile entry the designer tools hold the file to. The record is
+// dropped outside the timing: the game keeps it.
+void BM_LoadShippedLevelFile(benchmark::State& state) {
+  InstallKey(state);
+  const std::string path = app::ResourceDir() + "/levels/levels.dat";
+  size_t bytes = 0, entries = 0;
+  for (auto _ : state) {
+    const auto text = engine::Files::ReadAll(path);
+    if (!text) {
+      state.SkipWithError(("cannot read " + path).c_str());
+      break;
+    }
+    auto d = std::make_unique<game::LevelData>(game::LevelData::FromStoredText(*text));
+    entries = 0;
+    for (const auto& [level, list] : d->tileData)
+      for (const auto& e : list) entries += game::LevelData::IsWellFormedEntry(e) ? 1 : 0;
+    bytes = text->size();
+    benchmark::DoNotOptimize(entries);
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_LoadShippedLevelFile)->Unit(benchmark::kMillisecond);
 
 // A player well into the game: 1000 levels won, with scores and chests.
 std::shared_ptr<game::GameSaveData> LongPlayedRecord() {

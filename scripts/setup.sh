@@ -5,10 +5,10 @@ set -euo pipefail
 
 STACKMATCH_PACKAGES=(
   cmake ninja-build g++ pkg-config python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libsdl2-dev libpng-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
-  nlohmann-json3-dev libssl-dev openssl libsqlite3-dev
+  nlohmann-json3-dev libsimdjson-dev libssl-dev openssl libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gnuplot-nox
 )

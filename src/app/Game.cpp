@@ -20,9 +20,12 @@
 #include "engine/services/AddressOpener.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
+#include "engine/services/ShareSheet.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
 
 namespace app {
 
@@ -107,6 +110,11 @@ bool Game::StartScene(std::string& error) {
   if (sceneStarted_) return true;
   sceneStarted_ = true;
   app_->Step(kFixedStep);
+  if (options_.deal) {
+    if (auto* gp = refs_.gamePlay ? refs_.gamePlay->GetComponent<game::GamePlay>() : nullptr)
+      gp->nextDealCode = options_.deal;
+    return StartLevel(options_.deal->level, error);
+  }
   if (options_.level) return StartLevel(*options_.level, error);
   return true;
 }
@@ -120,8 +128,9 @@ bool Game::StartLevel(int n, std::string& error) {
   }
   if (!gd->levelData || !gd->levelData->GetLayout(n)) {
     const int count = gd->levelData ? gd->levelData->LevelCount() : 0;
-    error = "--level " + std::to_string(n) + ": no such level (the level data holds " +
-            std::to_string(count) + " levels)";
+    error = std::string(options_.deal ? "--deal " + options_.deal->ToText()
+                                      : "--level " + std::to_string(n)) +
+            ": no such level (the level data holds " + std::to_string(count) + " levels)";
     return false;
   }
   // As if chosen on the level map: the play screen shows and the level is dealt.
@@ -197,6 +206,11 @@ int Game::RunWindowed() {
   }
   // A window run opens promotion and store addresses in the system's browser.
   app_->SetAddressOpener(std::make_shared<engine::SdlAddressOpener>());
+  // There is no share sheet on the desktop: sharing copies the text.
+  app_->SetShareSheet(std::make_shared<engine::ClipboardShareSheet>(
+      app_->scheduler(), [](const std::string& notice) {
+        if (game::GameUI* gui = game::Helper::GUI) gui->ShowNotice(notice);
+      }));
   if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
     window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };
@@ -204,7 +218,7 @@ int Game::RunWindowed() {
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);
   app_->onDraw = [this] { window_->Draw(*app_); };
-  if (options_.level) {
+  if (options_.level || options_.deal) {
     // --level starts the level after the scene's first frame, as headless.
     if (!StartScene(error)) {
       std::fprintf(stderr, "stackmatch: %s\n", error.c_str());

@@ -86,6 +86,18 @@ engine::Image* AddIcon(engine::Scene& scene, engine::GameObject* button, const s
   return img;
 }
 
+engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                         engine::Vec2 pos, const std::string& picture, const std::string& handler,
+                         std::function<void()> fn) {
+  engine::Button* b =
+      AddButton(scene, parent, name, pos, {150, 150}, "button_round_blue", handler, std::move(fn));
+  engine::Image* img = AddIcon(scene, &b->gameObject(), picture, 84);
+  engine::GameObject* off = Child(scene, &b->gameObject(), "offLine");
+  AddPicture(off, "off_line", {110, 110});
+  off->SetActive(false);
+  return img;
+}
+
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {
   engine::OverrideSorting(*o, sortingLayer, order);
 }

@@ -50,6 +50,11 @@ engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const s
 // A pictogram child "icon" on a button.
 engine::Image* AddIcon(engine::Scene& scene, engine::GameObject* button, const std::string& picture,
                        float size, engine::Vec2 offset = {});
+// A round switch with its pictogram and the "offLine" mark shown while it is
+// off; returns the pictogram, whose parent is the switch.
+engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                         engine::Vec2 pos, const std::string& picture, const std::string& handler,
+                         std::function<void()> fn);
 // Gives the object's subtree its own drawing layer and order.
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order);
 

@@ -9,6 +9,7 @@
 #include "app/PlayScreenBuilder.h"
 #include "app/Settings.h"
 #include "engine/Lifetime.h"
+#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
@@ -24,6 +25,7 @@
 #include "game/LanguageOutLineAdjuster.h"
 #include "game/LevelFailedPanel.h"
 #include "game/OutOfBoxPanel.h"
+#include "game/PausePanel.h"
 #include "game/RequestReviewModule.h"
 #include "game/VIsibleDetector.h"
 #include "game/WinPanel.h"
@@ -222,15 +224,30 @@ void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.GiveUpBtnClick(); });
 }
 
-// The lower half; the upper half is the sound and music switches' place.
+// The sound and music switches side by side, each over its name, above
+// the resume, restart and home buttons.
 void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.pausePanel);
   if (!c) return;
-  Button(scene, c, "ResumeBtn", {0, -90}, "button_green", "Resume", "ResumeGame",
+  auto* pause = gp.pausePanel->AddComponent<game::PausePanel>();
+  GameObject* switches = Child(scene, c, "switches", {0, 200});
+  AddPicture(switches, "panel_inner", {560, 280});
+  const auto name = [&](const char* term, float x) {
+    AddText(Child(scene, switches, std::string(term) + "Tx", {x, -95}),
+            engine::Localization::Term(term), 40, {220, 56}, palette::kDarkText)
+        ->bold = true;
+  };
+  pause->soundBtnImg = layout::AddSwitch(scene, switches, "SoundBtn", {-130, 25}, "sound",
+                                         "SoundBtnClick", [pause] { pause->SoundBtnClick(); });
+  name("Sound", -130);
+  pause->musicBtnImg = layout::AddSwitch(scene, switches, "MusicBtn", {130, 25}, "music",
+                                         "MusicBtnClick", [pause] { pause->MusicBtnClick(); });
+  name("Music", 130);
+  Button(scene, c, "ResumeBtn", {0, -70}, "button_green", "Resume", "ResumeGame",
          [&gp] { gp.ResumeGame(); });
-  Button(scene, c, "RestartBtn", {0, -240}, "button_blue", "Restart", "RestartBtnClick",
+  Button(scene, c, "RestartBtn", {0, -220}, "button_blue", "Restart", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
-  Button(scene, c, "HomeBtn", {0, -390}, "button_blue", "Home", "HomeBtnClick",
+  Button(scene, c, "HomeBtn", {0, -370}, "button_blue", "Home", "HomeBtnClick",
          [&gp] { gp.HomeBtnClick(); });
 }
 

@@ -36,6 +36,9 @@ bool ParseFloatList(const std::string& s, std::vector<float>& out, char sep) {
   }
 }
 
+// Why an option refused its value, when it can say more than what it needs.
+std::string g_refusal;
+
 // One option of the command line. A switch has no value name; an option with
 // a value reads the next argument and answers false when it is wrong, and the
 // message says "NAME needs NEEDS, not "VALUE"" (without the value where
@@ -131,6 +134,12 @@ const std::vector<OptionForm>& OptionForms() {
          o.level = n;
          return true;
        }},
+      {"--deal", "", "CODE", "deal the board of that deal code again (its level included)",
+       "a deal code such as 12-5XK2P9QDH",
+       [](const std::string& v, Options& o) {
+         o.deal = game::DealCode::Parse(v, &g_refusal);
+         return o.deal.has_value();
+       }},
       {"--headless", "", "", "no window; without --script runs one second and exits", "",
        Switch(&Options::headless)},
       {"--script", "", "FILE|-", "run headless commands from FILE or standard input", "",
@@ -187,6 +196,7 @@ std::string UsageText(const std::string& program) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   Options o;
+  g_refusal.clear();
   const auto& forms = OptionForms();
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -208,8 +218,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (!form->apply(v, o)) {
       error = form->name + " needs " + form->needs;
       if (form->quotesValue) error += ", not " + QuotedForMessage(v);
+      if (!g_refusal.empty()) error += ": that one " + g_refusal;
       return std::nullopt;
     }
+  }
+  if (o.deal && o.level && *o.level != o.deal->level) {
+    error = "--deal names level " + std::to_string(o.deal->level) + ", --level " +
+            std::to_string(*o.level) + ": give one of them";
+    return std::nullopt;
   }
   if (o.safeArea && (o.safeX + o.safeW > o.width + 0.5f || o.safeY + o.safeH > o.height + 0.5f)) {
     error = "--safe-area lies outside the screen";

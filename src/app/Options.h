@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/DealCode.h"
+
 namespace app {
 
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
   std::string ads = "ready";  // ready | none | fail-load | fail-show
   std::string lang;           // empty: system locale
   std::optional<int> level;
+  std::optional<game::DealCode> deal;  // --deal: its level, dealt exactly so
   bool headless = false;
   std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<std::string> screenshot;

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "app/LayoutKit.h"
+#include "app/Settings.h"
 #include "app/UiBuilders.h"
 #include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/NewSkinPanel.h"
+#include "game/RatePanel.h"
 #include "game/SharePanel.h"
 
 namespace app {
@@ -116,8 +118,12 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   BlockBehind(scene, gp.ratePanel);
   GameObject* rateContent = ContentOf(gp.ratePanel);
   Message(scene, rateContent, "rate", "A few stars on the store help us a lot!", kCentredMessage);
-  engine::Button* rate = AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130},
-                                   "button_green", "", nullptr);
+  const Settings& settings = Settings::Shared();
+  auto* ratePanel = gp.ratePanel->AddComponent<game::RatePanel>();
+  ratePanel->storeURL = settings.GetString("rateStoreURL").value_or("");
+  engine::Button* rate =
+      AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130}, "button_green",
+                "RateBtnClick", [ratePanel] { ratePanel->RateBtnClick(); });
   AddLabel(scene, &rate->gameObject(), "Rate", 54);
   engine::Button* later =
       AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130}, "button_blue",
@@ -128,11 +134,14 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
   BlockBehind(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
+  share->playStoreURL = settings.GetString("sharePlayStoreURL").value_or("");
+  share->appStoreURL = settings.GetString("shareAppStoreURL").value_or("");
   GameObject* shareContent = ContentOf(gp.sharePanel);
   Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.",
           kCentredMessage);
-  engine::Button* shareBtn = AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130},
-                                       "button_green", "", nullptr);
+  engine::Button* shareBtn =
+      AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130}, "button_green",
+                "ShareContentShareBtnClick", [share] { share->ShareContentShareBtnClick(); });
   AddLabel(scene, &shareBtn->gameObject(), "Share", 54);
   engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130},
                                  "button_blue", "NoBtnClick", [share] { share->NoBtnClick(); });

@@ -1,8 +1,8 @@
 #include "app/Resources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "engine/storage/Files.h"
 
 namespace app {
 
@@ -12,11 +12,7 @@ std::string ResourceDir() {
 }
 
 std::optional<std::string> ReadResource(const std::string& relativePath) {
-  std::ifstream in(ResourceDir() + "/" + relativePath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return engine::Files::ReadAll(ResourceDir() + "/" + relativePath);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "engine/Application.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameData.h"
@@ -19,6 +20,7 @@
 #include "game/GameTile.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/KeyboardPlay.h"
 #include "game/LevelCell.h"
 #include "game/LevelScene.h"
 #include "game/Res.h"
@@ -210,6 +212,32 @@ nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) 
   return save.ToTree();
 }
 
+namespace {
+// The keyboard's highlight (the tile key, while it shows) and focus (the
+// focused button's first handler, with its integer, while the ring shows).
+Json KeyboardJson(const game::GamePlay* gp) {
+  Json k;
+  const auto* keys = gp ? gp->GetComponent<game::KeyboardPlay>() : nullptr;
+  k["isKeyMode"] = keys && keys->isKeyMode();
+  const game::GameTile* tile = keys ? keys->HighlightedTile() : nullptr;
+  if (tile && keys->tileHighlight && keys->tileHighlight->activeInHierarchy())
+    k["highlight"] = game::Helper::GetTileKey(tile->layer, tile->column, tile->row);
+  else
+    k["highlight"] = nullptr;
+  const engine::Button* b = keys ? keys->FocusedButton() : nullptr;
+  const engine::GameObject* ring = keys ? keys->FocusRing() : nullptr;
+  if (b && ring && ring->activeInHierarchy() && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    std::string focus = h.name;
+    if (h.arg) focus.append(" ").append(std::to_string(*h.arg));
+    k["focus"] = focus;
+  } else {
+    k["focus"] = nullptr;
+  }
+  return k;
+}
+}  // namespace
+
 nlohmann::ordered_json Snapshot::Take() {
   auto& app = game_.app();
   const game::GameData* gd = game::GameData::instance;
@@ -228,6 +256,10 @@ nlohmann::ordered_json Snapshot::Take() {
   s["currentScoreHitCnt"] = gd ? gd->currentScoreHitCnt : 0;
   s["currentLvStarNum"] = gd ? gd->currentLvStarNum : 0;
   s["currentThreeScore"] = gd ? gd->currentThreeScore : 0;
+  if (gp && gp->currentDealCode)
+    s["dealCode"] = gp->currentDealCode->ToText();
+  else
+    s["dealCode"] = nullptr;
   s["totalWinCnt"] = gd ? gd->totalWinCnt : 0;
   s["starProgress"] = game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0;
   s["board"] = BoardJson(game_, gp);
@@ -246,6 +278,7 @@ nlohmann::ordered_json Snapshot::Take() {
   else
     s["notice"] = nullptr;
   s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
+  s["keyboard"] = KeyboardJson(gp);
   s["skins"] = SkinsJson(gp);
   s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
   s["levelSelect"] = LevelSelectJson(game_, gp);
@@ -254,6 +287,10 @@ nlohmann::ordered_json Snapshot::Take() {
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
     for (const std::string& a : rec->opened) opened.push_back(a);
   s["openedAddresses"] = std::move(opened);
+  Json shared = Json::array();
+  if (auto* rec = dynamic_cast<engine::RecordingShareSheet*>(&app.shareSheet()))
+    for (const engine::ShareContent& c : rec->shared) shared.push_back(c.text);
+  s["sharedTexts"] = std::move(shared);
   s["network"] = app.network().IsReachable();
   const auto* ads = engine::LocalAdService::Of(app);
   s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);

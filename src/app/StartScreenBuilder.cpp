@@ -21,24 +21,12 @@ using layout::AddButton;
 using layout::AddIcon;
 using layout::AddLabel;
 using layout::AddPicture;
+using layout::AddSwitch;
 using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
 
 namespace {
-
-// A round switch with its pictogram and the "offLine" mark shown while it is off.
-engine::Image* AddSwitch(engine::Scene& scene, GameObject* parent, const std::string& name,
-                         engine::Vec2 pos, const std::string& picture, const std::string& handler,
-                         std::function<void()> fn) {
-  engine::Button* b =
-      AddButton(scene, parent, name, pos, {150, 150}, "button_round_blue", handler, std::move(fn));
-  engine::Image* img = AddIcon(scene, &b->gameObject(), picture, 84);
-  GameObject* off = Child(scene, &b->gameObject(), "offLine");
-  AddPicture(off, "off_line", {110, 110});
-  off->SetActive(false);
-  return img;
-}
 
 // The title: three tiles of the game above the name, gently bobbing.
 void BuildTitle(engine::Scene& scene, GameObject* top) {

@@ -12,6 +12,7 @@
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/KeyboardPlay.h"
 #include "game/SafeArea.h"
 
 namespace app {
@@ -24,6 +25,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   UiLayers ui;
   auto gpObj = std::make_shared<GameObject>("GamePlay");
   ui.gamePlay = gpObj->AddComponent<game::GamePlay>();
+  gpObj->AddComponent<game::KeyboardPlay>();
   refs.gamePlay = scene.Adopt(gpObj);
 
   GameObject* sound = scene.CreateObject("AudioSourcePlayer");

@@ -24,7 +24,9 @@ Application::Application()
       network_(std::make_shared<SimulatedNetwork>()),
       ads_(std::make_shared<LocalAdService>(*this)),
       attribution_(std::make_shared<LocalAttribution>(eventSink_)),
-      addressOpener_(std::make_shared<RecordingAddressOpener>()) {
+      addressOpener_(std::make_shared<RecordingAddressOpener>()),
+      shareSheet_(std::make_shared<RecordingShareSheet>(scheduler_)),
+      storeReview_(std::make_shared<NoStoreReview>(scheduler_)) {
   previous_ = g_current;
   g_current = this;
   scheduler_.onError = [](const char* what) { Log::Error(std::string("routine: ") + what); };

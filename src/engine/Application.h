@@ -19,6 +19,8 @@
 #include "engine/services/Attribution.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/Network.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/services/StoreReview.h"
 #include "engine/storage/Storage.h"
 
 namespace engine {
@@ -67,6 +69,12 @@ class Application {
   // Opens web and store addresses (a recording one unless another is installed).
   AddressOpener& addressOpener() { return *addressOpener_; }
   void SetAddressOpener(std::shared_ptr<AddressOpener> o) { addressOpener_ = std::move(o); }
+  // The share sheet (a recording one unless another is installed).
+  ShareSheet& shareSheet() { return *shareSheet_; }
+  void SetShareSheet(std::shared_ptr<ShareSheet> s) { shareSheet_ = std::move(s); }
+  // The store's review flow (none on the desktop unless another is installed).
+  StoreReviewService& storeReview() { return *storeReview_; }
+  void SetStoreReview(std::shared_ptr<StoreReviewService> r) { storeReview_ = std::move(r); }
   AttributionService& attribution() { return *attribution_; }
   void SetAttribution(std::shared_ptr<AttributionService> a) { attribution_ = std::move(a); }
 
@@ -115,6 +123,8 @@ class Application {
   std::shared_ptr<AdMediationService> ads_;
   std::shared_ptr<AttributionService> attribution_;
   std::shared_ptr<AddressOpener> addressOpener_;
+  std::shared_ptr<ShareSheet> shareSheet_;
+  std::shared_ptr<StoreReviewService> storeReview_;
   Application* previous_ = nullptr;
   size_t componentCountHint_ = 0;
   bool quit_ = false;

@@ -17,6 +17,9 @@ bool Log::enabled() {
 void Log::Debug(const std::string& m) {
   if (g_enabled) std::fprintf(stderr, "%s\n", m.c_str());
 }
+void Log::Info(const std::string& m) {
+  std::fprintf(stderr, "%s\n", m.c_str());
+}
 void Log::Error(const std::string& m) {
   std::fprintf(stderr, "error: %s\n", m.c_str());
 }

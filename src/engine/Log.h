@@ -13,6 +13,9 @@ class Log {
   static bool enabled();
   // Writes one line to standard error when the log is on.
   static void Debug(const std::string& message);
+  // What a player or tester needs from any run (such as the code of every
+  // deal) always reaches standard error.
+  static void Info(const std::string& message);
   // Errors of the engine itself always reach standard error.
   static void Error(const std::string& message);
 };

@@ -23,6 +23,17 @@ float Random::Range(float min, float max) {
   return d(Generator());
 }
 
+uint32_t Random::Bits32() {
+  std::uniform_int_distribution<uint32_t> d;
+  return d(Generator());
+}
+
+int SeededRandom::Range(int min, int maxExclusive) {
+  if (maxExclusive <= min) return min;
+  std::uniform_int_distribution<int> d(min, maxExclusive - 1);
+  return d(gen_);
+}
+
 void Random::Seed(uint64_t seed) {
   Generator().seed(seed);
 }

@@ -55,6 +55,9 @@ std::string Crypt::DecryptFileText(std::string_view text) {
   };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  // Line breaks are dropped; the shipped file has none, so it is not copied.
+  if (text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos)
+    return Need().Decrypt(text);
   std::string base64;
   base64.reserve(text.size());
   for (char c : text)

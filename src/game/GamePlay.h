@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
+#include "game/DealCode.h"
 #include "game/GameTile.h"
 #include "game/PropType.h"
 
@@ -95,6 +96,10 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void InitTileData();
   // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
   int GetTileTypeLimit() const;
+  // The code of the board dealt last (nullopt before the first deal).
+  std::optional<DealCode> currentDealCode;
+  // A deal to repeat (--deal): the next deal of its level uses it, once.
+  std::optional<DealCode> nextDealCode;
 
   // --- collect frame ---
   std::vector<engine::Ref<GameTile>> collectTileList;           // the frame, left to right
@@ -180,6 +185,10 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
+
+  // Picks a free board tile as a tap on it would (the keyboard's pick):
+  // only while Playing, never in the editor or while a finger is down.
+  bool PickTileByKey(GameTile* tile);
 
   static constexpr float kTouchRadius = 0.2f;  // world units
   static constexpr float kLayerHitWeight = 10.f;
@@ -320,6 +329,9 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
  private:
   void SelectTileWork();
   void ReleaseTileWork();
+  // The pick of a released or keyed tile: the tutorial's restriction, then
+  // the pick and the undo tutorial's free booster. False when nothing is picked.
+  bool TakeTileWork(GameTile* tile);
   void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
   // GetNeedClearTile, marking the centres only when asked.
   static std::vector<engine::Ref<GameTile>> FindTriples(

@@ -100,9 +100,17 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
       secondGroup.push_back(&tile->gameObject());
     return true;
   };
+  // The deal draws from a generator of its own, so that its code (the level,
+  // the kind limit and that generator's seed) deals the same board again.
+  DealCode code{lv, GetTileTypeLimit(), engine::Random::Bits32()};
+  if (nextDealCode && nextDealCode->level == lv) code = *nextDealCode;
+  nextDealCode.reset();
+  currentDealCode = code;
+  engine::Log::Info("level " + std::to_string(lv) + " dealt: deal code " + code.ToText());
+  engine::SeededRandom draws(code.seed);
   const PlayRules::DealOutcome dealt = PlayRules::DealKinds(
-      lv, GetTileTypeLimit(), count,
-      [](int min, int max) { return engine::Random::Range(min, max); }, entryAt, place);
+      lv, code.kindLimit, count, [&draws](int min, int max) { return draws.Range(min, max); },
+      entryAt, place);
   if (dealt.end == PlayRules::DealEnd::noKindLeft)
     engine::Log::Error("level " + std::to_string(lv) + ": no kind left for tile entry " +
                        std::to_string(dealt.entry) + "; the deal stops there");

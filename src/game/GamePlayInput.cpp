@@ -115,33 +115,42 @@ void GamePlay::SelectTileWork() {
 
 void GamePlay::ReleaseTileWork() {
   isMouseDown = false;
-  GameTile* tile = currentSelectTile.get();
-  if (!tile) {
-    currentSelectTile.reset();
-    return;
-  }
-  tile->IsSelected(false);
-  GameData* gd = Helper::GD();
-  if (gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode) {
-    if (!tile->GetComponent<NeedClickObj>())
-      tile = nullptr;
-    else
-      tutorial->ClickWork();
-  }
-  if (tile) {
-    PickUpTileWork(tile);
-    GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
-    if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune &&
-        !save->isShowUndoTutorial) {
-      save->propRecDic[PropType::Undo] += 1;
-      if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
-      if (tutorial) {
-        tutorial->AddNeedClickObj(undoBtn);
-        tutorial->ShowTutorialUI();
-      }
-    }
+  if (GameTile* tile = currentSelectTile.get()) {
+    tile->IsSelected(false);
+    TakeTileWork(tile);
   }
   currentSelectTile.reset();
+}
+
+bool GamePlay::TakeTileWork(GameTile* tile) {
+  GameData* gd = Helper::GD();
+  if (gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode) {
+    if (!tile->GetComponent<NeedClickObj>()) return false;
+    tutorial->ClickWork();
+  }
+  PickUpTileWork(tile);
+  GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
+  if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune && !save->isShowUndoTutorial) {
+    save->propRecDic[PropType::Undo] += 1;
+    if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
+    if (tutorial) {
+      tutorial->AddNeedClickObj(undoBtn);
+      tutorial->ShowTutorialUI();
+    }
+  }
+  return true;
+}
+
+bool GamePlay::PickTileByKey(GameTile* tile) {
+  const GameData* gd = Helper::GD();
+  if (!tile || !gd || gd->gameState != GameState::Playing || GameData::isEditMode || isMouseDown)
+    return false;
+  // The same tiles a tap could take: on the board, uncovered, its collider on.
+  auto it = gameTileDic.find(Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  if (it == gameTileDic.end() || it->second.get() != tile || tile->PileCnt() != 0) return false;
+  const auto* collider = tile->GetComponent<engine::BoxCollider2D>();
+  if (!collider || !collider->enabled) return false;
+  return TakeTileWork(tile);
 }
 
 }  // namespace game

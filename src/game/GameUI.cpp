@@ -12,6 +12,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
+#include "game/KeyboardPlay.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
 #include "game/TutorialLevels.h"
@@ -43,7 +44,11 @@ void GameUI::Start() {
 void GameUI::Update() {
   engine::Application& app = engine::App();
   if (!handImg) return;
-  if (app.input().GetKeyDown("space")) handImg->SetActive(!handImg->activeSelf());
+  // While the keyboard's highlight is on the board, Space picks its tile instead.
+  const KeyboardPlay* keys = Helper::GP ? Helper::GP->GetComponent<KeyboardPlay>() : nullptr;
+  const bool isSpacePick =
+      keys && keys->isKeyMode() && keys->tileHighlight && keys->tileHighlight->activeSelf();
+  if (app.input().GetKeyDown("space") && !isSpacePick) handImg->SetActive(!handImg->activeSelf());
   if (handImg->activeSelf()) {
     const engine::Vec2 p = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
     handImg->SetPosition(engine::Vec3{p.x, p.y, 0});
@@ -129,23 +134,11 @@ void GameUI::RefreshPlayBtnLevel() {
 }
 
 void GameUI::StartSceneSoundBtnClick() {
-  GameSaveData* save = Helper::SV();
-  if (!save) return;
-  save->isSoundOn = !save->isSoundOn;
-  if (soundBtnImg) Helper::RefreshBtnImg(save->isSoundOn, soundBtnImg->gameObject().parent());
+  Helper::FlipSoundSetting(soundBtnImg ? soundBtnImg->gameObject().parent() : nullptr);
 }
 
 void GameUI::StartSceneMusicBtnClick() {
-  GameSaveData* save = Helper::SV();
-  if (!save) return;
-  save->isMusicOn = !save->isMusicOn;
-  if (musicBtnImg) Helper::RefreshBtnImg(save->isMusicOn, musicBtnImg->gameObject().parent());
-  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) {
-    if (save->isMusicOn)
-      player->PlayBG();
-    else
-      player->StopBG();
-  }
+  Helper::FlipMusicSetting(musicBtnImg ? musicBtnImg->gameObject().parent() : nullptr);
 }
 
 int GameUI::CurrentSelectedBG() const {

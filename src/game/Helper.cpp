@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "game/AudioSourcePlayer.h"
 #include "game/Res.h"
 
 namespace game {
@@ -139,6 +140,26 @@ void Helper::RefreshBtnImg(bool isOn, engine::GameObject* container) {
     }
 }
 
+void Helper::FlipSoundSetting(engine::GameObject* container) {
+  GameSaveData* save = SV();
+  if (!save) return;
+  save->isSoundOn = !save->isSoundOn;
+  RefreshBtnImg(save->isSoundOn, container);
+}
+
+void Helper::FlipMusicSetting(engine::GameObject* container) {
+  GameSaveData* save = SV();
+  if (!save) return;
+  save->isMusicOn = !save->isMusicOn;
+  RefreshBtnImg(save->isMusicOn, container);
+  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) {
+    if (save->isMusicOn)
+      player->PlayBG();
+    else
+      player->StopBG();
+  }
+}
+
 void Helper::LogCustomEvent(const std::string& evt) {
   try {
     engine::Application* app = engine::Application::Current();
@@ -166,6 +187,14 @@ void Helper::LogSocialFirstEvent(const std::string& evt) {
     if (app->socialAnalytics().IsInitialized()) app->socialAnalytics().LogAppEvent(evt);
     app->analytics().LogEvent(evt);
     app->engineAnalytics().CustomEvent(evt);
+  } catch (...) {
+  }
+}
+
+void Helper::OpenAddress(const std::string& address) {
+  try {
+    if (engine::Application* app = engine::Application::Current())
+      app->addressOpener().OpenAddress(address);
   } catch (...) {
   }
 }

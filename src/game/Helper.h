@@ -69,6 +69,10 @@ class Helper {
   static int GetLastLv();
   // Shows the container's child "offLine" when isOn is false, hides it when true.
   static void RefreshBtnImg(bool isOn, engine::GameObject* container);
+  // The sound and music switches (start screen and pause panel): flip the
+  // setting and show the switch's mark; music on starts the music, off stops it.
+  static void FlipSoundSetting(engine::GameObject* container);
+  static void FlipMusicSetting(engine::GameObject* container);
 
   // Sends a parameterless event to the analytics service, the engine
   // analytics service and, when it reports itself initialised, the social
@@ -81,6 +85,9 @@ class Helper {
   // the designers' report, never sent anywhere); never fails.
   static void LogPlayRecord(const std::string& name,
                             const std::map<std::string, std::string>& params);
+
+  // Opens a store or web address through the system; a refusal or failure is dropped.
+  static void OpenAddress(const std::string& address);
 
   // Whether the device reports any network; a failing report counts as none.
   static bool IsNetworkReachable();

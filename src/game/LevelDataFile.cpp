@@ -2,7 +2,11 @@
 // level files) and BSON (the editor's combine files). Both are read by one
 // event reader straight into the record: the shipped file holds a few
 // hundred thousand tile entries, and a document tree of them would double
-// the start-up time.
+// the start-up time. The level files' JSON is first read with simdjson; any
+// text that reader does not take as it stands goes to the event reader, whose
+// messages name the fault.
+#include <simdjson.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -189,6 +193,75 @@ LevelData Read(Input&& input, bool bson) {
   return d;
 }
 
+// A member name read as the event reader reads it: a whole 32-bit integer.
+bool LevelKey(std::string_view k, int32_t& out) {
+  const char* e = k.data() + k.size();
+  auto [p, ec] = std::from_chars(k.data(), e, out);
+  return !k.empty() && ec == std::errc() && p == e;
+}
+
+// The record by simdjson's document reader, for well-formed text of the
+// expected shape: false on anything else (including any escape sequence, so
+// that no string is read differently), which the event reader then reads and
+// names. Members repeat as there: a later one replaces the earlier.
+bool ReadFast(const simdjson::padded_string_view text, LevelData& out) {
+  if (std::string_view(text).find('\\') != std::string_view::npos) return false;
+  simdjson::dom::parser parser;
+  simdjson::dom::element doc;
+  simdjson::dom::object top;
+  if (parser.parse(text).get(doc) || doc.get_object().get(top)) return false;
+  for (const auto field : top) {
+    const std::string_view name = field.key;
+    const bool tiles = name == "tileData";
+    if (!tiles && name != "tileTypeMaxCnt" && name != "tileDataAdditional") continue;
+    simdjson::dom::object map;
+    if (field.value.get_object().get(map)) return false;
+    if (tiles) {
+      out.tileData.clear();
+      for (const auto level : map) {
+        int32_t n = 0;
+        simdjson::dom::array list;
+        if (!LevelKey(level.key, n) || level.value.get_array().get(list)) return false;
+        auto& entries = out.tileData[n];
+        entries.clear();
+        entries.reserve(list.size());
+        for (const auto entry : list) {
+          std::string_view e;
+          if (entry.get_string().get(e)) return false;
+          entries.emplace_back(e);
+        }
+      }
+      continue;
+    }
+    auto& ints = name == "tileTypeMaxCnt" ? out.tileTypeMaxCnt : out.tileDataAdditional;
+    ints.clear();
+    for (const auto level : map) {
+      int32_t n = 0;
+      int64_t v = 0;
+      if (!LevelKey(level.key, n) || !level.value.is_int64() || level.value.get_int64().get(v) ||
+          v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
+      ints[n] = static_cast<int>(v);
+    }
+  }
+  return true;
+}
+
+// The JSON record; `capacity` is how many bytes from text.data() may be read.
+LevelData ReadJson(std::string_view text, size_t capacity) {
+  text = engine::StripTrailingNuls(text);
+  LevelData d;
+  bool fast = false;
+  if (capacity >= text.size() + simdjson::SIMDJSON_PADDING) {
+    fast = ReadFast(simdjson::padded_string_view(text.data(), text.size(), capacity), d);
+  } else {
+    const simdjson::padded_string copy(text);
+    fast = ReadFast(copy, d);
+  }
+  if (fast) return d;
+  return Read(text, false);
+}
+
 }  // namespace
 
 std::string LevelData::ToJson() const {
@@ -196,11 +269,13 @@ std::string LevelData::ToJson() const {
 }
 
 LevelData LevelData::FromJson(std::string_view text) {
-  return Read(engine::StripTrailingNuls(text), false);
+  return ReadJson(text, text.size());
 }
 
 LevelData LevelData::FromStoredText(std::string_view text) {
-  return FromJson(Crypt::DecryptFileText(text));
+  // The decrypted text keeps room past its end (engine::kDecodeSlack): read it in place.
+  const std::string json = Crypt::DecryptFileText(text);
+  return ReadJson(json, json.capacity());
 }
 
 std::vector<uint8_t> LevelData::ToBson() const {

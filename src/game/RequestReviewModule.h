@@ -8,12 +8,12 @@ namespace game {
 
 class RequestReviewModule : public engine::ComponentOf<RequestReviewModule> {
  public:
-  // Starts the review flow and returns at once. The store decides whether a
-  // dialog shows; the game records nothing.
+  // Starts the review flow and returns at once: a request to the store and,
+  // unless it answers with an error, the launch of the flow it returned. The
+  // store decides whether a dialog shows; the game records nothing.
   void RequestReview();
 
-  // Review flows requested in this run (the store's flow comes with the
-  // review service; until then the request is only counted).
+  // Review flows requested in this run.
   int requestCnt = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "game/WinPanel.h"
 
-#include "engine/Application.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/ui/LayoutGroup.h"
@@ -210,18 +209,12 @@ void WinPanel::ChestBtnClick() {
 
 void WinPanel::PromotionBtnClick(int index) {
   GameSaveData* save = Helper::SV();
-  auto open = [](const std::string& address) {
-    try {
-      if (auto* app = engine::Application::Current()) app->addressOpener().OpenAddress(address);
-    } catch (...) {
-    }
-  };
   if (index == 1) {
-    open(linkStoreURL);
+    Helper::OpenAddress(linkStoreURL);
     if (save) save->isClickLinkPromo = true;
     Helper::LogCustomEvent(kLinkEvent);
   } else if (index == 2) {
-    open(tileStoreURL);
+    Helper::OpenAddress(tileStoreURL);
     Helper::LogCustomEvent(kTileEvent);
     if (save) save->isClickTilePromo = true;
   }

@@ -1,7 +1,10 @@
 // The stored-text cipher: Base64 framing, zero fill, AES-128-CBC, and a check
 // against the openssl command as an independent implementation.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "engine/storage/Cipher.h"
@@ -43,6 +46,45 @@ TEST(Base64, RejectsWhatIsNotBase64) {
         std::string("Zm9v\n"), std::string(" Zm9v"), std::string("Zm-v"), std::string("Zg=a"),
         std::string("Zm9vYg==Zm9v"), std::string("Zm9\0", 4)})
     EXPECT_THROW(Base64Decode(bad), CipherError) << bad;
+}
+
+// The decoder against OpenSSL's EVP_DecodeBlock on random texts of every
+// length around the 32-character steps, whole and with one character spoilt
+// anywhere: strict where OpenSSL is lax ("=" or spaces inside), the message
+// names the first byte outside the alphabet.
+TEST(Base64, DecodesAsOpenSslOnRandomTexts) {
+  std::mt19937 rng(17);
+  const std::string spoilers = std::string("=-_.\n \t\x80\xff", 9) + std::string(1, '\0');
+  for (int round = 0; round < 3000; ++round) {
+    std::string plain(std::uniform_int_distribution<size_t>(0, round < 2000 ? 200 : 3000)(rng),
+                      '\0');
+    for (char& c : plain) c = static_cast<char>(rng());
+    const std::string text = Base64Encode(plain);
+    SCOPED_TRACE(text.size());
+    std::string expect(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(expect.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    ASSERT_EQ(n, static_cast<int>(expect.size()));
+    const size_t fill = text.size() - text.find_last_not_of('=') - 1;
+    expect.resize(expect.size() - (text.empty() ? 0 : fill));
+    ASSERT_EQ(Base64Decode(text), expect);
+    if (text.empty()) continue;
+    std::string bad = text;
+    const size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1 - fill)(rng);
+    bad[at] = spoilers[rng() % spoilers.size()];
+    // "=" in the last places is fill, not a fault.
+    const size_t body =
+        bad.size() - std::min<size_t>(2, bad.size() - bad.find_last_not_of('=') - 1);
+    if (at >= body) continue;
+    try {
+      Base64Decode(bad);
+      ADD_FAILURE() << "decoded with a spoilt character at " << at;
+    } catch (const CipherError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "not Base64: unexpected character at offset " + std::to_string(at));
+    }
+  }
 }
 
 TEST(Cipher, ZeroFillDecidesTheLength) {

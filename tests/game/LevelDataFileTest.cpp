@@ -5,7 +5,9 @@
 #include <optional>
 #include <tuple>
 
+#include "app/StorageSetup.h"
 #include "engine/storage/Json.h"
+#include "game/Cript.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
 #include "game/PlayRules.h"
@@ -61,6 +63,84 @@ TEST(LevelDataJson, WrongShapesAreRejected) {
         "{\"tileTypeMaxCnt\":{\"1\":\"12\"}}", "{\"tileTypeMaxCnt\":{\"1\":1e3}}",
         "{\"tileDataAdditional\":{\"1456\":4294967296}}", "{\"tileData\":{"})
     EXPECT_THROW(LevelData::FromJson(text), engine::JsonError) << text;
+}
+
+// What the fast reader takes must read as the event reader reads it: escapes,
+// repeated members and levels (the later one wins), integers at the 32-bit
+// edges. The stored form is read in place, FromJson from a copy.
+TEST(LevelDataJson, EveryReadingAgrees) {
+  struct Case {
+    const char* text;
+    const char* read;  // the record as ToJson writes it
+  };
+  const Case cases[] = {
+      {R"({"tileData":{"1":["\u0030,0,0,0","0\/1,0,0"]}})",
+       R"({"tileData":{"1":["0,0,0,0","0/1,0,0"]},"tileTypeMaxCnt":{},"tileDataAdditional":{}})"},
+      {R"({"tileData":{"1":["a"],"1":["b"]},"tileData":{"2":["c"]}})",
+       R"({"tileData":{"2":["c"]},"tileTypeMaxCnt":{},"tileDataAdditional":{}})"},
+      {R"({"tileTypeMaxCnt":{"-2147483648":2147483647,"007":1,"7":-2147483648}})",
+       R"({"tileData":{},"tileTypeMaxCnt":{"-2147483648":2147483647,"7":-2147483648},)"
+       R"("tileDataAdditional":{}})"},
+      {R"( {"tileDataAdditional":{"1456":23},"x":{"y":[1,2.5,"\n",null,true]}} )",
+       R"({"tileData":{},"tileTypeMaxCnt":{},"tileDataAdditional":{"1456":23}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LevelData::FromJson(c.text).ToJson(), c.read);
+  }
+  // The shipped size through the stored form, read in place, as FromJson reads it.
+  LevelData big;
+  for (int n = 1; n <= 300; ++n)
+    for (int e = 0; e < 30; ++e)
+      big.tileData[n].push_back(std::to_string(e) + ",1,2," + std::to_string(n));
+  big.tileTypeMaxCnt[7] = 9;
+  const std::string json = big.ToJson();
+  std::string error;
+  ASSERT_TRUE(app::InstallCipherKey(&error)) << error;
+  EXPECT_EQ(LevelData::FromStoredText(game::Crypt::Encrypt(json)).ToJson(), json);
+  EXPECT_EQ(LevelData::FromJson(json).ToJson(), json);
+  game::Crypt::ClearKey();
+}
+
+// A fault is named as the event reader names it, whichever reader saw it first.
+TEST(LevelDataJson, FaultsAreNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[]", "level record: expected an object, found a list"},
+      {R"({"tileData":[]})", "tileData: expected an object, found a list"},
+      {R"({"tileData":{"1":"0,0,0,0"}})",
+       "tileData.1: expected a list of tile entries, found text"},
+      {R"({"tileData":{"1":[0]}})", "tileData.1: expected tile entries as text, found a number"},
+      {R"({"tileData":{"a":[]}})", "tileData: member name \"a\" is not a 32-bit integer"},
+      {R"({"tileData":{"2147483648":[]}})",
+       "tileData: member name \"2147483648\" is not a 32-bit integer"},
+      {R"({"tileTypeMaxCnt":{"1":1e3}})",
+       "tileTypeMaxCnt.1: expected an integer, found a fraction"},
+      {R"({"tileTypeMaxCnt":{"1":true}})", "tileTypeMaxCnt.1: expected an integer, found a flag"},
+      {R"({"tileDataAdditional":{"1456":4294967296}})",
+       "tileDataAdditional.1456: 4294967296 is out of the 32-bit range"},
+      {R"({"tileDataAdditional":{"1":-2147483649}})",
+       "tileDataAdditional.1: -2147483649 is out of the 32-bit range"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      LevelData::FromJson(text);
+      ADD_FAILURE() << "read without a fault";
+    } catch (const engine::JsonError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+  // Broken JSON is named by the event reader's parser, with the place.
+  for (const char* text : {"", R"({"tileData":{)", R"({"tileData":{}} x)", R"({"a":"\ud800"})"}) {
+    SCOPED_TRACE(text);
+    try {
+      LevelData::FromJson(text);
+      ADD_FAILURE() << "read without a fault";
+    } catch (const engine::JsonError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("not JSON: [json.exception.parse_error.101]", 0), 0u)
+          << e.what();
+    }
+  }
 }
 
 TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {

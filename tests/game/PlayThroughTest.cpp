@@ -74,7 +74,7 @@ class PlayThroughTest : public PlayFixture {
 
 TEST_F(PlayThroughTest, LevelPlaysFromTheDealToItsEnd) {
   int wins = 0;
-  for (uint64_t seed = 1; seed <= 6; ++seed) {
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
     Build(1080, 1920);
     engine::Random::Seed(seed);

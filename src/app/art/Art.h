@@ -16,7 +16,7 @@
 //     button_{green,blue,orange,red,purple,yellow,white}        nine-slice, 200 x 130
 //     button_round_{green,blue,orange,red,purple,yellow,white}  150 x 150
 //     level_cell, level_cell_locked, level_cell_current         nine-slice, 160 x 160
-//     badge, badge_green, off_line, select_frame
+//     badge, badge_green, off_line, select_frame, key_focus (the keyboard's ring)
 //     booster_0 .. booster_2    undo, hint, shuffle; booster_lock
 //     chest_open, chest_close, star, star_empty, lock, hand, sound, music,
 //     pause, help, skins, home, restart, play, close, settings, trophy, gift,

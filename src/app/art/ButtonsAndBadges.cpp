@@ -89,6 +89,19 @@ Bitmap DrawSelectFrame() {
   return p.Take();
 }
 
+// The keyboard's highlight and focus ring: a bright ring with a dark edge,
+// seen over any skin, tile or button.
+Bitmap DrawKeyFocus() {
+  const float s = 160;
+  Painter p(s, s);
+  const Rect outer{3, 3, s - 6, s - 6};
+  p.Stroke(Painter::RoundRectSdf(outer, 40), outer, 16, Painter::Solid(Hex(0x3A2A00, 0.85f)));
+  const Rect ring{6, 6, s - 12, s - 12};
+  p.Stroke(Painter::RoundRectSdf(ring, 37), ring, 10,
+           Painter::Vertical(Hex(0xFFF27A), Hex(0xFFB01F), 0, s));
+  return p.Take();
+}
+
 Bitmap StarEmpty() {
   Painter p(128, 128);
   engine::DrawEmoji(p, 0x2B50, {0, 0, 128, 128});
@@ -133,6 +146,7 @@ void AddButtonsAndBadges() {
   Add("badge_green", 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0x62E277, 0x25A53B); });
   Add("off_line", 128, 128, {}, {}, DrawOffLine);
   Add("select_frame", 220, 220, {}, {60, 60, 60, 60}, DrawSelectFrame);
+  Add("key_focus", 160, 160, {}, {48, 48, 48, 48}, DrawKeyFocus);
   const std::pair<const char*, Palette> cells[] = {
       {"level_cell", {0x72D2FF, 0x2D8AEA, 0x1C5CAA}},
       {"level_cell_locked", {0xD3D8E2, 0x9AA3B6, 0x6C7488}},

@@ -13,23 +13,6 @@ struct CtxFree {
 };
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
-// The standard alphabet as a lookup table (the check runs over whole level files).
-struct Base64Alphabet {
-  bool in[256] = {};
-  constexpr Base64Alphabet() {
-    for (int c = 'A'; c <= 'Z'; ++c) in[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c) in[c] = true;
-    for (int c = '0'; c <= '9'; ++c) in[c] = true;
-    in[static_cast<unsigned char>('+')] = true;
-    in[static_cast<unsigned char>('/')] = true;
-  }
-};
-constexpr Base64Alphabet kAlphabet;
-
-bool IsBase64Char(unsigned char c) {
-  return kAlphabet.in[c];
-}
-
 // One pass of AES-128-CBC without padding, in place; each call has its own context.
 std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, std::string buf) {
   const std::string_view in = buf;
@@ -63,30 +46,6 @@ std::string Base64Encode(std::string_view bytes) {
                                 reinterpret_cast<const unsigned char*>(bytes.data()),
                                 static_cast<int>(bytes.size()));
   out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-std::string Base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0)
-    throw CipherError("not Base64: length " + std::to_string(text.size()) +
-                      " is not a multiple of 4");
-  size_t fill = 0;
-  while (fill < 2 && fill < text.size() && text[text.size() - 1 - fill] == '=') ++fill;
-  const size_t body = text.size() - fill;
-  bool ok = true;
-  for (size_t i = 0; i < body; ++i) ok &= IsBase64Char(static_cast<unsigned char>(text[i]));
-  if (!ok)
-    for (size_t i = 0; i < body; ++i)
-      if (!IsBase64Char(static_cast<unsigned char>(text[i])))
-        throw CipherError("not Base64: unexpected character at offset " + std::to_string(i));
-  if (text.empty()) return {};
-  std::string out(3 * (text.size() / 4), '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (n < 0 || static_cast<size_t>(n) != out.size()) throw CipherError("not Base64");
-  // EVP_DecodeBlock counts the "=" fill as decoded zero bytes.
-  out.resize(out.size() - fill);
   return out;
 }
 

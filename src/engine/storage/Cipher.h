@@ -18,8 +18,11 @@ class CipherError : public std::runtime_error {
 // Standard Base64 (RFC 4648 alphabet, "=" fill, no line breaks).
 std::string Base64Encode(std::string_view bytes);
 // Strict decoding: only the alphabet, a length that is a multiple of 4 and at
-// most two "=" at the end. Throws CipherError otherwise.
+// most two "=" at the end. Throws CipherError otherwise. The result keeps
+// kDecodeSlack bytes of capacity past its end, so a reader that needs padding
+// (simdjson) can read the decrypted text in place.
 std::string Base64Decode(std::string_view text);
+inline constexpr size_t kDecodeSlack = 64;
 
 class Cipher {
  public:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -81,21 +82,26 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string* 
     return std::nullopt;
   };
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
-  std::string out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // One read of the size the file has: a regular file reads short only at
+  // its end, so the byte of room beyond it tells the end without a second
+  // call. A file that grows meanwhile is read on to its end.
+  std::string out(static_cast<size_t>(st.st_size) + 1, '\0');
+  size_t have = 0;
   while (true) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (have == out.size()) out.resize(std::min(out.size() * 2, maxBytes + 1));
+    const size_t want = out.size() - have;
+    const ssize_t n = ::read(fd.get(), out.data() + have, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError(error, "cannot read " + path);
       return std::nullopt;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-    // The file may grow while it is read.
-    if (out.size() > maxBytes) return tooLarge();
+    have += static_cast<size_t>(n);
+    if (have > maxBytes) return tooLarge();
+    if (static_cast<size_t>(n) < want) break;
   }
+  out.resize(have);
   return out;
 }
 

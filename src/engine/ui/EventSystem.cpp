@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Application.h"
 #include "engine/ui/Button.h"
@@ -141,6 +142,35 @@ GameObject* WidgetAt(Application& app, Vec2 screenPos) {
   list.Build(app.scene(), app.screen(), app.camera());
   const DrawItem* hit = list.HitTest(screenPos);
   return hit ? hit->object : nullptr;
+}
+
+std::vector<PressableButton> PressableButtons(Application& app) {
+  UpdateLayout(app.scene(), app.screen(), app.camera());
+  DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  std::vector<PressableButton> out;
+  const float w = static_cast<float>(app.screen().width),
+              h = static_cast<float>(app.screen().height);
+  for (const DrawItem& it : list.items) {
+    if (it.kind != DrawItem::Kind::HitArea) continue;
+    auto* button = dynamic_cast<Button*>(const_cast<Component*>(it.source));
+    if (!button || !button->enabled || !button->interactable) continue;
+    const Rect& r = it.rect;
+    const Vec2 c = (list.worldToScreen * it.world).Apply({r.x + r.width / 2, r.y + r.height / 2});
+    if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) continue;
+    const DrawItem* top = list.HitTest(c);
+    GameObject* hit = top ? top->object : nullptr;
+    if (FindUp<Button>(hit).get() != button || !GroupsInteractable(hit)) continue;
+    out.push_back({button, c});
+  }
+  // Rows: centres within a small band count as one row.
+  const float band = std::max(8.f, h / 80.f);
+  std::stable_sort(
+      out.begin(), out.end(), [band](const PressableButton& a, const PressableButton& b) {
+        const float ra = std::floor(a.centre.y / band), rb = std::floor(b.centre.y / band);
+        return ra != rb ? ra < rb : a.centre.x < b.centre.x;
+      });
+  return out;
 }
 
 std::shared_ptr<EventSystem> InstallEventSystem(Application& app) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/render/DrawList.h"
@@ -51,6 +52,15 @@ GameObject* WidgetAt(Application& app, Vec2 screenPos);
 // The button that a press on this object clicks: the nearest enabled one on
 // it or above it, or nullptr.
 Button* ButtonOf(GameObject* hit);
+
+// A button that a press at its centre would click now, with that centre in
+// screen pixels (origin top-left).
+struct PressableButton {
+  Button* button = nullptr;
+  Vec2 centre;
+};
+// Every such button, in reading order: by rows from the top, then from the left.
+std::vector<PressableButton> PressableButtons(Application& app);
 
 // Creates an event system and hooks it into the application's input step.
 std::shared_ptr<EventSystem> InstallEventSystem(Application& app);

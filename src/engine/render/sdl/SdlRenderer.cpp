@@ -1,7 +1,5 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/sdl/SurfaceUtil.h"
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Widgets.h"
@@ -641,11 +640,7 @@ bool SdlRenderer::SavePng(const std::string& path, std::string& error) {
     error = std::string("could not read the frame: ") + SDL_GetError();
     return false;
   }
-  if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
-    error = "could not write " + path + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return WritePng(path, static_cast<const uint32_t*>(s->pixels), w, h, s->pitch, error);
 }
 
 // ------------------------------------------------------------ offscreen ----
@@ -701,11 +696,8 @@ void SdlOffscreenRenderer::End() {
 bool SdlOffscreenRenderer::SavePng(const std::string& path, std::string& error) {
   ApplyClear();
   SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    error = "could not write " + path + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return WritePng(path, static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                  surface_->pitch, error);
 }
 
 Bitmap SdlOffscreenRenderer::Pixels() const {

@@ -1,0 +1,23 @@
+// The pause panel's sound and music switches. Each switch shows its "offLine"
+// mark while its setting is off; the marks follow the record each time the
+// panel shows. The panel itself comes and goes with pause and resume.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+class PausePanel : public engine::ComponentOf<PausePanel> {
+ public:
+  engine::Image* musicBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
+  engine::Image* soundBtnImg = nullptr;
+
+  void OnEnable() override;
+  // Flips the sound setting: later clicks and effects follow at once.
+  void SoundBtnClick();
+  // Flips the music setting and starts or stops the music, even while paused.
+  void MusicBtnClick();
+};
+
+}  // namespace game

@@ -44,7 +44,8 @@ namespace palette = layout::palette;
 
 constexpr engine::Vec2 kButtonSize{460, 136};
 // Above the score display of the level-failed and out-of-room panels.
-constexpr MessagePlace kScorePanelMessage{350, 150, 215, {760, 110}};
+// Two lines of message between the pictogram and the score display.
+constexpr MessagePlace kScorePanelMessage{362, 140, 212, {840, 116}};
 constexpr int kGainEffectOrder = DrawOrder::kPanels + 300;  // above the panels and a lifted button
 constexpr float kGainEffectLife = 1.5f;                     // the flight and the hold take 0.7 s
 
@@ -97,7 +98,8 @@ ScoreTexts BuildScoreTexts(engine::Scene& scene, GameObject* content, engine::Ve
   t.scoreTx->outlineColor = palette::kScoreEdge;
   t.scoreTx->outlineWidth = 5;
   t.highScoreTx = line("highScoreTx", 44, palette::kDarkText);
-  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {330, 46});
+  // Right of the score's last digit, tilted over the panel's edge.
+  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {375, 40});
   t.badge->localRotation = 12;
   AddPicture(t.badge, "badge_new", {190, 96});
   engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), "NEW!", 40, {170, 70});
@@ -192,7 +194,8 @@ template <class Panel>
 Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
                        const std::string& picture, const std::string& text) {
   auto* p = panel->AddComponent<Panel>();
-  Message(scene, c, picture, text, kScorePanelMessage);
+  // A longer message (another language) grows smaller instead of running into its neighbours.
+  Message(scene, c, picture, text, kScorePanelMessage)->shrinkToFit = true;
   const ScoreTexts t = BuildScoreTexts(scene, c, {0, 10}, 300, 100);
   p->lvTx = t.lvTx;
   p->scoreTx = t.scoreTx;

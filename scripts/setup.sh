@@ -18,9 +18,10 @@ STACKMATCH_PACKAGES=(
 STACKMATCH_AUTHORING_PACKAGES=(
   sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
 )
-# What ./test needs on top: a virtual display for the windowed tests, and the
-# style checkers.
-STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy)
+# What ./test needs on top: a virtual display for the windowed tests, the
+# style checkers, clang with libFuzzer for the fuzz targets (tests/fuzz), and
+# jq for the start-up timing's yardstick.
+STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy clang jq)
 
 stackmatch_install_packages() {
   local missing=() pkg

@@ -1,14 +1,21 @@
 #include "app/Game.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <thread>
 
+#include "app/Recording.h"
 #include "app/Resources.h"
 #include "app/ScriptRunner.h"
+#include "app/Snapshot.h"
 #include "app/StorageSetup.h"
 #include "app/art/Art.h"
 #include "engine/FrameClock.h"
@@ -21,9 +28,11 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/services/Network.h"
 #include "engine/services/ShareSheet.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
+#include "game/GameSaveData.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
 
@@ -31,6 +40,24 @@ namespace app {
 
 Game::Game(Options options)
     : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
+  if (options_.replay) {
+    std::string error;
+    auto rec = ReadRecording(*options_.replay, error);
+    if (!rec) {
+      startError_ = "--replay " + *options_.replay + ": " + error;
+      return;
+    }
+    replay_ = std::make_unique<Recording>(std::move(*rec));
+    ApplyRecordedOptions(*replay_, options_);
+    if (options_.dataDir.empty()) {
+      // The player's own record stays out of it: a folder of the replay's own.
+      std::string templ =
+          (std::filesystem::temp_directory_path() / "stackmatch-replay-XXXXXX").string();
+      if (::mkdtemp(templ.data())) replayFolder_ = options_.dataDir = templ;
+    }
+  }
+  // A recorded run has a seed, chosen here when none is given.
+  if (options_.record && !options_.seed) options_.seed = std::random_device{}();
   if (options_.seed) engine::Random::Seed(*options_.seed);
   // The outside conditions of this run, before anything of the game exists.
   ApplyScreen(options_.width, options_.height);
@@ -52,12 +79,151 @@ Game::Game(Options options)
   // overwrite the first one's record.
   folderInUse_ = !SetUpStorage(*app_, options_);
   if (!folderInUse_) refs_ = BuildScene(*app_, options_);
+  if (folderInUse_) return;
+  game::GameData* gd = game::GameData::instance;
+  if (replay_ && gd) {
+    // The player's record as it was when the recorded run started.
+    try {
+      gd->gameSaveData =
+          std::make_shared<game::GameSaveData>(game::GameSaveData::FromJson(replay_->saveJson));
+    } catch (const std::exception& e) {
+      startError_ = "--replay " + *options_.replay + ": the player's record in it is damaged (" +
+                    e.what() + ")";
+      return;
+    }
+    engine::Button::onAnyClick = [this](const engine::Button& b) {
+      replayPresses_.emplace_back(app_->time().frameCount(),
+                                  b.handlers.empty() ? "" : b.handlers.front().name);
+    };
+  }
+  if (options_.record) {
+    std::string error;
+    recorder_ = RunRecorder::Open(*options_.record, error);
+    if (!recorder_) {
+      startError_ = error;
+      return;
+    }
+    recordedSave_ = gd && gd->gameSaveData ? gd->gameSaveData->ToJson() : "{}";
+    app_->input().onApplied = [this](const engine::Input::Event& e) {
+      recorder_->Input(app_->time().frameCount(), e);
+    };
+    engine::Button::onAnyClick = [this](const engine::Button& b) {
+      recorder_->Press(app_->time().frameCount(), b);
+    };
+  }
 }
 
 Game::~Game() {
+  engine::Button::onAnyClick = nullptr;
   // The scene goes before the window whose textures show it.
   app_.reset();
   window_.reset();
+  if (!replayFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayFolder_, ec);
+  }
+}
+
+void Game::StepFrame(float dt) {
+  const int64_t frame = app_->time().frameCount() + 1;
+  if (replay_ && !replayOver_) {
+    // Only the recording's input reaches the game meanwhile.
+    app_->input().DropQueued();
+    ApplyRecordedChanges(frame);
+    dt = replay_->FrameLength(frame);
+  }
+  if (recorder_) {
+    if (!recordStarted_) {
+      recorder_->Header(options_, options_.seed.value_or(0), app_->screen().width,
+                        app_->screen().height, recordedSave_);
+      recordStarted_ = true;
+    }
+    recorder_->Frame(frame, dt);
+  }
+  app_->Step(dt);
+}
+
+void Game::NoteOutsideChange(nlohmann::json change) {
+  if (recorder_ && recordStarted_)
+    recorder_->Outside(app_->time().frameCount() + 1, std::move(change));
+}
+
+void Game::ApplyRecordedChanges(int64_t frame) {
+  while (replayNext_ < replay_->entries.size() && replay_->entries[replayNext_].frame <= frame) {
+    const nlohmann::json& e = replay_->entries[replayNext_++].data;
+    if (e.contains("in")) {
+      app_->input().Inject(InputEventOf(e));
+      continue;
+    }
+    const std::string out = e["out"];
+    if (out == "size") {
+      const int w = e["w"], h = e["h"];
+      if (window_) window_->SetSize(w, h);
+      app_->screen().SetSize(w, h);
+      ApplyScreen(w, h);
+    } else if (out == "pause" || out == "resume") {
+      app_->SetApplicationPaused(out == "pause");
+    } else if (out == "network") {
+      if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app_->network()))
+        net->reachable = e["on"].get<bool>();
+    } else if (out == "ads") {
+      if (auto* ads = engine::LocalAdService::Of(*app_)) ads->SetMode(e["mode"].get<std::string>());
+    } else if (out == "quit") {
+      app_->Quit();
+    }
+  }
+}
+
+bool Game::PlayRecording() {
+  while (!app_->quitRequested() && app_->time().frameCount() < replay_->endFrame)
+    StepFrame(kFixedStep);
+  // The changes after the last frame (a quit).
+  ApplyRecordedChanges(replay_->endFrame + 1);
+  return FinishReplay(std::cerr);
+}
+
+bool Game::FinishReplay(std::ostream& err) {
+  replayOver_ = true;
+  const std::string what = "stackmatch: replay of " + *options_.replay + ": " +
+                           std::to_string(app_->time().frameCount()) + " frames";
+  if (replayPresses_ != replay_->presses) {
+    size_t i = 0;
+    while (i < replayPresses_.size() && i < replay_->presses.size() &&
+           replayPresses_[i] == replay_->presses[i])
+      ++i;
+    auto name = [](const std::vector<std::pair<int64_t, std::string>>& v, size_t k) {
+      return k < v.size() ? v[k].second + " in frame " + std::to_string(v[k].first)
+                          : std::string("nothing");
+    };
+    err << what << "; press " << i + 1 << " went another way: the recording pressed "
+        << name(replay_->presses, i) << ", the replay " << name(replayPresses_, i) << std::endl;
+  }
+  if (!replay_->endState) {
+    err << what
+        << "; the recording has no end (its run stopped early), so its end state is "
+           "not known"
+        << std::endl;
+    return true;
+  }
+  const std::string diff = EndStateDifferences(*replay_->endState, EndState());
+  if (diff.empty()) {
+    err << what << ", ended in the recorded state" << std::endl;
+    return true;
+  }
+  err << what << ", ended otherwise than recorded (" << diff << ")" << std::endl;
+  return false;
+}
+
+nlohmann::json Game::EndState() {
+  return EndStateOf(Snapshot(*this).Take());
+}
+
+void Game::FinishRecording() {
+  if (!recorder_) return;
+  if (!recordStarted_) StepFrame(kFixedStep);  // a run without a frame still gets its header
+  recorder_->End(app_->time().frameCount(), EndState());
+  recorder_.reset();
+  app_->input().onApplied = nullptr;
 }
 
 void Game::OpenAudio() {
@@ -90,6 +256,9 @@ void Game::OpenAudio() {
 }
 
 void Game::ApplyScreen(int width, int height) {
+  if (recordStarted_ &&
+      (width != app_->screen().width || height != app_->screen().height || window_))
+    NoteOutsideChange({{"out", "size"}, {"w", width}, {"h", height}});
   app_->screen().SetSize(width, height);
   if (!options_.safeArea) return;
   // The simulated notch keeps its distances to the edges when the window changes size.
@@ -102,6 +271,10 @@ void Game::ApplyScreen(int width, int height) {
 }
 
 int Game::Run() {
+  if (!startError_.empty()) {
+    std::fprintf(stderr, "stackmatch: %s\n", startError_.c_str());
+    return 2;
+  }
   if (folderInUse_) return 1;
   return options_.headless ? RunHeadless() : RunWindowed();
 }
@@ -109,7 +282,7 @@ int Game::Run() {
 bool Game::StartScene(std::string& error) {
   if (sceneStarted_) return true;
   sceneStarted_ = true;
-  app_->Step(kFixedStep);
+  StepFrame(kFixedStep);
   if (options_.deal) {
     if (auto* gp = refs_.gamePlay ? refs_.gamePlay->GetComponent<game::GamePlay>() : nullptr)
       gp->nextDealCode = options_.deal;
@@ -137,7 +310,7 @@ bool Game::StartLevel(int n, std::string& error) {
   gp->PlayLevelDirectly(n);
   // Init deals at the routine step of the next frame: run it, so the first
   // command finds the level dealt and its opening under way.
-  app_->Step(kFixedStep);
+  StepFrame(kFixedStep);
   return true;
 }
 
@@ -169,27 +342,43 @@ int Game::RunScript(std::istream& in, const std::string& source, bool interactiv
   ScriptRunner runner(*this, out, err);
   // A script error stops the run at once: no screenshot, no quit hooks.
   if (const int status = runner.Run(in, source, interactive); status != 0) return status;
+  FinishRecording();
   return FinishHeadless(err);
 }
 
 int Game::RunHeadless() {
-  if (!options_.script) {
-    // A start-up smoke run: one second of game time, then a clean quit.
+  int replayStatus = 0;
+  if (replay_ || !options_.script) {
     std::string error;
     if (!StartScene(error)) {
       std::cerr << "stackmatch: " << error << std::endl;
       return 2;
     }
-    app_->RunFor(1.0 - kFixedStep * static_cast<double>(app_->time().frameCount()), kFixedStep);
+  }
+  if (replay_) {
+    // The recording first; a script then goes on from where it ended.
+    replayStatus = PlayRecording() ? 0 : 1;
+    if (!options_.script) return std::max(replayStatus, FinishHeadless(std::cerr));
+  } else if (!options_.script) {
+    // A start-up smoke run: one second of game time, then a clean quit.
+    const long frames =
+        std::lround(1.0 / kFixedStep) - static_cast<long>(app_->time().frameCount());
+    for (long i = 0; i < frames && !app_->quitRequested(); ++i) StepFrame(kFixedStep);
+    FinishRecording();
     return FinishHeadless(std::cerr);
   }
-  if (*options_.script == "-") return RunScript(std::cin, "-", true, std::cout, std::cerr);
-  std::ifstream in(*options_.script);
-  if (!in) {
-    std::cerr << "stackmatch: cannot read the script " << *options_.script << std::endl;
-    return 2;
+  int status = 0;
+  if (*options_.script == "-") {
+    status = RunScript(std::cin, "-", true, std::cout, std::cerr);
+  } else {
+    std::ifstream in(*options_.script);
+    if (!in) {
+      std::cerr << "stackmatch: cannot read the script " << *options_.script << std::endl;
+      return 2;
+    }
+    status = RunScript(in, *options_.script, false, std::cout, std::cerr);
   }
-  return RunScript(in, *options_.script, false, std::cout, std::cerr);
+  return status != 0 ? status : replayStatus;
 }
 
 int Game::RunWindowed() {
@@ -229,10 +418,21 @@ int Game::RunWindowed() {
   engine::FrameClock clock;
   bool reported = !options_.screenshot;
   while (!app_->quitRequested()) {
+    const bool wasPaused = app_->applicationPaused();
     window_->PumpEvents(*app_);
-    if (app_->quitRequested()) break;
+    if (app_->applicationPaused() != wasPaused)
+      NoteOutsideChange({{"out", wasPaused ? "resume" : "pause"}});
+    if (app_->quitRequested()) {
+      NoteOutsideChange({{"out", "quit"}});
+      break;
+    }
     // A long stall (a dragged window, a debugger) counts as one slow frame.
-    app_->Step(clock.Lap(0.1));
+    StepFrame(clock.Lap(0.1));
+    if (replay_ && !replayOver_ && app_->time().frameCount() >= replay_->endFrame) {
+      // The recording is over: the player goes on from its end.
+      ApplyRecordedChanges(replay_->endFrame + 1);
+      FinishReplay(std::cerr);
+    }
     if (!reported && window_->screenshotWritten()) {
       std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
       reported = true;
@@ -244,6 +444,8 @@ int Game::RunWindowed() {
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
     if (!window_->vsync() || window_->minimized()) clock.WaitOutFrame(frame);
   }
+  if (replay_ && !replayOver_) FinishReplay(std::cerr);
+  FinishRecording();
   app_->Quit();
   return 0;
 }

@@ -5,7 +5,10 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/SceneBuilder.h"
@@ -17,6 +20,9 @@ class Window;
 }  // namespace engine
 
 namespace app {
+
+class RunRecorder;
+struct Recording;
 
 class Game {
  public:
@@ -42,6 +48,13 @@ class Game {
   // the frame in which it is dealt.
   bool StartLevel(int n, std::string& error);
 
+  // Runs one frame of dt seconds: every frame of the run goes through here,
+  // so a recording sees it and a replay puts its own input and length in.
+  void StepFrame(float dt);
+  // An outside change of the run before the next frame ({"out": "pause"},
+  // {"out": "network", "on": false}, ...): a recording keeps it.
+  void NoteOutsideChange(nlohmann::json change);
+
   // Renders the current frame offscreen into a PNG file; false with the reason
   // in error. The software renderer by default; tests may put their own.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
@@ -58,13 +71,33 @@ class Game {
   void OpenAudio();
   // Screen size and simulated safe area (from --safe-area, kept as insets across resizes).
   void ApplyScreen(int width, int height);
+  // Replays: the recorded inputs and changes up to a frame; the whole
+  // recording (headless); the report of its end (false: another end state).
+  void ApplyRecordedChanges(int64_t frame);
+  bool PlayRecording();
+  bool FinishReplay(std::ostream& err);
+  // Recordings: the end line, once the run's last frame is over.
+  void FinishRecording();
+  // The state a recording ends in, as compared.
+  nlohmann::json EndState();
+
   Options options_;
+  std::string startError_;  // a --record or --replay that cannot start: the run says so and stops
   std::unique_ptr<engine::Application> app_;
   std::shared_ptr<engine::EventSystem> events_;
   std::unique_ptr<engine::Window> window_;
   SceneRefs refs_;
   bool sceneStarted_ = false;
   bool folderInUse_ = false;  // another game holds the data folder: nothing was built
+
+  std::unique_ptr<RunRecorder> recorder_;
+  std::string recordedSave_;  // the player's record at the start, for the header
+  bool recordStarted_ = false;
+  std::unique_ptr<Recording> replay_;
+  size_t replayNext_ = 0;  // the next recorded input or change
+  bool replayOver_ = false;
+  std::vector<std::pair<int64_t, std::string>> replayPresses_;
+  std::string replayFolder_;  // the replay's own data folder, removed at the end
 };
 
 }  // namespace app

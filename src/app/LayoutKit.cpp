@@ -70,7 +70,8 @@ engine::Button* AddButton(engine::Scene& scene, engine::GameObject* parent, cons
 engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const std::string& text,
                        int fontSize, engine::Vec2 offset) {
   engine::Vec2 size{300, 100};
-  if (auto* img = button->GetComponent<engine::Image>()) size = img->size;
+  // A label keeps clear of the button's rounded ends.
+  if (auto* img = button->GetComponent<engine::Image>()) size = {img->size.x - 40, img->size.y};
   engine::Text* t = AddText(Child(scene, button, "Label", offset), text, fontSize, size);
   t->bold = true;
   t->shrinkToFit = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/render/Bitmap.h"
@@ -50,6 +51,10 @@ engine::Text* AddLabel(engine::Scene& scene, engine::GameObject* button, const s
 // A pictogram child "icon" on a button.
 engine::Image* AddIcon(engine::Scene& scene, engine::GameObject* button, const std::string& picture,
                        float size, engine::Vec2 offset = {});
+// A term of the localization table in the player's language.
+inline std::string Tr(const std::string& term) {
+  return engine::Localization::Term(term);
+}
 // A round switch with its pictogram and the "offLine" mark shown while it is
 // off; returns the pictogram, whose parent is the switch.
 engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,

@@ -125,8 +125,8 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* top = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
   AddPicture(Child(scene, top, "Header", {0, -115 + PlayLayout::kBarRise}), "topbar",
              {1600, 230 + 2 * PlayLayout::kBarRise});
-  engine::Text* title =
-      AddText(Child(scene, top, "Title", {0, -100}), "Levels", 66, {280, 110}, palette::kDarkText);
+  engine::Text* title = AddText(Child(scene, top, "Title", {0, -100}), layout::Tr("Levels"), 66,
+                                {400, 110}, palette::kDarkText);
   title->bold = true;
   // The back button and the star total keep to the screen's edges, whatever its width.
   GameObject* right = layout::Pinned(scene, screen, "TopRight", {1, 1});

@@ -40,12 +40,12 @@ using layout::AddLabel;
 using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
+using layout::Tr;
 namespace palette = layout::palette;
 
 constexpr engine::Vec2 kButtonSize{460, 136};
 // Above the score display of the level-failed and out-of-room panels.
-// Two lines of message between the pictogram and the score display.
-constexpr MessagePlace kScorePanelMessage{362, 140, 212, {840, 116}};
+constexpr MessagePlace kScorePanelMessage{370, 110, 228, {780, 150}, 40};
 constexpr int kGainEffectOrder = DrawOrder::kPanels + 300;  // above the panels and a lifted button
 constexpr float kGainEffectLife = 1.5f;                     // the flight and the hold take 0.7 s
 
@@ -56,7 +56,7 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
                    engine::Vec2 size = kButtonSize) {
   engine::Button* b =
       layout::AddButton(scene, parent, name, pos, size, picture, handler, std::move(fn));
-  AddLabel(scene, &b->gameObject(), label, 56);
+  AddLabel(scene, &b->gameObject(), Tr(label), 56);
   return &b->gameObject();
 }
 
@@ -101,9 +101,10 @@ ScoreTexts BuildScoreTexts(engine::Scene& scene, GameObject* content, engine::Ve
   // Right of the score's last digit, tilted over the panel's edge.
   t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {375, 40});
   t.badge->localRotation = 12;
-  AddPicture(t.badge, "badge_new", {190, 96});
-  engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), "NEW!", 40, {170, 70});
+  AddPicture(t.badge, "badge_new", {210, 100});
+  engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), Tr("NEW!"), 40, {184, 70});
   label->bold = true;
+  label->shrinkToFit = true;
   label->outline = true;
   label->outlineColor = palette::kShadow;
   t.badge->SetActive(false);
@@ -133,7 +134,7 @@ GameObject* Promotion(engine::Scene& scene, GameObject* c, const std::string& na
   b->handlers.clear();
   b->AddHandler("PromotionBtnClick", index, [win, index] { win->PromotionBtnClick(index); });
   layout::AddIcon(scene, &b->gameObject(), icon, 86, {0, 12});
-  AddLabel(scene, &b->gameObject(), "Play", 30, {0, -52});
+  AddLabel(scene, &b->gameObject(), Tr("Play"), 30, {0, -52});
   b->gameObject().SetActive(false);
   return &b->gameObject();
 }
@@ -267,11 +268,12 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
   img->preserveAspect = true;
   shop->boosterImgArr.push_back(img);
   engine::Text* num =
-      AddText(Child(scene, row, "boosterNum", {-40, 0}), "x 1", 60, {160, 90}, palette::kDarkText);
+      AddText(Child(scene, row, "boosterNum", {-50, 0}), engine::Localization::Format("x {0}", "1"),
+              60, {160, 90}, palette::kDarkText);
   num->bold = true;
   shop->boosterNumArr.push_back(num);
-  GameObject* free = Button(scene, row, "FreeBtn", {180, 0}, "button_green", "Free", "FreeBtnClick",
-                            [shop] { shop->FreeBtnClick(); }, {250, 130});
+  GameObject* free = Button(scene, row, "FreeBtn", {170, 0}, "button_green", "Free", "FreeBtnClick",
+                            [shop] { shop->FreeBtnClick(); }, {320, 130});
   layout::AddIcon(scene, free, "video", 48, {0, 78});
   shop->adCell = row;
   GameObject* tip = Child(scene, c, "usedUpTip", {0, 60});
@@ -288,12 +290,12 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
 // A looping clip: its frame (shown while the clip is on screen), the surface
 // the frames show on and the loading text while it is prepared.
 void BuildClip(engine::Scene& scene, GameObject* page, const std::string& clip) {
-  constexpr engine::Vec2 kClipSize{243, 432}, kAt{0, 215};
+  constexpr engine::Vec2 kClipSize{243, 432}, kAt{272, 215};
   GameObject* frame = Child(scene, page, "clipFrame", kAt);
   AddPicture(frame, "panel_inner", {kClipSize.x + 36, kClipSize.y + 36});
   frame->SetActive(false);
   GameObject* loading = Child(scene, page, "loading", kAt);
-  AddText(loading, "Loading…", 40, {300, 80}, palette::kDarkText);
+  AddText(loading, Tr("Loading…"), 40, {300, 80}, palette::kDarkText);
   GameObject* surface = Child(scene, page, "clip", kAt);
   auto* image = surface->AddComponent<engine::RawImage>();
   image->size = kClipSize;
@@ -309,7 +311,8 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.howToPlayPanel);
   if (!c) return;
   auto* how = gp.howToPlayPanel->AddComponent<game::HowToPlayPanel>();
-  // Each page loops a clip recorded from the game itself above its caption.
+  // Each page shows its rule in a picture and in a clip recorded from the
+  // game itself, above its caption.
   const std::pair<const char*, const char*> pages[] = {
       {"tap.webm", "Tap a tile that nothing covers: it flies into the tray below."},
       {"triple.webm", "Three alike in the tray clear away. Clear the board and the tray to win."},
@@ -318,9 +321,12 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   };
   for (int i = 0; i < 4; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
+    // The rule drawn beside the clip that shows it played.
+    AddPicture(Child(scene, page, "picture", {-160, 215}), "howto_" + std::to_string(i),
+               {500, 440});
     BuildClip(scene, page, pages[i].first);
-    engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), pages[i].second, 44,
-                               {700, 150}, palette::kDarkText);
+    engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), Tr(pages[i].second), 40,
+                               {720, 170}, palette::kDarkText);
     tx->wrap = true;
     // Other scripts than the Latin one read better with a light outline.
     tx->gameObject().AddComponent<engine::Outline>()->effectColor = {1, 1, 1, 0.9f};
@@ -329,7 +335,8 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
     how->sceneArr.push_back(page);
   }
   how->tapToContinue = Child(scene, c, "tapToContinue", {0, -250});
-  AddText(how->tapToContinue, "Tap to continue", 44, {600, 80}, palette::kDarkText);
+  AddText(how->tapToContinue, Tr("Tap to continue"), 44, {760, 80}, palette::kDarkText)
+      ->shrinkToFit = true;
   how->closeBtn = Button(scene, c, "CloseBtn", {0, -430}, "button_red", "Close", "CloseBtnClick",
                          [how] { how->CloseBtnClick(); });
 }

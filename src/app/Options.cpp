@@ -7,11 +7,23 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/Resources.h"
+#include "engine/Localization.h"
 #include "engine/services/LocalAdService.h"
 
 namespace app {
 
 namespace {
+
+// The codes of the shipped localization tables, "de | en | ...".
+std::string LanguageList() {
+  std::string s;
+  for (const std::string& code : engine::Localization::Languages(ResourceDir() + "/i18n")) {
+    if (!s.empty()) s += " | ";
+    s += code;
+  }
+  return s;
+}
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -120,7 +132,8 @@ const std::vector<OptionForm>& OptionForms() {
          o.ads = v;
          return engine::LocalAdService::ParseMode(v).has_value();
        }},
-      {"--lang", "", "CODE", "interface language (default: the system's)",
+      {"--lang", "", "CODE",
+       "interface language: " + LanguageList() + " (default: the system's; another code: English)",
        "a language code such as en",
        [](const std::string& v, Options& o) {
          o.lang = v;
@@ -152,6 +165,18 @@ const std::vector<OptionForm>& OptionForms() {
        [](const std::string& v, Options& o) {
          o.screenshot = v;
          return true;
+       }},
+      {"--record", "", "FILE", "write every input of the run, with its options and seed, into FILE",
+       "",
+       [](const std::string& v, Options& o) {
+         o.record = v;
+         return !v.empty();
+       }},
+      {"--replay", "", "FILE",
+       "play a recording back (headless or in a window); its options and seed come with it", "",
+       [](const std::string& v, Options& o) {
+         o.replay = v;
+         return !v.empty();
        }},
       {"--audio", "", "MODE",
        "sound output: device (default in a window), none (default headless), or\n"
@@ -219,6 +244,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       error = form->name + " needs " + form->needs;
       if (form->quotesValue) error += ", not " + QuotedForMessage(v);
       if (!g_refusal.empty()) error += ": that one " + g_refusal;
+      return std::nullopt;
+    }
+  }
+  if (o.replay) {
+    // A replay starts exactly as its recording did.
+    const Options defaults;
+    const char* given = o.record                ? "--record"
+                        : o.level               ? "--level"
+                        : o.deal                ? "--deal"
+                        : o.seed                ? "--seed"
+                        : o.sizeGiven           ? "--size"
+                        : o.safeArea            ? "--safe-area"
+                        : o.offline             ? "--offline"
+                        : o.noAnalytics         ? "--no-analytics"
+                        : o.ads != defaults.ads ? "--ads"
+                        : !o.lang.empty()       ? "--lang"
+                                                : nullptr;
+    if (given) {
+      error = std::string("--replay takes the options of the recording; leave out ") + given;
       return std::nullopt;
     }
   }

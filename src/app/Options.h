@@ -31,6 +31,8 @@ struct Options {
   bool headless = false;
   std::optional<std::string> script;  // file, or "-" for standard input
   std::optional<std::string> screenshot;
+  std::optional<std::string> record;  // --record: write the run's inputs into this file
+  std::optional<std::string> replay;  // --replay: play this recording back
   // Sound output: "device" (the system's), "none", or "disk" (SDL's disk
   // driver mixing into audioFile). Unset: a device in a window, none headless.
   std::optional<std::string> audio;

@@ -19,6 +19,7 @@ using engine::GameObject;
 using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
+using layout::Tr;
 namespace palette = layout::palette;
 
 namespace {
@@ -48,7 +49,7 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   engine::Image* bg = layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
   bg->sprite = engine::Pictures::Get("skin_0");
   bg->raycastTarget = true;
-  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), "Stackmatch", 130,
+  engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), Tr("App_Name"), 130,
                                 {1000, 190}, palette::kCream);
   title->bold = true;
   title->outline = true;
@@ -60,7 +61,7 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   layout::AddImage(icon, {UiLayout::kCoverSize, UiLayout::kCoverSize}, palette::kDim)
       ->raycastTarget = true;
   Spinner(scene, icon, "ring", {0, 40});
-  AddText(Child(scene, icon, "text", {0, -110}), "Loading...", 48, {500, 80})->bold = true;
+  AddText(Child(scene, icon, "text", {0, -110}), Tr("Loading…"), 48, {500, 80})->bold = true;
   icon->SetActive(false);
   ui.gamePlay->loadingIcon = icon;
 
@@ -71,6 +72,7 @@ void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   engine::Text* noticeTx =
       AddText(Child(scene, notice, "text"), "", 44, {900, 110}, palette::kCream);
   noticeTx->bold = true;
+  noticeTx->wrap = true;  // two lines before it shrinks
   noticeTx->shrinkToFit = true;
   notice->SetActive(false);
   ui.gui->noticeBox = notice;

@@ -8,7 +8,6 @@
 #include "app/LayoutKit.h"
 #include "app/Settings.h"
 #include "app/UiBuilders.h"
-#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
@@ -24,6 +23,7 @@ using layout::AddLabel;
 using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
+using layout::Tr;
 namespace palette = layout::palette;
 
 namespace {
@@ -38,8 +38,8 @@ GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& n
   const engine::Vec2 headerPos{0, size.y / 2 - 20};
   AddPicture(Child(scene, panel, "header", headerPos), "panel_header",
              {std::min(size.x - 120, 680.f), 140});
-  engine::Text* tx =
-      AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}), title, 62, {620, 100});
+  engine::Text* tx = AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}),
+                             Tr(title), 62, {620, 100});
   tx->bold = true;
   tx->shrinkToFit = true;
   tx->outline = true;
@@ -69,8 +69,8 @@ engine::Text* Message(engine::Scene& scene, GameObject* content, const std::stri
   AddPicture(Child(scene, content, "icon", {0, place.iconY}), picture,
              {place.iconSize, place.iconSize})
       ->preserveAspect = true;
-  engine::Text* tx = AddText(Child(scene, content, "message", {0, place.textY}), text, 46,
-                             place.textSize, palette::kDarkText);
+  engine::Text* tx = AddText(Child(scene, content, "message", {0, place.textY}), Tr(text),
+                             place.fontSize, place.textSize, palette::kDarkText);
   tx->wrap = true;
   return tx;
 }
@@ -100,18 +100,19 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   GameObject* card = Child(scene, ContentOf(skin), "skinCard", {0, 90});
   AddPicture(Child(scene, card, "glow"), "rays", {720, 720});
   newSkin->skinCard = AddPicture(card, "skin_icon_2", {440, 440});
-  AddText(Child(scene, ContentOf(skin), "message", {0, -230}),
-          engine::Localization::Term("A new background is yours!"), 46, {760, 80},
-          palette::kDarkText)
-      ->bold = true;
+  engine::Text* newSkinTx =
+      AddText(Child(scene, ContentOf(skin), "message", {0, -230}), Tr("A new background is yours!"),
+              46, {800, 80}, palette::kDarkText);
+  newSkinTx->bold = true;
+  newSkinTx->shrinkToFit = true;
   engine::Button* apply =
-      AddButton(scene, skin, "ApplyBtn", {170, -440}, {320, 136}, "button_green", "ApplyBtnClick",
+      AddButton(scene, skin, "ApplyBtn", {180, -440}, {340, 136}, "button_green", "ApplyBtnClick",
                 [newSkin] { newSkin->ApplyBtnClick(); });
-  AddLabel(scene, &apply->gameObject(), engine::Localization::Term("Apply"), 56);
+  AddLabel(scene, &apply->gameObject(), Tr("Apply"), 56);
   engine::Button* skinClose =
-      AddButton(scene, skin, "CloseBtn", {-170, -440}, {320, 136}, "button_blue", "CloseBtnClick",
+      AddButton(scene, skin, "CloseBtn", {-180, -440}, {340, 136}, "button_blue", "CloseBtnClick",
                 [newSkin] { newSkin->CloseBtnClick(); });
-  AddLabel(scene, &skinClose->gameObject(), engine::Localization::Term("Later"), 56);
+  AddLabel(scene, &skinClose->gameObject(), Tr("Later"), 56);
   gp.newSkinPanel = skin;
 
   // The rating panel slides in over whatever is shown, without the backdrop.
@@ -123,13 +124,13 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   auto* ratePanel = gp.ratePanel->AddComponent<game::RatePanel>();
   ratePanel->storeURL = settings.GetString("rateStoreURL").value_or("");
   engine::Button* rate =
-      AddButton(scene, rateContent, "RateBtn", {170, -250}, {300, 130}, "button_green",
+      AddButton(scene, rateContent, "RateBtn", {180, -250}, {340, 130}, "button_green",
                 "RateBtnClick", [ratePanel] { ratePanel->RateBtnClick(); });
-  AddLabel(scene, &rate->gameObject(), "Rate", 54);
+  AddLabel(scene, &rate->gameObject(), Tr("Rate"), 50);
   engine::Button* later =
-      AddButton(scene, rateContent, "LaterBtn", {-170, -250}, {300, 130}, "button_blue",
+      AddButton(scene, rateContent, "LaterBtn", {-180, -250}, {340, 130}, "button_blue",
                 "RatePanelLaterBtnClick", [&gp] { gp.RatePanelLaterBtnClick(); });
-  AddLabel(scene, &later->gameObject(), "Later", 54);
+  AddLabel(scene, &later->gameObject(), Tr("Later"), 50);
 
   // The share panel stands beside the win panel.
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
@@ -141,12 +142,12 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   Message(scene, shareContent, "party", "Fifty more levels done! Tell your friends.",
           kCentredMessage);
   engine::Button* shareBtn =
-      AddButton(scene, shareContent, "ShareBtn", {170, -250}, {300, 130}, "button_green",
+      AddButton(scene, shareContent, "ShareBtn", {180, -250}, {340, 130}, "button_green",
                 "ShareContentShareBtnClick", [share] { share->ShareContentShareBtnClick(); });
-  AddLabel(scene, &shareBtn->gameObject(), "Share", 54);
-  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-170, -250}, {300, 130},
+  AddLabel(scene, &shareBtn->gameObject(), Tr("Share"), 50);
+  engine::Button* no = AddButton(scene, shareContent, "NoBtn", {-180, -250}, {340, 130},
                                  "button_blue", "NoBtnClick", [share] { share->NoBtnClick(); });
-  AddLabel(scene, &no->gameObject(), "No", 54);
+  AddLabel(scene, &no->gameObject(), Tr("No"), 50);
 }
 
 }  // namespace app

@@ -33,8 +33,8 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   // sight, and reaching far above the top, so it also covers a notch's band.
   AddPicture(Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise}), "topbar",
              {1600, 250 + 2 * PlayLayout::kBarRise});
-  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}), "Level 01", 58, {460, 84},
-                             palette::kDarkText);
+  engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}),
+                             game::GameUI::LevelLabelText(1), 58, {540, 84}, palette::kDarkText);
   lv->bold = true;
   gui.currentLvTx = lv;
   gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -178}), "00000", 50, {280, 76},
@@ -99,13 +99,16 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
     AddText(plus, "+", 46, {64, 64})->bold = true;
     plus->SetActive(false);
     GameObject* free = Child(scene, badge, "freeTx");
-    AddText(free, "Free", 24, {64, 40})->bold = true;
+    engine::Text* freeTx = AddText(free, layout::Tr("Free badge"), 24, {100, 40});
+    freeTx->bold = true;
+    freeTx->shrinkToFit = true;
     free->SetActive(false);
     *fields[i] = btn;
   }
 }
 
-void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp) {
+void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomAnchor,
+                   game::GamePlay& gp) {
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
@@ -117,10 +120,25 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, game::GamePlay& gp)
   mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
+  // The hand's object stands on the target; its picture, a child, keeps beside it.
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
-  AddPicture(tutorial->tutorialHand, "hand", {130, 130});
+  tutorial->handPicture = Child(scene, tutorial->tutorialHand, "handPicture");
+  AddPicture(tutorial->handPicture, "hand", {130, 130});
   layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
+  // The caption sits just above the tray, clear of the first levels' boards
+  // and of the booster row.
+  constexpr float trayTop =
+      game::GameUI::kTilesCollectFramePos.y + PlayLayout::kTrayHeight * PlayLayout::kBoardToUi;
+  tutorial->tutorialCaption = Child(scene, bottomAnchor, "tutorialCaption", {0, trayTop + 78});
+  AddPicture(tutorial->tutorialCaption, "card", {1000, 104});
+  engine::Text* caption = AddText(Child(scene, tutorial->tutorialCaption, "captionTx"), "", 42,
+                                  {940, 90}, palette::kDarkText);
+  caption->bold = true;
+  caption->shrinkToFit = true;
+  tutorial->captionTx = caption;
+  layout::DrawOn(tutorial->tutorialCaption, "tutorial", DrawOrder::kTutorialHand);
+  tutorial->tutorialCaption->SetActive(false);
   gp.tutorial = tutorial;
 }
 
@@ -191,7 +209,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
   // The tutorial belongs to the play screen: leaving the screen takes its mask along.
-  BuildTutorial(scene, screen, gp);
+  BuildTutorial(scene, screen, bottomAnchor, gp);
 }
 
 }  // namespace app

@@ -13,7 +13,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
 #include "engine/video/VideoPlayer.h"
-#include "engine/video/ffmpeg/FfmpegDecoder.h"
 #include "game/ApplovinManager.h"
 #include "game/GameConstants.h"
 #include "game/GameData.h"
@@ -90,13 +89,14 @@ void BuildServices(engine::Scene& scene) {
 
 namespace {
 
-// The panels' clips are WebM files of resources/videos, decoded with FFmpeg.
+// The panels' clips are WebM files of resources/videos, decoded with FFmpeg
+// (its module is loaded with the first clip).
 void InstallVideoClips() {
   engine::VideoPlayer::SetDecoderFactory(
       [dir = ResourceDir() +
              "/videos/"](const std::string& clip) -> std::unique_ptr<engine::VideoDecoder> {
         std::string error;
-        return engine::FfmpegDecoder::Open(dir + clip, error);
+        return engine::OpenVideoFile(dir + clip, error);
       });
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/LayoutKit.h"
 #include "app/UiBuilders.h"
-#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "game/GameConstants.h"
 #include "game/GamePlay.h"
@@ -21,6 +20,7 @@ using layout::AddLabel;
 using layout::AddPicture;
 using layout::AddText;
 using layout::Child;
+using layout::Tr;
 namespace palette = layout::palette;
 
 namespace {
@@ -47,9 +47,10 @@ game::SkinCell* Cell(engine::Scene& scene, GameObject* grid, game::SkinsPanel* p
   AddPicture(Child(scene, cell->lockIcon, "disc"), "circle", {120, 120}, {0, 0, 0, 0.35f});
   AddPicture(Child(scene, cell->lockIcon, "lock"), "lock", {84, 84});
   GameObject* plate = Child(scene, cell->lockIcon, "plate", {0, -92});
-  AddPicture(plate, "round_rect", {190, 56}, {0.2f, 0.12f, 0.3f, 0.72f});
-  cell->unlockTx = AddText(Child(scene, plate, "unlockTx"), "Level 0", 36, {180, 52});
+  AddPicture(plate, "round_rect", {210, 56}, {0.2f, 0.12f, 0.3f, 0.72f});
+  cell->unlockTx = AddText(Child(scene, plate, "unlockTx"), "", 32, {196, 52});
   cell->unlockTx->bold = true;
+  cell->unlockTx->shrinkToFit = true;
   cell->lockIcon->SetActive(false);
   return cell;
 }
@@ -64,14 +65,13 @@ void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   AddPicture(Child(scene, panel, "bg"), "panel", kPanelSize)->raycastTarget = true;
   const engine::Vec2 headerPos{0, kPanelSize.y / 2 - 20};
   AddPicture(Child(scene, panel, "header", headerPos), "panel_header", {680, 140});
-  engine::Text* title = AddText(Child(scene, panel, "Title", {0, headerPos.y + 6}),
-                                engine::Localization::Term("Skins"), 62, {620, 100});
+  engine::Text* title =
+      AddText(Child(scene, panel, "Title", {0, headerPos.y + 6}), Tr("Skins"), 62, {620, 100});
   title->bold = true;
   title->outline = true;
   title->outlineColor = palette::kShadow;
-  engine::Text* hint =
-      AddText(Child(scene, panel, "hint", {0, headerPos.y - 130}),
-              engine::Localization::Term("Pick a background"), 42, {800, 70}, palette::kDarkText);
+  engine::Text* hint = AddText(Child(scene, panel, "hint", {0, headerPos.y - 130}),
+                               Tr("Pick a background"), 42, {800, 70}, palette::kDarkText);
   hint->bold = true;
 
   GameObject* grid = Child(scene, panel, "Grid", {0, -40});
@@ -84,7 +84,7 @@ void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   engine::Button* close =
       AddButton(scene, panel, "CloseBtn", {0, -kPanelSize.y / 2 + 110}, {400, 136}, "button_red",
                 "CloseBtnClick", [skins] { skins->CloseBtnClick(); });
-  AddLabel(scene, &close->gameObject(), engine::Localization::Term("Close"), 56);
+  AddLabel(scene, &close->gameObject(), Tr("Close"), 56);
   panel->SetActive(false);
   gp.skinPanel = panel;
 

@@ -1,15 +1,19 @@
 #include "app/Snapshot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/LocalAdService.h"
+#include "engine/storage/JsonLine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -27,6 +31,7 @@
 #include "game/ScorePanel.h"
 #include "game/SkinCell.h"
 #include "game/SkinsPanel.h"
+#include "game/Tutorial.h"
 #include "game/WinPanel.h"
 
 namespace app {
@@ -42,62 +47,74 @@ double Round(double v, int decimals) {
 }
 
 template <class V>
-Json IntKeyed(const std::map<int, V>& m) {
-  Json o = Json::object();
-  for (const auto& [k, v] : m) o[std::to_string(k)] = v;
-  return o;
+void IntKeyed(engine::JsonLine& w, const std::map<int, V>& m) {
+  w.BeginObject();
+  for (const auto& [k, v] : m) {
+    char name[16];
+    const auto r = std::to_chars(name, name + sizeof name, k);
+    w.Key(std::string_view(name, static_cast<size_t>(r.ptr - name))).Int(v);
+  }
+  w.EndObject();
 }
 
-Json FrameJson(Game& game, const game::GamePlay* gp) {
-  Json frame = Json::array();
-  if (!gp) return frame;
+// A screen position in pixels from the top left, as "x" and "y".
+void ScreenPoint(engine::JsonLine& w, Game& game, const engine::GameObject& o) {
   auto& app = game.app();
-  for (const auto& ref : gp->collectTileList)
-    if (const game::GameTile* t = ref.get()) {
-      const engine::Vec2 px =
-          app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
-      frame.push_back({{"type", t->Type()},
-                       {"isCleaning", t->isCleaning},
-                       {"x", Round(px.x, 2)},
-                       {"y", Round(px.y, 2)}});
-    }
-  return frame;
+  const engine::Vec2 px = app.camera().WorldToScreen(o.position().xy(), app.screen());
+  w.Key("x").Double(Round(px.x, 2)).Key("y").Double(Round(px.y, 2));
 }
 
-Json BoardJson(Game& game, const game::GamePlay* gp) {
-  Json board = Json::array();
-  if (!gp) return board;
+void FrameJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
+  w.BeginArray();
+  if (gp)
+    for (const auto& ref : gp->collectTileList)
+      if (const game::GameTile* t = ref.get()) {
+        w.BeginObject().Key("type").Int(t->Type()).Key("isCleaning").Bool(t->isCleaning);
+        ScreenPoint(w, game, t->gameObject());
+        w.EndObject();
+      }
+  w.EndArray();
+}
+
+void BoardJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
+  w.BeginArray();
+  if (!gp) {
+    w.EndArray();
+    return;
+  }
   std::vector<const game::GameTile*> tiles;
+  tiles.reserve(gp->gameTileDic.size());
   for (const auto& [key, ref] : gp->gameTileDic)
     if (const game::GameTile* t = ref.get()) tiles.push_back(t);
   // Bottom layer first, then by column and row: the same board gives the same line.
   std::sort(tiles.begin(), tiles.end(), [](const game::GameTile* a, const game::GameTile* b) {
     return std::tie(a->layer, a->column, a->row) < std::tie(b->layer, b->column, b->row);
   });
-  auto& app = game.app();
+  std::string key;
   for (const game::GameTile* t : tiles) {
-    const engine::Vec2 px =
-        app.camera().WorldToScreen(t->gameObject().position().xy(), app.screen());
-    board.push_back({{"key", std::to_string(t->layer) + "," + std::to_string(t->column) + "," +
-                                 std::to_string(t->row)},
-                     {"type", t->Type()},
-                     {"pileCnt", t->PileCnt()},
-                     {"x", Round(px.x, 2)},
-                     {"y", Round(px.y, 2)},
-                     {"isSelected", t->IsSelected()}});
+    key.clear();
+    key.append(std::to_string(t->layer)).append(",").append(std::to_string(t->column));
+    key.append(",").append(std::to_string(t->row));
+    w.BeginObject().Key("key").Str(key).Key("type").Int(t->Type());
+    w.Key("pileCnt").Int(t->PileCnt());
+    ScreenPoint(w, game, t->gameObject());
+    w.Key("isSelected").Bool(t->IsSelected()).EndObject();
   }
-  return board;
+  w.EndArray();
 }
 
 // The level map: its star text and the cells whose centres lie in the
 // scrolling list's view, in level order, where a press would find them.
-Json LevelSelectJson(Game& game, const game::GamePlay* gp) {
-  Json out = Json::object();
+void LevelSelectJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::LevelScene* ls =
       gp && gp->levelScene ? gp->levelScene->GetComponent<game::LevelScene>() : nullptr;
-  out["starTx"] = ls && ls->starTx ? Json(ls->starTx->text) : Json(nullptr);
-  out["lvNum"] = ls ? ls->lvNum : 0;
-  Json cells = Json::array();
+  w.BeginObject().Key("starTx");
+  if (ls && ls->starTx)
+    w.Str(ls->starTx->text);
+  else
+    w.Null();
+  w.Key("lvNum").Int(ls ? ls->lvNum : 0);
+  w.Key("cells").BeginArray();
   const engine::GameObject* view = ls ? ls->ViewportRectTransform : nullptr;
   if (ls && view && ls->lvCellContainer && gp->levelScene->activeInHierarchy()) {
     auto& app = game.app();
@@ -114,95 +131,160 @@ Json LevelSelectJson(Game& game, const game::GamePlay* gp) {
       const engine::Vec2 px =
           app.camera().WorldToScreen(cell->gameObject().position().xy(), app.screen());
       if (px.x < x0 || px.x > x1 || px.y < y0 || px.y > y1) continue;
-      cells.push_back({{"level", lv},
-                       {"isLock", cell->isLock},
-                       {"stars", cell->ShownStarCnt()},
-                       {"isCurrent", cell->currentMark && cell->currentMark->activeSelf()},
-                       {"x", Round(px.x, 2)},
-                       {"y", Round(px.y, 2)}});
+      w.BeginObject().Key("level").Int(lv).Key("isLock").Bool(cell->isLock);
+      w.Key("stars").Int(cell->ShownStarCnt());
+      w.Key("isCurrent").Bool(cell->currentMark && cell->currentMark->activeSelf());
+      w.Key("x").Double(Round(px.x, 2)).Key("y").Double(Round(px.y, 2)).EndObject();
     }
   }
-  out["cells"] = std::move(cells);
-  return out;
+  w.EndArray().EndObject();
 }
 
 // The skins panel: shown or not, each cell as last filled, the cell the frame
 // marks, and the skin the background shows.
-Json SkinsJson(const game::GamePlay* gp) {
-  Json out;
+void SkinsJson(engine::JsonLine& w, const game::GamePlay* gp) {
   const game::SkinsPanel* panel =
       gp && gp->skinPanel ? gp->skinPanel->GetComponent<game::SkinsPanel>() : nullptr;
-  out["isOpen"] = panel && panel->gameObject().activeSelf();
-  Json cells = Json::array();
+  w.BeginObject().Key("isOpen").Bool(panel && panel->gameObject().activeSelf());
+  w.Key("cells").BeginArray();
   if (panel)
     for (const game::SkinCell* c : panel->skinCellArr)
-      if (c)
-        cells.push_back({{"index", c->index},
-                         {"isLock", c->isLock},
-                         {"unlockTx", c->lockIcon && c->lockIcon->activeSelf() && c->unlockTx
-                                          ? Json(c->unlockTx->text)
-                                          : Json(nullptr)}});
-  out["cells"] = std::move(cells);
-  out["framedCell"] = panel ? panel->FramedCell() : -1;
+      if (c) {
+        w.BeginObject().Key("index").Int(c->index).Key("isLock").Bool(c->isLock).Key("unlockTx");
+        if (c->lockIcon && c->lockIcon->activeSelf() && c->unlockTx)
+          w.Str(c->unlockTx->text);
+        else
+          w.Null();
+        w.EndObject();
+      }
+  w.EndArray();
+  w.Key("framedCell").Int(panel ? panel->FramedCell() : -1);
   const game::GameUI* gui = game::Helper::GUI;
   const game::Res* res = game::Helper::RS();
   int shown = -1;
   if (gui && gui->selectedBG && res)
     for (int i = 0; i < static_cast<int>(res->skinSpArr.size()); ++i)
       if (res->skinSpArr[i] == gui->selectedBG->sprite) shown = i;
-  out["background"] = shown;
-  return out;
+  w.Key("background").Int(shown).EndObject();
 }
 
-Json TextOf(const engine::Text* t) {
-  return t && t->gameObject().activeInHierarchy() ? Json(t->text) : Json(nullptr);
+void TextOf(engine::JsonLine& w, const engine::Text* t) {
+  if (t && t->gameObject().activeInHierarchy())
+    w.Str(t->text);
+  else
+    w.Null();
+}
+
+// The texts and the badge every result panel has.
+template <class Panel>
+void ScoreTexts(engine::JsonLine& w, const Panel& p) {
+  TextOf(w.Key("lvTx"), p.lvTx);
+  TextOf(w.Key("scoreTx"), p.scoreTx);
+  TextOf(w.Key("highScoreTx"), p.highScoreTx);
+  w.Key("isNewRecord").Bool(p.newRecordBadge && p.newRecordBadge->activeSelf());
 }
 
 // The result panel that is down: its texts, the badge, and on the win panel
 // the stars shown, the chest (with its screen centre) and the promotion shown.
-Json ResultPanelJson(Game& game, const game::GamePlay* gp) {
+void ResultPanelJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const engine::GameObject* panel = gp ? gp->currentBringDownPanel : nullptr;
-  if (!panel || !gp->currentBringDownPanelType || !panel->activeInHierarchy()) return nullptr;
-  auto& app = game.app();
-  Json out = Json::object();
+  if (!panel || !gp->currentBringDownPanelType || !panel->activeInHierarchy()) {
+    w.Null();
+    return;
+  }
   if (const auto* win = panel->GetComponent<game::WinPanel>()) {
-    out["lvTx"] = TextOf(win->lvTx);
-    out["scoreTx"] = TextOf(win->scoreTx);
-    out["highScoreTx"] = TextOf(win->highScoreTx);
-    out["isNewRecord"] = win->newRecordBadge && win->newRecordBadge->activeSelf();
+    w.BeginObject();
+    ScoreTexts(w, *win);
     int stars = 0;
     for (const engine::GameObject* st : win->starArr)
       if (st && st->activeSelf() && st->localScale.x > 0.01f) ++stars;
-    out["starsShown"] = stars;
-    Json chest = nullptr;
+    w.Key("starsShown").Int(stars).Key("chest");
     if (win->IsChestShown()) {
-      const engine::Vec2 px =
-          app.camera().WorldToScreen(win->chest->gameObject().position().xy(), app.screen());
-      chest = {{"isOpen", win->IsChestOpen()},
-               {"isCharged", win->IsChestCharged()},
-               {"isWhite", win->chest->color.r > 0.99f},
-               {"x", Round(px.x, 2)},
-               {"y", Round(px.y, 2)}};
+      w.BeginObject().Key("isOpen").Bool(win->IsChestOpen());
+      w.Key("isCharged").Bool(win->IsChestCharged());
+      w.Key("isWhite").Bool(win->chest->color.r > 0.99f);
+      ScreenPoint(w, game, win->chest->gameObject());
+      w.EndObject();
+    } else {
+      w.Null();
     }
-    out["chest"] = chest;
-    out["scoreSpacing"] = win->scoreElement ? win->scoreElement->spacing : 0.f;
+    w.Key("scoreSpacing").Double(win->scoreElement ? win->scoreElement->spacing : 0.f);
+    w.Key("promotion");
     if (win->linkPromotion && win->linkPromotion->activeSelf())
-      out["promotion"] = "link";
+      w.Str("link");
     else if (win->tilePromotion && win->tilePromotion->activeSelf())
-      out["promotion"] = "tile";
+      w.Str("tile");
     else
-      out["promotion"] = nullptr;
-    return out;
+      w.Null();
+    w.EndObject();
+    return;
   }
   for (const auto& c : panel->components())
     if (const auto* sp = dynamic_cast<const game::ScorePanel*>(c.get())) {
-      out["lvTx"] = TextOf(sp->lvTx);
-      out["scoreTx"] = TextOf(sp->scoreTx);
-      out["highScoreTx"] = TextOf(sp->highScoreTx);
-      out["isNewRecord"] = sp->newRecordBadge && sp->newRecordBadge->activeSelf();
-      return out;
+      w.BeginObject();
+      ScoreTexts(w, *sp);
+      w.EndObject();
+      return;
     }
-  return nullptr;
+  w.Null();
+}
+
+// A drawn box in screen pixels as [left, top, width, height], or null.
+void BoxJson(engine::JsonLine& w, const std::optional<engine::Rect>& box) {
+  if (!box) {
+    w.Null();
+    return;
+  }
+  w.BeginArray().Double(Round(box->x, 1)).Double(Round(box->y, 1));
+  w.Double(Round(box->width, 1)).Double(Round(box->height, 1)).EndArray();
+}
+
+// What the running tutorial points at, as `tap` and `call` name it: a tile's
+// key, or a button's first handler with its integer; nulls while none runs.
+void PointedJson(engine::JsonLine& w, const game::GamePlay* gp) {
+  const engine::GameObject* obj = gp && gp->tutorial ? gp->tutorial->PointedObj() : nullptr;
+  w.Key("tile");
+  if (const auto* tile = obj ? obj->GetComponent<game::GameTile>() : nullptr)
+    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
+  else
+    w.Null();
+  w.Key("button");
+  const auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (b && !b->handlers.empty()) {
+    const auto& h = b->handlers.front();
+    w.Str(h.arg ? h.name + " " + std::to_string(*h.arg) : h.name);
+  } else {
+    w.Null();
+  }
+}
+
+// The running tutorial as a player sees it: the caption, and the boxes the
+// hand and its target are drawn in.
+void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
+  const game::Tutorial* tut = gp ? gp->tutorial : nullptr;
+  w.BeginObject().Key("isOnTutorialMode").Bool(tut && tut->isOnTutorialMode);
+  const bool isCaptionShown =
+      tut && tut->tutorialCaption && tut->tutorialCaption->activeInHierarchy() && tut->captionTx;
+  w.Key("caption");
+  if (isCaptionShown)
+    w.Str(tut->captionTx->text);
+  else
+    w.Null();
+  PointedJson(w, gp);
+  if (!tut || !tut->isOnTutorialMode || !tut->tutorialHand) {
+    w.Key("hand").Null().Key("target").Null().EndObject();
+    return;
+  }
+  auto& app = game.app();
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+  engine::DrawList list;
+  list.Build(app.scene(), app.screen(), app.camera());
+  const engine::GameObject* target = tut->PointedObj();
+  w.Key("hand");
+  BoxJson(w, list.ScreenBox(*tut->tutorialHand));
+  w.Key("target");
+  BoxJson(w, target ? list.ScreenBox(*target) : std::nullopt);
+  w.EndObject();
 }
 
 }  // namespace
@@ -215,106 +297,127 @@ nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) 
 namespace {
 // The keyboard's highlight (the tile key, while it shows) and focus (the
 // focused button's first handler, with its integer, while the ring shows).
-Json KeyboardJson(const game::GamePlay* gp) {
-  Json k;
+void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
   const auto* keys = gp ? gp->GetComponent<game::KeyboardPlay>() : nullptr;
-  k["isKeyMode"] = keys && keys->isKeyMode();
+  w.BeginObject().Key("isKeyMode").Bool(keys && keys->isKeyMode()).Key("highlight");
   const game::GameTile* tile = keys ? keys->HighlightedTile() : nullptr;
   if (tile && keys->tileHighlight && keys->tileHighlight->activeInHierarchy())
-    k["highlight"] = game::Helper::GetTileKey(tile->layer, tile->column, tile->row);
+    w.Str(game::Helper::GetTileKey(tile->layer, tile->column, tile->row));
   else
-    k["highlight"] = nullptr;
+    w.Null();
+  w.Key("focus");
   const engine::Button* b = keys ? keys->FocusedButton() : nullptr;
   const engine::GameObject* ring = keys ? keys->FocusRing() : nullptr;
   if (b && ring && ring->activeInHierarchy() && !b->handlers.empty()) {
     const auto& h = b->handlers.front();
     std::string focus = h.name;
     if (h.arg) focus.append(" ").append(std::to_string(*h.arg));
-    k["focus"] = focus;
+    w.Str(focus);
   } else {
-    k["focus"] = nullptr;
+    w.Null();
   }
-  return k;
+  w.EndObject();
 }
+
 }  // namespace
 
 nlohmann::ordered_json Snapshot::Take() {
+  return nlohmann::ordered_json::parse(TakeLine());
+}
+
+std::string Snapshot::TakeLine() {
   auto& app = game_.app();
   const game::GameData* gd = game::GameData::instance;
   const game::GamePlay* gp =
       game_.refs().gamePlay ? game_.refs().gamePlay->GetComponent<game::GamePlay>() : nullptr;
   const game::GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
 
-  Json s;
-  s["time"] = Round(app.time().time(), 6);
-  s["realTime"] = Round(app.time().realtimeSinceStartup(), 6);
-  s["frameCount"] = app.time().frameCount();
-  s["paused"] = app.applicationPaused();
-  s["gameState"] = gd ? game::GameStateName(gd->gameState) : nullptr;
-  s["currentLv"] = gd ? gd->currentLv : 0;
-  s["currentScore"] = gd ? gd->currentScore : 0;
-  s["currentScoreHitCnt"] = gd ? gd->currentScoreHitCnt : 0;
-  s["currentLvStarNum"] = gd ? gd->currentLvStarNum : 0;
-  s["currentThreeScore"] = gd ? gd->currentThreeScore : 0;
+  engine::JsonLine w;
+  w.BeginObject();
+  w.Key("time").Double(Round(app.time().time(), 6));
+  w.Key("realTime").Double(Round(app.time().realtimeSinceStartup(), 6));
+  w.Key("frameCount").Int(app.time().frameCount());
+  w.Key("paused").Bool(app.applicationPaused());
+  w.Key("gameState").StrOrNull(gd ? game::GameStateName(gd->gameState) : nullptr);
+  w.Key("currentLv").Int(gd ? gd->currentLv : 0);
+  w.Key("currentScore").Int(gd ? gd->currentScore : 0);
+  w.Key("currentScoreHitCnt").Int(gd ? gd->currentScoreHitCnt : 0);
+  w.Key("currentLvStarNum").Int(gd ? gd->currentLvStarNum : 0);
+  w.Key("currentThreeScore").Int(gd ? gd->currentThreeScore : 0);
+  w.Key("dealCode");
   if (gp && gp->currentDealCode)
-    s["dealCode"] = gp->currentDealCode->ToText();
+    w.Str(gp->currentDealCode->ToText());
   else
-    s["dealCode"] = nullptr;
-  s["totalWinCnt"] = gd ? gd->totalWinCnt : 0;
-  s["starProgress"] = game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0;
-  s["board"] = BoardJson(game_, gp);
-  s["frame"] = FrameJson(game_, gp);
-  s["propRecDic"] = save ? IntKeyed(save->propRecDic) : Json::object();
-  s["lastLv"] = save ? save->lastLv : -1;
-  s["save"] = save ? SaveRecordJson(*save) : Json(nullptr);
-  s["screen"] = gp ? gp->CurrentScreenName() : "start";
-  if (const char* panel = gp ? gp->CurrentPanelName() : nullptr)
-    s["panel"] = panel;
+    w.Null();
+  w.Key("totalWinCnt").Int(gd ? gd->totalWinCnt : 0);
+  w.Key("starProgress")
+      .Double(game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0);
+  BoardJson(w.Key("board"), game_, gp);
+  FrameJson(w.Key("frame"), game_, gp);
+  w.Key("propRecDic");
+  if (save)
+    IntKeyed(w, save->propRecDic);
   else
-    s["panel"] = nullptr;
+    w.BeginObject().EndObject();
+  w.Key("lastLv").Int(save ? save->lastLv : -1);
+  w.Key("save");
+  if (save)
+    w.Value(SaveRecordJson(*save));
+  else
+    w.Null();
+  w.Key("screen").Str(gp ? gp->CurrentScreenName() : "start");
+  w.Key("panel").StrOrNull(gp ? gp->CurrentPanelName() : nullptr);
+  w.Key("notice");
   if (const std::string notice = game::Helper::GUI ? game::Helper::GUI->CurrentNotice() : "";
       !notice.empty())
-    s["notice"] = notice;
+    w.Str(notice);
   else
-    s["notice"] = nullptr;
-  s["overlays"] = gp ? Json(gp->OverlayNames()) : Json::array();
-  s["keyboard"] = KeyboardJson(gp);
-  s["skins"] = SkinsJson(gp);
-  s["isUsedSecondChangce"] = gp ? gp->isUsedSecondChangce : false;
-  s["levelSelect"] = LevelSelectJson(game_, gp);
-  s["resultPanel"] = ResultPanelJson(game_, gp);
-  Json opened = Json::array();
+    w.Null();
+  w.Key("overlays").BeginArray();
+  if (gp)
+    for (const std::string& name : gp->OverlayNames()) w.Str(name);
+  w.EndArray();
+  KeyboardJson(w.Key("keyboard"), gp);
+  SkinsJson(w.Key("skins"), gp);
+  w.Key("tutorial");
+  TutorialJson(w, game_, gp);
+  w.Key("isUsedSecondChangce").Bool(gp ? gp->isUsedSecondChangce : false);
+  LevelSelectJson(w.Key("levelSelect"), game_, gp);
+  ResultPanelJson(w.Key("resultPanel"), game_, gp);
+  w.Key("openedAddresses").BeginArray();
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
-    for (const std::string& a : rec->opened) opened.push_back(a);
-  s["openedAddresses"] = std::move(opened);
-  Json shared = Json::array();
+    for (const std::string& a : rec->opened) w.Str(a);
+  w.EndArray();
+  w.Key("sharedTexts").BeginArray();
   if (auto* rec = dynamic_cast<engine::RecordingShareSheet*>(&app.shareSheet()))
-    for (const engine::ShareContent& c : rec->shared) shared.push_back(c.text);
-  s["sharedTexts"] = std::move(shared);
-  s["network"] = app.network().IsReachable();
+    for (const engine::ShareContent& c : rec->shared) w.Str(c.text);
+  w.EndArray();
+  w.Key("network").Bool(app.network().IsReachable());
   const auto* ads = engine::LocalAdService::Of(app);
-  s["ads"] = ads ? Json(engine::LocalAdService::ModeName(ads->mode())) : Json(nullptr);
-
-  Json sounds = Json::array();
+  w.Key("ads").StrOrNull(ads ? engine::LocalAdService::ModeName(ads->mode()) : nullptr);
+  w.Key("sounds").BeginArray();
   if (auto* rec = dynamic_cast<engine::RecordingAudio*>(&app.audio())) {
     engine::ForEachRecordedSince(rec->sounds, rec->soundsDropped, soundsSeen_,
-                                 [&](const std::string& name) { sounds.push_back(name); });
+                                 [&](const std::string& name) { w.Str(name); });
   }
-  s["sounds"] = std::move(sounds);
+  w.EndArray();
+  w.Key("audioTime");
   if (const auto mixed = app.audio().MixedSeconds())
-    s["audioTime"] = Round(*mixed, 4);
+    w.Double(Round(*mixed, 4));
   else
-    s["audioTime"] = nullptr;
+    w.Null();
   // eventServices lists every service an event reached, as "A:name".
-  Json eventServices = Json::array();
+  w.Key("eventServices").BeginArray();
   uint64_t servicesSeen = eventsSeen_;
   app.eventJournal().ForEachSince(servicesSeen, [&](const engine::AnalyticsEvent& e) {
-    eventServices.push_back(std::string(1, e.service) + ":" + e.name);
+    w.Str(std::string(1, e.service) + ":" + e.name);
   });
-  Json events = app.eventJournal().NamesSince(eventsSeen_);
-  s["eventServices"] = std::move(eventServices);
-  s["events"] = std::move(events);
-  return s;
+  w.EndArray();
+  w.Key("events").BeginArray();
+  for (const std::string& name : app.eventJournal().NamesSince(eventsSeen_)) w.Str(name);
+  w.EndArray();
+  w.EndObject();
+  return w.Take();
 }
 
 }  // namespace app

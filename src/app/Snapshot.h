@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace game {
 class GameSaveData;
@@ -24,6 +25,9 @@ class Snapshot {
   // The state now. `sounds` and `events` hold what was played and sent since
   // the previous Take of this snapshot (since the start for the first).
   nlohmann::ordered_json Take();
+  // The same as the one line of compact JSON that `state` prints, written
+  // straight from the game's objects.
+  std::string TakeLine();
 
   // The save record as its JSON object.
   static nlohmann::ordered_json SaveRecordJson(const game::GameSaveData& save);

@@ -6,7 +6,6 @@
 
 #include "app/LayoutKit.h"
 #include "app/UiBuilders.h"
-#include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/render/Pictures.h"
@@ -24,6 +23,7 @@ using layout::AddPicture;
 using layout::AddSwitch;
 using layout::AddText;
 using layout::Child;
+using layout::Tr;
 namespace palette = layout::palette;
 
 namespace {
@@ -45,17 +45,17 @@ void BuildTitle(engine::Scene& scene, GameObject* top) {
     bob->loops = -1;
     bob->loopType = engine::LoopType::Yoyo;
   }
-  engine::Text* name =
-      AddText(Child(scene, top, "Title", {0, -520}), engine::Localization::Term("App_Name"), 132,
-              {1000, 190}, palette::kCream);
+  engine::Text* name = AddText(Child(scene, top, "Title", {0, -520}), Tr("App_Name"), 132,
+                               {1000, 190}, palette::kCream);
   name->bold = true;
   name->outline = true;
   name->outlineColor = {0.55f, 0.27f, 0.1f, 1};
   name->outlineWidth = 7;
   engine::Text* sub =
-      AddText(Child(scene, top, "Subtitle", {0, -640}), "Match three. Clear the stack.", 46,
-              {900, 76}, {0.16f, 0.33f, 0.55f, 1});
+      AddText(Child(scene, top, "Subtitle", {0, -640}), Tr("Match three. Clear the stack."), 46,
+              {1000, 76}, {0.16f, 0.33f, 0.55f, 1});
   sub->bold = true;
+  sub->shrinkToFit = true;
 }
 
 }  // namespace
@@ -82,8 +82,9 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* bottom = gp.startSceneBottomPart;
   engine::Button* play = AddButton(scene, bottom, "PlayBtn", {0, 650}, {600, 220}, "button_green",
                                    "PlayBtnClick", [&gp] { gp.PlayBtnClick(); });
-  AddLabel(scene, &play->gameObject(), "Play", 92, {0, 28})->size = {520, 110};
-  engine::Text* lv = AddLabel(scene, &play->gameObject(), "Level 01", 42, {0, -56});
+  AddLabel(scene, &play->gameObject(), Tr("Play"), 92, {0, 28})->size = {520, 110};
+  engine::Text* lv =
+      AddLabel(scene, &play->gameObject(), game::GameUI::LevelLabelText(1), 42, {0, -56});
   lv->size = {520, 60};
   lv->gameObject().name = "playBtnLvTx";
   gui.playBtnLvTx = lv;
@@ -99,7 +100,7 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui) {
       AddButton(scene, bottom, "LevelSceneBtn", {0, 420}, {460, 140}, "button_blue",
                 "LevelSceneBtnClick", [&gp] { gp.LevelSceneBtnClick(); });
   AddIcon(scene, &levels->gameObject(), "map", 70, {-150, 4});
-  AddLabel(scene, &levels->gameObject(), "Levels", 58, {40, 0})->size = {300, 100};
+  AddLabel(scene, &levels->gameObject(), Tr("Levels"), 58, {40, 0})->size = {300, 100};
 
   gui.soundBtnImg = AddSwitch(scene, bottom, "SoundBtn", {-340, 180}, "sound",
                               "StartSceneSoundBtnClick", [&gui] { gui.StartSceneSoundBtnClick(); });

@@ -63,12 +63,13 @@ struct UiLayout {
 // Where a panel message's pictogram and wrapped text sit in the panel's content.
 struct MessagePlace {
   float iconY, iconSize, textY;
-  engine::Vec2 textSize;
+  engine::Vec2 textSize;  // room for three lines in every language
+  int fontSize = 46;
 };
 // In a full panel's upper half, above its buttons.
-inline constexpr MessagePlace kUpperMessage{240, 180, 60, {700, 160}};
+inline constexpr MessagePlace kUpperMessage{240, 180, 50, {740, 190}, 42};
 // Centred in a small panel (rating, share).
-inline constexpr MessagePlace kCentredMessage{110, 190, -60, {680, 140}};
+inline constexpr MessagePlace kCentredMessage{120, 170, -80, {720, 180}};
 
 // The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
 engine::GameObject* ContentOf(engine::GameObject* panel);

@@ -35,6 +35,8 @@ void Input::BeginFrame() {
       keys_.push_back(e.key);
     }
   }
+  if (onApplied)
+    for (size_t k = 0; k < i; ++k) onApplied(queue_[k]);
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(i));
 }
 

@@ -2,6 +2,7 @@
 // (scripts, tests) and take effect at the input step of the next frame.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ class Input {
   void Wheel(Vec2 notches) { Inject({EventType::Wheel, notches, {}}); }
   // Typed text (UTF-8), for input fields.
   void TextInput(const std::string& utf8) { Inject({EventType::Text, {}, utf8}); }
+
+  // Drops the events that wait for the next input step (a replay feeds its own).
+  void DropQueued() { queue_.clear(); }
+  // Called for every event the input step applies, in order (a recording
+  // keeps them with their frame).
+  std::function<void(const Event&)> onApplied;
 
   // The input step: applies queued events to this frame's state. One press
   // and one release at most per frame; the rest waits for later frames.

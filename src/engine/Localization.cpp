@@ -1,7 +1,11 @@
 #include "engine/Localization.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +18,7 @@ namespace {
 struct Tables {
   std::string code = "en";
   std::map<std::string, std::string> current, english;
+  std::set<std::string> missing;
 };
 Tables& T() {
   static Tables t;
@@ -34,6 +39,7 @@ std::map<std::string, std::string> ReadTable(const std::string& path) {
   return out;
 }
 
+// Only plain codes reach the file system.
 bool SafeCode(const std::string& c) {
   if (c.empty() || c.size() > 16) return false;
   for (char ch : c)
@@ -41,30 +47,95 @@ bool SafeCode(const std::string& c) {
   return true;
 }
 
+// "pt_br.UTF-8@x" -> {"pt", "BR"}; the region is empty when there is none.
+std::pair<std::string, std::string> Split(const std::string& locale) {
+  std::string s = locale.substr(0, locale.find_first_of(".@"));
+  const size_t cut = s.find_first_of("_-");
+  std::string lang = s.substr(0, cut), region = cut == std::string::npos ? "" : s.substr(cut + 1);
+  for (char& ch : lang) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (char& ch : region) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return {lang, region};
+}
+
+std::string Joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& c : v) {
+    if (!s.empty()) s += ", ";
+    s += c;
+  }
+  return s;
+}
+
 }  // namespace
 
-std::string Localization::SystemLanguage() {
+std::vector<std::string> Localization::Languages(const std::string& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    const std::filesystem::path& p = e.path();
+    if (p.extension() == ".json" && SafeCode(p.stem().string())) out.push_back(p.stem().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Localization::Match(const std::string& locale,
+                                const std::vector<std::string>& languages) {
+  const auto [lang, region] = Split(locale);
+  if (lang.empty()) return {};
+  if (lang == "c" || lang == "posix") return Match("en", languages);
+  std::string languageAlone, otherRegion;
+  for (const std::string& code : languages) {
+    const auto [l, r] = Split(code);
+    if (l != lang) continue;
+    if (r == region) return code;
+    if (r.empty()) languageAlone = code;
+    if (otherRegion.empty()) otherRegion = code;
+  }
+  return languageAlone.empty() ? otherRegion : languageAlone;
+}
+
+std::vector<std::string> Localization::SystemLanguages() {
+  std::vector<std::string> out;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v) continue;
-    std::string s = v;
-    const size_t cut = s.find_first_of("_.@");
-    s = s.substr(0, cut);
-    if (s == "C" || s == "POSIX" || !SafeCode(s)) return "en";
-    return s;
+    out.emplace_back(v);
+    break;
   }
-  return "en";
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) {
+      std::string name = l->language;
+      if (l->country) name.append("_").append(l->country);
+      out.push_back(std::move(name));
+    }
+    SDL_free(locales);
+  }
+#endif
+  return out;
 }
 
-void Localization::Load(const std::string& folder, const std::string& code) {
-  std::string c = code.empty() ? SystemLanguage() : code;
-  // Only plain codes reach the file system.
-  if (!SafeCode(c)) c = "en";
+std::string Localization::Load(const std::string& folder, const std::string& code) {
+  const std::vector<std::string> languages = Languages(folder);
+  std::string chosen;
+  if (!code.empty()) {
+    chosen = SafeCode(code) ? Match(code, languages) : "";
+    if (chosen.empty())
+      Log::Error("there is no table for the language \"" + code + "\" (the languages are " +
+                 Joined(languages) + "); English is used");
+  } else {
+    for (const std::string& wanted : SystemLanguages())
+      if (!(chosen = Match(wanted, languages)).empty()) break;
+  }
+  if (chosen.empty()) chosen = "en";
   Tables& t = T();
+  t.missing.clear();
   t.english = ReadTable(folder + "/en.json");
-  t.current = c == "en" ? t.english : ReadTable(folder + "/" + c + ".json");
-  if (t.current.empty()) c = "en", t.current = t.english;
-  t.code = c;
+  t.current = chosen == "en" ? t.english : ReadTable(folder + "/" + chosen + ".json");
+  if (t.current.empty()) chosen = "en", t.current = t.english;
+  t.code = chosen;
+  return chosen;
 }
 
 const std::string& Localization::CurrentLanguage() {
@@ -72,9 +143,10 @@ const std::string& Localization::CurrentLanguage() {
 }
 
 std::string Localization::Term(const std::string& term) {
-  const Tables& t = T();
+  Tables& t = T();
   if (auto it = t.current.find(term); it != t.current.end()) return it->second;
   if (auto it = t.english.find(term); it != t.english.end()) return it->second;
+  t.missing.insert(term);
   return term;
 }
 
@@ -86,7 +158,11 @@ std::string Localization::Format(const std::string& term, const std::string& arg
 
 void Localization::SetTables(std::map<std::string, std::string> current,
                              std::map<std::string, std::string> english, std::string code) {
-  T() = {std::move(code), std::move(current), std::move(english)};
+  T() = {std::move(code), std::move(current), std::move(english), {}};
+}
+
+const std::set<std::string>& Localization::MissingTerms() {
+  return T().missing;
 }
 
 }  // namespace engine

@@ -1,18 +1,23 @@
 // The localization table: one JSON file per language in resources/i18n
-// ("en.json": {"Level2": "Level {0}", ...}). English is the fallback for a
-// missing language or term.
+// ("en.json": {"Level2": "Level {0}", ...}; "pt-BR.json" for a regional
+// language). English is the fallback for a missing language or term. Every
+// text a player sees is a term of these tables.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class Localization {
  public:
-  // Loads the table of `code` (falling back to English) from the folder.
-  // An empty code takes the system locale (LANG / LC_ALL).
-  static void Load(const std::string& folder, const std::string& code);
+  // Loads the table of `code` (falling back to English) from the folder. An
+  // empty code takes the system's language (SystemLanguages). A code given
+  // that matches no table is reported with the codes there are. Returns the
+  // code of the table in use.
+  static std::string Load(const std::string& folder, const std::string& code);
   static const std::string& CurrentLanguage();
   // The translation of a term, the English one when missing, the term itself
   // when neither table has it.
@@ -22,8 +27,21 @@ class Localization {
   // Replaces the tables (tests).
   static void SetTables(std::map<std::string, std::string> current,
                         std::map<std::string, std::string> english, std::string code = "en");
-  // The system's language code ("de" from "de_DE.UTF-8"), "en" when unknown.
-  static std::string SystemLanguage();
+
+  // The codes of the tables in a folder ("de", "en", "pt-BR", ...), sorted.
+  static std::vector<std::string> Languages(const std::string& folder);
+  // The table among `languages` for a locale name ("pt_BR.UTF-8", "de-AT",
+  // "ru"): the same language and region, else the language alone, else the
+  // language in another region. Empty when none fits.
+  static std::string Match(const std::string& locale, const std::vector<std::string>& languages);
+  // The player's languages, most wanted first: LC_ALL, LC_MESSAGES or LANG
+  // (the first one set), then the system's preferred locales. "C" and
+  // "POSIX" stand for English.
+  static std::vector<std::string> SystemLanguages();
+
+  // The terms asked for since the tables were loaded that the English table
+  // lacks (shown as the bare term): a test finds a text missing from it.
+  static const std::set<std::string>& MissingTerms();
 };
 
 }  // namespace engine

@@ -65,7 +65,9 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::RegisterCollider(const std::shared_ptr<BoxCollider2D>& c) {
-  colliders_.push_back(c);
+  // Walking the colliders (a pointer's raycast) drops the destroyed ones too,
+  // but a session may deal level after level without one.
+  AddWeakHandle(colliders_, std::weak_ptr<BoxCollider2D>(c), collidersPruneAt_);
 }
 
 static void WalkActive(GameObject& o, const std::function<void(GameObject&)>& f) {

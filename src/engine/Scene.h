@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/WeakHandles.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ class Scene {
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> removedComponents_;
   std::vector<std::weak_ptr<BoxCollider2D>> colliders_;
+  size_t collidersPruneAt_ = kWeakHandlesPruneAt;
 };
 
 }  // namespace engine

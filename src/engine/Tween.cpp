@@ -257,14 +257,8 @@ void TweenManager::KillAll() {
 }
 
 void TweenManager::RegisterAnimation(std::weak_ptr<TweenAnimation> anim) {
-  // A handle to a component made with make_shared keeps its whole block
-  // allocated: drop those of destroyed animations (every floating score text
-  // has one) whenever the list has doubled since the last time.
-  if (animations_.size() >= pruneAt_) {
-    std::erase_if(animations_, [](const auto& w) { return w.expired(); });
-    pruneAt_ = std::max<size_t>(kMinPruneAt, 2 * animations_.size());
-  }
-  animations_.push_back(std::move(anim));
+  // Every floating score text has one: the handles of destroyed ones go.
+  AddWeakHandle(animations_, std::move(anim), pruneAt_);
 }
 
 int TweenManager::RestartById(const std::string& id) {

@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/WeakHandles.h"
 
 namespace engine {
 
@@ -168,8 +169,7 @@ class TweenManager {
   std::vector<TweenPtr> tweens_;
   std::vector<TweenPtr> added_;
   std::vector<std::weak_ptr<class TweenAnimation>> animations_;
-  static constexpr size_t kMinPruneAt = 64;
-  size_t pruneAt_ = kMinPruneAt;  // list size at which handles of destroyed animations go
+  size_t pruneAt_ = kWeakHandlesPruneAt;  // see AddWeakHandle
 };
 
 // --- Factories (they register the tween with the current manager) ---

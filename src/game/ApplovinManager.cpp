@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/services/Attribution.h"
 #include "game/GameData.h"
@@ -102,7 +103,8 @@ void ApplovinManager::OnRewardedAdLoadFailed(const engine::AdError& error) {
 }
 
 void ApplovinManager::TellNoVideo() {
-  if (GameUI* gui = Helper::GUI) gui->ShowNotice(GameUI::kNoVideoNotice);
+  if (GameUI* gui = Helper::GUI)
+    gui->ShowNotice(engine::Localization::Term(GameUI::kNoVideoNotice));
 }
 
 void ApplovinManager::ShowRewarded(std::function<void()> sucAct) {

@@ -264,7 +264,8 @@ void GamePlay::ShowBoosterPanel(int type) {
       shop->boosterImgArr[0]->sprite = res->boosterSpArr[type];
     const auto& counts = gd->boosterInfoDic[type];
     if (!shop->boosterNumArr.empty() && shop->boosterNumArr[0])
-      shop->boosterNumArr[0]->text = "x " + std::to_string(counts.empty() ? 1 : counts.front());
+      shop->boosterNumArr[0]->text = engine::Localization::Format(
+          "x {0}", std::to_string(counts.empty() ? 1 : counts.front()));
     if (shop->tileTx) shop->tileTx->text = engine::Localization::Term(kPropTitleTerms[type]);
     const GameSaveData* save = gd->gameSaveData.get();
     shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);

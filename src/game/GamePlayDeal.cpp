@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/GamePlay.h"
@@ -52,8 +53,8 @@ void GamePlay::InitGameTileData() {
 bool GamePlay::CanOpenLevel(int lv) {
   const GameData* gd = Helper::GD();
   if (!gd) return false;
-  std::string problem =
-      gd->levelData ? gd->levelData->FindLayoutProblem(lv) : std::string(GameUI::kNoLevelsNotice);
+  std::string problem = gd->levelData ? gd->levelData->FindLayoutProblem(lv)
+                                      : engine::Localization::Term(GameUI::kNoLevelsNotice);
   if (problem.empty()) return true;
   engine::Log::Error(problem);
   problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));

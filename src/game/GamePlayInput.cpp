@@ -75,6 +75,10 @@ void GamePlay::Update() {
       // The level editor's touch step comes with the editor.
     } else if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
       SelectTileWork();
+      // A press that found nothing to take while a tutorial runs: the hand taps again.
+      if (input.GetMouseButtonDown() && !currentSelectTile.get() && tutorial &&
+          IsTutorialLevel(gd->currentLv))
+        tutorial->Nudge();
     }
   }
   if (input.GetMouseButtonUp()) ReleaseTileWork();
@@ -135,6 +139,7 @@ bool GamePlay::TakeTileWork(GameTile* tile) {
     if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
     if (tutorial) {
       tutorial->AddNeedClickObj(undoBtn);
+      tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Undo]);
       tutorial->ShowTutorialUI();
     }
   }

@@ -122,6 +122,7 @@ void GamePlay::StartTheGame(bool isDelay) {
         if (auto* canvas = tileCollectorForAdjust->GetComponent<engine::Canvas>())
           tileCollectorForAdjust->RemoveComponent(canvas);
     };
+    tutorial->SetCaption(lv == kFirstTutorialLv ? kFirstTutorialCaption : kSecondTutorialCaption);
     tutorial->ShowTutorial();
     if (tileCollectorForAdjust)
       engine::OverrideSorting(*tileCollectorForAdjust, Tutorial::kTutorialLayer);
@@ -130,13 +131,19 @@ void GamePlay::StartTheGame(bool isDelay) {
     if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
     save->propRecDic[PropType::Hint] += 1;
     if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Hint);  // the badge shows the free booster
-    if (tutorial) tutorial->ShowTutorialUI();
+    if (tutorial) {
+      tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Hint]);
+      tutorial->ShowTutorialUI();
+    }
   }
   if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
     save->propRecDic[PropType::Shuffle] += 1;
     if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Shuffle);  // the badge shows the free booster
-    if (tutorial) tutorial->ShowTutorialUI();
+    if (tutorial) {
+      tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Shuffle]);
+      tutorial->ShowTutorialUI();
+    }
   }
 }
 

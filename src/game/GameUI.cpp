@@ -69,7 +69,7 @@ void GameUI::InitUIs() {
           skinBtnAlert->SetActive(true);
         RefreshSoundAndMusicBtn();
         RefreshPlayBtnLevel();
-        if (!GameData::instance->levelData) ShowNotice(kNoLevelsNotice);
+        if (!GameData::instance->levelData) ShowNotice(engine::Localization::Term(kNoLevelsNotice));
       });
 }
 

@@ -32,6 +32,39 @@ nlohmann::ordered_json ToTree(const LevelData& d) {
   return out;
 }
 
+// True for text that is UTF-8. The JSON parser checks its strings itself;
+// BSON carries any bytes, and a record the game keeps must write back as JSON.
+bool IsUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t more = 0;
+    unsigned lowest = 0;  // the smallest code point of that length: no overlong forms
+    unsigned cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      more = 1, lowest = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2, lowest = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3, lowest = 0x10000, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= more) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (cc & 0x3F);
+    }
+    if (cp < lowest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
 // Fills a LevelData from parser events. The members may come in any order;
 // unknown members are skipped whatever they hold; any other shape stops the
 // parse with a message.
@@ -51,6 +84,9 @@ class LevelReader : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return Scalar("binary data"); }
   bool string(string_t& s) override {
     if (state_ != State::entries) return Scalar("text");
+    if (bson_ && !IsUtf8(s))
+      return FailText(memberName_ + "." + std::to_string(key_) +
+                      ": a tile entry is not UTF-8 text");
     entries_->push_back(std::move(s));
     return true;
   }
@@ -288,15 +324,14 @@ LevelData LevelData::FromBson(std::string_view bytes) {
 
 bool LevelData::IsWellFormedEntry(const std::string& entry) {
   // Four signed 32-bit decimal integers joined by commas, read as the entry
-  // parser reads them (an optional "+", or "-", then digits). Runs over every
+  // parser reads them (an optional "+" or "-", then digits). Runs over every
   // entry of the level file at start-up, hence the plain loop.
   const char* p = entry.data();
   const char* const end = p + entry.size();
   for (int piece = 0; piece < 4; ++piece) {
     if (piece > 0 && (p == end || *p++ != ',')) return false;
-    if (p != end && *p == '+') ++p;
     const bool negative = p != end && *p == '-';
-    if (negative) ++p;
+    if (p != end && (*p == '+' || negative)) ++p;
     const char* digits = p;
     int64_t v = 0;
     while (p != end && *p >= '0' && *p <= '9' && v <= (int64_t{1} << 32)) v = v * 10 + (*p++ - '0');

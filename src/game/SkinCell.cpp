@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "game/GameData.h"
 #include "game/Helper.h"
 #include "game/Res.h"
@@ -16,8 +17,7 @@ void SkinCell::Setup(int lastLv, int cellIndex) {
     isLock = true;
     if (skinIcon) skinIcon->color = kLockedTint;
     if (lockIcon) lockIcon->SetActive(true);
-    // Not a localized term: the number speaks for itself.
-    if (unlockTx) unlockTx->text = "Level " + std::to_string(unlockLv);
+    if (unlockTx) unlockTx->text = engine::Localization::Format("Level", std::to_string(unlockLv));
   } else {
     isLock = false;
     if (skinIcon) skinIcon->color = engine::Color::White();

@@ -1,12 +1,19 @@
 // The tutorial controller: the list of objects to tap in order, the mask and
 // the pointing hand. The dealer fills the list on levels 1 and 2, the opening
 // and the touch loop start tile and booster tutorials, the boosters end theirs.
+// The hand points from beside its target, which stays in sight, and a one-line
+// caption says what to do.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -19,8 +26,20 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   std::function<void()> tutorialEndAct;  // run once when the running tutorial ends
   int currentClickIndex = 0;             // the next entry to point at
 
+  // Scene content of the view; any may be missing.
+  engine::GameObject* handPicture = nullptr;      // under tutorialHand: the drawn hand
+  engine::GameObject* tutorialCaption = nullptr;  // the caption's card
+  engine::Text* captionTx = nullptr;
+
   static constexpr const char* kTutorialLayer = "tutorial";
   static constexpr float kHandRotation = 180.f;
+  // In the hand's own units (design pixels): the space left between the hand
+  // and its target, and how far the hand swings back and forth.
+  static constexpr float kHandGap = 6.f;
+  static constexpr float kBobReach = 22.f;
+  static constexpr float kBobPeriod = 1.1f;  // seconds
+  static constexpr float kNudgeReach = 30.f;
+  static constexpr float kNudgeTime = 0.5f;
 
   void AddNeedClickObj(engine::GameObject* obj);
   // Starts a tile tutorial: mask and hand on, then points at the first entry.
@@ -31,6 +50,16 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // Starts a button tutorial at the first entry of the list.
   void ShowTutorialUI();
   void FinishTutorialUI();
+  // The object the hand points at while a tutorial runs, else nullptr.
+  engine::GameObject* PointedObj() const;
+
+  // The caption the next tutorial shows: a localization term, empty for none.
+  void SetCaption(const std::string& term);
+  const std::string& CaptionTerm() const { return captionTerm_; }
+  // A soft cue for a press that missed the target: the hand taps twice.
+  void Nudge();
+  // The hand's gentle swing towards its target and back.
+  void Update() override;
 
  private:
   void Reset();
@@ -39,6 +68,11 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   engine::GameObject* NextClickObj();
   void PointAt(engine::GameObject& obj);
   void EndTutorial();
+
+  std::string captionTerm_;
+  float handRest_ = 0;  // the picture's distance from the target's centre, hand units
+  float swingTime_ = 0;
+  float nudgeLeft_ = 0;
 };
 
 }  // namespace game

@@ -125,6 +125,7 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
       {"tap 1,2,3,4", "tile key"},
       {"tap a,b,c", "tile key"},
       {"tap 1,,3", "tile key"},
+      {"tap 1,+-2,3", "tile key"},
       {"tap 1 2 3", "usage: tap"},
       {"down 1", "usage: down"},
       {"move x y", "move needs two numbers"},
@@ -665,6 +666,24 @@ TEST_F(LevelThree, IsDealtFlownInAndPlayedToTheWin) {
   EXPECT_EQ(won["currentScoreHitCnt"], 1);
   EXPECT_NEAR(won["starProgress"].get<double>(), 300.0 / 825.0, 1e-4);
   EXPECT_EQ(won["currentLvStarNum"], 1);
+}
+
+// The line `state` prints is the snapshot's own dump, at every step of a
+// level (a full frame, the result panel with its texts) and on the level map.
+TEST_F(LevelThree, TheStateLineIsTheSnapshotsDump) {
+  const auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(app::Snapshot(game).TakeLine(), app::Snapshot(game).Take().dump());
+  };
+  std::string error;
+  ASSERT_TRUE(game.StartScene(error)) << error;
+  same("dealt");
+  ASSERT_EQ(Commands("wait 1.2\ntap 0,1,1\ntap 0,3,1\n").status, 0);
+  same("two in the frame");
+  ASSERT_EQ(Commands("tap 0,5,1\nwait 2\n").status, 0);
+  same("won");
+  ASSERT_EQ(Commands("call NextLevelBtnClick\nwait 1\n").status, 0);
+  same("after the win");
 }
 
 class ScreenshotOption : public ScriptRun {

@@ -42,8 +42,8 @@ TEST(TileValue, ReadsEveryPieceAsAnInteger) {
   EXPECT_EQ(Helper::GetTileValue("2,5,7,1"), (std::vector<int>{2, 5, 7, 1}));
   EXPECT_EQ(Helper::GetTileValue("-3"), (std::vector<int>{-3}));
   EXPECT_EQ(Helper::GetTileValue(" 1,2 "), (std::vector<int>{1, 2}));  // spaces around a number
-  for (const char* bad :
-       {"", "2,,7,1", "2,a,7,1", "1.5,2", "2,5,7,1,", "99999999999,1", "1 2,3", "2, ,7,1"})
+  for (const char* bad : {"", "2,,7,1", "2,a,7,1", "1.5,2", "2,5,7,1,", "99999999999,1", "1 2,3",
+                          "2, ,7,1", "+-1,2", "1, +-2"})
     EXPECT_THROW(Helper::GetTileValue(bad), std::invalid_argument) << bad;
 }
 

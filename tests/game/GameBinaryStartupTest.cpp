@@ -1,11 +1,15 @@
 // The game binary's start-up smoke run on a data folder: the first run creates
 // the save file and its mirror, the next reads them back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/PrefStore.h"
@@ -106,6 +110,191 @@ TEST(GameBinary, RelativeDataFolderIsRememberedAbsolute) {
   engine::PrefStore p;
   ASSERT_TRUE(p.OpenReadOnly(dir / "rel/d/prefs.sqlite"));
   EXPECT_EQ(p.GetString("/sav-location"), dir / "rel/d/sav");
+}
+
+// --- bad start-ups: whatever is wrong with the data folder, the game starts
+// from the player's progress, ends normally and leaves the progress stored ---
+
+// The game's own record of a player at level 55, as file and as mirror.
+std::string RecordAt55() {
+  game::GameSaveData r;
+  r.lastLv = 55;
+  r.lvStarNumDic = {{1, 3}, {54, 2}};
+  return storage_test::EncryptedRecord(r);
+}
+
+void WriteProgress(const std::string& dataDir) {
+  std::filesystem::create_directories(dataDir);
+  storage_test::WriteFile(dataDir + "/sav", RecordAt55());
+  engine::PrefStore p;
+  ASSERT_TRUE(p.Open(dataDir + "/prefs.sqlite"));
+  p.SetString("sav", RecordAt55());
+  p.SetString("/sav-location", dataDir + "/sav");
+}
+
+struct BadStartUp {
+  const char* name;
+  // Spoils the data folder; what it returns is held while the game runs.
+  std::function<std::shared_ptr<void>(const std::string& dataDir)> spoil;
+  const char* says;  // part of standard error, or empty
+};
+
+// Holds SQLite's write lock on the preference store, as another program might.
+std::shared_ptr<void> LockStore(const std::string& dataDir) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dataDir + "/prefs.sqlite").c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  return std::shared_ptr<void>(db, [](void* p) {
+    sqlite3_exec(static_cast<sqlite3*>(p), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(static_cast<sqlite3*>(p));
+  });
+}
+
+const BadStartUp kBadStartUps[] = {
+    {"the save is a FIFO",
+     [](const std::string& d) {
+       std::filesystem::remove(d + "/sav");
+       EXPECT_EQ(::mkfifo((d + "/sav").c_str(), 0644), 0);
+       return nullptr;
+     },
+     ""},
+    {"the save links to /dev/zero",
+     [](const std::string& d) {
+       std::filesystem::remove(d + "/sav");
+       std::filesystem::create_symlink("/dev/zero", d + "/sav");
+       return nullptr;
+     },
+     ""},
+    {"the remembered save path is tampered to name the preference store",
+     [](const std::string& d) {
+       engine::PrefStore p;
+       EXPECT_TRUE(p.Open(d + "/prefs.sqlite"));
+       p.SetString("/sav-location", d + "/prefs.sqlite");
+       return nullptr;
+     },
+     ""},
+    {"the remembered save path names a folder that is gone",
+     [](const std::string& d) {
+       engine::PrefStore p;
+       EXPECT_TRUE(p.Open(d + "/prefs.sqlite"));
+       p.SetString("/sav-location", d + "/gone/sav");
+       return nullptr;
+     },
+     ""},
+    {"the preference store is corrupt",
+     [](const std::string& d) {
+       storage_test::WriteFile(d + "/prefs.sqlite", std::string(8192, 'g'));
+       std::filesystem::remove(d + "/prefs.sqlite-wal");
+       std::filesystem::remove(d + "/prefs.sqlite-shm");
+       return nullptr;
+     },
+     ""},
+    {"another program holds the preference store's lock", LockStore, "database is locked"},
+};
+
+// Runs the game on the data folder with one `state`; the command line may be
+// wrapped (a mount namespace). Returns the run and the snapshot's save record.
+std::pair<storage_test::CommandResult, nlohmann::json> RunState(
+    const std::string& dataDir, const std::function<std::string(std::string)>& wrap = {}) {
+  std::string game = "timeout 60 " + storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+                     " --headless --data-dir " + storage_test::Quoted(dataDir) + " --script -";
+  auto r = storage_test::RunCommand(wrap ? wrap(game) : game, "state\n");
+  nlohmann::json save;
+  const size_t eol = r.out.find('\n');
+  if (r.status == 0 && eol != std::string::npos)
+    save = nlohmann::json::parse(r.out.substr(0, eol)).at("save");
+  return {r, save};
+}
+
+// What every bad start-up must leave: the progress stored, sound stores, and
+// no temporary file.
+void ExpectProgressKept(const std::string& dataDir) {
+  EXPECT_EQ(StoredRecord(dataDir).lastLv, 55);
+  EXPECT_EQ(storage_test::IntegrityCheck(dataDir + "/prefs.sqlite"), "ok");
+  for (const auto& e : std::filesystem::directory_iterator(dataDir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST(GameBinary, BadStartUpsStartFromTheProgressAndKeepIt) {
+  storage_test::InstallKey();
+  for (const BadStartUp& c : kBadStartUps) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string dataDir = dir / "data";
+    WriteProgress(dataDir);
+    std::pair<storage_test::CommandResult, nlohmann::json> run;
+    {
+      const auto held = c.spoil(dataDir);
+      run = RunState(dataDir);
+    }
+    const auto& [r, save] = run;
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(save.value("lastLv", 0), 55) << r.out.substr(0, 200);
+    if (*c.says) {
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    ExpectProgressKept(dataDir);
+    // The next start, with nothing wrong any more, is an ordinary one.
+    const auto [again, saveAgain] = RunState(dataDir);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(saveAgain.value("lastLv", 0), 55);
+  }
+}
+
+// Whether this process may make a mount namespace of its own (root on Linux).
+bool CanMountPrivately() {
+  return ::geteuid() == 0 &&
+         storage_test::RunCommand("unshare -m sh -c 'mount --make-rprivate /'").status == 0;
+}
+
+TEST(GameBinary, AReadOnlyOrFullDataFolderStartsFromTheProgressAndKeepsIt) {
+  if (!CanMountPrivately())
+    GTEST_SKIP() << "a read-only folder and a full disk are made in a mount namespace of the "
+                    "test's own, which needs root (unshare -m); as another user, permissions "
+                    "would not stop root and a full disk cannot be made";
+  storage_test::InstallKey();
+  struct Case {
+    const char* name;
+    // The command line in a mount namespace where the data folder is spoiled.
+    std::function<std::string(const std::string& dataDir, const std::string& scratch,
+                              const std::string& game)>
+        wrap;
+    const char* says;
+    bool leftInScratch;  // where to look afterwards
+  };
+  const Case cases[] = {
+      {"a read-only folder",
+       [](const std::string& d, const std::string&, const std::string& game) {
+         return "unshare -m sh -c \"mount --make-rprivate / && mount --bind '" + d + "' '" + d +
+                "' && mount -o remount,bind,ro '" + d + "' && " + game + "\"";
+       },
+       "Read-only file system", false},
+      {"a full disk",
+       // A small file system in the folder's place, filled up; what the game
+       // left in it is copied out to the scratch folder afterwards.
+       [](const std::string& d, const std::string& scratch, const std::string& game) {
+         return "unshare -m sh -c \"mount --make-rprivate / && cp -a '" + d + "/.' '" + scratch +
+                "/' && mount -t tmpfs -o size=512k tmpfs '" + d + "' && cp -a '" + scratch +
+                "/.' '" + d + "/' && { dd if=/dev/zero of='" + d +
+                "/filler' bs=4k 2>/dev/null; true; } && " + game + "; s=\\$?; rm -f '" + d +
+                "/filler'; rm -rf '" + scratch + "'/*; cp -a '" + d + "/.' '" + scratch +
+                "/'; exit \\$s\"";
+       },
+       "disk", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const std::string dataDir = dir / "data", scratch = dir / "scratch";
+    WriteProgress(dataDir);
+    std::filesystem::create_directories(scratch);
+    const auto [r, save] =
+        RunState(dataDir, [&](std::string game) { return c.wrap(dataDir, scratch, game); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(save.value("lastLv", 0), 55) << r.out.substr(0, 200);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    ExpectProgressKept(c.leftInScratch ? scratch : dataDir);
+  }
 }
 
 }  // namespace

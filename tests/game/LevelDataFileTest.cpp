@@ -155,11 +155,37 @@ TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {
   EXPECT_THROW(LevelData::FromBson("{}"), engine::JsonError);
 }
 
+TEST(LevelDataBson, AnEntryThatIsNotUtf8IsRefusedAsJsonWouldBe) {
+  // BSON carries any bytes; a record read from it has to write back as JSON.
+  const std::pair<const char*, bool> entries[] = {
+      {"0,1,2,0", true},           {"0,1,\xc3\xa9,0", true},  // e-acute
+      {"0,\xff,2,0", false},       {"0,\xc3,2,0", false},     // a lone lead byte
+      {"0,\xc0\xaf,2,0", false},                              // an overlong "/"
+      {"0,\xed\xa0\x80,0", false},                            // a surrogate half
+  };
+  for (const auto& [entry, read] : entries) {
+    LevelData d;
+    d.tileData[1] = {entry};
+    const auto bytes = d.ToBson();
+    SCOPED_TRACE(entry);
+    if (read) {
+      EXPECT_EQ(LevelData::FromBson(std::string(bytes.begin(), bytes.end())).ToJson(), d.ToJson());
+    } else {
+      try {
+        LevelData::FromBson(std::string(bytes.begin(), bytes.end()));
+        ADD_FAILURE() << "read";
+      } catch (const engine::JsonError& e) {
+        EXPECT_STREQ(e.what(), "tileData.1: a tile entry is not UTF-8 text");
+      }
+    }
+  }
+}
+
 TEST(LevelDataEntries, WellFormedMeansFourIntegers) {
   EXPECT_TRUE(LevelData::IsWellFormedEntry("2,5,7,1"));
   EXPECT_TRUE(LevelData::IsWellFormedEntry("-1,+5,7,0"));
-  for (const char* bad :
-       {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,,3,4", "1,2,3,4,", " 1,2,3,4", "1,2,3,99999999999"})
+  for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,x,4", "1,,3,4", "1,2,3,4,", " 1,2,3,4",
+                          "1,2,3,99999999999", "1,+-2,3,4", "1,-+2,3,4", "1,++2,3,4"})
     EXPECT_FALSE(LevelData::IsWellFormedEntry(bad)) << bad;
   // The entry of layer 2, column 5, row 7, covered by one tile.
   EXPECT_EQ(game::Helper::GetTileValue("2,5,7,1"), (std::vector<int>{2, 5, 7, 1}));

@@ -79,6 +79,7 @@ class PlayFixture : public ::testing::Test {
     dataDir = dataFolder->path();
     app::Options options;
     options.dataDir = dataDir;
+    options.lang = lang;
     options.width = w;
     options.height = h;
     refs = app::BuildScene(*app, options);
@@ -253,6 +254,9 @@ class PlayFixture : public ::testing::Test {
   // Levels with a layout in the record Build makes; a fixture may change it
   // in its constructor.
   int levelCount = 20;
+  // The interface language the scene is built in: English unless a test
+  // chooses another, whatever the machine's locale.
+  std::string lang = "en";
 
   std::unique_ptr<engine::Application> app;
   std::shared_ptr<engine::EventSystem> events;  // installed by the first ClickButton

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -65,6 +66,24 @@ class GameRun {
   std::unique_ptr<engine::Application> app_;
   game::GameData* gd_ = nullptr;
 };
+
+// PRAGMA integrity_check of a database file, "ok" when sound.
+inline std::string IntegrityCheck(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    result.clear();
+    sqlite3_exec(
+        db, "PRAGMA integrity_check",
+        [](void* r, int, char** values, char**) {
+          *static_cast<std::string*>(r) += values[0] ? values[0] : "null";
+          return 0;
+        },
+        &result, nullptr);
+  }
+  sqlite3_close(db);
+  return result;
+}
 
 // A save text as the game writes it.
 inline std::string EncryptedRecord(const game::GameSaveData& r) {

@@ -1,8 +1,12 @@
-// The language outline and the visibility detector of the how-to-play pages.
+// The language outline, the visibility detector and the pictures of the
+// how-to-play pages.
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
 #include "engine/Localization.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Pictures.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/GuideVideoPlayer.h"
@@ -95,6 +99,37 @@ TEST_F(ViewHelpersTest, TheHowToPlayPanelLoopsItsRecordedClipsMuted) {
   RunFor(0.5);
   EXPECT_NE(guide->image->texture.get(), first);  // it plays on
   EXPECT_TRUE(page->Find("clipFrame")->activeSelf());
+}
+
+TEST_F(ViewHelpersTest, EachHowToPlayPageDrawsItsRuleBesideItsClip) {
+  Play();
+  gp->HelpBtnClick();
+  RunFor(1.0);
+  auto* how = gp->howToPlayPanel->GetComponent<game::HowToPlayPanel>();
+  ASSERT_NE(how, nullptr);
+  std::vector<const engine::Bitmap*> seen;
+  for (size_t i = 0; i < how->sceneArr.size(); ++i) {
+    SCOPED_TRACE(i);
+    engine::GameObject* page = how->sceneArr[i];
+    for (engine::GameObject* p : how->sceneArr) p->SetActive(p == page);
+    RunFor(0.6);  // the clip's frame shows once its first picture is there
+    engine::GameObject* picture = page->Find("picture");
+    ASSERT_NE(picture, nullptr);
+    const engine::Sprite* sprite = picture->GetComponent<engine::Image>()->sprite.get();
+    EXPECT_EQ(sprite, engine::Pictures::Get("howto_" + std::to_string(i)).get());
+    for (const engine::Bitmap* other : seen)
+      EXPECT_NE(other->pixels, sprite->pixels()->pixels) << "a page repeats another's picture";
+    seen.push_back(sprite->pixels());
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    engine::DrawList list;
+    list.Build(app->scene(), app->screen(), app->camera());
+    const auto drawn = list.ScreenBox(*picture), clip = list.ScreenBox(*page->Find("clipFrame"));
+    const auto panel = list.ScreenBox(*gp->howToPlayPanel);
+    ASSERT_TRUE(drawn && clip && panel);
+    EXPECT_LE(drawn->x + drawn->width, clip->x) << "the picture runs under the clip";
+    EXPECT_GE(drawn->x, panel->x);
+    EXPECT_LE(clip->x + clip->width, panel->x + panel->width);
+  }
 }
 
 }  // namespace

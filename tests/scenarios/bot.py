@@ -5,7 +5,10 @@ Usage: bot.py [--levels FILE.json] [--record FILE] [--check-replay] GAME_BINARY 
 
 The bot starts `GAME --headless --data-dir TMP OPTIONS --script -` and talks to
 it line by line: it asks for a `state`, picks a free tile (pile count 0) and
-`tap`s it, and so on until `gameState` is `Win` or `Lose`. Among the free
+`tap`s it, and so on until `gameState` is `Win` or `Lose`. While a tutorial
+runs it does what the tutorial's hand points at (the snapshot's `tutorial`:
+it taps that tile or presses that button); a new-skin card that comes before
+a level is put away with its Later button. Otherwise, among the free
 tiles it prefers a tile that completes a triple in the collect frame, then one
 of a kind whose triple the frame and the free tiles already hold, then kinds
 already in the frame, then the kind with the most free tiles, then the lowest
@@ -91,12 +94,38 @@ def choose(s):
     return min(free, key=rank)
 
 
+def tutorial_step(s):
+    """The command that does what the running tutorial points at, or None."""
+    t = s.get("tutorial")
+    if not t:
+        return None
+    if t["tile"] and s["gameState"] == "Playing":
+        if any(b["key"] == t["tile"] and b["pileCnt"] == 0 for b in s["board"]):
+            return "tap " + t["tile"]
+    if t["button"]:
+        return "call " + t["button"]
+    return None
+
+
 def play(binary, options):
     with tempfile.TemporaryDirectory() as data_dir:
         game = Game(binary, options, data_dir)
         s = game.state()
         waited = 0.0
         while s["gameState"] not in ("Win", "Lose"):
+            if s["panel"] == "newsSkin":
+                # The card slides in before it can be pressed; Later keeps the skin.
+                game.send("wait 1")
+                game.send("call CloseBtnClick")
+                game.send("wait 0.5")
+                s = game.state()
+                continue
+            step = tutorial_step(s)
+            if step:
+                game.send(step)
+                game.send("wait 0.1")
+                s = game.state()
+                continue
             tile = choose(s) if s["gameState"] == "Playing" else None
             if tile is None:
                 # Dealing and the fly-in, or tiles still landing.

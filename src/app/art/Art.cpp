@@ -12,6 +12,7 @@ void AddGamePictures() {
     AddSkins();
     AddBackgrounds();
     AddRewards();
+    AddHowToPlay();
     return true;
   }();
   (void)added;

@@ -32,6 +32,9 @@
 //     badge_new                 the new-record ribbon, 190 x 96
 //     chest_charge              the glow of a charged chest, 330 x 330
 //     level_cell_lock           a locked level cell with its padlock, 160 x 160
+//   HowToPlay.cpp
+//     howto_0 .. howto_3        the how-to-play pages' pictures, 500 x 440: a tap
+//                               into the tray, a triple clearing, a full tray, the boosters
 // The engine itself serves emoji_<hex> (any code point, 128 x 128).
 #pragma once
 

@@ -43,6 +43,11 @@ inline void Add(const std::string& name, int width, int height, Insets pad, Inse
 // An emoji pictogram of 128 x 128 units under that name.
 void AddPictogram(const std::string& name, char32_t cp);
 
+// A board tile of that kind as the board shows it, 125 x 130 units with its
+// shadow in kTilePad around them.
+inline constexpr Insets kTilePad{8, 14, 8, 6};
+Bitmap DrawTile(int kind);
+
 // Each subject adds its pictures (see Art.h for the names).
 void AddTiles();
 void AddButtonsAndBadges();
@@ -50,5 +55,6 @@ void AddPanels();
 void AddSkins();
 void AddBackgrounds();
 void AddRewards();
+void AddHowToPlay();
 
 }  // namespace app::art

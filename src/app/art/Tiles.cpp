@@ -35,8 +35,6 @@ constexpr char32_t kTileEmoji[game::kTilePictureCount] = {
     0x1F369,  // doughnut
 };
 
-constexpr Insets kTilePad{8, 14, 8, 6};
-
 constexpr float kTileDensity = 1.5f;
 
 // The body every tile shares: drawn once, copied for each kind.
@@ -63,6 +61,8 @@ const Bitmap& TileBody() {
   return body;
 }
 
+}  // namespace
+
 Bitmap DrawTile(int kind) {
   const float tw = 125, th = 130;
   Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, kTileDensity);
@@ -77,8 +77,6 @@ Bitmap DrawTile(int kind) {
   }
   return p.Take();
 }
-
-}  // namespace
 
 void AddTiles() {
   for (int k = 0; k < game::kTilePictureCount; ++k) {

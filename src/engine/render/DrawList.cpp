@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -212,6 +214,61 @@ const DrawItem* DrawList::HitTest(Vec2 p) const {
       return &*it;
   }
   return nullptr;
+}
+
+namespace {
+
+// The box around points, grown one point at a time.
+struct BoxBuilder {
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void Add(Vec2 p) {
+    if (!any) {
+      x0 = x1 = p.x;
+      y0 = y1 = p.y;
+      any = true;
+    }
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  std::optional<Rect> Box() const {
+    if (!any) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+  }
+};
+
+std::array<Vec2, 4> Corners(const Rect& r) {
+  return {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height},
+          Vec2{r.x + r.width, r.y + r.height}};
+}
+
+}  // namespace
+
+std::optional<Rect> DrawList::WorldBox(const GameObject& root) const {
+  BoxBuilder box;
+  for (const DrawItem& it : items) {
+    if (it.kind == DrawItem::Kind::HitArea) continue;
+    bool isUnder = false;
+    for (const GameObject* o = it.object; o && !isUnder; o = o->parent()) isUnder = o == &root;
+    if (!isUnder) continue;
+    for (Vec2 corner : Corners(it.rect)) box.Add(it.world.Apply(corner));
+  }
+  return box.Box();
+}
+
+std::optional<Rect> DrawList::ScreenBox(const GameObject& root) const {
+  const std::optional<Rect> world = WorldBox(root);
+  if (!world) return std::nullopt;
+  BoxBuilder box;
+  for (Vec2 corner : Corners(*world)) box.Add(worldToScreen.Apply(corner));
+  return box.Box();
+}
+
+Vec2 PixelScale(const DrawItem& it, const DrawList& list) {
+  const Affine2 m = list.worldToScreen * it.world;
+  return {std::sqrt(m.a * m.a + m.c * m.c), std::sqrt(m.b * m.b + m.d * m.d)};
 }
 
 }  // namespace engine

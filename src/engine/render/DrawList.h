@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -52,6 +53,10 @@ class DrawList {
 
   // The topmost raycast item under a screen point, or nullptr.
   const DrawItem* HitTest(Vec2 screenPos) const;
+  // The box around everything drawn by the object and its subtree, in world
+  // units or in screen pixels (origin top-left); nothing when none of it is drawn.
+  std::optional<Rect> WorldBox(const GameObject& root) const;
+  std::optional<Rect> ScreenBox(const GameObject& root) const;
 
   std::vector<DrawItem> items;
   std::vector<Rect> clips;  // screen pixels, origin top-left
@@ -59,6 +64,9 @@ class DrawList {
   Affine2 worldToScreen;  // world units to screen pixels
   int screenWidth = 0, screenHeight = 0;
 };
+
+// Screen pixels per local unit of an item, along its own x and y axes.
+Vec2 PixelScale(const DrawItem& it, const DrawList& list);
 
 // The camera's mapping from world units to screen pixels (origin top-left, y down).
 Affine2 WorldToScreenMatrix(const Camera& camera, const Screen& screen);

@@ -13,6 +13,7 @@ bool Button::HasHandler(const std::string& name, std::optional<int> arg) const {
 void Button::Click() {
   if (!interactable || !enabled) return;
   ++clickCnt;
+  if (onAnyClick) onAnyClick(*this);
   if (onPressed) onPressed();
   auto copy = handlers;  // a handler may rebind the button
   for (auto& h : copy)

@@ -44,6 +44,9 @@ class Button : public ComponentOf<Button> {
   std::function<void()> onPressed;
   // Clicks so far (a script tells by it whether its press clicked).
   long clickCnt = 0;
+  // Told of every click of any button, before its handlers run (a recording
+  // notes which handler each press reached).
+  inline static std::function<void(const Button&)> onAnyClick;
 
   std::vector<Handler> handlers;
 };

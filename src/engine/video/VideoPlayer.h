@@ -21,6 +21,10 @@ class VideoDecoder {
   virtual double frameSeconds() const = 0;  // how long each frame shows
 };
 
+// The FFmpeg decoder for a video file: linked in, or from the video module
+// (engine/Modules.h) on the first clip. nullptr with the reason in error.
+std::unique_ptr<VideoDecoder> OpenVideoFile(const std::string& file, std::string& error);
+
 class VideoPlayer : public ComponentOf<VideoPlayer> {
  public:
   VideoPlayer() = default;

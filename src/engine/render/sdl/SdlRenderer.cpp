@@ -35,8 +35,9 @@ using Placement = SdlRenderer::Placement;
 Placement Place(const DrawItem& it, const DrawList& list) {
   Placement p;
   p.m = list.worldToScreen * it.world;
-  p.sx = std::sqrt(p.m.a * p.m.a + p.m.c * p.m.c);
-  p.sy = std::sqrt(p.m.b * p.m.b + p.m.d * p.m.d);
+  const Vec2 s = PixelScale(it, list);
+  p.sx = s.x;
+  p.sy = s.y;
   p.angle = std::atan2(p.m.c, p.m.a) * kRadToDeg;
   // The camera flips y, so an ordinary object has a negative determinant here.
   p.flip = p.m.a * p.m.d - p.m.b * p.m.c > 0;
@@ -457,16 +458,12 @@ SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& l
   const Placement p = Place(it, list);
   const float fontPx = static_cast<float>(t->fontSize) * p.sy;
   if (fontPx < 2.f || p.sx <= 0) return nullptr;
-  bool outline = t->outline;
-  Color oc = t->outlineColor;
-  float ow = t->outlineWidth;
-  if (const auto* o = it.object->GetComponent<Outline>(); o && o->enabled) {
-    outline = true;
-    oc = o->effectColor;
-    ow = o->effectDistance;
-  }
   const Rect& r = it.rect;
   const float wrapW = t->wrap ? r.width * p.sx : 0.f;
+  const TextStroke stroke = StrokeOf(*t);
+  const bool outline = stroke.on;
+  const Color oc = stroke.color;
+  const float ow = stroke.width;
   const Color base{it.color.r, it.color.g, it.color.b, 1};
   // Everything that changes the picture; alpha is applied when drawing.
   std::string key = t->text;
@@ -478,17 +475,7 @@ SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& l
   key += std::to_string(PackColor(base)) + ',' + std::to_string(outline ? PackColor(oc) : 0u);
   auto found = texts_.find(key);
   if (found == texts_.end()) {
-    TextRasterSpec spec;
-    spec.lines = ParseRichText(t->text, TextStyle{static_cast<float>(t->fontSize), t->bold, base},
-                               t->richText);
-    spec.scale = p.sy;
-    spec.wrapWidth = wrapW;
-    spec.align = static_cast<int>(t->align);
-    spec.lineSpacing = t->lineSpacing;
-    spec.outline = outline;
-    spec.outlineColor = oc;
-    spec.outlineWidth = ow;
-    const Bitmap b = RasterizeText(spec);
+    const Bitmap b = RasterizeText(TextSpecOf(*t, p.sy, wrapW, it.color));
     ++stats_.textsMade;
     Entry e;
     e.texture = MakeTexture(e, b);

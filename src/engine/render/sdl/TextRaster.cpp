@@ -5,6 +5,7 @@
 
 #include "engine/render/sdl/Fonts.h"
 #include "engine/render/sdl/SurfaceUtil.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine {
 
@@ -56,6 +57,42 @@ void Metrics(VisualLine& l, TTF_Font* f) {
 }
 
 }  // namespace
+
+TextStroke StrokeOf(const Text& t) {
+  if (const auto* o = t.gameObject().GetComponent<Outline>(); o && o->enabled)
+    return {true, o->effectColor, o->effectDistance};
+  return {t.outline, t.outlineColor, t.outlineWidth};
+}
+
+TextRasterSpec TextSpecOf(const Text& t, float scale, float wrapWidth, Color color) {
+  TextRasterSpec spec;
+  const Color base{color.r, color.g, color.b, 1};
+  spec.lines =
+      ParseRichText(t.text, TextStyle{static_cast<float>(t.fontSize), t.bold, base}, t.richText);
+  spec.scale = scale;
+  spec.wrapWidth = t.wrap ? wrapWidth : 0.f;
+  spec.align = static_cast<int>(t.align);
+  spec.lineSpacing = t.lineSpacing;
+  const TextStroke stroke = StrokeOf(t);
+  spec.outline = stroke.on;
+  spec.outlineColor = stroke.color;
+  spec.outlineWidth = stroke.width;
+  return spec;
+}
+
+TextFit MeasureText(const Text& t, Vec2 box, float sx, float sy) {
+  if (sx < 0.05f || sy < 0.05f) sx = sy = 1;
+  const Bitmap b = RasterizeText(TextSpecOf(t, sy, box.x * sx, t.color));
+  TextFit fit;
+  if (b.width <= 0 || b.height <= 0) return fit;
+  const TextStroke stroke = StrokeOf(t);
+  const float o = stroke.on ? std::max(1.f, std::round(stroke.width * sy)) : 0.f;
+  const auto w = static_cast<float>(b.width), h = static_cast<float>(b.height);
+  fit.size = {(w - 2 * o) / sx, (h - 2 * o) / sy};
+  if (t.shrinkToFit)
+    fit.shrink = std::min({1.f, (box.x * sx + 2 * o) / w, (box.y * sy + 2 * o) / h});
+  return fit;
+}
 
 Bitmap RasterizeText(const TextRasterSpec& spec) {
   Fonts& fonts = Fonts::Get();

@@ -20,6 +20,34 @@ struct TextRasterSpec {
   float outlineWidth = 0;  // local units
 };
 
+class Text;
+
+// The stroke a Text widget is drawn with: an enabled Outline effect on its
+// object replaces the text's own.
+struct TextStroke {
+  bool on = false;
+  Color color = Color::Black();
+  float width = 0;  // local units
+};
+TextStroke StrokeOf(const Text& t);
+
+// How a Text widget is drawn in `color` (its own with fades applied) at
+// `scale` pixels per local unit, its lines wrapped at wrapWidth pixels when it
+// wraps: font size, style and stroke. The renderer and the layout checks
+// share it.
+TextRasterSpec TextSpecOf(const Text& t, float scale, float wrapWidth, Color color);
+
+// How a text compares with its box: the size of its lines without the stroke
+// margin (which may lie outside the box) in local units, and the factor a
+// shrink-to-fit text is drawn at (1 when it fits). sx and sy are the pixels
+// per local unit it is drawn at; a text scaled to almost nothing is measured
+// at its design size.
+struct TextFit {
+  Vec2 size;
+  float shrink = 1;
+};
+TextFit MeasureText(const Text& t, Vec2 box, float sx, float sy);
+
 // The picture of the text, tightly around its lines (plus the outline).
 // Empty when nothing can be drawn (no text, no font).
 Bitmap RasterizeText(const TextRasterSpec& spec);

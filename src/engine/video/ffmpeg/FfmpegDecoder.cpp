@@ -117,3 +117,8 @@ SpritePtr FfmpegDecoder::NextFrame() {
 }
 
 }  // namespace engine
+
+extern "C" engine::VideoDecoder* stackmatch_video_open(const std::string& file,
+                                                       std::string& error) {
+  return engine::FfmpegDecoder::Open(file, error).release();
+}

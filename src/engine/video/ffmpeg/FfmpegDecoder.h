@@ -34,3 +34,7 @@ class FfmpegDecoder : public VideoDecoder {
 };
 
 }  // namespace engine
+
+// The decoder's entry for the video module (see engine/Modules.h): opens a
+// clip, or returns nullptr with the reason in error.
+extern "C" engine::VideoDecoder* stackmatch_video_open(const std::string& file, std::string& error);

@@ -1,0 +1,16 @@
+// Backends that bring large libraries with them (FFmpeg's video decoding)
+// live in modules of their own beside the executable, loaded on their first
+// use: a run that never shows a clip never maps those libraries. Programs
+// that link a backend in (the tests, the tools) use it directly.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The address of `symbol` in the module libstackmatch-NAME.so beside the
+// running executable, loaded on the first call; nullptr with the reason in
+// error when the module or the symbol cannot be found.
+void* ModuleSymbol(const std::string& name, const char* symbol, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+// The six interface languages: every table has every term, every text the
+// interface shows comes from the table of the language in use, and every
+// text fits its box with the game's real font at 1080 x 1920 (and in a 4:3
+// landscape window).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlayFixture.h"
+#include "app/Resources.h"
+#include "engine/Localization.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/sdl/TextRaster.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameData.h"
+#include "game/LevelFailedPanel.h"
+#include "game/OutOfBoxPanel.h"
+#include "game/SkinCell.h"
+#include "game/SkinsPanel.h"
+#include "game/WinPanel.h"
+
+namespace gametest {
+namespace {
+
+const std::vector<std::string> kLanguages = {"de", "en", "es", "fr", "pt-BR", "ru"};
+
+std::string TablesFolder() {
+  return app::ResourceDir() + "/i18n";
+}
+
+std::map<std::string, std::string> ReadTable(const std::string& code) {
+  std::ifstream in(TablesFolder() + "/" + code + ".json");
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  std::map<std::string, std::string> out;
+  if (j.is_object())
+    for (auto& [k, v] : j.items()) out[k] = v.is_string() ? v.get<std::string>() : "";
+  return out;
+}
+
+int Placeholders(const std::string& s) {
+  int n = 0;
+  for (size_t p = s.find("{0}"); p != std::string::npos; p = s.find("{0}", p + 1)) ++n;
+  return n;
+}
+
+bool HasLetter(const std::string& s) {
+  for (unsigned char ch : s)
+    if (std::isalpha(ch) || ch >= 0x80) return true;
+  return false;
+}
+
+// A text is the table's when it is one of its texts, or one of its formats
+// with something in place of the placeholder.
+bool FromTable(const std::string& text, const std::map<std::string, std::string>& table) {
+  for (const auto& [term, value] : table) {
+    if (text == value) return true;
+    const size_t p = value.find("{0}");
+    if (p == std::string::npos) continue;
+    const std::string head = value.substr(0, p), tail = value.substr(p + 3);
+    if (text.size() > head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail))
+      return true;
+  }
+  return false;
+}
+
+std::string PathOf(const engine::GameObject* o) {
+  std::string path;
+  for (; o; o = o->parent()) path = "/" + o->name + path;
+  return path;
+}
+
+void ActivateAll(engine::GameObject* o) {
+  o->SetActive(true);
+  for (auto& ch : o->children()) ActivateAll(ch.get());
+}
+
+TEST(LanguageTables, EveryLanguageHasEveryTermWithItsPlaceholder) {
+  EXPECT_EQ(engine::Localization::Languages(TablesFolder()), kLanguages);
+  const auto english = ReadTable("en");
+  ASSERT_FALSE(english.empty());
+  for (const std::string& code : kLanguages) {
+    SCOPED_TRACE(code);
+    const auto table = ReadTable(code);
+    for (const auto& [term, value] : english) {
+      const auto it = table.find(term);
+      if (it == table.end()) {
+        ADD_FAILURE() << "no translation of \"" << term << "\"";
+        continue;
+      }
+      EXPECT_FALSE(it->second.empty()) << term;
+      EXPECT_EQ(Placeholders(it->second), Placeholders(value)) << term << ": " << it->second;
+    }
+    for (const auto& [term, value] : table)
+      EXPECT_TRUE(english.count(term)) << "\"" << term << "\" is not an English term";
+  }
+}
+
+// The scene in one language, walked with every part of the interface shown.
+class LanguagesTest : public PlayFixture {
+ protected:
+  struct Seen {
+    std::string where, text;
+    engine::TextFit fit;
+    engine::Vec2 box;
+    bool shrinks = false, wraps = false;
+  };
+
+  void SetUp() override {}
+  void TearDown() override {
+    PlayFixture::TearDown();
+    engine::Localization::SetTables({}, {});
+  }
+
+  // The game's texts with their widest content: the last level, a five-digit
+  // score, every skin still locked, then every booster's panel and every notice.
+  std::vector<Seen> Walk(const std::string& code, int w, int h) {
+    lang = code;
+    Build(w, h);
+    RunFor(1.0);  // the interface is initialised
+    gd->currentLv = 2888;
+    gd->currentScore = 99999;
+    gui->SetLevelLabel(2888);
+    gd->gameSaveData->lastLv = 2888;
+    gui->RefreshPlayBtnLevel();
+    gd->gameSaveData->lastLv = 1;
+    if (auto* skins = gp->skinPanel ? gp->skinPanel->GetComponent<game::SkinsPanel>() : nullptr)
+      for (int i = 0; i < static_cast<int>(skins->skinCellArr.size()); ++i)
+        skins->skinCellArr[i]->Setup(1, i);
+    auto score = [&](auto* p) {
+      if (p) gui->ShowScoreWork(p->lvTx, p->scoreTx, p->highScoreTx, p->newRecordBadge);
+    };
+    score(gp->winPanel->GetComponent<game::WinPanel>());
+    score(gp->levelFailedPanel->GetComponent<game::LevelFailedPanel>());
+    score(gp->outOfBoxPanel->GetComponent<game::OutOfBoxPanel>());
+
+    std::vector<Seen> seen;
+    std::set<std::string> measured;
+    auto collect = [&] {
+      ActivateAll(refs.uiCanvas);
+      engine::DrawList list;
+      list.Build(app->scene(), app->screen(), app->camera());
+      for (const engine::DrawItem& it : list.items) {
+        if (it.kind != engine::DrawItem::Kind::Text) continue;
+        const auto* t = static_cast<const engine::Text*>(it.source);
+        if (t->text.empty()) continue;
+        const std::string where = PathOf(it.object);
+        if (!measured.insert(where + "\x1f" + t->text).second) continue;
+        const engine::Vec2 s = engine::PixelScale(it, list);
+        const engine::Vec2 box{it.rect.width, it.rect.height};
+        seen.push_back(
+            {where, t->text, engine::MeasureText(*t, box, s.x, s.y), box, t->shrinkToFit, t->wrap});
+      }
+    };
+    collect();
+    for (int type = 0; type < game::PropType::Count; ++type) {
+      gp->ShowBoosterPanel(type);
+      collect();
+    }
+    for (const char* notice : {game::GameUI::kNoVideoNotice, game::GameUI::kNoLevelsNotice,
+                               engine::ClipboardShareSheet::kCopiedNotice}) {
+      gui->ShowNotice(engine::Localization::Term(notice));
+      collect();
+    }
+    return seen;
+  }
+};
+
+TEST_F(LanguagesTest, EveryTextShownComesFromTheTableOfTheLanguage) {
+  for (const std::string& code : kLanguages) {
+    SCOPED_TRACE(code);
+    const auto table = ReadTable(code);
+    const std::vector<Seen> seen = Walk(code, 1080, 1920);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), code);
+    EXPECT_GT(seen.size(), 40u);  // the walk reached the panels
+    for (const Seen& s : seen) {
+      if (!HasLetter(s.text)) continue;
+      EXPECT_TRUE(FromTable(s.text, table)) << s.where << ": \"" << s.text << "\"";
+    }
+    for (const std::string& term : engine::Localization::MissingTerms())
+      ADD_FAILURE() << "\"" << term << "\" is asked for but is not in the English table";
+  }
+}
+
+TEST_F(LanguagesTest, EveryTextFitsItsBox) {
+  // A text that shrinks to fit may give up a little of its size, not more.
+  constexpr float kMinShrink = 0.8f;
+  constexpr float kSlack = 2;  // local units of rounding
+  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1440, 1080}}) {
+    for (const std::string& code : kLanguages) {
+      SCOPED_TRACE(code + " at " + std::to_string(w) + "x" + std::to_string(h));
+      for (const Seen& s : Walk(code, w, h)) {
+        const std::string what = s.where + ": \"" + s.text + "\"";
+        if (s.shrinks) {
+          EXPECT_GE(s.fit.shrink, kMinShrink) << what;
+          continue;
+        }
+        EXPECT_LE(s.fit.size.x, s.box.x + kSlack) << what << " is too wide";
+        EXPECT_LE(s.fit.size.y, s.box.y + kSlack) << what << " is too tall";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gametest

@@ -98,8 +98,8 @@ ScoreTexts BuildScoreTexts(engine::Scene& scene, GameObject* content, engine::Ve
   t.scoreTx->outlineColor = palette::kScoreEdge;
   t.scoreTx->outlineWidth = 5;
   t.highScoreTx = line("highScoreTx", 44, palette::kDarkText);
-  // Right of the score's last digit, tilted over the panel's edge.
-  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {375, 40});
+  // Beside the best score, clear of the longest score line, tilted over the panel's edge.
+  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {390, -4});
   t.badge->localRotation = 12;
   AddPicture(t.badge, "badge_new", {210, 100});
   engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), Tr("NEW!"), 40, {184, 70});

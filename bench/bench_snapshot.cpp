@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SaveInspect.h"
 #include "app/Game.h"
 #include "app/Snapshot.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
-#include "SaveInspect.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/Tutorial.h"
 
 namespace app {
 
@@ -171,13 +172,15 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
   gui.levelEditUI->SetActive(false);
 
   if (!game::GameData::isOpenEditMode || !gp.playSceneBottomPart) return;
-  // Beside the boosters, drawn over the panels: a playtest can be left at any moment.
+  // Beside the boosters, drawn over the panels and over a tutorial's mask: a
+  // playtest can be left at any moment.
   engine::Button* edit =
       AddButton(scene, gp.playSceneBottomPart, "EditBtn", {462, 100}, {112, 112},
                 "button_round_yellow", "EnterEditMode", [&gui] { gui.EnterEditMode(); });
   AddIcon(scene, &edit->gameObject(), "pencil", 62, {0, 8});
   AddLabel(scene, &edit->gameObject(), Term("Edit"), 26, {0, -38})->size = {100, 34};
-  layout::DrawOn(&edit->gameObject(), "UI", game::GamePlay::kLiftedBtnOrder);
+  layout::DrawOn(&edit->gameObject(), game::Tutorial::kTutorialLayer,
+                 game::GamePlay::kLiftedBtnOrder);
 }
 
 }  // namespace app

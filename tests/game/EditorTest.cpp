@@ -18,6 +18,7 @@
 #include "game/Helper.h"
 #include "game/LevelData.h"
 #include "game/PlayFixture.h"
+#include "game/Tutorial.h"
 
 namespace gametest {
 namespace {
@@ -445,6 +446,38 @@ TEST_F(EditorTest, ThePlaytestSavesTheEditsAndTheEditButtonComesBack) {
   EXPECT_FALSE(gp->currentBringDownPanelType);
   EXPECT_EQ(gp->gameTileDic.size(), 6u);
   for (auto& [key, ref] : gp->gameTileDic) EXPECT_EQ(ref->Type(), 0);
+}
+
+TEST_F(EditorTest, ARunningTutorialGivesWayToEditModeAndComesBackWithThePlaytest) {
+  // Level 1's tile tutorial and level 8's booster tutorial, both running
+  // when the Edit button is pressed through their mask.
+  const std::vector<std::string> first = {"0,3,4,0", "0,4,4,0", "0,5,4,0", "0,5,6,0", "0,6,6,0",
+                                          "0,7,6,0", "0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  for (int lv : {1, 8}) {
+    SCOPED_TRACE(lv);
+    FreshWorld();
+    gd->currentLv = lv;
+    gd->levelData->tileData[lv] =
+        lv == 1 ? first : std::vector<std::string>{"0,2,6,0", "0,3,6,0", "0,4,6,0"};
+    gp->InitGameTileData();
+    RunFor(1.2);
+    game::Tutorial& tut = *gp->tutorial;
+    ASSERT_TRUE(tut.isOnTutorialMode);
+    ASSERT_TRUE(tut.tutorialMask->activeSelf());
+    ClickButton("EnterEditMode");
+    EXPECT_TRUE(GameData::isEditMode);
+    EXPECT_FALSE(tut.isOnTutorialMode);
+    EXPECT_FALSE(tut.tutorialMask->activeSelf());
+    EXPECT_FALSE(tut.tutorialHand->activeSelf());
+    EXPECT_FALSE(tut.tutorialCaption->activeSelf());
+    // The editor's own controls take presses again.
+    ClickButton("CreateModeBtnClick");
+    EXPECT_TRUE(GameData::isAddMode);
+    ClickButton("TestLvBtnClick");
+    EXPECT_FALSE(GameData::isEditMode);
+    RunFor(1.2);
+    EXPECT_TRUE(tut.isOnTutorialMode) << "the playtest deals the level with its tutorial";
+  }
 }
 
 TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {

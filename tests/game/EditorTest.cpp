@@ -360,11 +360,19 @@ TEST_F(EditorTest, SavingAnEmptyBoardRemovesTheLevelAndItsReplayShowsAgain) {
 }
 
 TEST_F(EditorTest, TheFieldsMoveBetweenLevelsAndSetTheKinds) {
+  gd->levelData->tileTypeMaxCnt[3] = 9;
+  gd->levelData->tileData.erase(4);
+  gd->levelData->tileDataAdditional.erase(4);
+  gd->levelData->tileTypeMaxCnt.erase(4);
   EditLevel(3, {"0,0,0,0", "0,1,0,0", "0,2,0,0"});
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "9");
   ClickButton("NextLvBtnClick");
   EXPECT_EQ(gd->currentLv, 4);
+  EXPECT_TRUE(gp->gameTileDic.empty()) << "a level with no layout is an empty board";
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "12") << "and has no kind count of its own";
   ClickButton("PreviousBtnClick");
   EXPECT_EQ(gd->currentLv, 3);
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "9");
   gd->currentLv = 1;
   gp->GoToLv(1);
   ClickButton("PreviousBtnClick");

@@ -129,7 +129,8 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GamePlay&
       [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
 
   engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
-                               {1060, 60}, palette::kCream);
+                               {1000, 84}, palette::kCream);
+  help->wrap = true;  // two lines where a language needs them
   help->shrinkToFit = true;
   help->richText = false;
   help->outline = true;
@@ -141,13 +142,15 @@ void BuildEditAlert(engine::Scene& scene, GameObject* top) {
   GameObject* holder = Child(scene, top, "EditAlert", {0, -340});
   auto* alert = holder->AddComponent<game::EditAlert>();
   alert->content = Child(scene, holder, "content");
-  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 0.92f})->type =
+  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 1})->type =
       engine::Image::Type::Sliced;
   alert->alertTx = AddText(Child(scene, alert->content, "alertTx"), "", 40, {960, 90});
   alert->alertTx->bold = true;
   alert->alertTx->shrinkToFit = true;
   alert->alertTx->richText = false;
   alert->content->SetActive(false);
+  // Over the board's tiles and the grid, which reach up to the top bar.
+  layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "LevelChecks.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
 #include "game/EditAlert.h"
 #include "game/Helper.h"
@@ -535,6 +537,30 @@ TEST_F(EditorTest, TheGridShowsTheFreeCellsOfTheLayerBeingPainted) {
   Up();
   Step();
   EXPECT_FLOAT_EQ(gp->RetriveTile(1, 2, 2)->tileSp->color.a, 1.f);
+}
+
+TEST_F(EditorTest, TheMessageStripDrawsOverTheTilesAndTheGrid) {
+  EditLevel(3, {"0,0,0,0"});
+  AddMode();
+  Move(CellPoint(0, 4, 9));  // the grid shows up to the top row, under the strip
+  ClickButton("LvSaveBtnClick");
+  ASSERT_EQ(Alert(), "the tile number is not multiple of 3");
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  // Where the items drawn by an object's subtree begin or end in the drawing order.
+  auto drawnAt = [&](const engine::GameObject& root, bool isLast) {
+    int found = -1;
+    for (size_t i = 0; i < list.items.size() && (isLast || found < 0); ++i)
+      for (const engine::GameObject* o = list.items[i].object; o; o = o->parent())
+        if (o == &root) found = static_cast<int>(i);
+    return found;
+  };
+  const int strip = drawnAt(*game::EditAlert::instance->content, false);
+  ASSERT_GE(strip, 0);
+  ASSERT_GE(drawnAt(*gp->editGridContainer, true), 0) << "the grid is shown";
+  EXPECT_GT(strip, drawnAt(*gp->editGridContainer, true));
+  EXPECT_GT(strip, drawnAt(*gp->tileContainer, true));
 }
 
 TEST_F(EditorTest, CombineAddsOnlyTheLevelsTheRecordLacks) {

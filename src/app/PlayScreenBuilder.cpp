@@ -167,9 +167,12 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   game::GameUI& gui = *ui.gui;
   GameObject* screen = gp.gamePlayScene;
 
-  GameObject* topAnchor = layout::Pinned(scene, screen, "TopAnchor", {0.5f, 1});
+  // The play controls (top bar, frame and boosters) form one group, which
+  // the level editor hides; the board stays.
+  gui.playingUI = layout::Stretched(scene, screen, "playingUI");
+  GameObject* topAnchor = layout::Pinned(scene, gui.playingUI, "TopAnchor", {0.5f, 1});
   GameObject* centreAnchor = layout::Pinned(scene, screen, "CentreAnchor", {0.5f, 0.5f});
-  GameObject* bottomAnchor = layout::Pinned(scene, screen, "BottomAnchor", {0.5f, 0});
+  GameObject* bottomAnchor = layout::Pinned(scene, gui.playingUI, "BottomAnchor", {0.5f, 0});
 
   gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
   BuildTopPart(scene, gp.playSceneTopPart, gui);

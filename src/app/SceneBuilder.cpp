@@ -120,6 +120,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   BuildStartScreen(scene, ui);
   BuildLevelScreen(scene, ui);
   BuildPlayScreen(scene, ui);
+  BuildEditor(scene, ui);
   BuildPanels(scene, ui);
   BuildSkinsPanel(scene, ui);
   BuildOverlays(scene, ui);

@@ -81,6 +81,9 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs);
 void BuildStartScreen(engine::Scene& scene, UiLayers& ui);
 void BuildLevelScreen(engine::Scene& scene, UiLayers& ui);
 void BuildPlayScreen(engine::Scene& scene, UiLayers& ui);
+// The level editor's controls on the play screen (levelEditUI, hidden until
+// edit mode), and in the editor build the control that enters edit mode.
+void BuildEditor(engine::Scene& scene, UiLayers& ui);
 void BuildPanels(engine::Scene& scene, UiLayers& ui);
 // The skins panel, bound to the start screen's skin button.
 void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui);

@@ -280,9 +280,4 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
     tx->text = GetScoreUnitText(score, hit);
 }
 
-void GameUI::SetTileCntTx(int count) {
-  tileCnt = count;
-  if (tileCntTx) tileCntTx->text = std::to_string(count);
-}
-
 }  // namespace game

@@ -989,8 +989,8 @@ TEST(SafeAreaFit, ANotchMovesOnlyTheTopEdge) {
 TEST_F(ScreensTest, SafeAreaFitMovesTheTopOfTheScreensOnly) {
   // Screen pixels (y down) of the play screen's top and bottom blocks.
   auto edges = [&] {
-    engine::GameObject* top = gp->gamePlayScene->Find("TopAnchor");
-    engine::GameObject* bottom = gp->gamePlayScene->Find("BottomAnchor");
+    engine::GameObject* top = gp->gamePlayScene->Find("playingUI/TopAnchor");
+    engine::GameObject* bottom = gp->gamePlayScene->Find("playingUI/BottomAnchor");
     return std::pair{app->camera().WorldToScreen(top->position().xy(), app->screen()).y,
                      app->camera().WorldToScreen(bottom->position().xy(), app->screen()).y};
   };

@@ -28,6 +28,7 @@
 //   Backgrounds.cpp
 //     white, round_rect, circle plain white shapes to tint (backdrops, fills)
 //     glow, rays, loading_ring
+//     edit_cell                 the level editor's grid cell, 125 x 130
 //   Rewards.cpp
 //     badge_new                 the new-record ribbon, 190 x 96
 //     chest_charge              the glow of a charged chest, 330 x 330

@@ -110,6 +110,8 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   rt->anchorMax = {1, 1};
   rt->pivot = {0.5f, 1};
   rt->sizeDelta = {0, 0};
+  // The map glides as a whole: while it moves, it is drawn from strips.
+  content->AddComponent<engine::CachedLayer>();
   content->AddComponent<LevelMapLayout>();
   auto* culling = content->AddComponent<engine::ViewportCulling>();
   culling->childSize = {kCell, kCell};

@@ -1,5 +1,6 @@
 #include "game/GameUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -245,11 +246,18 @@ std::string GameUI::GetScoreUnitText(int score, int hit) {
   return std::to_string(score);
 }
 
-void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
-  const Res* res = Helper::RS();
-  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
-  engine::GameObject* unit =
-      engine::App().scene().Instantiate(*res->scoreUnitPrefab, scoreUnitContainer);
+float GameUI::ScoreUnitScale(int hit) {
+  constexpr float kGrowthPerHit = 0.15f;
+  return std::clamp(1.f + kGrowthPerHit * static_cast<float>(hit - 1), 1.f, kMaxScoreUnitScale);
+}
+
+namespace {
+
+// A copy of the template under the container at a world position; on the
+// tutorial's levels it shows above the tutorial's mask.
+engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
+                               engine::Vec2 pos) {
+  engine::GameObject* unit = engine::App().scene().Instantiate(prefab, container);
   unit->SetActive(true);
   const GameData* gd = Helper::GD();
   const GamePlay* gp = Helper::GP;
@@ -259,8 +267,26 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   }
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;
+  return unit;
+}
+
+}  // namespace
+
+void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
+  const Res* res = Helper::RS();
+  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
+  engine::GameObject* unit = ShowCopyAt(*res->scoreUnitPrefab, scoreUnitContainer, pos);
+  // The pop ends larger the longer the combo runs.
+  if (auto* pop = unit->GetComponent<engine::TweenAnimation>())
+    pop->endValue = pop->endValue * ScoreUnitScale(hit);
   if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
     tx->text = GetScoreUnitText(score, hit);
+}
+
+void GameUI::ShowClearBurstAt(engine::Vec2 pos) {
+  const Res* res = Helper::RS();
+  if (!res || !res->clearBurstPrefab || !clearBurstContainer) return;
+  ShowCopyAt(*res->clearBurstPrefab, clearBurstContainer, pos);
 }
 
 }  // namespace game

@@ -49,9 +49,10 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // badge, which also holds the "plus" and "freeTx" marks.
   std::array<engine::Text*, PropType::Count> propNumTxArr{};
   // --- star bar ---
-  engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
-  std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
-  engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
+  engine::Image* starProgressBarRect = nullptr;       // the bar's fill; its width follows the value
+  std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
+  engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
+  engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
   // --- level editor (GameUIEditor.cpp) ---
   engine::GameObject* levelEditUI = nullptr;  // the editor's controls, shown in edit mode
   engine::GameObject* playingUI = nullptr;    // the play controls, hidden in edit mode
@@ -140,6 +141,12 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // the hit count from the second hit of a combo on.
   void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
   static std::string GetScoreUnitText(int score, int hit);
+  // How large a floating score grows for its hit count: the longer the combo,
+  // the bigger, up to a cap.
+  static float ScoreUnitScale(int hit);
+  static constexpr float kMaxScoreUnitScale = 1.6f;
+  // A small burst of sparks at a world position, where a triple clears.
+  void ShowClearBurstAt(engine::Vec2 pos);
 
   // A booster button: uses the booster, opens the booster panel on an empty
   // stock, or shakes when play is not running or the booster is locked.

@@ -26,6 +26,7 @@ class Res : public engine::ComponentOf<Res> {
   std::shared_ptr<engine::GameObject> gameTilePrefabs;
   std::shared_ptr<engine::GameObject> levelCellPrefabs;
   std::shared_ptr<engine::GameObject> scoreUnitPrefab;
+  std::shared_ptr<engine::GameObject> clearBurstPrefab;  // the sparks of a cleared triple
 
   Res() = default;
   Res(const Res&) = default;

@@ -165,6 +165,7 @@ const std::vector<CommandForm>& CommandForms() {
          return false;
        }},
       Plain("key", K::key, "NAME"),
+      Plain("type", K::type, "TEXT"),
       {"app", 1, 1, "app " + Alternatives(appChoices),
        [](Args a, ScriptCommand& c, std::string&) {
          for (const Choice& choice : appChoices)

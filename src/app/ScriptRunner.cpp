@@ -137,6 +137,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       app.input().Key(c.text);
       StepFrames(1);
       return true;
+    case K::type:
+      // Typed as a keyboard types it: into the field that has the focus.
+      app.input().TextInput(c.text);
+      StepFrames(1);
+      return true;
     case K::appPause:
       game_.NoteOutsideChange({{"out", "pause"}});
       app.SetApplicationPaused(true);

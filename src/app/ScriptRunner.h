@@ -31,6 +31,7 @@ struct ScriptCommand {
     move,
     up,
     wheel,
+    type,
     key,
     appPause,
     appResume,

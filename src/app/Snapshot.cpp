@@ -15,8 +15,10 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/storage/JsonLine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/EditAlert.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -164,7 +166,10 @@ void SkinsJson(engine::JsonLine& w, const game::GamePlay* gp) {
   int shown = -1;
   if (gui && gui->selectedBG && res)
     for (int i = 0; i < static_cast<int>(res->skinSpArr.size()); ++i)
-      if (res->skinSpArr[i] == gui->selectedBG->sprite) shown = i;
+      if (res->skinSpArr[i] == gui->selectedBG->sprite ||
+          (i < static_cast<int>(res->skinWideSpArr.size()) &&
+           res->skinWideSpArr[i] == gui->selectedBG->sprite))
+        shown = i;
   w.Key("background").Int(shown).EndObject();
 }
 
@@ -227,6 +232,57 @@ void ResultPanelJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) 
       return;
     }
   w.Null();
+}
+
+// A field of the editor: its text and where a press finds it.
+void FieldJson(engine::JsonLine& w, Game& game, const engine::InputField* f) {
+  if (!f) {
+    w.Null();
+    return;
+  }
+  w.BeginObject().Key("text").Str(f->text).Key("isFocused").Bool(f->isFocused());
+  ScreenPoint(w, game, f->gameObject());
+  w.EndObject();
+}
+
+// The level editor: the modes, the running press's layer, the tile count and
+// its colour, the message strip, the fields, the live line, and where the
+// board's cells are on the screen (cell (0, 0) of an aligned layer and the
+// step from one cell to the next; a shifted layer adds half a step).
+void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
+  const game::GameUI* gui = game::Helper::GUI;
+  w.BeginObject();
+  w.Key("isEditMode").Bool(game::GameData::isEditMode);
+  w.Key("isAddMode").Bool(game::GameData::isAddMode);
+  w.Key("currentEditLayer").Int(gp ? gp->currentEditLayer : -1);
+  w.Key("shownLayer").Int(gp ? gp->ShownEditLayer() : -1);
+  w.Key("tileCnt").Int(gui ? gui->GetTileCnt() : 0);
+  const engine::Text* count = gui ? gui->tileCntTx : nullptr;
+  w.Key("tileCntTx").StrOrNull(count ? count->text.c_str() : nullptr);
+  w.Key("tileCntColor")
+      .StrOrNull(!count                                      ? nullptr
+                 : count->color == game::GameUI::kTileCntBad ? "red"
+                                                             : "black");
+  const game::EditAlert* alert = game::EditAlert::instance;
+  const std::string alertText = alert ? alert->ShownText() : "";
+  w.Key("alert").StrOrNull(alertText.empty() ? nullptr : alertText.c_str());
+  w.Key("modeLabel").StrOrNull(gui && gui->editModeTx ? gui->editModeTx->text.c_str() : nullptr);
+  FieldJson(w.Key("lvInputField"), game, gui ? gui->lvInputField : nullptr);
+  FieldJson(w.Key("lvTileMaxCntInputField"), game, gui ? gui->lvTileMaxCntInputField : nullptr);
+  w.Key("info").StrOrNull(gui && gui->editInfoTx ? gui->editInfoTx->text.c_str() : nullptr);
+  if (gp && gp->tileContainer) {
+    auto& app = game.app();
+    auto at = [&](engine::Vec2 local) {
+      return app.camera().WorldToScreen(gp->tileContainer->TransformPoint(local), app.screen());
+    };
+    const engine::Vec2 origin = at({0, 0});
+    const engine::Vec2 step = at({game::GameData::TileSize.x, game::GameData::TileSize.y}) - origin;
+    w.Key("cellOrigin").BeginObject().Key("x").Double(Round(origin.x, 3));
+    w.Key("y").Double(Round(origin.y, 3)).EndObject();
+    w.Key("cellStep").BeginObject().Key("x").Double(Round(step.x, 3));
+    w.Key("y").Double(Round(step.y, 3)).EndObject();
+  }
+  w.EndObject();
 }
 
 // A drawn box in screen pixels as [left, top, width, height], or null.
@@ -384,6 +440,7 @@ std::string Snapshot::TakeLine() {
   w.Key("isUsedSecondChangce").Bool(gp ? gp->isUsedSecondChangce : false);
   LevelSelectJson(w.Key("levelSelect"), game_, gp);
   ResultPanelJson(w.Key("resultPanel"), game_, gp);
+  EditorJson(w.Key("editor"), game_, gp);
   w.Key("openedAddresses").BeginArray();
   if (auto* rec = dynamic_cast<engine::RecordingAddressOpener*>(&app.addressOpener()))
     for (const std::string& a : rec->opened) w.Str(a);

@@ -105,8 +105,9 @@ class GameData : public engine::ComponentOf<GameData> {
 
   // Writes the save record (file and mirror).
   void SaveGameData();
-  // Writes the in-memory level record to the working level file.
-  void SaveTileData();
+  // Writes the in-memory level record to the working level file (atomically:
+  // a failed write leaves the old file). False when it could not be written.
+  bool SaveTileData();
   // The additional-level generator: maps 1456..2888 onto authored levels.
   void AddAdditionnalLevels();
 

@@ -117,16 +117,17 @@ void GameData::SaveGameData() {
   prefs.Flush();
 }
 
-void GameData::SaveTileData() {
-  if (!levelData) return;
+bool GameData::SaveTileData() {
+  if (!levelData) return false;
   try {
     const std::string text = Crypt::Encrypt(levelData->ToJson());
     std::string error;
-    if (!engine::Files::WriteAtomic(Helper::GetTileDataPath(), text, &error))
-      engine::Log::Debug(error);
+    if (engine::Files::WriteAtomic(Helper::GetTileDataPath(), text, &error)) return true;
+    engine::Log::Debug(error);
   } catch (const std::exception& e) {
     engine::Log::Debug(std::string("working level file not written: ") + e.what());
   }
+  return false;
 }
 
 void GameData::AddAdditionnalLevels() {

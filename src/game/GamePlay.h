@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
+#include "game/BoardGrid.h"
 #include "game/DealCode.h"
 #include "game/GameTile.h"
 #include "game/PropType.h"
@@ -94,6 +95,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   GameTile* CreateATile(int layer, int column, int row, int type, int pileCnt);
   // Lays out the current level for the level editor, every tile of kind 0.
   void InitTileData();
+  // The editor's kinds field shows the current level's kind count, 12 when it has none.
+  void ShowLevelKinds();
   // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
   int GetTileTypeLimit() const;
   // The code of the board dealt last (nullopt before the first deal).
@@ -290,6 +293,37 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // The level editor's jump to a level (nothing when it is the current one).
   void GoToLv(int lv);
 
+  // --- level editor (GamePlayEditor.cpp) ---
+  // The layer the running edit press works on; -1 between presses.
+  int currentEditLayer = -1;
+  // Holds the grid overlay's cells (children drawn over the board in edit mode).
+  engine::GameObject* editGridContainer = nullptr;
+  static constexpr float kEditTouchRadius = 0.01f;  // world units
+  static constexpr float kEditUpperAlpha = 0.3f;    // upper layers while painting below
+
+  // Clears the board, then lays the current level out for editing (edit
+  // mode) or deals it for play with its booster locks.
+  void ChangeEditMode();
+  // The editor's save: refuses a tile count that is not a multiple of 3,
+  // else stores the board as the current level's layout (an empty board
+  // removes it) and writes the working level file.
+  void SaveTileData();
+  // The board as tile entries "layer,column,row,pileCnt", in the map's order.
+  std::vector<std::string> ConvertGameTilesToData() const;
+  // Merges the levels of the combine input that the record lacks and writes
+  // the record to the combine output (BSON); silent on any failure.
+  void CombineBtnClick();
+  // The additional-level generator on its own control.
+  void AddLevelsBtnClick();
+  // The cell of a board point (tileContainer units) on a layer of that kind,
+  // halves rounded to even; nullopt outside the layer's grid.
+  static std::optional<GridCell> GetEditCell(engine::Vec2 local, bool isAligned);
+  // The layer the designer works on now: the running press's, else the one a
+  // press at the pointer would take; -1 when none.
+  int ShownEditLayer() const { return shownEditLayer_; }
+  // The board's layout differs from the current level's stored one.
+  bool IsBoardEdited() const;
+
   static constexpr float kWinPanelDelay = 0.8f;
   static constexpr float kLoseTintDelay = 0.5f;
   static constexpr float kLosePanelDelay = 0.5f;
@@ -329,6 +363,18 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
  private:
   void SelectTileWork();
   void ReleaseTileWork();
+  // One frame of a held edit press: adds or deletes under the pointer.
+  void EditTileWork();
+  // The end of an edit press.
+  void EditReleaseWork();
+  // The top tile under a screen point for the editor (radius 0.01), or nullptr.
+  GameTile* EditTopTile(engine::Vec2 worldPoint) const;
+  // The layer an add press at the pointer would paint now.
+  int EditTargetLayer(engine::Vec2 worldPoint) const;
+  // Grid overlay, dimmed upper layers and the shown layer; every edit frame.
+  void EditDisplayWork();
+  // Takes the editor's overlay and dimming away (leaving edit mode).
+  void ClearEditDisplay();
   // The pick of a released or keyed tile: the tutorial's restriction, then
   // the pick and the undo tutorial's free booster. False when nothing is picked.
   bool TakeTileWork(GameTile* tile);
@@ -350,6 +396,7 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   std::function<void()> Alive(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
+  int shownEditLayer_ = -1;
   engine::Vec2 boardScaleScreen_;  // the screen size the board was scaled for
   bool isHomePending_ = false;     // Home was pressed; its switch starts 0.4 s later
   int loadingRequestCnt_ = 0;      // tells a late "video gone" from the current request

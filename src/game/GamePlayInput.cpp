@@ -67,12 +67,21 @@ void GamePlay::Update() {
       boardScaleScreen_.y != static_cast<float>(screen.height))
     ApplyBoardScale();
   const engine::Input& input = engine::App().input();
-  if (input.GetKeyDown("escape")) EscapeWork();
+  // The editor's keys are its own: in edit mode no play key acts.
+  if (GameData::isEditMode) {
+    if (GameUI* gui = Helper::GUI) gui->EditorKeyWork();
+  } else if (input.GetKeyDown("escape")) {
+    EscapeWork();
+  }
   // A press that the interface took for one of its own controls never reaches the board.
-  if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
+  if (input.GetMouseButtonDown() && !input.pointerConsumed()) {
+    isMouseDown = true;
+    // An edit press starts with no tile of its own (loading a level made some).
+    if (GameData::isEditMode) EditReleaseWork();
+  }
   if (isMouseDown) {
     if (GameData::isEditMode) {
-      // The level editor's touch step comes with the editor.
+      EditTileWork();
     } else if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
       SelectTileWork();
       // A press that found nothing to take while a tutorial runs: the hand taps again.
@@ -81,7 +90,14 @@ void GamePlay::Update() {
         tutorial->Nudge();
     }
   }
-  if (input.GetMouseButtonUp()) ReleaseTileWork();
+  if (input.GetMouseButtonUp()) {
+    if (GameData::isEditMode) EditReleaseWork();
+    ReleaseTileWork();
+  }
+  if (GameData::isEditMode) {
+    EditDisplayWork();
+    if (GameUI* gui = Helper::GUI) gui->RefreshEditInfo();
+  }
   CollectTileSortWork();
   TileClearWork();
 }

@@ -104,7 +104,8 @@ void GamePlay::WinSequence() {
 
 void GamePlay::WinFollowUpWork(int lv) {
   GameData* gd = Helper::GD();
-  if (!gd) return;
+  // A playtest the designer left for the editor has no follow-up.
+  if (!gd || GameData::isEditMode) return;
   BringDownPanel(PanelType::win);
   engine::IncrementSaturating(gd->totalWinCnt);
   if (GameSaveData* save = gd->gameSaveData.get()) {
@@ -145,6 +146,7 @@ void GamePlay::LoseSequence() {
 }
 
 void GamePlay::LosePanelWork() {
+  if (GameData::isEditMode) return;  // the playtest was left for the editor
   if (isUsedSecondChangce || !Helper::IsNetworkReachable()) {
     BringDownPanel(PanelType::lose);
     return;
@@ -308,7 +310,9 @@ void GamePlay::GoToLv(int lv) {
   gd->currentLv = lv;
   InitTileData();
   if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
-    gui->lvInputField->text = std::to_string(lv);
+    gui->lvInputField->SetTextWithoutNotify(std::to_string(lv));
+  // Also for a level with no layout, where the loader stops early.
+  ShowLevelKinds();
 }
 
 }  // namespace game

@@ -84,7 +84,8 @@ void GamePlay::RunOpenAnim(bool isDelay) {
 
 void GamePlay::StartTheGame(bool isDelay) {
   GameData* gd = Helper::GD();
-  if (!gd) return;
+  // An opening that was still running when the designer went back to the editor.
+  if (!gd || GameData::isEditMode) return;
   auto startAct = [] {
     if (GameData* g = Helper::GD()) g->gameState = GameState::Playing;
   };

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 #include "game/PropType.h"
 
@@ -47,13 +49,26 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // badge, which also holds the "plus" and "freeTx" marks.
   std::array<engine::Text*, PropType::Count> propNumTxArr{};
   // --- star bar ---
-  engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
-  std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
-  engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
-  // --- level editor ---
-  engine::Text* tileCntTx = nullptr;
-  engine::Text* lvInputField = nullptr;
-  engine::Text* lvTileMaxCntInputField = nullptr;
+  engine::Image* starProgressBarRect = nullptr;       // the bar's fill; its width follows the value
+  std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
+  engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
+  engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
+  // --- level editor (GameUIEditor.cpp) ---
+  engine::GameObject* levelEditUI = nullptr;  // the editor's controls, shown in edit mode
+  engine::GameObject* playingUI = nullptr;    // the play controls, hidden in edit mode
+  engine::Text* tileCntTx = nullptr;          // the number of tiles on the board
+  engine::InputField* lvInputField = nullptr;
+  engine::InputField* lvTileMaxCntInputField = nullptr;
+  // What the designer reads beside the controls: the layer a press works on,
+  // the live line (layers, kinds, the level checks' verdict) and the keys.
+  engine::Text* editLayerTx = nullptr;
+  engine::Text* editInfoTx = nullptr;
+  engine::Text* editModeTx = nullptr;  // the mode button's label
+  // The level checks the live line reports, as the designer tools run them on
+  // one level's entries (messages; none when it passes). The editor build
+  // plugs them in; without them the line names no verdict.
+  static inline std::function<std::vector<std::string>(int, const std::vector<std::string>&)>
+      levelCheck;
 
   static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
   static constexpr float kOneStar = 0.2f;        // above: one star
@@ -97,6 +112,11 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // (an index without a picture becomes 0) and shows its background.
   int CurrentSelectedBG() const;
   void CurrentSelectedBG(int value);
+  // Shows the chosen skin's background drawn for the screen's shape (the
+  // landscape drawing on a screen at least as wide as high), covering the
+  // whole screen without distorting it; Update calls it again when the
+  // screen turns from one shape to the other.
+  void ShowBackground();
 
   // A result panel's score display: level, score and best score of the
   // attempt; a score above the level's best becomes the best, and the badge
@@ -126,6 +146,12 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // the hit count from the second hit of a combo on.
   void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
   static std::string GetScoreUnitText(int score, int hit);
+  // How large a floating score grows for its hit count: the longer the combo,
+  // the bigger, up to a cap.
+  static float ScoreUnitScale(int hit);
+  static constexpr float kMaxScoreUnitScale = 1.6f;
+  // A small burst of sparks at a world position, where a triple clears.
+  void ShowClearBurstAt(engine::Vec2 pos);
 
   // A booster button: uses the booster, opens the booster panel on an empty
   // stock, or shakes when play is not running or the booster is locked.
@@ -135,14 +161,46 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // Refreshes one booster badge: the stock, or "freeTx" / "plus" when it is empty.
   void SetPropTx(int propType);
 
-  // The level editor's tile counter.
+  // The level editor's tile counter: the number, red unless a multiple of 3.
   void SetTileCntTx(int tileCnt);
   int GetTileCnt() const { return tileCnt; }
+  static constexpr engine::Color kTileCntBad{1, 0, 0, 1};
+  static constexpr engine::Color kTileCntGood{0, 0, 0, 1};
+
+  // --- level editor controls (GameUIEditor.cpp) ---
+  // Only in the editor build: edit mode with the editor's controls.
+  void EnterEditMode();
+  // Back to play: the play controls, and the current level dealt.
+  void EnterPlayMode();
+  // Add and delete mode in turn; the label names the mode now on.
+  void CreateModeBtnClick(engine::Text* buttonLabel);
+  // Saves the board as the current level's layout.
+  void LvSaveBtnClick();
+  void NextLvBtnClick();
+  void PreviousBtnClick();
+  // The level number field was edited: to that level when it is a number above 0.
+  void LevelNumEditComplete();
+  // The kinds field was edited: the current level's kind count, when it is a number.
+  void LevelTileMaxTypeEditComplete();
+  // The playtest control: saves the board when it differs from the stored
+  // layout, then plays the level (nothing when it cannot be played).
+  void TestLvBtnClick();
+  // The editor's keys, in edit mode only: A / D add and delete mode, the left
+  // and right arrows the previous and next level, Ctrl+S save.
+  void EditorKeyWork();
+  // Rewrites the layer text and the live line from the board.
+  void RefreshEditInfo();
+  // The live line for the current board: layers, kinds and the checks' verdict.
+  std::string EditInfoText() const;
+  // The label the mode button shows for the present mode.
+  static const char* ModeLabel();
 
  private:
   float starProgress = 0;
   int tileCnt = 0;
-  int noticeCnt_ = 0;  // tells the timer of the shown notice from older ones
+  int noticeCnt_ = 0;        // tells the timer of the shown notice from older ones
+  std::string editInfoKey_;  // the board and level the live line was made for
+  bool isWideBG_ = false;    // the background shows the landscape drawing
   std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 

@@ -25,7 +25,10 @@ std::string Helper::GetTileKey(int layer, int column, int row) {
 bool Helper::GetLayerType(int layer) {
   const GameData* gd = GameData::instance;
   if (!gd || !gd->levelData) throw std::logic_error("GetLayerType needs the level data");
-  const int layoutLevel = gd->levelData->GetLayoutLevel(gd->currentLv);
+  int layoutLevel = gd->levelData->GetLayoutLevel(gd->currentLv);
+  // A new level in the editor is painted on the layer kinds of its own number,
+  // under which it will be saved.
+  if (layoutLevel < 0 && GameData::isEditMode) layoutLevel = gd->currentLv;
   if (layoutLevel < 0)
     throw std::out_of_range("level " + std::to_string(gd->currentLv) + " has no layout");
   return IsAlignedLayer(layer, layoutLevel);

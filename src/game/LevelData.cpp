@@ -15,9 +15,19 @@ const std::vector<std::string>* LevelData::GetLayout(int n) const {
 }
 
 int LevelData::GetLayoutLevel(int n) const {
-  if (n <= static_cast<int>(tileData.size())) return n;
+  // An additional level keeps the layer kinds of the level it replays, also
+  // once the editor has saved a layout of its own under its number (it was
+  // painted on those kinds), and however many levels are authored.
   if (auto add = tileDataAdditional.find(n); add != tileDataAdditional.end()) return add->second;
+  if (n <= static_cast<int>(tileData.size()) || tileData.count(n)) return n;
   return -1;
+}
+
+int LevelData::LevelCount() const {
+  // A level the editor saved over an additional one is one level, not two.
+  size_t both = 0;
+  for (const auto& [n, target] : tileDataAdditional) both += tileData.count(n);
+  return static_cast<int>(tileData.size() + tileDataAdditional.size() - both);
 }
 
 int LevelData::GetKindBase(int n) const {

@@ -22,13 +22,14 @@ class LevelData {
 
   // The tile entries level n plays, or nullptr when n has no layout.
   const std::vector<std::string>* GetLayout(int n) const;
-  // The authored level whose parity decides the layer kinds of level n
-  // (n itself when it is within the authored count; -1 when unknown).
+  // The authored level whose parity decides the layer kinds of level n: the
+  // level an additional level replays, else n itself (-1 when unknown).
   int GetLayoutLevel(int n) const;
   // Kind count base of level n itself (12 without an entry).
   int GetKindBase(int n) const;
-  // N: the number of playable levels.
-  int LevelCount() const { return static_cast<int>(tileData.size() + tileDataAdditional.size()); }
+  // N: the number of playable levels, the level numbers of both maps (a
+  // number in both counts once).
+  int LevelCount() const;
   // The level that follows n: n + 1, or 50 from N - 2 on.
   int NextLevel(int n) const;
   // A remembered last level above N - 2 is replaced by 50.

@@ -201,8 +201,9 @@ void WinPanel::ChestBtnClick() {
       }
       if (play) play->LiftPropBtn(type, true);
     });
-  } else if (loading) {
-    loading->SetActive(false);
+  } else {
+    if (loading) loading->SetActive(false);
+    ApplovinManager::TellNoVideo();
   }
   Helper::LogSocialFirstEvent(kChestEvent);
 }

@@ -256,7 +256,7 @@ TEST_F(DealTest, FirstLevelWithoutItsPreparedPlacesStopsWhenTheKindsRunOut) {
 }
 
 TEST_F(DealTest, EditorLayoutHasKindZeroAndTheLevelsKindField) {
-  gui->lvTileMaxCntInputField = gui->scoreTx;  // any text field will do here
+  ASSERT_NE(gui->lvTileMaxCntInputField, nullptr);  // the editor's kinds field
   gd->currentLv = 4;
   gd->levelData->tileData[4] = {"0,0,0,1", "1,0,0,0", "0,1,0,0"};
   gd->levelData->tileTypeMaxCnt[4] = 15;

@@ -15,18 +15,6 @@ using game::GameTile;
 
 class InputTest : public PlayFixture {
  protected:
-  void Down(engine::Vec2 p) {
-    app->input().PointerDown(p);
-    Step();
-  }
-  void Move(engine::Vec2 p) {
-    app->input().PointerMove(p);
-    Step();
-  }
-  void Up() {
-    app->input().PointerUp();
-    Step();
-  }
   engine::Vec2 Centre(const GameTile* t) {
     return BoardToScreen(t->gameObject().localPosition.xy());
   }

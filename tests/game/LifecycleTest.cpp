@@ -576,8 +576,8 @@ TEST_F(LifecycleTest, RestartDuringAnUndoFlightLeavesTheShuffleUsable) {
 
 TEST_F(LifecycleTest, GoToLvLaysTheLevelOutForEditing) {
   gd->levelData->tileTypeMaxCnt[9] = 15;
-  gui->lvInputField = app->scene().CreateObject("lvInputField")->AddComponent<engine::Text>();
-  gui->lvTileMaxCntInputField = app->scene().CreateObject("kinds")->AddComponent<engine::Text>();
+  ASSERT_NE(gui->lvInputField, nullptr);
+  ASSERT_NE(gui->lvTileMaxCntInputField, nullptr);
   Row({1, 2}, 3);
   gp->GoToLv(9);
   EXPECT_EQ(gd->currentLv, 9);

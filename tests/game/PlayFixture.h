@@ -141,6 +141,19 @@ class PlayFixture : public ::testing::Test {
   engine::Vec2 ScreenOf(const game::GameTile* tile) {
     return app->camera().WorldToScreen(tile->gameObject().position().xy(), app->screen());
   }
+  // The primary pointer goes down, moves or goes up, one frame each.
+  void Down(engine::Vec2 p) {
+    app->input().PointerDown(p);
+    Step();
+  }
+  void Move(engine::Vec2 p) {
+    app->input().PointerMove(p);
+    Step();
+  }
+  void Up() {
+    app->input().PointerUp();
+    Step();
+  }
   // Press on a tile for one frame, then release.
   void Tap(const game::GameTile* tile) { TapAt(ScreenOf(tile)); }
   void TapAt(engine::Vec2 screen) {

@@ -208,12 +208,14 @@ TEST_F(ResultPanelsTest, AVideoOpensTheChestForABoosterOfTheUnlockedKinds) {
   }
 }
 
-TEST_F(ResultPanelsTest, WithoutAVideoTheChestStaysClosedAndCanBeUsedAgain) {
+TEST_F(ResultPanelsTest, WithoutAVideoTheChestSaysSoStaysClosedAndCanBeUsedAgain) {
   SetOnline(false);
   WinWith(5, 3);
   ASSERT_TRUE(Call("ChestBtnClick"));
   EXPECT_EQ(EventCount("chest"), 1);
   EXPECT_FALSE(gp->loadingIcon->activeSelf());
+  RunFor(0.1);
+  EXPECT_EQ(gui->CurrentNotice(), "No video right now, try again in a moment");
   EXPECT_FALSE(Win()->IsChestOpen());
   EXPECT_FALSE(gd->gameSaveData->openChestRecDic.contains(5));
   ASSERT_TRUE(Call("ChestBtnClick"));

@@ -193,6 +193,35 @@ std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& 
   return msg.Take();
 }
 
+std::vector<std::string> CheckLevel(const game::LevelData& data, int n,
+                                    const std::vector<std::string>& entries) {
+  std::vector<std::string> out = CheckLayout(n, entries);
+  auto layout = Layout::Parse(n, entries);
+  if (!layout) return out;
+  Messages msg(n);
+  const int layers = layout->LayerCount();
+  const int tiles = static_cast<int>(layout->tiles.size());
+  if (!layout->IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
+  if (layers < 2 || layers > 8)
+    msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
+  if (auto before = data.tileData.find(n - 1); n > 1 && before != data.tileData.end())
+    if (auto previous = Layout::Parse(n - 1, before->second);
+        previous && previous->SilhouetteKey() == layout->SilhouetteKey())
+      msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
+  if (n <= kFirstBlock && (tiles > 66 || layers > 4))
+    msg.Add("first levels", std::to_string(tiles) + " tiles on " + std::to_string(layers) +
+                                " layers, the first ten stay within 66 tiles and 4 layers");
+  if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
+    msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " + std::to_string(tiles) +
+                                " on " + std::to_string(layers));
+  if (auto base = data.tileTypeMaxCnt.find(n); base == data.tileTypeMaxCnt.end())
+    msg.Add("kind base", "no tileTypeMaxCnt entry");
+  else if (base->second < 6 || base->second > 21)
+    msg.Add("kind base", std::to_string(base->second) + " is outside 6-21");
+  for (auto& m : msg.Take()) out.push_back(std::move(m));
+  return out;
+}
+
 std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
   std::vector<std::string> out;
   const int authored = static_cast<int>(data.tileData.size());
@@ -209,37 +238,17 @@ std::vector<std::string> CheckLevelSet(const game::LevelData& data) {
   for (const auto& [n, target] : AdditionalWithoutLayout(data))
     out.push_back("level " + std::to_string(n) + ": additional level: plays level " +
                   std::to_string(target) + ", which has no layout");
+  // An authored level's own kind base is one of its level rules (CheckLevel).
   for (const auto& [n, base] : data.tileTypeMaxCnt)
-    if (base < 6 || base > 21)
+    if (!data.tileData.count(n) && (base < 6 || base > 21))
       out.push_back("level " + std::to_string(n) + ": kind base: " + std::to_string(base) +
                     " is outside 6-21");
 
-  std::string previous;
   std::map<int, std::pair<int, int>> shape;  // level -> tiles, layers
   for (const auto& [n, entries] : data.tileData) {
-    for (auto& m : CheckLayout(n, entries)) out.push_back(std::move(m));
-    auto layout = Layout::Parse(n, entries);
-    if (!layout) continue;
-    Messages msg(n);
-    const int layers = layout->LayerCount();
-    const int tiles = static_cast<int>(layout->tiles.size());
-    shape[n] = {tiles, layers};
-    if (!layout->IsMirrorSymmetric(false))
-      msg.Add("symmetry", "a layer does not mirror onto itself");
-    if (layers < 2 || layers > 8)
-      msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
-    const std::string silhouette = layout->SilhouetteKey();
-    if (n > 1 && silhouette == previous)
-      msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
-    previous = silhouette;
-    if (n <= kFirstBlock && (tiles > 66 || layers > 4))
-      msg.Add("first levels", std::to_string(tiles) + " tiles on " + std::to_string(layers) +
-                                  " layers, the first ten stay within 66 tiles and 4 layers");
-    if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
-      msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " +
-                                  std::to_string(tiles) + " on " + std::to_string(layers));
-    if (!data.tileTypeMaxCnt.count(n)) msg.Add("kind base", "no tileTypeMaxCnt entry");
-    for (auto& m : msg.Take()) out.push_back(std::move(m));
+    for (auto& m : CheckLevel(data, n, entries)) out.push_back(std::move(m));
+    if (auto layout = Layout::Parse(n, entries))
+      shape[n] = {static_cast<int>(layout->tiles.size()), layout->LayerCount()};
   }
   // The rhythm: each breather (every tenth level) is easier than the peak just before it.
   for (const auto& [n, tl] : shape) {

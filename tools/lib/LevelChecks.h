@@ -50,6 +50,13 @@ std::vector<std::string> CheckTutorial(const Layout& layout);
 // would collect them from these entries; empty for other levels.
 std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>& entries);
 
+// Level n of a record with these entries as its layout: its layout rules and
+// the set's design rules for one level (mirror-symmetric layers, 2 to 8
+// layers, not the silhouette of level n - 1, the first levels small, a kind
+// base). The level editor asks it about the board it shows.
+std::vector<std::string> CheckLevel(const game::LevelData& data, int n,
+                                    const std::vector<std::string>& entries);
+
 // A whole level record: the file's invariants (levels 1 to N across both
 // maps, additional levels pointing at authored ones), every authored layout,
 // and the set's design rules (mirror-symmetric layers, 2 to 8 layers, no two

@@ -139,7 +139,8 @@ LevelReport CheckLevels(const game::LevelData& data) {
   LevelReport r;
   r.authoredCnt = static_cast<int>(data.tileData.size());
   r.additionalCnt = static_cast<int>(data.tileDataAdditional.size());
-  r.levelCount = data.LevelCount();
+  // The file rule's N counts the keys of both maps, a number in both twice.
+  r.levelCount = static_cast<int>(data.tileData.size() + data.tileDataAdditional.size());
   for (const auto& [level, cnt] : data.tileTypeMaxCnt) r.kinds.Add(cnt);
   {
     RuleLines counts(r.problems);

@@ -9,6 +9,8 @@
 //   Panels.cpp
 //     collect_frame             the tray of seven slots, 920 x 170; slot i is
 //                               centred at x = (i - 3) * 125 from its centre
+//     frame_warning             a red glow along the tray's edge, 920 x 170 (and
+//                               its spill around them)
 //     panel, panel_header, panel_inner, topbar, card   nine-slice frames (draw
 //                               them Sliced: they are made small and stretched)
 //     starbar_bg, starbar_fill  nine-slice star bar parts
@@ -28,6 +30,7 @@
 //   Backgrounds.cpp
 //     white, round_rect, circle plain white shapes to tint (backdrops, fills)
 //     glow, rays, loading_ring
+//     edit_cell                 the level editor's grid cell, 125 x 130
 //   Rewards.cpp
 //     badge_new                 the new-record ribbon, 190 x 96
 //     chest_charge              the glow of a charged chest, 330 x 330

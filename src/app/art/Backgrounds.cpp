@@ -61,6 +61,14 @@ void AddBackgrounds() {
     p.Circle(50, 50, 50, Painter::Solid(White(1)));
     return p.Take();
   });
+  // The level editor's grid: a free cell of the layer being painted, tinted by the board.
+  Add("edit_cell", 125, 130, {}, {}, [] {
+    Painter p(125, 130);
+    const engine::Rect face{6, 6, 113, 118};
+    p.RoundRect(face, 18, Painter::Solid(White(0.16f)));
+    p.Stroke(Painter::RoundRectSdf(face, 18), face, 4, Painter::Solid(White(0.9f)));
+    return p.Take();
+  });
   Add("glow", 300, 300, {}, {}, DrawGlow);
   Add("rays", 600, 600, {}, {}, DrawRays);
   Add("loading_ring", 120, 120, {}, {}, DrawLoadingRing);

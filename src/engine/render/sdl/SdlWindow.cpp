@@ -288,7 +288,11 @@ void SdlWindow::PumpEvents(Application& app) {
         const SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         // Held keys repeat only where repeating means something (deleting text).
-        if (!e.key.repeat || k == SDLK_BACKSPACE) in.Key(KeyName(k));
+        if (!e.key.repeat || k == SDLK_BACKSPACE) {
+          // A key pressed with Ctrl is its own shortcut ("ctrl+s"), not the key alone.
+          const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) && k != SDLK_LCTRL && k != SDLK_RCTRL;
+          in.Key(ctrl ? "ctrl+" + KeyName(k) : KeyName(k));
+        }
         break;
       }
       case SDL_TEXTINPUT:

@@ -1,0 +1,189 @@
+// The level editor's controls on the play screen. At the top: previous, the
+// level number field and next, the kinds field and the tile count, with the
+// live line under them. At the bottom: the layer being painted, the mode
+// switch, save and playtest, the two level-file operations and a line of
+// keys. The message strip hangs under the top bar. In the editor build the
+// play controls get the Edit button that leads here.
+#include <string>
+
+#include "app/LayoutKit.h"
+#include "app/PlayScreenBuilder.h"
+#include "app/UiBuilders.h"
+#include "engine/Localization.h"
+#include "engine/Scene.h"
+#include "engine/ui/InputField.h"
+#include "game/EditAlert.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Tutorial.h"
+
+namespace app {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using layout::AddButton;
+using layout::AddIcon;
+using layout::AddLabel;
+using layout::AddPicture;
+using layout::AddText;
+using layout::Child;
+namespace palette = layout::palette;
+
+std::string Term(const char* term) {
+  return engine::Localization::Term(term);
+}
+
+// A caption above a number field; the field shows its text through a child Text.
+engine::InputField* AddField(engine::Scene& scene, GameObject* parent, const std::string& name,
+                             Vec2 pos, float width, const std::string& caption,
+                             std::function<void()> onEnd) {
+  engine::Text* cap = AddText(Child(scene, parent, name + "Caption", {pos.x, pos.y + 58}), caption,
+                              28, {width + 40, 40}, palette::kDarkText);
+  cap->bold = true;
+  GameObject* o = Child(scene, parent, name, pos);
+  AddPicture(o, "round_rect", {width, 78}, {1, 1, 1, 0.95f})->type = engine::Image::Type::Sliced;
+  auto* field = o->AddComponent<engine::InputField>();
+  field->size = {width, 78};
+  field->contentType = engine::InputField::ContentType::IntegerNumber;
+  field->characterLimit = 5;
+  engine::Text* shown =
+      AddText(Child(scene, o, "Text"), "", 46, {width - 16, 70}, palette::kDarkText);
+  shown->bold = true;
+  field->textComponent = shown->gameObject().RefOf(shown);
+  field->onEndEdit = [onEnd = std::move(onEnd)](const std::string&) { onEnd(); };
+  return field;
+}
+
+engine::Button* AddWideButton(engine::Scene& scene, GameObject* parent, const std::string& name,
+                              Vec2 pos, Vec2 size, const std::string& picture,
+                              const std::string& handler, std::function<void()> fn,
+                              const std::string& label, int fontSize) {
+  engine::Button* b = AddButton(scene, parent, name, pos, size, picture, handler, std::move(fn));
+  AddLabel(scene, &b->gameObject(), label, fontSize)->size = {size.x - 30, size.y - 20};
+  return b;
+}
+
+void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
+  AddPicture(Child(scene, top, "TopBar", {0, -150 + PlayLayout::kBarRise}), "topbar",
+             {1600, 300 + 2 * PlayLayout::kBarRise})
+      ->type = engine::Image::Type::Sliced;
+  constexpr float rowY = -100;
+  engine::Button* prev =
+      AddButton(scene, top, "PreviousBtn", {-465, rowY}, {100, 100}, "button_round_blue",
+                "PreviousBtnClick", [&gui] { gui.PreviousBtnClick(); });
+  AddIcon(scene, &prev->gameObject(), "back", 56);
+  gui.lvInputField = AddField(scene, top, "lvInputField", {-315, rowY}, 170, Term("Editor level"),
+                              [&gui] { gui.LevelNumEditComplete(); });
+  engine::Button* next =
+      AddButton(scene, top, "NextLvBtn", {-165, rowY}, {100, 100}, "button_round_blue",
+                "NextLvBtnClick", [&gui] { gui.NextLvBtnClick(); });
+  AddIcon(scene, &next->gameObject(), "next", 56);
+  gui.lvTileMaxCntInputField =
+      AddField(scene, top, "lvTileMaxCntInputField", {30, rowY}, 130, Term("Kinds"),
+               [&gui] { gui.LevelTileMaxTypeEditComplete(); });
+  engine::Text* cap = AddText(Child(scene, top, "tileCntCaption", {330, rowY + 58}), Term("Tiles"),
+                              28, {220, 40}, palette::kDarkText);
+  cap->bold = true;
+  GameObject* count = Child(scene, top, "tileCnt", {330, rowY});
+  AddPicture(count, "round_rect", {220, 78}, {1, 1, 1, 0.6f})->type = engine::Image::Type::Sliced;
+  gui.tileCntTx = AddText(Child(scene, count, "tileCntTx"), "0", 52, {200, 74}, {0, 0, 0, 1});
+  gui.tileCntTx->bold = true;
+  gui.editInfoTx =
+      AddText(Child(scene, top, "editInfoTx", {0, -222}), "", 32, {1020, 96}, palette::kDarkText);
+  gui.editInfoTx->shrinkToFit = true;
+  gui.editInfoTx->richText = false;
+}
+
+void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
+                       game::GameUI& gui) {
+  gui.editLayerTx =
+      AddText(Child(scene, bottom, "editLayerTx", {0, 405}), "", 46, {600, 70}, palette::kCream);
+  gui.editLayerTx->bold = true;
+  gui.editLayerTx->outline = true;
+  gui.editLayerTx->outlineColor = palette::kShadow;
+
+  constexpr float rowY = 290;
+  constexpr Vec2 big{320, 120};
+  engine::Button* mode =
+      AddButton(scene, bottom, "CreateModeBtn", {-350, rowY}, big, "button_orange", "", nullptr);
+  engine::Text* modeTx = AddLabel(scene, &mode->gameObject(), Term(game::GameUI::ModeLabel()), 50);
+  modeTx->size = {big.x - 30, big.y - 20};
+  mode->AddHandler("CreateModeBtnClick", [&gui, modeTx] { gui.CreateModeBtnClick(modeTx); });
+  gui.editModeTx = modeTx;
+  AddWideButton(
+      scene, bottom, "LvSaveBtn", {0, rowY}, big, "button_green", "LvSaveBtnClick",
+      [&gui] { gui.LvSaveBtnClick(); }, Term("Save"), 50);
+  AddWideButton(
+      scene, bottom, "TestLvBtn", {350, rowY}, big, "button_blue", "TestLvBtnClick",
+      [&gui] { gui.TestLvBtnClick(); }, Term("Test"), 50);
+
+  constexpr Vec2 small{480, 96};
+  AddWideButton(
+      scene, bottom, "CombineBtn", {-255, 160}, small, "button_purple", "CombineBtnClick",
+      [&gp] { gp.CombineBtnClick(); }, Term("Combine files"), 36);
+  AddWideButton(
+      scene, bottom, "AddLevelsBtn", {255, 160}, small, "button_purple", "AddLevelsBtnClick",
+      [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
+
+  engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
+                               {1000, 84}, palette::kCream);
+  help->wrap = true;  // two lines where a language needs them
+  help->shrinkToFit = true;
+  help->richText = false;
+  help->outline = true;
+  help->outlineColor = palette::kShadow;
+}
+
+// The strip under the top bar; it takes no press.
+void BuildEditAlert(engine::Scene& scene, GameObject* top) {
+  GameObject* holder = Child(scene, top, "EditAlert", {0, -340});
+  auto* alert = holder->AddComponent<game::EditAlert>();
+  alert->content = Child(scene, holder, "content");
+  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 1})->type =
+      engine::Image::Type::Sliced;
+  alert->alertTx = AddText(Child(scene, alert->content, "alertTx"), "", 40, {960, 90});
+  alert->alertTx->bold = true;
+  alert->alertTx->shrinkToFit = true;
+  alert->alertTx->richText = false;
+  alert->content->SetActive(false);
+  // Over the board's tiles and the grid, which reach up to the top bar.
+  layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder);
+}
+
+}  // namespace
+
+void BuildEditor(engine::Scene& scene, UiLayers& ui) {
+  game::GamePlay& gp = *ui.gamePlay;
+  game::GameUI& gui = *ui.gui;
+  GameObject* screen = gp.gamePlayScene;
+
+  // The grid overlay lies on the board's tiles, in board units, beside their container.
+  gp.editGridContainer =
+      Child(scene, gp.tileContainerForAdjust, "editGrid", gp.tileContainer->localPosition.xy());
+  gp.editGridContainer->localScale = gp.tileContainer->localScale;
+  gp.editGridContainer->SetActive(false);
+
+  gui.levelEditUI = layout::Stretched(scene, screen, "levelEditUI");
+  GameObject* top = layout::Pinned(scene, gui.levelEditUI, "TopAnchor", {0.5f, 1});
+  GameObject* bottom = layout::Pinned(scene, gui.levelEditUI, "BottomAnchor", {0.5f, 0});
+  BuildEditorTop(scene, top, gui);
+  BuildEditorBottom(scene, bottom, gp, gui);
+  BuildEditAlert(scene, top);
+  gui.levelEditUI->SetActive(false);
+
+  if (!game::GameData::isOpenEditMode || !gp.playSceneBottomPart) return;
+  // Beside the boosters, drawn over the panels and over a tutorial's mask: a
+  // playtest can be left at any moment.
+  engine::Button* edit =
+      AddButton(scene, gp.playSceneBottomPart, "EditBtn", {462, 100}, {112, 112},
+                "button_round_yellow", "EnterEditMode", [&gui] { gui.EnterEditMode(); });
+  AddIcon(scene, &edit->gameObject(), "pencil", 62, {0, 8});
+  AddLabel(scene, &edit->gameObject(), Term("Edit"), 26, {0, -38})->size = {100, 34};
+  layout::DrawOn(&edit->gameObject(), game::Tutorial::kTutorialLayer,
+                 game::GamePlay::kLiftedBtnOrder);
+}
+
+}  // namespace app

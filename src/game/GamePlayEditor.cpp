@@ -1,0 +1,296 @@
+// The level editor on the board: switching between editing and play, the
+// press that paints or erases tiles one layer at a time, the grid overlay,
+// saving the board as a layout, and the two operations on whole level files
+// (the combine and the additional-level generator).
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/Pictures.h"
+#include "engine/storage/Files.h"
+#include "game/AudioSourcePlayer.h"
+#include "game/EditAlert.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
+
+namespace game {
+
+namespace {
+
+// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), as the editor has
+// always placed cells; whatever the floating-point rounding mode is.
+int RoundHalfToEven(float v) {
+  const float low = std::floor(v);
+  const float rest = v - low;
+  const int n = static_cast<int>(low);
+  if (rest > 0.5f) return n + 1;
+  if (rest < 0.5f) return n;
+  return n % 2 == 0 ? n : n + 1;
+}
+
+constexpr int kGridOrder = 5000;  // the overlay draws over every tile
+constexpr int kEditMinSupport = 2;
+constexpr engine::Color kGridTint{0.55f, 0.9f, 1.f, 0.7f};
+
+const char* kNotMultipleOf3 = "the tile number is not multiple of 3";
+
+void Alert(const std::string& text) {
+  if (EditAlert* alert = EditAlert::instance) alert->ShowText(text);
+}
+
+}  // namespace
+
+// --- switching ---
+
+void GamePlay::ChangeEditMode() {
+  ClearLv();
+  currentAddGameTile.clear();
+  currentEditLayer = -1;
+  if (GameData::isEditMode) {
+    InitTileData();
+    if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
+      if (const GameData* gd = Helper::GD())
+        gui->lvInputField->SetTextWithoutNotify(std::to_string(gd->currentLv));
+    return;
+  }
+  ClearEditDisplay();
+  InitGameTileData();
+  PropUnlockWork();
+}
+
+// --- the press ---
+
+std::optional<GridCell> GamePlay::GetEditCell(engine::Vec2 local, bool isAligned) {
+  const float cx = local.x / GameData::TileSize.x - (isAligned ? 0.f : 0.5f);
+  const float cy = local.y / GameData::TileSize.y - (isAligned ? 0.f : 0.5f);
+  const GridCell cell{RoundHalfToEven(cx), RoundHalfToEven(cy)};
+  if (!InGrid(cell.column, cell.row, isAligned)) return std::nullopt;
+  return cell;
+}
+
+GameTile* GamePlay::EditTopTile(engine::Vec2 point) const {
+  GameTile* top = nullptr;
+  float best = -std::numeric_limits<float>::infinity();
+  for (engine::BoxCollider2D* hit :
+       engine::Physics2D::OverlapCircleAll(engine::App().scene(), point, kEditTouchRadius)) {
+    GameTile* tile = hit->GetComponent<GameTile>();
+    // A tile erased earlier in this frame is on its way out.
+    if (!tile || !RetriveTile(tile->layer, tile->column, tile->row)) continue;
+    const float score =
+        tile->layer * kLayerHitWeight - (tile->gameObject().position().xy() - point).Length();
+    if (score > best) {
+      best = score;
+      top = tile;
+    }
+  }
+  return top;
+}
+
+void GamePlay::EditTileWork() {
+  engine::Application& app = engine::App();
+  const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
+  GameTile* top = EditTopTile(point);
+  if (!GameData::isAddMode) {
+    if (!top) return;
+    if (currentEditLayer == -1) currentEditLayer = top->layer;
+    if (top->layer != currentEditLayer) return;
+    for (GameTile* below : GetPileTiles(top, false)) below->PileCnt(below->PileCnt() - 1);
+    RemoveGameTile(&top->gameObject(), true);
+    if (GameUI* gui = Helper::GUI) gui->SetTileCntTx(gui->GetTileCnt() - 1);
+    return;
+  }
+  int target = 0;
+  if (top) {
+    auto made = currentAddGameTile.find(Helper::GetTileKey(top->layer, top->column, top->row));
+    if (made != currentAddGameTile.end() && made->second.get() == top) {
+      // Over a tile of this very press: nothing stacks onto it.
+      if (currentEditLayer == -1) currentEditLayer = 0;
+      return;
+    }
+    target = top->layer + 1;
+  }
+  if (currentEditLayer == -1)
+    currentEditLayer = target;
+  else if (target != currentEditLayer)
+    return;
+  if (!tileContainer) return;
+  const auto cell =
+      GetEditCell(tileContainer->InverseTransformPoint(point), Helper::GetLayerType(target));
+  if (!cell) return;
+  const std::string key = Helper::GetTileKey(target, cell->column, cell->row);
+  if (currentAddGameTile.count(key) || gameTileDic.count(key)) return;
+  GameTile* tile = CreateATile(target, cell->column, cell->row, 0, 0);
+  if (!tile) return;
+  for (GameTile* below : GetPileTiles(tile, false)) {
+    below->PileCnt(below->PileCnt() + 1);
+    AudioSourcePlayer::Play("show");
+  }
+  tile->PileCnt(static_cast<int>(GetPileTiles(tile, true).size()));
+}
+
+void GamePlay::EditReleaseWork() {
+  currentAddGameTile.clear();
+  currentEditLayer = -1;
+}
+
+// --- what the designer sees ---
+
+int GamePlay::EditTargetLayer(engine::Vec2 point) const {
+  const GameTile* top = EditTopTile(point);
+  if (!GameData::isAddMode) return top ? top->layer : -1;
+  if (top) return top->layer + 1;
+  // Off the board (over the controls, say) the shown layer stays as it was.
+  if (!tileContainer) return -1;
+  const engine::Vec2 local = tileContainer->InverseTransformPoint(point);
+  return GetEditCell(local, Helper::GetLayerType(0)) ? 0 : shownEditLayer_;
+}
+
+void GamePlay::EditDisplayWork() {
+  engine::Application& app = engine::App();
+  const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
+  shownEditLayer_ = currentEditLayer >= 0 ? currentEditLayer : EditTargetLayer(point);
+  // Upper layers fade while a press paints below them.
+  for (auto& [key, ref] : gameTileDic)
+    if (GameTile* t = ref.get(); t && t->tileSp)
+      t->tileSp->color.a =
+          currentEditLayer >= 0 && t->layer > currentEditLayer ? kEditUpperAlpha : 1.f;
+  if (!editGridContainer) return;
+  editGridContainer->SetActive(shownEditLayer_ >= 0);
+  if (shownEditLayer_ < 0) return;
+  // One overlay cell per place of the aligned grid, made once; the shifted
+  // grid uses all but its last column and row.
+  if (editGridContainer->children().empty()) {
+    for (int r = 0; r < kAlignedRows; ++r)
+      for (int c = 0; c < kAlignedColumns; ++c) {
+        engine::GameObject* o = app.scene().CreateObject(
+            "cell" + std::to_string(c) + "_" + std::to_string(r), editGridContainer);
+        auto* sr = o->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = engine::Pictures::Get("edit_cell");
+        sr->size = {GameData::TileSize.x, GameData::TileSize.y};
+        sr->sortingLayerName = "tile";
+        sr->sortingOrder = kGridOrder;
+        sr->color = kGridTint;
+      }
+  }
+  const bool aligned = Helper::GetLayerType(shownEditLayer_);
+  size_t i = 0;
+  for (const auto& child : editGridContainer->children()) {
+    const int c = static_cast<int>(i % kAlignedColumns), r = static_cast<int>(i / kAlignedColumns);
+    ++i;
+    bool free = InGrid(c, r, aligned) && !RetriveTile(shownEditLayer_, c, r);
+    // Above the bottom a cell counts when it rests on two tiles below, as the level checks ask.
+    if (free && shownEditLayer_ > 0) {
+      int support = 0;
+      for (const GridCell below : OverlapCells(c, r, aligned))
+        if (RetriveTile(shownEditLayer_ - 1, below.column, below.row)) ++support;
+      free = support >= kEditMinSupport;
+    }
+    child->SetActive(free);
+    if (free) child->localPosition = GetTilePosition(c, r, aligned);
+  }
+}
+
+void GamePlay::ClearEditDisplay() {
+  shownEditLayer_ = -1;
+  if (editGridContainer) editGridContainer->SetActive(false);
+  for (auto& [key, ref] : gameTileDic)
+    if (GameTile* t = ref.get(); t && t->tileSp) t->tileSp->color.a = 1.f;
+}
+
+// --- saving ---
+
+std::vector<std::string> GamePlay::ConvertGameTilesToData() const {
+  std::vector<std::string> entries;
+  entries.reserve(gameTileDic.size());
+  for (const auto& [key, ref] : gameTileDic)
+    if (const GameTile* t = ref.get()) entries.push_back(key + "," + std::to_string(t->PileCnt()));
+  return entries;
+}
+
+bool GamePlay::IsBoardEdited() const {
+  const GameData* gd = Helper::GD();
+  if (!gd || !gd->levelData) return false;
+  std::vector<std::string> board = ConvertGameTilesToData();
+  const std::vector<std::string>* stored = gd->levelData->GetLayout(gd->currentLv);
+  std::vector<std::string> kept = stored ? *stored : std::vector<std::string>{};
+  std::sort(board.begin(), board.end());
+  std::sort(kept.begin(), kept.end());
+  return board != kept;
+}
+
+void GamePlay::SaveTileData() {
+  GameData* gd = Helper::GD();
+  GameUI* gui = Helper::GUI;
+  if (!gd || !gd->levelData) return;
+  // The count as the designer sees it.
+  int count = gui ? gui->GetTileCnt() : static_cast<int>(gameTileDic.size());
+  if (gui && gui->tileCntTx) {
+    try {
+      count = std::stoi(gui->tileCntTx->text);
+    } catch (const std::exception&) {
+      count = 1;  // a text that is no number is not a multiple of 3
+    }
+  }
+  if (count % 3 != 0) {
+    Alert(engine::Localization::Term(kNotMultipleOf3));
+    return;
+  }
+  const int lv = gd->currentLv;
+  std::vector<std::string> entries = ConvertGameTilesToData();
+  if (!entries.empty())
+    gd->levelData->tileData[lv] = std::move(entries);
+  else
+    gd->levelData->tileData.erase(lv);
+  // A designer must know when the work did not reach the disk.
+  if (gd->SaveTileData())
+    Alert(engine::Localization::Format("Level {0} saved", std::to_string(lv)));
+  else
+    Alert(engine::Localization::Term("The level file could not be written"));
+}
+
+// --- whole level files ---
+
+void GamePlay::CombineBtnClick() {
+  GameData* gd = Helper::GD();
+  if (!gd || !gd->levelData) return;
+  const auto bytes =
+      engine::Files::ReadAll(Helper::GetNewTileDataPath(), nullptr, GameData::kMaxLevelFileBytes);
+  if (!bytes) return;
+  LevelData input;
+  try {
+    input = LevelData::FromBson(*bytes);
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("combine input not read: ") + e.what());
+    return;
+  }
+  LevelData& record = *gd->levelData;
+  for (auto& [lv, entries] : input.tileData) record.tileData.try_emplace(lv, std::move(entries));
+  for (const auto& [lv, kinds] : input.tileTypeMaxCnt) record.tileTypeMaxCnt.try_emplace(lv, kinds);
+  try {
+    const std::vector<uint8_t> out = record.ToBson();
+    std::string error;
+    if (!engine::Files::WriteAtomic(
+            Helper::GetCombineTileDataPath(),
+            std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), &error))
+      engine::Log::Debug(error);
+  } catch (const std::exception& e) {
+    engine::Log::Debug(std::string("combine output not written: ") + e.what());
+  }
+}
+
+void GamePlay::AddLevelsBtnClick() {
+  GameData* gd = Helper::GD();
+  if (!gd || !gd->levelData) return;
+  gd->AddAdditionnalLevels();
+  Alert(engine::Localization::Term("Additional levels made"));
+}
+
+}  // namespace game

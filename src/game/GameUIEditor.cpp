@@ -1,0 +1,202 @@
+// The level editor's controls on the UI root: entering and leaving edit mode,
+// the level and kinds fields, next and previous, the mode switch, save and
+// playtest, the keys, the tile count and the live line under it.
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Localization.h"
+#include "game/EditAlert.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
+#include "game/GameUI.h"
+#include "game/Helper.h"
+#include "game/Tutorial.h"
+
+namespace game {
+
+namespace {
+
+// A whole decimal integer and nothing else.
+std::optional<int> ParseInt(const std::string& text) {
+  int v = 0;
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+  return v;
+}
+
+void ShowGroup(engine::GameObject* group, bool isShown) {
+  if (group) group->SetActive(isShown);
+}
+
+}  // namespace
+
+void GameUI::SetTileCntTx(int count) {
+  tileCnt = count;
+  if (!tileCntTx) return;
+  tileCntTx->text = std::to_string(count);
+  tileCntTx->color = count % 3 != 0 ? kTileCntBad : kTileCntGood;
+}
+
+const char* GameUI::ModeLabel() {
+  return GameData::isAddMode ? "Add" : "Delete";
+}
+
+void GameUI::EnterEditMode() {
+  if (!GameData::isOpenEditMode) return;
+  GamePlay* gp = Helper::GP;
+  GameData* gd = Helper::GD();
+  // Whatever the play screen had going ends here: a panel that is down goes
+  // up, the overlays go, and no play step waits to act on the editor's board.
+  if (gp) {
+    if (gp->currentBringDownPanelType) gp->BringUpPanel();
+    gp->CloseOverlayPanels();
+    if (gp->tutorial) gp->tutorial->Abandon();
+  }
+  if (gd) gd->gameState = GameState::prepare;
+  GameData::isEditMode = true;
+  ShowGroup(levelEditUI, true);
+  ShowGroup(playingUI, false);
+  if (gp) gp->ChangeEditMode();
+  if (editModeTx) editModeTx->text = engine::Localization::Term(ModeLabel());
+  RefreshEditInfo();
+}
+
+void GameUI::EnterPlayMode() {
+  GameData::isEditMode = false;
+  ShowGroup(levelEditUI, false);
+  ShowGroup(playingUI, true);
+  if (GamePlay* gp = Helper::GP) gp->ChangeEditMode();
+}
+
+void GameUI::CreateModeBtnClick(engine::Text* buttonLabel) {
+  GameData::isAddMode = !GameData::isAddMode;
+  if (buttonLabel) buttonLabel->text = engine::Localization::Term(ModeLabel());
+}
+
+void GameUI::LvSaveBtnClick() {
+  if (GamePlay* gp = Helper::GP) gp->SaveTileData();
+  RefreshEditInfo();
+}
+
+void GameUI::NextLvBtnClick() {
+  const GameData* gd = Helper::GD();
+  if (GamePlay* gp = Helper::GP; gp && gd) gp->GoToLv(gd->currentLv + 1);
+}
+
+void GameUI::PreviousBtnClick() {
+  const GameData* gd = Helper::GD();
+  if (GamePlay* gp = Helper::GP; gp && gd && gd->currentLv > 1) gp->GoToLv(gd->currentLv - 1);
+}
+
+void GameUI::LevelNumEditComplete() {
+  if (!lvInputField) return;
+  const auto lv = ParseInt(lvInputField->text);
+  if (!lv || *lv <= 0) return;
+  if (GamePlay* gp = Helper::GP) gp->GoToLv(*lv);
+}
+
+void GameUI::LevelTileMaxTypeEditComplete() {
+  GameData* gd = Helper::GD();
+  if (!lvTileMaxCntInputField || !gd || !gd->levelData) return;
+  if (const auto kinds = ParseInt(lvTileMaxCntInputField->text))
+    gd->levelData->tileTypeMaxCnt[gd->currentLv] = *kinds;
+}
+
+void GameUI::TestLvBtnClick() {
+  GamePlay* gp = Helper::GP;
+  GameData* gd = Helper::GD();
+  if (!gp || !gd || !gd->levelData) return;
+  if (gp->IsBoardEdited()) {
+    gp->SaveTileData();
+    if (gp->IsBoardEdited()) return;  // refused or not stored: keep editing
+  }
+  // A level that cannot be dealt stays in the editor, with the reason.
+  if (std::string problem = gd->levelData->FindLayoutProblem(gd->currentLv); !problem.empty()) {
+    if (EditAlert* alert = EditAlert::instance) alert->ShowText(problem);
+    return;
+  }
+  EnterPlayMode();
+}
+
+void GameUI::EditorKeyWork() {
+  engine::Input& input = engine::App().input();
+  const bool add = input.GetKeyDown("a"), del = input.GetKeyDown("d");
+  const bool previous = input.GetKeyDown("left"), next = input.GetKeyDown("right");
+  const bool save = input.GetKeyDown("ctrl+s");
+  // Nothing else acts on the editor's keys in this frame.
+  input.ConsumeKeys();
+  if ((add && !GameData::isAddMode) || (del && GameData::isAddMode)) CreateModeBtnClick(editModeTx);
+  if (previous) PreviousBtnClick();
+  if (next) NextLvBtnClick();
+  if (save) LvSaveBtnClick();
+}
+
+std::string GameUI::EditInfoText() const {
+  using engine::Localization;
+  const GamePlay* gp = Helper::GP;
+  const GameData* gd = Helper::GD();
+  if (!gp || !gd || !gd->levelData) return {};
+  const int lv = gd->currentLv;
+  std::set<int> layers;
+  for (const auto& [key, ref] : gp->gameTileDic)
+    if (const GameTile* t = ref.get()) layers.insert(t->layer);
+  std::string line = Localization::Format("{0} layers", std::to_string(layers.size()));
+  const std::string sep = " \xC2\xB7 ";
+  line.append(sep).append(
+      Localization::Format("{0} kinds", std::to_string(gd->levelData->GetKindBase(lv))));
+  if (!gd->levelData->tileData.count(lv))
+    if (auto add = gd->levelData->tileDataAdditional.find(lv);
+        add != gd->levelData->tileDataAdditional.end())
+      line.append(sep).append(
+          Localization::Format("replays level {0}", std::to_string(add->second)));
+  if (levelCheck) {
+    // Judged on the layer kinds it is painted on (a replayed level's, else its own).
+    const int layoutLevel =
+        gd->levelData->GetLayoutLevel(lv) > 0 ? gd->levelData->GetLayoutLevel(lv) : lv;
+    const std::vector<std::string> problems = levelCheck(layoutLevel, gp->ConvertGameTilesToData());
+    if (problems.empty()) {
+      line.append("\n").append(Localization::Term("passes the level checks"));
+    } else {
+      // "level 7: top layer: ..." reads as the rule and what breaks it.
+      std::string first = problems.front();
+      if (const size_t colon = first.find(": ");
+          first.rfind("level ", 0) == 0 && colon != std::string::npos)
+        first = first.substr(colon + 2);
+      line.append("\n").append(Localization::Format("fails: {0}", first));
+      if (problems.size() > 1)
+        line.append(" ").append(
+            Localization::Format("(+{0} more)", std::to_string(problems.size() - 1)));
+    }
+  }
+  return line;
+}
+
+void GameUI::RefreshEditInfo() {
+  const GamePlay* gp = Helper::GP;
+  if (editLayerTx && gp) {
+    const int layer = gp->ShownEditLayer();
+    editLayerTx->text =
+        layer >= 0 ? engine::Localization::Format("Layer {0}", std::to_string(layer)) : "";
+  }
+  if (!editInfoTx) return;
+  // The checks run again only when the board or the level changed.
+  const GameData* gd = Helper::GD();
+  std::string key;
+  if (gp && gd) {
+    std::vector<std::string> entries = gp->ConvertGameTilesToData();
+    std::sort(entries.begin(), entries.end());
+    key = std::to_string(gd->currentLv) + "|" +
+          std::to_string(gd->levelData ? gd->levelData->GetKindBase(gd->currentLv) : 0);
+    for (const std::string& e : entries) key += "|" + e;
+  }
+  if (key == editInfoKey_ && !key.empty()) return;
+  editInfoKey_ = key;
+  editInfoTx->text = EditInfoText();
+}
+
+}  // namespace game

@@ -215,7 +215,11 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
   }
   engine::Button* next = nullptr;
   if (!focused) {
-    next = buttons.front().button;
+    // The main button of what shows (Play, Resume, Next...), else the first one.
+    const auto main =
+        std::find_if(buttons.begin(), buttons.end(),
+                     [](const engine::PressableButton& b) { return b.button->isKeyDefault; });
+    next = (main != buttons.end() ? *main : buttons.front()).button;
   } else if (isTab) {
     const size_t i = static_cast<size_t>(index - buttons.begin()) + 1;
     // On the play screen Tab past the last button goes back to the board.

@@ -229,6 +229,7 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
     next = toBoard ? nullptr : buttons[i % buttons.size()].button;
   } else if (dir.x != 0 || dir.y != 0) {
     std::vector<engine::Vec2> at;
+    at.reserve(buttons.size());
     for (const auto& b : buttons) at.push_back({b.centre.x, -b.centre.y});  // y up, as dir
     const int i = NearestInDirection(at, {index->centre.x, -index->centre.y}, dir);
     next = i >= 0 ? buttons[static_cast<size_t>(i)].button : focused;

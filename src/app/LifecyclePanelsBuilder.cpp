@@ -253,6 +253,9 @@ void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -370}, "button_blue", "Home", "HomeBtnClick",
          [&gp] { gp.HomeBtnClick(); });
+  // Small, under the buttons: the code that deals this board again.
+  pause->dealTx = AddText(Child(scene, c, "dealTx", {0, -468}), "", 30, {700, 42},
+                          engine::Color{0.36f, 0.22f, 0.12f, 0.7f});
 }
 
 void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {

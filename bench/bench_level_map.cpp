@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/ViewportCulling.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/LevelScene.h"
@@ -70,9 +71,14 @@ void BM_BuildAllLevelCells(benchmark::State& state) {
 BENCHMARK(BM_BuildAllLevelCells)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A whole frame while the map glides: input and layout (culling), the frame
-// steps, and the drawing of what is in view.
+// steps, and the drawing of what is in view. /1 as the game draws it (the
+// moving map from strips, the previous pixels kept where nothing changed),
+// /0 item by item, for comparison.
 void BM_ScrollFrame(benchmark::State& state) {
   MapScene scene;
+  if (state.range(0) == 0)
+    if (auto* layer = scene.map->lvCellContainer->GetComponent<engine::CachedLayer>())
+      layer->enabled = false;
   scene.gp->levelScene->SetActive(true);  // the first showing builds the cells
   scene.Step(30);                         // the slide in is over
   std::string error;
@@ -91,15 +97,25 @@ void BM_ScrollFrame(benchmark::State& state) {
   }
   if (const char* png = std::getenv("STACKMATCH_BENCH_PNG")) r->SavePng(png, error);
   int frame = 0;
+  double partial = 0, strips = 0, pixels = 0;
   for (auto _ : state) {
     // Back and forth over two screens of cells at a brisk flick's speed.
     scroll->velocity = {0, (frame++ / 90) % 2 == 0 ? -2400.f : 2400.f};
     scene.Step();
+    const auto& ls = r->layerStats();
+    partial += ls.partial ? 1 : 0;
+    strips += ls.stripsMade;
+    pixels += static_cast<double>(ls.pixelsRewritten);
   }
+  // How the frames were drawn: the share that kept the previous pixels, the
+  // strips of the map drawn anew and the pixels rewritten, per frame.
+  state.counters["partialShare"] = partial / frame;
+  state.counters["stripsMade"] = strips / frame;
+  state.counters["pixelsRewritten"] = pixels / frame;
   auto* culling = scene.map->lvCellContainer->GetComponent<engine::ViewportCulling>();
   state.counters["cellsShown"] = culling ? culling->shownCount() : 0;
   state.counters["items"] = static_cast<double>(list.items.size());
 }
-BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScrollFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The busiest play frame, drawn offscreen at 1080 x 1920 with the software
 // backend: a 240-tile board of four layers, a full collect frame, the top bar
 // with the star bar, the booster buttons, and a panel over a dark backdrop.
+// The same frame with the play feedback on top (the frame's red glow, two
+// triple bursts and the win confetti in flight) shows what those cost.
 // STACKMATCH_BENCH_PNG=FILE saves the frame for a look.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ConfettiBurst.h"
 #include "app/art/Art.h"
 #include "engine/Application.h"
 #include "engine/SpriteRenderer.h"
@@ -52,6 +55,43 @@ Text* AddText(GameObject* o, const std::string& s, int size, Color c, bool outli
   t->outlineColor = {0.25f, 0.12f, 0.45f, 1};
   t->outlineWidth = 4;
   return t;
+}
+
+// A picture of the tray's size over the collect frame's seven slots.
+SpriteRenderer* TrayPicture(Scene& s, GameObject* frame, const std::string& name,
+                            const std::string& picture) {
+  GameObject* o = s.CreateObject(name, frame);
+  o->localPosition = {375, 0, 0};
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = Pictures::Get(picture);
+  sr->size = {920, 170};
+  sr->sortingLayerName = "UI";
+  return sr;
+}
+
+// The feedback of a busy moment over the busy scene: the frame's red glow at
+// its brightest, the sparks of two triples and the win's confetti, a fifth of
+// a second into their flight.
+void AddFeedback(Application& app) {
+  Scene& s = app.scene();
+  GameObject* frame = s.FindDeep("tileCollect");
+  GameObject* ui = s.Find("UI");
+  GameObject* panel = s.FindDeep("WinPanel");
+  if (!frame || !ui || !panel) return;
+  SpriteRenderer* glow = TrayPicture(s, frame, "FrameWarning", "frame_warning");
+  glow->sortingOrder = 5;
+  glow->color.a = 0.85f;
+  // A burst plays when its object is shown.
+  const auto play = [](GameObject* o, const app::ConfettiBurst& burst) {
+    o->SetActive(false);
+    o->AddComponent<app::ConfettiBurst>(burst);
+    o->SetActive(true);
+  };
+  for (const float x : {-250.f, 125.f})
+    play(UiObject(s, "ClearBurst", ui, {0.5f, 0}, {x, 300}, {0, 0}),
+         app::ConfettiBurst::ForTripleClear());
+  play(UiObject(s, "celebration", panel, {0.5f, 0.5f}, {0, 340}, {0, 0}), app::ConfettiBurst());
+  for (int i = 0; i < 12; ++i) app.Step(1.f / 60.f);
 }
 
 void BuildBusyScene(Application& app, bool withPanel) {
@@ -98,12 +138,7 @@ void BuildBusyScene(Application& app, bool withPanel) {
   GameObject* frame = s.CreateObject("tileCollect");
   frame->localScale = {0.01f, 0.01f, 1};
   frame->localPosition = {-3.75f, -6.55f, 0};
-  GameObject* tray = s.CreateObject("tray", frame);
-  tray->localPosition = {375, 0, 0};
-  auto* tsr = tray->AddComponent<SpriteRenderer>();
-  tsr->sprite = Pictures::Get("collect_frame");
-  tsr->size = {920, 170};
-  tsr->sortingLayerName = "UI";
+  TrayPicture(s, frame, "tray", "collect_frame");
   for (int i = 0; i < 7; ++i) {
     GameObject* t = s.CreateObject("frameTile", frame);
     t->localPosition = {125.f * i, 0, 0};
@@ -183,9 +218,10 @@ void BuildBusyScene(Application& app, bool withPanel) {
 // once (the first frame makes the pictures and textures); nullptr when the
 // backend cannot start.
 std::unique_ptr<SdlOffscreenRenderer> BusyFrameDrawn(benchmark::State& state, Application& app,
-                                                     DrawList& list) {
+                                                     DrawList& list, bool withFeedback = false) {
   app.screen().SetSize(1080, 1920);
   BuildBusyScene(app, true);
+  if (withFeedback) AddFeedback(app);
   std::string error;
   auto r = SdlOffscreenRenderer::Create(1080, 1920, error);
   if (!r) {
@@ -196,13 +232,15 @@ std::unique_ptr<SdlOffscreenRenderer> BusyFrameDrawn(benchmark::State& state, Ap
   return r;
 }
 
-void BM_RenderBusyFrame(benchmark::State& state) {
+// Draws the busy frame over and over; pngVariable names the environment
+// variable that asks for a picture of it.
+void RenderBusyFrame(benchmark::State& state, bool withFeedback, const char* pngVariable) {
   Application app;
   DrawList list;
-  auto r = BusyFrameDrawn(state, app, list);
+  auto r = BusyFrameDrawn(state, app, list, withFeedback);
   if (!r) return;
   std::string error;
-  if (const char* png = std::getenv("STACKMATCH_BENCH_PNG")) r->SavePng(png, error);
+  if (const char* png = std::getenv(pngVariable)) r->SavePng(png, error);
   for (auto _ : state) {
     DrawScene(app, *r, list);
     benchmark::DoNotOptimize(r->stats().drawn);
@@ -210,7 +248,17 @@ void BM_RenderBusyFrame(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(list.items.size());
   state.counters["drawn"] = r->stats().drawn;
 }
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+  RenderBusyFrame(state, false, "STACKMATCH_BENCH_PNG");
+}
 BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The busy frame with the feedback of a busy moment in flight over it.
+void BM_RenderBusyFrameWithFeedback(benchmark::State& state) {
+  RenderBusyFrame(state, true, "STACKMATCH_BENCH_FEEDBACK_PNG");
+}
+BENCHMARK(BM_RenderBusyFrameWithFeedback)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The busy frame written as the PNG of --screenshot (into the temporary
 // folder); `file_KB` is its size.

@@ -13,11 +13,31 @@
 namespace app {
 
 namespace {
-// Bright colours of the interface.
-constexpr engine::Color kColors[] = {{1.f, 0.36f, 0.42f, 1}, {1.f, 0.8f, 0.2f, 1},
-                                     {0.3f, 0.78f, 1.f, 1},  {0.45f, 0.9f, 0.45f, 1},
-                                     {0.75f, 0.5f, 1.f, 1},  {1.f, 0.6f, 0.25f, 1}};
+// Every burst shown gets a sequence of its own, so no two look alike.
+uint32_t burstCnt = 0;
 }  // namespace
+
+ConfettiBurst::ConfettiBurst()
+    // Bright colours of the interface.
+    : colors{{1.f, 0.36f, 0.42f, 1},  {1.f, 0.8f, 0.2f, 1},  {0.3f, 0.78f, 1.f, 1},
+             {0.45f, 0.9f, 0.45f, 1}, {0.75f, 0.5f, 1.f, 1}, {1.f, 0.6f, 0.25f, 1}} {}
+
+ConfettiBurst ConfettiBurst::ForTripleClear() {
+  ConfettiBurst b;
+  b.pieceCnt = 14;
+  b.life = 0.55f;
+  b.gravity = 900.f;
+  b.speed = 950.f;
+  b.drag = 0.02f;
+  b.fanFrom = 0.f;
+  b.fanSpan = 360.f;
+  b.pieceScale = 0.65f;
+  b.starEvery = 2;
+  b.pieceSprite = "circle";
+  // Warm sparks: gold, cream and a little orange.
+  b.colors = {{1.f, 0.86f, 0.3f, 1}, {1.f, 0.97f, 0.8f, 1}, {1.f, 0.66f, 0.25f, 1}};
+  return b;
+}
 
 float ConfettiBurst::Next() {
   seed_ = seed_ * 1664525u + 1013904223u;
@@ -28,15 +48,16 @@ void ConfettiBurst::OnEnable() {
   Clear();
   engine::Scene* scene = gameObject().scene();
   if (!scene) return;
+  seed_ += 2654435761u * ++burstCnt;
   for (int i = 0; i < pieceCnt; ++i) {
     engine::GameObject* o = scene->CreateObject("confetti", &gameObject());
     auto* img = o->AddComponent<engine::Image>();
-    const bool isStar = i % 5 == 0;
-    img->sprite = engine::Pictures::Get(isStar ? "star" : "round_rect");
-    img->size = isStar ? engine::Vec2{44, 44} : engine::Vec2{22 + 14 * Next(), 34 + 16 * Next()};
-    if (!isStar) img->color = kColors[i % (sizeof kColors / sizeof kColors[0])];
-    // Mostly upwards and outwards, a fan of about 200 degrees.
-    const float angle = (-10.f + 200.f * Next()) * engine::kPi / 180.f;
+    const bool isStar = starEvery > 0 && i % starEvery == 0;
+    img->sprite = engine::Pictures::Get(isStar ? "star" : pieceSprite);
+    img->size = (isStar ? engine::Vec2{44, 44} : engine::Vec2{22 + 14 * Next(), 34 + 16 * Next()}) *
+                pieceScale;
+    if (!isStar && !colors.empty()) img->color = colors[static_cast<size_t>(i) % colors.size()];
+    const float angle = (fanFrom + fanSpan * Next()) * engine::kPi / 180.f;
     const float v = speed * (0.45f + 0.55f * Next());
     Piece p;
     p.obj = o->ref();
@@ -71,7 +92,7 @@ void ConfettiBurst::Update() {
       continue;
     }
     // Air slows the pieces, so they flutter down instead of dropping.
-    p.velocity = p.velocity * std::pow(0.35f, dt);
+    p.velocity = p.velocity * std::pow(drag, dt);
     p.velocity.y -= gravity * dt * 0.5f;
     o->localPosition.x += p.velocity.x * dt;
     o->localPosition.y += p.velocity.y * dt;

@@ -27,11 +27,21 @@ float LevelMapLayout::ContentHeight(int cellCount) {
 
 void LevelMapLayout::Arrange(engine::RectTransform& self) {
   engine::GameObject& o = self.gameObject();
+  // Every pass of a scrolling frame comes here: tell "nothing changed"
+  // without visiting the thousands of cells.
+  const auto& children = o.children();
+  const float width = self.size().x;
+  if (children.size() == seenCount_ && width == arrangedWidth_ &&
+      (children.empty() ||
+       (children.front().get() == seenFirst_ && children.back().get() == seenLast_)))
+    return;
+  seenCount_ = children.size();
+  seenFirst_ = children.empty() ? nullptr : children.front().get();
+  seenLast_ = children.empty() ? nullptr : children.back().get();
   std::vector<engine::GameObject*> cells;
   cells.reserve(o.children().size());
   for (const auto& ch : o.children())
     if (!ch->isDestroyPending()) cells.push_back(ch.get());
-  const float width = self.size().x;
   const engine::GameObject* first = cells.empty() ? nullptr : cells.front();
   if (cells.size() == arrangedCount_ && width == arrangedWidth_ && first == arrangedFirst_) return;
   arrangedCount_ = cells.size();

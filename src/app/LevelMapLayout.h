@@ -30,6 +30,9 @@ class LevelMapLayout : public engine::ComponentOf<LevelMapLayout, engine::Layout
   size_t arrangedCount_ = static_cast<size_t>(-1);
   float arrangedWidth_ = -1;
   const engine::GameObject* arrangedFirst_ = nullptr;
+  size_t seenCount_ = static_cast<size_t>(-1);
+  const engine::GameObject* seenFirst_ = nullptr;
+  const engine::GameObject* seenLast_ = nullptr;
 };
 
 }  // namespace app

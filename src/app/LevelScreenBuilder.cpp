@@ -110,6 +110,8 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   rt->anchorMax = {1, 1};
   rt->pivot = {0.5f, 1};
   rt->sizeDelta = {0, 0};
+  // The map glides as a whole: while it moves, it is drawn from strips.
+  content->AddComponent<engine::CachedLayer>();
   content->AddComponent<LevelMapLayout>();
   auto* culling = content->AddComponent<engine::ViewportCulling>();
   culling->childSize = {kCell, kCell};
@@ -128,12 +130,14 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   title->bold = true;
   // The back button and the star total keep to the screen's edges, whatever its width.
   GameObject* right = layout::Pinned(scene, screen, "TopRight", {1, 1});
-  GameObject* stars = Child(scene, right, "Stars", {-160, -100});
-  AddPicture(Child(scene, stars, "star", {-92, 0}), "star", {62, 62});
+  GameObject* stars = Child(scene, right, "Stars", {-190, -100});
+  AddPicture(Child(scene, stars, "star", {-100, 0}), "star", {62, 62});
+  // Starts just right of the star whatever its length; a long total grows smaller.
   engine::Text* starTx =
-      AddText(Child(scene, stars, "starTx", {34, 0}), "0/0", 42, {190, 80}, palette::kDarkText);
+      AddText(Child(scene, stars, "starTx", {47, 0}), "0/0", 42, {210, 80}, palette::kDarkText);
   starTx->bold = true;
   starTx->shrinkToFit = true;
+  starTx->align = engine::Text::Align::Left;
   GameObject* left = layout::Pinned(scene, screen, "TopLeft", {0, 1});
   engine::Button* back =
       AddButton(scene, left, "BackBtn", {100, -100}, {130, 130}, "button_round_orange",

@@ -98,7 +98,8 @@ ScoreTexts BuildScoreTexts(engine::Scene& scene, GameObject* content, engine::Ve
   t.scoreTx->outlineColor = palette::kScoreEdge;
   t.scoreTx->outlineWidth = 5;
   t.highScoreTx = line("highScoreTx", 44, palette::kDarkText);
-  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {330, 46});
+  // Beside the best score, clear of the longest score line, tilted over the panel's edge.
+  t.badge = Child(scene, &t.highScoreTx->gameObject(), "newRecordBadge", {390, -4});
   t.badge->localRotation = 12;
   AddPicture(t.badge, "badge_new", {210, 100});
   engine::Text* label = AddText(Child(scene, t.badge, "label", {0, 2}), Tr("NEW!"), 40, {184, 70});
@@ -194,7 +195,8 @@ template <class Panel>
 Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
                        const std::string& picture, const std::string& text) {
   auto* p = panel->AddComponent<Panel>();
-  Message(scene, c, picture, text, kScorePanelMessage);
+  // A longer message (another language) grows smaller instead of running into its neighbours.
+  Message(scene, c, picture, text, kScorePanelMessage)->shrinkToFit = true;
   const ScoreTexts t = BuildScoreTexts(scene, c, {0, 10}, 300, 100);
   p->lvTx = t.lvTx;
   p->scoreTx = t.scoreTx;
@@ -251,6 +253,9 @@ void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -370}, "button_blue", "Home", "HomeBtnClick",
          [&gp] { gp.HomeBtnClick(); });
+  // Small, under the buttons: the code that deals this board again.
+  pause->dealTx = AddText(Child(scene, c, "dealTx", {0, -468}), "", 30, {700, 42},
+                          engine::Color{0.36f, 0.22f, 0.12f, 0.7f});
 }
 
 void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {

@@ -64,14 +64,15 @@ GameObject* ContentOf(GameObject* panel) {
   return panel ? panel->Find("Content") : nullptr;
 }
 
-void Message(engine::Scene& scene, GameObject* content, const std::string& picture,
-             const std::string& text, const MessagePlace& place) {
+engine::Text* Message(engine::Scene& scene, GameObject* content, const std::string& picture,
+                      const std::string& text, const MessagePlace& place) {
   AddPicture(Child(scene, content, "icon", {0, place.iconY}), picture,
              {place.iconSize, place.iconSize})
       ->preserveAspect = true;
   engine::Text* tx = AddText(Child(scene, content, "message", {0, place.textY}), Tr(text),
                              place.fontSize, place.textSize, palette::kDarkText);
   tx->wrap = true;
+  return tx;
 }
 
 void BuildPanels(engine::Scene& scene, UiLayers& ui) {
@@ -90,7 +91,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.winPanel = Shell(scene, panels, "WinPanel", "Level Complete!");
   gp.levelFailedPanel = Shell(scene, panels, "LevelFailedPanel", "Level Failed");
   gp.outOfBoxPanel = Shell(scene, panels, "OutOfBoxPanel", "Out of Room");
-  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 980});
+  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 1040});
   gp.boosterShop = Shell(scene, panels, "BoosterShop", "Boosters", {820, 900});
   gp.howToPlayPanel = Shell(scene, panels, "HowToPlayPanel", "How to Play");
 

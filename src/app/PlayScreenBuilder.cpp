@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "app/ConfettiBurst.h"
+#include "app/FrameFeedback.h"
 #include "app/LayoutKit.h"
 #include "engine/Lifetime.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/ui/Widgets.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
@@ -161,8 +164,19 @@ std::shared_ptr<GameObject> BuildScoreUnitTemplate() {
   return t;
 }
 
+std::shared_ptr<GameObject> BuildClearBurstTemplate() {
+  auto t = std::make_shared<GameObject>("ClearBurst");
+  auto* burst = t->AddComponent<ConfettiBurst>(ConfettiBurst::ForTripleClear());
+  t->AddComponent<engine::DestroyAfter>(burst->life);
+  t->SetActive(false);
+  return t;
+}
+
 void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
-  if (game::Res* res = game::Res::instance) res->scoreUnitPrefab = BuildScoreUnitTemplate();
+  if (game::Res* res = game::Res::instance) {
+    res->scoreUnitPrefab = BuildScoreUnitTemplate();
+    res->clearBurstPrefab = BuildClearBurstTemplate();
+  }
   game::GamePlay& gp = *ui.gamePlay;
   game::GameUI& gui = *ui.gui;
   GameObject* screen = gp.gamePlayScene;
@@ -199,6 +213,12 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   const float trayY = PlayLayout::kTrayHeight * k / 2;
   AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame", {0, trayY}), "collect_frame",
              {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
+  engine::Image* warning =
+      AddPicture(Child(scene, gp.tileCollectorForAdjust, "FrameWarning", {0, trayY}),
+                 "frame_warning", {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
+  warning->color.a = 0;
+  warning->enabled = false;
+  gp.tileCollectorForAdjust->AddComponent<FrameFeedback>()->warning = warning;
   const int slots = game::GameData::collectFrameHoldNum;
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, trayY});
@@ -208,6 +228,8 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
       Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);
   gui.bottomPart = gp.playSceneBottomPart;
   BuildBottomPart(scene, gp.playSceneBottomPart, gp, gui);
+  gui.clearBurstContainer = Child(scene, screen, "clearBurstContainer");
+  layout::DrawOn(gui.clearBurstContainer, "UI", DrawOrder::kScoreUnits);
   gui.scoreUnitContainer = Child(scene, screen, "scoreUnitContainer");
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 

@@ -27,5 +27,7 @@ struct PlayLayout {
 };
 
 std::shared_ptr<engine::GameObject> BuildScoreUnitTemplate();
+// The sparks shown where a triple clears; they remove themselves.
+std::shared_ptr<engine::GameObject> BuildClearBurstTemplate();
 
 }  // namespace app

@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 class Scene;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -72,9 +73,9 @@ inline constexpr MessagePlace kCentredMessage{120, 170, -80, {720, 180}};
 
 // The empty "Content" of a panel shell, or nullptr when the scene has no such panel.
 engine::GameObject* ContentOf(engine::GameObject* panel);
-// A big pictogram above a short message.
-void Message(engine::Scene& scene, engine::GameObject* content, const std::string& picture,
-             const std::string& text, const MessagePlace& place);
+// A big pictogram above a short message; returns the message.
+engine::Text* Message(engine::Scene& scene, engine::GameObject* content, const std::string& picture,
+                      const std::string& text, const MessagePlace& place);
 
 // The play controller, the sound player and the UI root with its layers.
 UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs);

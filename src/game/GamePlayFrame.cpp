@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
+#include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
 #include "game/PlayRules.h"
@@ -144,6 +145,7 @@ void GamePlay::ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch) {
                     ->SetEase(engine::Ease::InBack));
     if (tile->isCleaningCenterTile) {
       tile->isCleaningCenterTile = false;
+      if (GameUI* gui = Helper::GUI) gui->ShowClearBurstAt(obj->position().xy());
       ScoreWork(obj->position().xy());
     }
     seq->AppendCallback([this, ref] {

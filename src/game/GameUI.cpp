@@ -1,5 +1,6 @@
 #include "game/GameUI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +44,7 @@ void GameUI::Start() {
 
 void GameUI::Update() {
   engine::Application& app = engine::App();
+  if (selectedBG && (app.screen().width >= app.screen().height) != isWideBG_) ShowBackground();
   if (!handImg) return;
   // While the keyboard's highlight is on the board, Space picks its tile instead.
   const KeyboardPlay* keys = Helper::GP ? Helper::GP->GetComponent<KeyboardPlay>() : nullptr;
@@ -152,7 +154,23 @@ void GameUI::CurrentSelectedBG(int value) {
   // A negative index has no picture either.
   if (value >= count || value < 0) value = 0;
   if (GameSaveData* save = Helper::SV()) save->selectedBG = value;
-  if (selectedBG && value < count) selectedBG->sprite = res->skinSpArr[value];
+  if (value < count) ShowBackground();
+}
+
+void GameUI::ShowBackground() {
+  const Res* res = Helper::RS();
+  if (!selectedBG || !res) return;
+  const auto index = static_cast<size_t>(CurrentSelectedBG());
+  if (index >= res->skinSpArr.size()) return;
+  const engine::Screen& screen = engine::App().screen();
+  isWideBG_ = screen.width >= screen.height;
+  const bool hasWide = index < res->skinWideSpArr.size() && res->skinWideSpArr[index];
+  const engine::SpritePtr& sprite =
+      isWideBG_ && hasWide ? res->skinWideSpArr[index] : res->skinSpArr[index];
+  selectedBG->sprite = sprite;
+  auto* rt = selectedBG->GetComponent<engine::RectTransform>();
+  if (rt && sprite && sprite->height > 0)
+    rt->coverAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
 }
 
 std::string GameUI::PaddedText(const char* term, int value, int digits) {
@@ -245,11 +263,18 @@ std::string GameUI::GetScoreUnitText(int score, int hit) {
   return std::to_string(score);
 }
 
-void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
-  const Res* res = Helper::RS();
-  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
-  engine::GameObject* unit =
-      engine::App().scene().Instantiate(*res->scoreUnitPrefab, scoreUnitContainer);
+float GameUI::ScoreUnitScale(int hit) {
+  constexpr float kGrowthPerHit = 0.15f;
+  return std::clamp(1.f + kGrowthPerHit * static_cast<float>(hit - 1), 1.f, kMaxScoreUnitScale);
+}
+
+namespace {
+
+// A copy of the template under the container at a world position; on the
+// tutorial's levels it shows above the tutorial's mask.
+engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
+                               engine::Vec2 pos) {
+  engine::GameObject* unit = engine::App().scene().Instantiate(prefab, container);
   unit->SetActive(true);
   const GameData* gd = Helper::GD();
   const GamePlay* gp = Helper::GP;
@@ -259,8 +284,26 @@ void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   }
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;
+  return unit;
+}
+
+}  // namespace
+
+void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
+  const Res* res = Helper::RS();
+  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
+  engine::GameObject* unit = ShowCopyAt(*res->scoreUnitPrefab, scoreUnitContainer, pos);
+  // The pop ends larger the longer the combo runs.
+  if (auto* pop = unit->GetComponent<engine::TweenAnimation>())
+    pop->endValue = pop->endValue * ScoreUnitScale(hit);
   if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
     tx->text = GetScoreUnitText(score, hit);
+}
+
+void GameUI::ShowClearBurstAt(engine::Vec2 pos) {
+  const Res* res = Helper::RS();
+  if (!res || !res->clearBurstPrefab || !clearBurstContainer) return;
+  ShowCopyAt(*res->clearBurstPrefab, clearBurstContainer, pos);
 }
 
 }  // namespace game

@@ -49,9 +49,10 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // badge, which also holds the "plus" and "freeTx" marks.
   std::array<engine::Text*, PropType::Count> propNumTxArr{};
   // --- star bar ---
-  engine::Image* starProgressBarRect = nullptr;      // the bar's fill; its width follows the value
-  std::array<engine::GameObject*, 3> startArr{};     // the star icons, in order
-  engine::GameObject* scoreUnitContainer = nullptr;  // parent of the floating score texts
+  engine::Image* starProgressBarRect = nullptr;       // the bar's fill; its width follows the value
+  std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
+  engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
+  engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
   // --- level editor (GameUIEditor.cpp) ---
   engine::GameObject* levelEditUI = nullptr;  // the editor's controls, shown in edit mode
   engine::GameObject* playingUI = nullptr;    // the play controls, hidden in edit mode
@@ -111,6 +112,11 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // (an index without a picture becomes 0) and shows its background.
   int CurrentSelectedBG() const;
   void CurrentSelectedBG(int value);
+  // Shows the chosen skin's background drawn for the screen's shape (the
+  // landscape drawing on a screen at least as wide as high), covering the
+  // whole screen without distorting it; Update calls it again when the
+  // screen turns from one shape to the other.
+  void ShowBackground();
 
   // A result panel's score display: level, score and best score of the
   // attempt; a score above the level's best becomes the best, and the badge
@@ -140,6 +146,12 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // the hit count from the second hit of a combo on.
   void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
   static std::string GetScoreUnitText(int score, int hit);
+  // How large a floating score grows for its hit count: the longer the combo,
+  // the bigger, up to a cap.
+  static float ScoreUnitScale(int hit);
+  static constexpr float kMaxScoreUnitScale = 1.6f;
+  // A small burst of sparks at a world position, where a triple clears.
+  void ShowClearBurstAt(engine::Vec2 pos);
 
   // A booster button: uses the booster, opens the booster panel on an empty
   // stock, or shakes when play is not running or the booster is locked.
@@ -186,9 +198,9 @@ class GameUI : public engine::ComponentOf<GameUI> {
  private:
   float starProgress = 0;
   int tileCnt = 0;
-  int noticeCnt_ = 0;
-  std::string editInfoKey_;  // the board and level the live line was made for  // tells the timer
-                             // of the shown notice from older ones
+  int noticeCnt_ = 0;        // tells the timer of the shown notice from older ones
+  std::string editInfoKey_;  // the board and level the live line was made for
+  bool isWideBG_ = false;    // the background shows the landscape drawing
   std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 

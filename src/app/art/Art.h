@@ -9,6 +9,8 @@
 //   Panels.cpp
 //     collect_frame             the tray of seven slots, 920 x 170; slot i is
 //                               centred at x = (i - 3) * 125 from its centre
+//     frame_warning             a red glow along the tray's edge, 920 x 170 (and
+//                               its spill around them)
 //     panel, panel_header, panel_inner, topbar, card   nine-slice frames (draw
 //                               them Sliced: they are made small and stretched)
 //     starbar_bg, starbar_fill  nine-slice star bar parts

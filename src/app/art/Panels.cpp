@@ -1,5 +1,7 @@
 // The collect frame, the panels and their parts (header, inner field,
 // cards), the top bar and the star bar.
+#include <cmath>
+
 #include "app/art/ArtKit.h"
 #include "game/GameConstants.h"
 #include "game/GameData.h"
@@ -10,13 +12,23 @@ namespace {
 
 // The frame's soft shadow reaches this far past its footprint.
 constexpr Insets kCollectFramePad{18, 28, 18, 14};
+constexpr Insets kFrameWarningPad{26, 26, 26, 26};
+
+// A canvas of the tray's footprint with `pad` around it; `full` is the footprint.
+Painter TrayCanvas(Insets pad, Rect& full) {
+  const float w = game::kCollectFrameWidth, h = game::kCollectFrameHeight;
+  full = {pad.left, pad.top, w, h};
+  return Painter(w + pad.left + pad.right, h + pad.top + pad.bottom);
+}
+
+constexpr float kTrayRadius = 46;
 
 Bitmap DrawCollectFrame() {
   const float w = game::kCollectFrameWidth, h = game::kCollectFrameHeight;
   const Insets pad = kCollectFramePad;
-  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
-  const Rect full{pad.left, pad.top, w, h};
-  const auto sdf = Painter::RoundRectSdf(full, 46);
+  Rect full;
+  Painter p = TrayCanvas(pad, full);
+  const auto sdf = Painter::RoundRectSdf(full, kTrayRadius);
   p.Shadow(sdf, full, {0, 9}, 14, Hex(0x12082E, 0.45f));
   p.Shape(sdf, full, Painter::Vertical(Hex(0x8E7BF2), Hex(0x4F3BBD), full.y, full.y + h));
   p.Stroke(sdf, full, 4, Painter::Vertical(White(0.55f), White(0.08f), full.y, full.y + h));
@@ -38,6 +50,18 @@ Bitmap DrawCollectFrame() {
         wsdf, well, 2.5f,
         Painter::Vertical(White(0), White(0.3f), well.y + well.height - 30, well.y + well.height));
   }
+  return p.Take();
+}
+
+// A soft red glow along the tray's edge, inside and out, clear of its wells.
+Bitmap DrawFrameWarning() {
+  Rect full;
+  Painter p = TrayCanvas(kFrameWarningPad, full);
+  const auto edge = Painter::RoundRectSdf(full, kTrayRadius);
+  const auto ring = [edge](float x, float y) { return std::fabs(edge(x, y)) - 4; };
+  const Rect bounds{full.x - 8, full.y - 8, full.width + 16, full.height + 16};
+  p.Shadow(ring, bounds, {0, 0}, 14, Hex(0xFF2A2A, 0.9f));
+  p.Shape(ring, bounds, Painter::Solid(Hex(0xFF5A4E, 0.9f)));
   return p.Take();
 }
 
@@ -115,6 +139,8 @@ Bitmap DrawStarBarFill() {
 void AddPanels() {
   Add("collect_frame", static_cast<int>(game::kCollectFrameWidth),
       static_cast<int>(game::kCollectFrameHeight), kCollectFramePad, {}, DrawCollectFrame);
+  Add("frame_warning", static_cast<int>(game::kCollectFrameWidth),
+      static_cast<int>(game::kCollectFrameHeight), kFrameWarningPad, {}, DrawFrameWarning);
   // Nine-slice frames are made small and stretched to the size they are shown at.
   Add("panel", 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel);
   const Insets headerPad{14, 22, 14, 8};

@@ -440,6 +440,10 @@ void AddSkins() {
     // Half resolution: soft scenes lose nothing, and it is made four times faster.
     Add("skin_" + std::to_string(s), 1080, 1920, {}, {},
         [s] { return DrawScene(s, 1080, 1920, 540, 960, 1); });
+    // The scene laid out again for a landscape window: its landmarks keep to
+    // the top and bottom edges, its motifs keep their size and spread wider.
+    Add("skin_wide_" + std::to_string(s), 3414, 1920, {}, {},
+        [s] { return DrawScene(s, 3414, 1920, 1707, 960, 1); });
     Add("skin_icon_" + std::to_string(s), 200, 200, {8, 14, 8, 8}, {},
         [s] { return DrawSkinIcon(s); });
   }

@@ -42,6 +42,7 @@ struct WalkState {
   Color tint = Color::White();
   bool raycasts = true;
   bool interactable = true;
+  int cached = -1;
 };
 
 class Walker {
@@ -53,6 +54,10 @@ class Walker {
     st.world = st.world * o.LocalMatrix();
     const int index = counter_++;
 
+    if (auto* l = o.GetComponent<CachedLayer>(); l && l->enabled && st.cached < 0) {
+      list_.cachedLayers.push_back({&o, st.world});
+      st.cached = static_cast<int>(list_.cachedLayers.size()) - 1;
+    }
     if (auto* c = o.GetComponent<Canvas>(); c && c->enabled) {
       const int layer = SortingLayers::IndexOf(c->sortingLayerName);
       if (c->overrideSorting) {
@@ -136,6 +141,7 @@ class Walker {
     it.index = index;
     it.world = st.world;
     it.clip = st.clip;
+    it.cached = st.cached;
     list_.items.push_back(it);
     return list_.items.back();
   }
@@ -178,6 +184,7 @@ class Walker {
 void DrawList::Build(const Scene& scene, const Screen& screen, const Camera& camera) {
   items.clear();
   clips.clear();
+  cachedLayers.clear();
   worldToScreen = WorldToScreenMatrix(camera, screen);
   screenWidth = screen.width;
   screenHeight = screen.height;

@@ -37,6 +37,13 @@ struct DrawItem {
   Color color;           // the widget's colour with fades and button looks applied
   int clip = -1;         // index into DrawList::clips, -1 for none
   bool raycast = false;  // takes part in pointer hit tests
+  int cached = -1;       // index into DrawList::cachedLayers, -1 for none
+};
+
+// A subtree marked with a CachedLayer: its object and world matrix.
+struct CachedLayerRef {
+  const GameObject* object = nullptr;
+  Affine2 world;
 };
 
 class DrawList {
@@ -53,7 +60,8 @@ class DrawList {
 
   std::vector<DrawItem> items;
   std::vector<Rect> clips;  // screen pixels, origin top-left
-  Affine2 worldToScreen;    // world units to screen pixels
+  std::vector<CachedLayerRef> cachedLayers;
+  Affine2 worldToScreen;  // world units to screen pixels
   int screenWidth = 0, screenHeight = 0;
 };
 

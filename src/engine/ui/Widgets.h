@@ -77,6 +77,12 @@ class RectMask : public ComponentOf<RectMask> {
   Vec2 size{100, 100};  // used without a RectTransform
 };
 
+// Marks a subtree that moves as a whole, such as a scrolling list's content:
+// while it moves, the software backend keeps it drawn in strips and moves
+// those instead of drawing every item again, and redraws only the pixels the
+// move changes. What is drawn stays the same.
+class CachedLayer : public ComponentOf<CachedLayer> {};
+
 // Fades and disables a whole subtree of the interface.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:

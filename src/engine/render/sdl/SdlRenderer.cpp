@@ -30,11 +30,7 @@ uint32_t FloatBits(float f) {
 }
 
 // Screen-space facts of an item's transform.
-struct Placement {
-  Affine2 m;
-  float sx = 0, sy = 0, angle = 0;
-  bool flip = false;
-};
+using Placement = SdlRenderer::Placement;
 
 Placement Place(const DrawItem& it, const DrawList& list) {
   Placement p;
@@ -103,11 +99,19 @@ int SdlRenderer::height() const {
 }
 
 void SdlRenderer::Begin(Color clear) {
+  BeginFrame();
+  Clear(clear);
+}
+
+void SdlRenderer::BeginFrame() {
   ++frame_;
   stats_.drawn = stats_.prepared = stats_.textsMade = 0;
   currentClip_ = -2;
   SDL_RenderSetClipRect(renderer_, nullptr);
   hasClip_ = false;
+}
+
+void SdlRenderer::Clear(Color clear) {
   const uint32_t c = PackColor(clear) | 0xff000000u;
   if (target_ && software_) {
     FlushSdl();
@@ -299,20 +303,35 @@ void SdlRenderer::Evict() {
   sweep(texts_, [&](const Entry& e) { return e.lastUsed < cutoff; });
 }
 
+SDL_Rect SdlRenderer::ClipRect(const DrawList& list, int clip) {
+  const Rect& c = list.clips[clip];
+  return {
+      static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+      std::max(0, static_cast<int>(std::ceil(c.x + c.width)) - static_cast<int>(std::floor(c.x))),
+      std::max(0, static_cast<int>(std::ceil(c.y + c.height)) - static_cast<int>(std::floor(c.y)))};
+}
+
+void SdlRenderer::SetClipLimit(const SDL_Rect* limit) {
+  hasLimit_ = limit != nullptr;
+  if (limit) limit_ = *limit;
+  currentClip_ = -2;
+}
+
 void SdlRenderer::SetClip(const DrawList& list, int clip) {
   if (clip == currentClip_) return;
   currentClip_ = clip;
   sdlDirty_ = true;
-  if (clip < 0) {
+  if (clip < 0 && !hasLimit_) {
     hasClip_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  const Rect& c = list.clips[clip];
-  const SDL_Rect r{
-      static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-      std::max(0, static_cast<int>(std::ceil(c.x + c.width)) - static_cast<int>(std::floor(c.x))),
-      std::max(0, static_cast<int>(std::ceil(c.y + c.height)) - static_cast<int>(std::floor(c.y)))};
+  SDL_Rect r = clip >= 0 ? ClipRect(list, clip) : limit_;
+  if (clip >= 0 && hasLimit_) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&r, &limit_, &both)) both = {limit_.x, limit_.y, 0, 0};
+    r = both;
+  }
   SDL_RenderSetClipRect(renderer_, &r);
   clipRect_ = r;
   hasClip_ = true;
@@ -336,15 +355,14 @@ void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bo
   ++stats_.drawn;
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite,
-                              bool sliced, bool preserveAspect, Rect uv) {
-  const Bitmap* bmp = sprite->pixels();
-  if (!bmp) return;
+bool SdlRenderer::PlacePicture(const DrawItem& it, const DrawList& list, const Sprite& sprite,
+                               const Bitmap& bmp, bool sliced, bool preserveAspect,
+                               PicturePlace& out) {
   const Placement p = Place(it, list);
   const float sw =
-      sprite->width > 0 ? static_cast<float>(sprite->width) : static_cast<float>(bmp->width);
+      sprite.width > 0 ? static_cast<float>(sprite.width) : static_cast<float>(bmp.width);
   const float sh =
-      sprite->height > 0 ? static_cast<float>(sprite->height) : static_cast<float>(bmp->height);
+      sprite.height > 0 ? static_cast<float>(sprite.height) : static_cast<float>(bmp.height);
   Rect fr = it.rect;
   if (preserveAspect && !sliced) {
     const float k = std::min(fr.width / sw, fr.height / sh);
@@ -352,16 +370,32 @@ void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const Sp
   }
   // Local units per design unit of the picture: a sliced picture keeps its borders at design size.
   const float kx = sliced ? 1.f : fr.width / sw, ky = sliced ? 1.f : fr.height / sh;
-  const Insets& pad = sprite->pad;
+  const Insets& pad = sprite.pad;
   const Rect full{fr.x - pad.left * kx, fr.y - pad.bottom * ky,
                   fr.width + (pad.left + pad.right) * kx, fr.height + (pad.bottom + pad.top) * ky};
-  const Vec2 c = p.m.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
-  const float W = full.width * p.sx, H = full.height * p.sy;
-  if (W < 0.5f || H < 0.5f) return;
-  const float reach = 0.5f * std::sqrt(W * W + H * H);
+  out.p = p;
+  out.c = p.m.Apply({full.x + full.width * 0.5f, full.y + full.height * 0.5f});
+  out.W = full.width * p.sx;
+  out.H = full.height * p.sy;
+  if (out.W < 0.5f || out.H < 0.5f) return false;
+  const float reach = 0.5f * std::sqrt(out.W * out.W + out.H * out.H);
   const float sw2 = static_cast<float>(list.screenWidth),
               shh = static_cast<float>(list.screenHeight);
-  if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > sw2 || c.y - reach > shh) return;
+  return !(out.c.x + reach < 0 || out.c.y + reach < 0 || out.c.x - reach > sw2 ||
+           out.c.y - reach > shh);
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite,
+                              bool sliced, bool preserveAspect, Rect uv) {
+  const Bitmap* bmp = sprite->pixels();
+  if (!bmp) return;
+  PicturePlace pp;
+  if (!PlacePicture(it, list, *sprite, *bmp, sliced, preserveAspect, pp)) return;
+  const Placement& p = pp.p;
+  const Vec2 c = pp.c;
+  const float W = pp.W, H = pp.H;
+  const float sw2 = static_cast<float>(list.screenWidth),
+              shh = static_cast<float>(list.screenHeight);
   SetClip(list, it.clip);
   const int wi = std::max(1, static_cast<int>(std::lround(W))),
             hi = std::max(1, static_cast<int>(std::lround(H)));
@@ -417,12 +451,13 @@ void SdlRenderer::DrawSolid(const DrawItem& it, const DrawList& list) {
   ++stats_.drawn;
 }
 
-void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
+SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& list,
+                                           TextPlace& out) {
   const auto* t = static_cast<const Text*>(it.source);
-  if (t->text.empty()) return;
+  if (t->text.empty()) return nullptr;
   const Placement p = Place(it, list);
   const float fontPx = static_cast<float>(t->fontSize) * p.sy;
-  if (fontPx < 2.f || p.sx <= 0) return;
+  if (fontPx < 2.f || p.sx <= 0) return nullptr;
   const Rect& r = it.rect;
   const float wrapW = t->wrap ? r.width * p.sx : 0.f;
   const TextStroke stroke = StrokeOf(*t);
@@ -451,7 +486,7 @@ void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
   }
   Entry& e = found->second;
   e.lastUsed = frame_;
-  if (!e.texture && !e.soft) return;
+  if (!e.texture && !e.soft) return nullptr;
   // Place the picture in the box (local units), the outline margin outside the box.
   const float o = outline ? std::max(1.f, std::round(ow * p.sy)) : 0.f;
   float k = 1;
@@ -467,7 +502,20 @@ void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
   float ly = r.y + (r.height - lh) * 0.5f;
   if (t->valign == Text::VAlign::Top) ly = r.y + r.height - lh + oy;
   if (t->valign == Text::VAlign::Bottom) ly = r.y - oy;
-  const Vec2 c = p.m.Apply({lx + lw * 0.5f, ly + lh * 0.5f});
+  out.p = p;
+  out.c = p.m.Apply({lx + lw * 0.5f, ly + lh * 0.5f});
+  out.k = k;
+  return &e;
+}
+
+void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
+  TextPlace tp;
+  Entry* found = PlaceText(it, list, tp);
+  if (!found) return;
+  Entry& e = *found;
+  const Placement& p = tp.p;
+  const Vec2 c = tp.c;
+  const float k = tp.k;
   SetClip(list, it.clip);
   if (k == 1)
     BlitEntry(e, c, p.angle, p.flip, Color{1, 1, 1, it.color.a});
@@ -476,9 +524,68 @@ void SdlRenderer::DrawText(const DrawItem& it, const DrawList& list) {
          Color{1, 1, 1, it.color.a});
 }
 
+bool SdlRenderer::DrawnBox(const DrawItem& it, const DrawList& list, SDL_Rect& box) {
+  if (it.color.a <= 0.002f || it.kind == DrawItem::Kind::HitArea) return false;
+  Vec2 c;
+  float W = 0, H = 0, angle = 0;
+  const SpritePtr* sprite = nullptr;
+  bool sliced = false, aspect = false;
+  if (it.kind == DrawItem::Kind::Sprite) {
+    sprite = &static_cast<const SpriteRenderer*>(it.source)->sprite;
+  } else if (it.kind == DrawItem::Kind::Image) {
+    const auto* img = static_cast<const Image*>(it.source);
+    if (img->sprite) {
+      sprite = &img->sprite;
+      sliced = img->type == Image::Type::Sliced && !img->sprite->border.IsZero();
+      aspect = img->preserveAspect;
+    }
+  } else if (it.kind == DrawItem::Kind::RawImage) {
+    const auto* raw = static_cast<const RawImage*>(it.source);
+    if (raw->texture) sprite = &raw->texture;
+  }
+  if (it.kind == DrawItem::Kind::Text) {
+    TextPlace tp;
+    const Entry* e = PlaceText(it, list, tp);
+    if (!e) return false;
+    c = tp.c;
+    W = static_cast<float>(e->w) * tp.k;
+    H = static_cast<float>(e->h) * tp.k;
+    angle = tp.p.angle;
+  } else if (sprite) {
+    if (!*sprite) return false;
+    const Bitmap* bmp = (*sprite)->pixels();
+    PicturePlace pp;
+    if (!bmp || !PlacePicture(it, list, **sprite, *bmp, sliced, aspect, pp)) return false;
+    c = pp.c;
+    W = pp.W;
+    H = pp.H;
+    angle = pp.p.angle;
+  } else {
+    const Placement p = Place(it, list);
+    const Rect& r = it.rect;
+    c = p.m.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    W = r.width * p.sx;
+    H = r.height * p.sy;
+    angle = p.angle;
+    if (W < 0.5f || H < 0.5f) return false;
+  }
+  const float a = std::fabs(std::fmod(angle, 180.f));
+  if (a > 0.01f && a < 179.99f) W = H = std::sqrt(W * W + H * H);  // turned: its reach
+  const int x0 = static_cast<int>(std::floor(c.x - W * 0.5f)) - 1,
+            y0 = static_cast<int>(std::floor(c.y - H * 0.5f)) - 1,
+            x1 = static_cast<int>(std::ceil(c.x + W * 0.5f)) + 1,
+            y1 = static_cast<int>(std::ceil(c.y + H * 0.5f)) + 1;
+  box = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
 void SdlRenderer::Draw(const DrawList& list) {
-  for (const DrawItem& it : list.items) {
-    if (it.color.a <= 0.002f) continue;
+  for (const DrawItem& it : list.items) DrawOne(it, list);
+}
+
+void SdlRenderer::DrawOne(const DrawItem& it, const DrawList& list) {
+  {
+    if (it.color.a <= 0.002f) return;
     switch (it.kind) {
       case DrawItem::Kind::Sprite: {
         const auto* sr = static_cast<const SpriteRenderer*>(it.source);
@@ -525,11 +632,6 @@ bool SdlRenderer::SavePng(const std::string& path, std::string& error) {
 
 // ------------------------------------------------------------ offscreen ----
 
-SdlOffscreenRenderer::SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
-    : SdlRenderer(renderer, true), surface_(surface) {
-  target_ = surface;
-}
-
 std::unique_ptr<SdlOffscreenRenderer> SdlOffscreenRenderer::Create(int width, int height,
                                                                    std::string& error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
@@ -552,18 +654,34 @@ std::unique_ptr<SdlOffscreenRenderer> SdlOffscreenRenderer::Create(int width, in
   return std::unique_ptr<SdlOffscreenRenderer>(new SdlOffscreenRenderer(surface, r));
 }
 
-SdlOffscreenRenderer::~SdlOffscreenRenderer() {
-  ReleaseTextures();
-  SDL_DestroyRenderer(renderer_);
-  SDL_FreeSurface(surface_);
+void SdlOffscreenRenderer::Begin(Color clear) {
+  // The fill waits for the draw, which may keep the previous frame instead.
+  BeginFrame();
+  clear_ = clear;
+  clearPending_ = true;
+}
+
+void SdlOffscreenRenderer::ApplyClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  Clear(clear_);
+}
+
+void SdlOffscreenRenderer::Draw(const DrawList& list) {
+  layerStats_ = {};
+  if (DrawLayered(list)) return;
+  ApplyClear();
+  SdlRenderer::Draw(list);
 }
 
 void SdlOffscreenRenderer::End() {
+  ApplyClear();
   SdlRenderer::End();
   SDL_RenderFlush(renderer_);
 }
 
 bool SdlOffscreenRenderer::SavePng(const std::string& path, std::string& error) {
+  ApplyClear();
   SDL_RenderFlush(renderer_);
   return WritePng(path, static_cast<const uint32_t*>(surface_->pixels), surface_->w, surface_->h,
                   surface_->pitch, error);

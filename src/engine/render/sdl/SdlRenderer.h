@@ -36,6 +36,13 @@ class SdlRenderer : public Renderer {
   void End() override;
   bool SavePng(const std::string& path, std::string& error) override;
 
+  // Screen-space facts of an item's transform.
+  struct Placement {
+    Affine2 m;
+    float sx = 0, sy = 0, angle = 0;
+    bool flip = false;
+  };
+
   struct Stats {
     int drawn = 0;      // items drawn in the last frame
     int prepared = 0;   // pictures resampled in the last frame
@@ -47,6 +54,22 @@ class SdlRenderer : public Renderer {
   void ReleaseTextures();
 
  protected:
+  // Begin in two halves: the frame's bookkeeping, and the fill with a colour.
+  void BeginFrame();
+  void Clear(Color clear);
+  // Draws one item of a list.
+  void DrawOne(const DrawItem& it, const DrawList& list);
+  // The screen pixels an item would cover (before clipping), grown by a
+  // pixel; false when it would draw nothing.
+  bool DrawnBox(const DrawItem& it, const DrawList& list, SDL_Rect& box);
+  // Keeps everything drawn inside `limit` besides the items' own clips
+  // (nullptr: no limit).
+  void SetClipLimit(const SDL_Rect* limit);
+  // A clip of the list in whole pixels.
+  static SDL_Rect ClipRect(const DrawList& list, int clip);
+  SoftTarget Target() const;
+  void FlushSdl();
+
   SDL_Renderer* renderer_;
   bool software_;
   // Set by the offscreen backend: the surface the renderer draws on, which
@@ -75,6 +98,21 @@ class SdlRenderer : public Renderer {
     size_t operator()(const Key& k) const;
   };
 
+  struct PicturePlace {
+    Placement p;
+    Vec2 c;  // centre on the screen
+    float W = 0, H = 0;
+  };
+  struct TextPlace {
+    Placement p;
+    Vec2 c;
+    float k = 1;  // shrink to fit
+  };
+  // Where a picture goes; false when it would not be seen.
+  bool PlacePicture(const DrawItem& it, const DrawList& list, const Sprite& sprite,
+                    const Bitmap& bmp, bool sliced, bool preserveAspect, PicturePlace& out);
+  // A text's picture (made if needed) and where it goes; nullptr for nothing to draw.
+  Entry* PlaceText(const DrawItem& it, const DrawList& list, TextPlace& out);
   void DrawPicture(const DrawItem& it, const DrawList& list, const SpritePtr& sprite, bool sliced,
                    bool preserveAspect, Rect uv);
   void DrawSolid(const DrawItem& it, const DrawList& list);
@@ -86,8 +124,6 @@ class SdlRenderer : public Renderer {
   void BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod);
   SDL_Texture* TextureOf(Entry& e);
   SDL_Texture* MakeTexture(Entry& e, const Bitmap& b);
-  SoftTarget Target() const;
-  void FlushSdl();
   SDL_Texture* Upload(const Bitmap& b);
   Entry* Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h, bool sliced, Rect uv,
                   uint32_t tint, float pxPerDesign);
@@ -101,24 +137,54 @@ class SdlRenderer : public Renderer {
   int currentClip_ = -2;
   SDL_Rect clipRect_{0, 0, 0, 0};
   bool hasClip_ = false;
+  SDL_Rect limit_{0, 0, 0, 0};
+  bool hasLimit_ = false;
   bool sdlDirty_ = false;
   Stats stats_;
   size_t budget_ = 96u << 20;
 };
 
 // The offscreen software backend: an SDL software renderer on a surface.
+//
+// A list with one CachedLayer (the level map's cells) is drawn, while that
+// layer moves, from strips of the layer drawn once: the layer is placed on
+// whole pixels, and when nothing else changed outside its clip the frame
+// keeps the previous pixels and rewrites only those the layer (and what lies
+// over it) covers now or covered before, from a copy of what lies under it.
+// A layer at rest is drawn item by item, as without the mark.
 class SdlOffscreenRenderer : public SdlRenderer {
  public:
   static std::unique_ptr<SdlOffscreenRenderer> Create(int width, int height, std::string& error);
   ~SdlOffscreenRenderer() override;
+  void Begin(Color clear) override;
+  void Draw(const DrawList& list) override;
   bool SavePng(const std::string& path, std::string& error) override;
   void End() override;
   // The drawn pixels (0xAARRGGBB).
   Bitmap Pixels() const;
 
+  struct LayerStats {
+    bool cached = false;   // the last frame drew the layer from strips
+    bool partial = false;  // ... and rewrote only what changed
+    int stripsMade = 0;    // strips drawn anew in the last frame
+    int rowsRewritten = 0;
+    long pixelsRewritten = 0;
+  };
+  const LayerStats& layerStats() const { return layerStats_; }
+
  private:
   SdlOffscreenRenderer(SDL_Surface* surface, SDL_Renderer* renderer);
+  void ApplyClear();
+  // Draws the list through the layer's strips; false when it does not apply
+  // (nothing drawn then).
+  bool DrawLayered(const DrawList& list);
+
   SDL_Surface* surface_;
+  Color clear_;
+  bool clearPending_ = false;
+  struct Layer;
+  std::unique_ptr<Layer> layer_;
+  LayerStats layerStats_;
 };
 
 }  // namespace engine

@@ -76,36 +76,81 @@ void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, u
 
 }  // namespace
 
-SoftPicture MakeSoftPicture(const Bitmap& b) {
-  SoftPicture p;
-  p.width = b.width;
-  p.height = b.height;
-  p.pixels.resize(b.pixels.size());
-  p.rowStart.reserve(static_cast<size_t>(b.height) + 1);
-  for (int y = 0; y < b.height; ++y) {
+namespace {
+
+// The runs of a picture whose pixels are already in place (premultiplied).
+void FindRuns(SoftPicture& p) {
+  p.runs.clear();
+  p.rowStart.clear();
+  p.rowStart.reserve(static_cast<size_t>(p.height) + 1);
+  for (int y = 0; y < p.height; ++y) {
     p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+    const uint32_t* row = &p.pixels[static_cast<size_t>(y) * p.width];
     int x = 0;
-    while (x < b.width) {
-      const uint32_t a = b.at(x, y) >> 24;
+    while (x < p.width) {
+      const uint32_t a = row[x] >> 24;
       if (a == 0) {
-        p.pixels[static_cast<size_t>(y) * b.width + x] = 0;
         ++x;
         continue;
       }
       const bool opaque = a == 255;
       const int start = x;
-      while (x < b.width && x - start < 65535) {
-        const uint32_t px = b.at(x, y);
-        const uint32_t pa = px >> 24;
+      while (x < p.width && x - start < 65535) {
+        const uint32_t pa = row[x] >> 24;
         if (pa == 0 || (pa == 255) != opaque) break;
-        p.pixels[static_cast<size_t>(y) * b.width + x] = Premultiply(px);
         ++x;
       }
       p.runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start), opaque});
     }
   }
   p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+}
+
+}  // namespace
+
+SoftPicture MakeSoftPicture(const Bitmap& b) {
+  SoftPicture p;
+  p.width = b.width;
+  p.height = b.height;
+  p.pixels.resize(b.pixels.size());
+  for (size_t i = 0; i < b.pixels.size(); ++i)
+    p.pixels[i] = (b.pixels[i] >> 24) == 0 ? 0 : Premultiply(b.pixels[i]);
+  FindRuns(p);
   return p;
+}
+
+SoftPicture MakeSoftPicturePremultiplied(const uint32_t* pixels, int width, int height, int pitch) {
+  SoftPicture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&p.pixels[static_cast<size_t>(y) * width], pixels + static_cast<size_t>(y) * pitch,
+                static_cast<size_t>(width) * 4);
+  FindRuns(p);
+  return p;
+}
+
+void SoftComposeRow(uint32_t* dst, const uint32_t* under, const uint32_t* moved,
+                    const SoftPicture& p, int row, int from, int to) {
+  if (row >= 0 && row < p.height) {
+    const uint32_t* src = &p.pixels[static_cast<size_t>(row) * p.width];
+    for (uint32_t r = p.rowStart[row]; r < p.rowStart[row + 1] && from < to; ++r) {
+      const SoftPicture::Run& run = p.runs[r];
+      const int a = std::max<int>(run.x, from), b = std::min<int>(run.x + run.len, to);
+      if (a >= b) continue;
+      // What the picture leaves bare shows what lies under it; each pixel is written once.
+      if (a > from) std::memcpy(dst + from, under + from, static_cast<size_t>(a - from) * 4);
+      if (run.opaque) {
+        std::memcpy(dst + a, (moved ? moved : src) + a, static_cast<size_t>(b - a) * 4);
+      } else {
+        std::memcpy(dst + a, under + a, static_cast<size_t>(b - a) * 4);
+        BlendRun(dst + a, src + a, b - a, 255);
+      }
+      from = b;
+    }
+  }
+  if (to > from) std::memcpy(dst + from, under + from, static_cast<size_t>(to - from) * 4);
 }
 
 Bitmap StraightPixels(const SoftPicture& p) {

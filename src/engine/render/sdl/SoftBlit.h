@@ -32,10 +32,20 @@ struct SoftTarget {
 };
 
 SoftPicture MakeSoftPicture(const Bitmap& straight);
+// A picture from rows of premultiplied pixels (what drawing onto a
+// transparent surface leaves); pitch in pixels.
+SoftPicture MakeSoftPicturePremultiplied(const uint32_t* pixels, int width, int height, int pitch);
 // The straight-alpha pixels back (for the rare draws that need SDL).
 Bitmap StraightPixels(const SoftPicture& p);
 // Draws the picture with its top-left corner at (x, y); opacity 0..255.
 void SoftBlit(const SoftTarget& t, const SoftPicture& p, int x, int y, uint32_t opacity = 255);
+// Writes the columns [from, to) of a row as one row of the picture over
+// `under`: `dst`, `under` and `moved` point at the pixel under the
+// picture's first column. `moved`, when not null, already holds the
+// picture's row where it is opaque (the same row drawn elsewhere), and is
+// copied there instead. A row outside the picture copies `under`.
+void SoftComposeRow(uint32_t* dst, const uint32_t* under, const uint32_t* moved,
+                    const SoftPicture& p, int row, int from, int to);
 // Fills a rectangle with a colour (straight alpha 0xAARRGGBB), blending.
 void SoftFill(const SoftTarget& t, int x, int y, int w, int h, uint32_t argb);
 

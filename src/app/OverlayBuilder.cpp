@@ -46,9 +46,15 @@ GameObject* Spinner(engine::Scene& scene, GameObject* parent, const std::string&
 void BuildOverlays(engine::Scene& scene, UiLayers& ui) {
   // The loading page takes every press until it goes.
   GameObject* page = layout::Stretched(scene, ui.overlay, "LoadPage");
-  engine::Image* bg = layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
-  bg->sprite = engine::Pictures::Get("skin_0");
-  bg->raycastTarget = true;
+  layout::AddImage(page, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight},
+                   {0.45f, 0.75f, 0.98f, 1})
+      ->raycastTarget = true;
+  // The sky in its own shape, covering the page on any screen.
+  GameObject* sky = layout::Stretched(scene, page, "sky");
+  sky->GetComponent<engine::RectTransform>()->coverAspect =
+      UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
+  layout::AddImage(sky, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight})->sprite =
+      engine::Pictures::Get("skin_0");
   engine::Text* title = AddText(Child(scene, page, "title", {0, 200}), Tr("App_Name"), 130,
                                 {1000, 190}, palette::kCream);
   title->bold = true;

@@ -58,6 +58,7 @@ void BuildRes(engine::Scene& scene, SceneRefs& refs) {
   for (int s = 0; s < game::kSkinCount; ++s) {
     res->skinIconSpArr.push_back(MakeSprite("skin_icon_" + std::to_string(s)));
     res->skinSpArr.push_back(MakeSprite("skin_" + std::to_string(s)));
+    res->skinWideSpArr.push_back(MakeSprite("skin_wide_" + std::to_string(s)));
   }
   res->gameTilePrefabs = BuildTileTemplate();
   refs.res = scene.Adopt(obj);

@@ -166,7 +166,10 @@ void SkinsJson(engine::JsonLine& w, const game::GamePlay* gp) {
   int shown = -1;
   if (gui && gui->selectedBG && res)
     for (int i = 0; i < static_cast<int>(res->skinSpArr.size()); ++i)
-      if (res->skinSpArr[i] == gui->selectedBG->sprite) shown = i;
+      if (res->skinSpArr[i] == gui->selectedBG->sprite ||
+          (i < static_cast<int>(res->skinWideSpArr.size()) &&
+           res->skinWideSpArr[i] == gui->selectedBG->sprite))
+        shown = i;
   w.Key("background").Int(shown).EndObject();
 }
 

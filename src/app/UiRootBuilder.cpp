@@ -43,11 +43,14 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   refs.uiCanvas = scene.Adopt(canvasObj);
   ui.canvas = refs.uiCanvas;
 
-  // The skin covers the whole screen, notch included.
+  // The skin covers the whole screen, notch included, in its own shape
+  // (GameUI::ShowBackground picks the drawing for the screen's shape).
   ui.background = Stretched(scene, ui.canvas, "Background");
   ui.gui->selectedBG =
       layout::AddImage(ui.background, {UiLayout::kCanvasWidth, UiLayout::kCanvasHeight});
   ui.gui->selectedBG->sprite = engine::Pictures::Get("skin_0");
+  ui.background->GetComponent<engine::RectTransform>()->coverAspect =
+      UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
 
   ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
   ui.safeArea->AddComponent<game::SafeArea>();

@@ -44,6 +44,7 @@ void GameUI::Start() {
 
 void GameUI::Update() {
   engine::Application& app = engine::App();
+  if (selectedBG && (app.screen().width >= app.screen().height) != isWideBG_) ShowBackground();
   if (!handImg) return;
   // While the keyboard's highlight is on the board, Space picks its tile instead.
   const KeyboardPlay* keys = Helper::GP ? Helper::GP->GetComponent<KeyboardPlay>() : nullptr;
@@ -153,7 +154,23 @@ void GameUI::CurrentSelectedBG(int value) {
   // A negative index has no picture either.
   if (value >= count || value < 0) value = 0;
   if (GameSaveData* save = Helper::SV()) save->selectedBG = value;
-  if (selectedBG && value < count) selectedBG->sprite = res->skinSpArr[value];
+  if (value < count) ShowBackground();
+}
+
+void GameUI::ShowBackground() {
+  const Res* res = Helper::RS();
+  if (!selectedBG || !res) return;
+  const auto index = static_cast<size_t>(CurrentSelectedBG());
+  if (index >= res->skinSpArr.size()) return;
+  const engine::Screen& screen = engine::App().screen();
+  isWideBG_ = screen.width >= screen.height;
+  const bool hasWide = index < res->skinWideSpArr.size() && res->skinWideSpArr[index];
+  const engine::SpritePtr& sprite =
+      isWideBG_ && hasWide ? res->skinWideSpArr[index] : res->skinSpArr[index];
+  selectedBG->sprite = sprite;
+  auto* rt = selectedBG->GetComponent<engine::RectTransform>();
+  if (rt && sprite && sprite->height > 0)
+    rt->coverAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
 }
 
 std::string GameUI::PaddedText(const char* term, int value, int digits) {

@@ -112,6 +112,11 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // (an index without a picture becomes 0) and shows its background.
   int CurrentSelectedBG() const;
   void CurrentSelectedBG(int value);
+  // Shows the chosen skin's background drawn for the screen's shape (the
+  // landscape drawing on a screen at least as wide as high), covering the
+  // whole screen without distorting it; Update calls it again when the
+  // screen turns from one shape to the other.
+  void ShowBackground();
 
   // A result panel's score display: level, score and best score of the
   // attempt; a score above the level's best becomes the best, and the badge
@@ -193,9 +198,9 @@ class GameUI : public engine::ComponentOf<GameUI> {
  private:
   float starProgress = 0;
   int tileCnt = 0;
-  int noticeCnt_ = 0;
-  std::string editInfoKey_;  // the board and level the live line was made for  // tells the timer
-                             // of the shown notice from older ones
+  int noticeCnt_ = 0;        // tells the timer of the shown notice from older ones
+  std::string editInfoKey_;  // the board and level the live line was made for
+  bool isWideBG_ = false;    // the background shows the landscape drawing
   std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 

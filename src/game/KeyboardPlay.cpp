@@ -215,7 +215,11 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
   }
   engine::Button* next = nullptr;
   if (!focused) {
-    next = buttons.front().button;
+    // The main button of what shows (Play, Resume, Next...), else the first one.
+    const auto main =
+        std::find_if(buttons.begin(), buttons.end(),
+                     [](const engine::PressableButton& b) { return b.button->isKeyDefault; });
+    next = (main != buttons.end() ? *main : buttons.front()).button;
   } else if (isTab) {
     const size_t i = static_cast<size_t>(index - buttons.begin()) + 1;
     // On the play screen Tab past the last button goes back to the board.
@@ -225,6 +229,7 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
     next = toBoard ? nullptr : buttons[i % buttons.size()].button;
   } else if (dir.x != 0 || dir.y != 0) {
     std::vector<engine::Vec2> at;
+    at.reserve(buttons.size());
     for (const auto& b : buttons) at.push_back({b.centre.x, -b.centre.y});  // y up, as dir
     const int i = NearestInDirection(at, {index->centre.x, -index->centre.y}, dir);
     next = i >= 0 ? buttons[static_cast<size_t>(i)].button : focused;

@@ -17,7 +17,9 @@ class Res : public engine::ComponentOf<Res> {
   std::vector<engine::SpritePtr> tileSpArr;      // by tile kind, 0..21 at least
   std::vector<engine::SpritePtr> skinIconSpArr;  // by skin index
   std::vector<engine::SpritePtr> skinSpArr;      // backgrounds by skin index
-  std::vector<engine::SpritePtr> boosterSpArr;   // by booster type
+  // The same scenes drawn for a landscape window (16:9), by skin index.
+  std::vector<engine::SpritePtr> skinWideSpArr;
+  std::vector<engine::SpritePtr> boosterSpArr;  // by booster type
   engine::SpritePtr boosterLockSp;
   engine::SpritePtr chestOpenSP;
   engine::SpritePtr chestCloseSP;

@@ -86,6 +86,40 @@ TEST(Layout, StretchFollowsAnInsetParent) {
   EXPECT_NEAR(irt->size().x, 1080 - 40, 1e-3);
 }
 
+TEST(Layout, ACoverRectangleKeepsItsShapeAndCoversTheScreen) {
+  Ui ui;
+  // A 9:16 picture stretched over the whole screen, kept in its own shape.
+  GameObject* bg = ui.Rect("Background", nullptr, {0, 0}, {0, 0});
+  auto* rt = bg->GetComponent<RectTransform>();
+  rt->Stretch();
+  rt->coverAspect = 1080.f / 1920.f;
+  struct Shape {
+    int w, h;
+    Vec2 size;  // design pixels
+  };
+  for (const Shape& c : {Shape{1080, 1920, {1080, 1920}},
+                         // wider than the picture: as wide as the screen, cut above and below
+                         Shape{1600, 900, {1920.f * 1600 / 900, 1920.f * 1600 / 900 * 16 / 9}},
+                         // narrower: as high as the screen, cut at the sides
+                         Shape{1080, 2520, {2520.f * 9 / 16, 2520}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ui.app.screen().SetSize(c.w, c.h);
+    Layout(ui);
+    EXPECT_NEAR(rt->size().x, c.size.x, 0.01);
+    EXPECT_NEAR(rt->size().y, c.size.y, 0.01);
+    // Centred: the screen's corners lie inside it.
+    const Rect r = rt->rect();
+    const Vec2 lo = ScreenOf(ui, bg, {r.x, r.y + r.height});
+    const Vec2 hi = ScreenOf(ui, bg, {r.x + r.width, r.y});
+    EXPECT_NEAR(lo.x + hi.x, static_cast<float>(c.w), 0.1);
+    EXPECT_NEAR(lo.y + hi.y, static_cast<float>(c.h), 0.1);
+    EXPECT_LE(lo.x, 0.01);
+    EXPECT_LE(lo.y, 0.01);
+    EXPECT_GE(hi.x, c.w - 0.01);
+    EXPECT_GE(hi.y, c.h - 0.01);
+  }
+}
+
 TEST(Layout, GroupsPlaceChildrenWithSpacingAndPadding) {
   Ui ui;
   GameObject* row = ui.Rect("Row", nullptr, {0, 0}, {600, 200});

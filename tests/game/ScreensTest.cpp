@@ -721,6 +721,15 @@ TEST_F(ScreensTest, EscClosesTheTopmostPanelPausesPlayAndLeavesTheStartScreenAlo
          EXPECT_TRUE(gp->OverlayNames().empty());
          EXPECT_STREQ(gp->CurrentScreenName(), "start");
        }},
+      {"skins panel over the start screen",
+       [&] {
+         ClickButton("SkinBtnClick");
+         RunFor(1.0);
+       },
+       [&] {
+         EXPECT_FALSE(gp->skinPanel->activeSelf());
+         EXPECT_STREQ(gp->CurrentScreenName(), "start");
+       }},
       {"level map",
        [&] {
          ClickButton("LevelSceneBtnClick");
@@ -832,6 +841,33 @@ class WindowShapeTest : public ScreensTest,
       EXPECT_LE(r.y + r.height, bottom + 0.5f) << name;
     }
   }
+  // The skin behind covers the whole window in the shape it was drawn in:
+  // neither squeezed nor stretched, whatever the window's shape.
+  void ExpectBackgroundCoversUndistorted() {
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    const engine::Image* bg = gui->selectedBG;
+    ASSERT_TRUE(bg && bg->sprite);
+    const auto* rt = bg->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    const engine::Rect r = rt->rect();
+    auto screenOf = [&](engine::Vec2 p) {
+      return app->camera().WorldToScreen(bg->gameObject().TransformPoint(p), app->screen());
+    };
+    const engine::Vec2 lo = screenOf({r.x, r.y + r.height}), hi = screenOf({r.x + r.width, r.y});
+    const float w = static_cast<float>(app->screen().width);
+    const float h = static_cast<float>(app->screen().height);
+    EXPECT_LE(lo.x, 0.5f);
+    EXPECT_LE(lo.y, 0.5f);
+    EXPECT_GE(hi.x, w - 0.5f);
+    EXPECT_GE(hi.y, h - 0.5f);
+    const float shown = (hi.x - lo.x) / (hi.y - lo.y);
+    const float drawn =
+        static_cast<float>(bg->sprite->width) / static_cast<float>(bg->sprite->height);
+    EXPECT_NEAR(shown / drawn, 1.f, 0.01f) << "the skin is distorted";
+    // A landscape window shows the skin drawn for landscape, which keeps the
+    // scene's landmarks in view instead of cutting them away.
+    EXPECT_EQ(drawn > 1.f, w >= h);
+  }
   // The board as the player sees it: the tile at column 1 is right of the one
   // at column 0 and as wide on screen as the design makes it at this shape.
   void ExpectBoardAtDesignSize() {
@@ -872,6 +908,7 @@ TEST_P(WindowShapeTest, EveryControlIsInsideTheSafeAreaAndTheBoardKeepsItsSize) 
     app->screen().safeArea = safe;
     RunFor(0.6);
     ExpectControlsInside(safe, "start screen");
+    ExpectBackgroundCoversUndistorted();
     ClickButton("ShowRatePanel");
     RunFor(0.5);
     ExpectControlsInside(safe, "rating panel");
@@ -915,8 +952,12 @@ TEST_F(ScreensTest, AResizedWindowLaysTheGameOutAgain) {
     EXPECT_GE(r.x, 600 - 0.5f) << name << " stands in the centred portrait column";
     EXPECT_LE(r.x + r.width, 1000 + 0.5f) << name;
   }
+  EXPECT_EQ(gui->selectedBG->sprite, game::Res::instance->skinWideSpArr[0])
+      << "the skin drawn for landscape";
   app->screen().SetSize(1080, 2400);
   Step(2);
+  EXPECT_EQ(gui->selectedBG->sprite, game::Res::instance->skinSpArr[0])
+      << "the portrait skin again";
   EXPECT_NEAR(gp->tileContainerForAdjust->localScale.x, game::GamePlay::GetAdjustScale(1080, 2400),
               1e-6);
   for (const auto& [name, r] : ControlRects(*app)) {

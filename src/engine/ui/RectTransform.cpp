@@ -23,6 +23,10 @@ Vec2 RectTransform::size() const {
   }
   s = {std::max(s.x, 0.f), std::max(s.y, 0.f)};
   if (maxAspect > 0) s.x = std::min(s.x, s.y * maxAspect);
+  if (coverAspect > 0) {
+    s.x = std::max(s.x, s.y * coverAspect);
+    s.y = s.x / coverAspect;
+  }
   return s;
 }
 

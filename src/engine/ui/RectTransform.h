@@ -34,6 +34,10 @@ class RectTransform : public ComponentOf<RectTransform> {
   // When above 0: the rectangle is at most this many times as wide as it is
   // high, narrowed about its pivot (a portrait column on a wide screen).
   float maxAspect = 0;
+  // When above 0: the rectangle has exactly this shape (width over height)
+  // and is the smallest such rectangle that covers the anchors' span, grown
+  // about its pivot (a picture that fills any screen without distorting).
+  float coverAspect = 0;
 
   // The rectangle in local units around the pivot (x, y: its lower-left corner).
   Rect rect() const;

@@ -192,6 +192,9 @@ void KeyboardPlay::BoardWork(GamePlay& gp, engine::Vec2 dir, bool isPick) {
       0.035f * std::sin(static_cast<float>(engine::App().time().realtimeSinceStartup()) * 5.f);
   const engine::Vec3 s = shown->gameObject().localScale;
   tileHighlight->localScale = {s.x * pulse, s.y * pulse, 1};
+  // Drawn with its tile: over a tutorial's mask when the tutorial lifts the tile above it.
+  if (auto* sr = tileHighlight->GetComponent<engine::SpriteRenderer>(); sr && shown->tileSp)
+    sr->sortingLayerName = shown->tileSp->sortingLayerName;
   tileHighlight->SetActive(true);
 }
 

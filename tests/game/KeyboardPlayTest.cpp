@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "PlayFixture.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/KeyboardPlay.h"
+#include "game/Tutorial.h"
 
 namespace gametest {
 namespace {
@@ -101,6 +103,22 @@ TEST_F(KeyboardPlayTest, TheHighlightFollowsTheBoard) {
   Put(0, 8, 2, 3);
   Key("right");
   EXPECT_EQ(Highlighted(), "0,8,2");
+}
+
+TEST_F(KeyboardPlayTest, TheHighlightIsDrawnWithItsTileOverATutorialsMask) {
+  Play();
+  GameTile* lifted = Put(0, 2, 2, 1);
+  Put(0, 5, 2, 2);
+  ASSERT_NE(lifted->tileSp, nullptr);
+  lifted->tileSp->sortingLayerName = game::Tutorial::kTutorialLayer;  // as a tutorial step does
+  Key("left");
+  ASSERT_EQ(Highlighted(), "0,2,2");
+  const auto* sr = Keys().tileHighlight->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
+  EXPECT_EQ(sr->sortingLayerName, game::Tutorial::kTutorialLayer);
+  Key("right");
+  ASSERT_EQ(Highlighted(), "0,5,2");
+  EXPECT_EQ(sr->sortingLayerName, "tile");  // under the mask with the other tiles
 }
 
 TEST_F(KeyboardPlayTest, SpacePicksOnlyWhileTheHighlightShows) {

@@ -174,7 +174,10 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   win->chestIdleAnim = ChestMotion(chest, "chestIdle", 1.07f, 0.55f, -1);
   ChestMotion(chest, game::WinPanel::kPunchId, 1.22f, 0.1f, 2);
 
-  const ScoreTexts t = BuildScoreTexts(scene, c, {0, -110}, 560, 280);
+  // The lines stand 280 apart without the chest (levels before it) and 80 apart
+  // under it: placed so that the spread-out best score stays above Next and the
+  // packed level line below the chest.
+  const ScoreTexts t = BuildScoreTexts(scene, c, {0, -90}, 560, 280);
   win->scoreElement = t.group;
   win->lvTx = t.lvTx;
   win->scoreTx = t.scoreTx;

@@ -109,6 +109,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
       AddButton(scene, skin, "ApplyBtn", {180, -440}, {340, 136}, "button_green", "ApplyBtnClick",
                 [newSkin] { newSkin->ApplyBtnClick(); });
   AddLabel(scene, &apply->gameObject(), Tr("Apply"), 56);
+  apply->isKeyDefault = true;
   engine::Button* skinClose =
       AddButton(scene, skin, "CloseBtn", {-180, -440}, {340, 136}, "button_blue", "CloseBtnClick",
                 [newSkin] { newSkin->CloseBtnClick(); });

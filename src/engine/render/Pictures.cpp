@@ -74,6 +74,7 @@ std::vector<std::string> Pictures::Names() {
 
 std::unique_ptr<Pictures::Maker> Pictures::MakeAhead(const std::vector<std::string>& names) {
   std::vector<SpritePtr> sprites;
+  sprites.reserve(names.size());
   for (const std::string& name : names) sprites.push_back(Get(name));
   return std::make_unique<Maker>(std::move(sprites));
 }

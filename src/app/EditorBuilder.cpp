@@ -16,6 +16,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/Tutorial.h"
 
 namespace app {
 
@@ -128,7 +129,8 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GamePlay&
       [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
 
   engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
-                               {1060, 60}, palette::kCream);
+                               {1000, 84}, palette::kCream);
+  help->wrap = true;  // two lines where a language needs them
   help->shrinkToFit = true;
   help->richText = false;
   help->outline = true;
@@ -140,13 +142,15 @@ void BuildEditAlert(engine::Scene& scene, GameObject* top) {
   GameObject* holder = Child(scene, top, "EditAlert", {0, -340});
   auto* alert = holder->AddComponent<game::EditAlert>();
   alert->content = Child(scene, holder, "content");
-  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 0.92f})->type =
+  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 1})->type =
       engine::Image::Type::Sliced;
   alert->alertTx = AddText(Child(scene, alert->content, "alertTx"), "", 40, {960, 90});
   alert->alertTx->bold = true;
   alert->alertTx->shrinkToFit = true;
   alert->alertTx->richText = false;
   alert->content->SetActive(false);
+  // Over the board's tiles and the grid, which reach up to the top bar.
+  layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder);
 }
 
 }  // namespace
@@ -171,13 +175,15 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
   gui.levelEditUI->SetActive(false);
 
   if (!game::GameData::isOpenEditMode || !gp.playSceneBottomPart) return;
-  // Beside the boosters, drawn over the panels: a playtest can be left at any moment.
+  // Beside the boosters, drawn over the panels and over a tutorial's mask: a
+  // playtest can be left at any moment.
   engine::Button* edit =
       AddButton(scene, gp.playSceneBottomPart, "EditBtn", {462, 100}, {112, 112},
                 "button_round_yellow", "EnterEditMode", [&gui] { gui.EnterEditMode(); });
   AddIcon(scene, &edit->gameObject(), "pencil", 62, {0, 8});
   AddLabel(scene, &edit->gameObject(), Term("Edit"), 26, {0, -38})->size = {100, 34};
-  layout::DrawOn(&edit->gameObject(), "UI", game::GamePlay::kLiftedBtnOrder);
+  layout::DrawOn(&edit->gameObject(), game::Tutorial::kTutorialLayer,
+                 game::GamePlay::kLiftedBtnOrder);
 }
 
 }  // namespace app

@@ -97,12 +97,13 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* screen = gp.levelScene;
   auto* levelScene = screen->AddComponent<game::LevelScene>();
 
-  // The scrolling map fills the screen below the header.
-  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 240});
+  // The scrolling map fills the screen below the header; its cells pass out of
+  // sight at the header's lower edge.
+  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 230});
   // Clear: the map lies on the skin itself (a veil over the whole list costs a
   // software frame a third of its time), and a drag in a gap still scrolls it.
   layout::AddImage(scroll, {1000, 1600}, {1, 1, 1, 0})->raycastTarget = true;
-  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 16});
+  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 0});
   viewport->AddComponent<engine::RectMask>();
   GameObject* content = Child(scene, viewport, "lvCellContainer");
   auto* rt = content->AddComponent<engine::RectTransform>();
@@ -130,12 +131,14 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   title->bold = true;
   // The back button and the star total keep to the screen's edges, whatever its width.
   GameObject* right = layout::Pinned(scene, screen, "TopRight", {1, 1});
-  GameObject* stars = Child(scene, right, "Stars", {-160, -100});
-  AddPicture(Child(scene, stars, "star", {-92, 0}), "star", {62, 62});
+  GameObject* stars = Child(scene, right, "Stars", {-190, -100});
+  AddPicture(Child(scene, stars, "star", {-100, 0}), "star", {62, 62});
+  // Starts just right of the star whatever its length; a long total grows smaller.
   engine::Text* starTx =
-      AddText(Child(scene, stars, "starTx", {34, 0}), "0/0", 42, {190, 80}, palette::kDarkText);
+      AddText(Child(scene, stars, "starTx", {47, 0}), "0/0", 42, {210, 80}, palette::kDarkText);
   starTx->bold = true;
   starTx->shrinkToFit = true;
+  starTx->align = engine::Text::Align::Left;
   GameObject* left = layout::Pinned(scene, screen, "TopLeft", {0, 1});
   engine::Button* back =
       AddButton(scene, left, "BackBtn", {100, -100}, {130, 130}, "button_round_orange",

@@ -95,6 +95,8 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   GameTile* CreateATile(int layer, int column, int row, int type, int pileCnt);
   // Lays out the current level for the level editor, every tile of kind 0.
   void InitTileData();
+  // The editor's kinds field shows the current level's kind count, 12 when it has none.
+  void ShowLevelKinds();
   // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
   int GetTileTypeLimit() const;
   // The code of the board dealt last (nullopt before the first deal).

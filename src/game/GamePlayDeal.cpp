@@ -164,11 +164,17 @@ void GamePlay::InitTileData() {
     }
     if (!CreateATile(t->layer, t->column, t->row, 0, t->pileCnt)) break;
   }
-  if (GameUI* gui = Helper::GUI; gui && gui->lvTileMaxCntInputField) {
-    const auto& kinds = gd->levelData->tileTypeMaxCnt;
-    auto it = kinds.find(gd->currentLv);
-    gui->lvTileMaxCntInputField->text = it != kinds.end() ? std::to_string(it->second) : "12";
-  }
+  ShowLevelKinds();
+}
+
+void GamePlay::ShowLevelKinds() {
+  const GameData* gd = Helper::GD();
+  GameUI* gui = Helper::GUI;
+  if (!gd || !gd->levelData || !gui || !gui->lvTileMaxCntInputField) return;
+  const auto& kinds = gd->levelData->tileTypeMaxCnt;
+  auto it = kinds.find(gd->currentLv);
+  gui->lvTileMaxCntInputField->SetTextWithoutNotify(it != kinds.end() ? std::to_string(it->second)
+                                                                      : "12");
 }
 
 }  // namespace game

@@ -311,6 +311,8 @@ void GamePlay::GoToLv(int lv) {
   InitTileData();
   if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
     gui->lvInputField->SetTextWithoutNotify(std::to_string(lv));
+  // Also for a level with no layout, where the loader stops early.
+  ShowLevelKinds();
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/Tutorial.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ void GameUI::EnterEditMode() {
   if (gp) {
     if (gp->currentBringDownPanelType) gp->BringUpPanel();
     gp->CloseOverlayPanels();
+    if (gp->tutorial) gp->tutorial->Abandon();
   }
   if (gd) gd->gameState = GameState::prepare;
   GameData::isEditMode = true;

@@ -154,10 +154,21 @@ void Tutorial::ShowTutorialUI() {
 }
 
 void Tutorial::FinishTutorialUI() {
+  LowerButtons();
+  EndTutorial();
+}
+
+void Tutorial::Abandon() {
+  if (!isOnTutorialMode) return;
+  LowerButtons();
+  tutorialEndAct = nullptr;
+  EndTutorial();
+}
+
+void Tutorial::LowerButtons() {
   for (auto& ref : needClickObjsList)
     if (engine::GameObject* obj = ref.get())
       if (auto* canvas = obj->GetComponent<engine::Canvas>()) obj->RemoveComponent(canvas);
-  EndTutorial();
 }
 
 }  // namespace game

@@ -50,6 +50,9 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // Starts a button tutorial at the first entry of the list.
   void ShowTutorialUI();
   void FinishTutorialUI();
+  // Puts a running tutorial away unfinished (the level editor takes the
+  // screen): mask, hand and caption go, and its end action never runs.
+  void Abandon();
   // The object the hand points at while a tutorial runs, else nullptr.
   engine::GameObject* PointedObj() const;
 
@@ -68,6 +71,8 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   engine::GameObject* NextClickObj();
   void PointAt(engine::GameObject& obj);
   void EndTutorial();
+  // A button tutorial's buttons go back under the mask's layer.
+  void LowerButtons();
 
   std::string captionTerm_;
   float handRest_ = 0;  // the picture's distance from the target's centre, hand units

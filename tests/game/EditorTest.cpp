@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "LevelChecks.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
 #include "game/EditAlert.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
 #include "game/PlayFixture.h"
+#include "game/Tutorial.h"
 
 namespace gametest {
 namespace {
@@ -359,11 +362,19 @@ TEST_F(EditorTest, SavingAnEmptyBoardRemovesTheLevelAndItsReplayShowsAgain) {
 }
 
 TEST_F(EditorTest, TheFieldsMoveBetweenLevelsAndSetTheKinds) {
+  gd->levelData->tileTypeMaxCnt[3] = 9;
+  gd->levelData->tileData.erase(4);
+  gd->levelData->tileDataAdditional.erase(4);
+  gd->levelData->tileTypeMaxCnt.erase(4);
   EditLevel(3, {"0,0,0,0", "0,1,0,0", "0,2,0,0"});
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "9");
   ClickButton("NextLvBtnClick");
   EXPECT_EQ(gd->currentLv, 4);
+  EXPECT_TRUE(gp->gameTileDic.empty()) << "a level with no layout is an empty board";
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "12") << "and has no kind count of its own";
   ClickButton("PreviousBtnClick");
   EXPECT_EQ(gd->currentLv, 3);
+  EXPECT_EQ(gui->lvTileMaxCntInputField->text, "9");
   gd->currentLv = 1;
   gp->GoToLv(1);
   ClickButton("PreviousBtnClick");
@@ -447,6 +458,38 @@ TEST_F(EditorTest, ThePlaytestSavesTheEditsAndTheEditButtonComesBack) {
   for (auto& [key, ref] : gp->gameTileDic) EXPECT_EQ(ref->Type(), 0);
 }
 
+TEST_F(EditorTest, ARunningTutorialGivesWayToEditModeAndComesBackWithThePlaytest) {
+  // Level 1's tile tutorial and level 8's booster tutorial, both running
+  // when the Edit button is pressed through their mask.
+  const std::vector<std::string> first = {"0,3,4,0", "0,4,4,0", "0,5,4,0", "0,5,6,0", "0,6,6,0",
+                                          "0,7,6,0", "0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  for (int lv : {1, 8}) {
+    SCOPED_TRACE(lv);
+    FreshWorld();
+    gd->currentLv = lv;
+    gd->levelData->tileData[lv] =
+        lv == 1 ? first : std::vector<std::string>{"0,2,6,0", "0,3,6,0", "0,4,6,0"};
+    gp->InitGameTileData();
+    RunFor(1.2);
+    game::Tutorial& tut = *gp->tutorial;
+    ASSERT_TRUE(tut.isOnTutorialMode);
+    ASSERT_TRUE(tut.tutorialMask->activeSelf());
+    ClickButton("EnterEditMode");
+    EXPECT_TRUE(GameData::isEditMode);
+    EXPECT_FALSE(tut.isOnTutorialMode);
+    EXPECT_FALSE(tut.tutorialMask->activeSelf());
+    EXPECT_FALSE(tut.tutorialHand->activeSelf());
+    EXPECT_FALSE(tut.tutorialCaption->activeSelf());
+    // The editor's own controls take presses again.
+    ClickButton("CreateModeBtnClick");
+    EXPECT_TRUE(GameData::isAddMode);
+    ClickButton("TestLvBtnClick");
+    EXPECT_FALSE(GameData::isEditMode);
+    RunFor(1.2);
+    EXPECT_TRUE(tut.isOnTutorialMode) << "the playtest deals the level with its tutorial";
+  }
+}
+
 TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   game::GameUI::levelCheck = [this](int lv, const std::vector<std::string>& entries) {
     return tools::CheckLevel(*gd->levelData, lv, entries);
@@ -494,6 +537,30 @@ TEST_F(EditorTest, TheGridShowsTheFreeCellsOfTheLayerBeingPainted) {
   Up();
   Step();
   EXPECT_FLOAT_EQ(gp->RetriveTile(1, 2, 2)->tileSp->color.a, 1.f);
+}
+
+TEST_F(EditorTest, TheMessageStripDrawsOverTheTilesAndTheGrid) {
+  EditLevel(3, {"0,0,0,0"});
+  AddMode();
+  Move(CellPoint(0, 4, 9));  // the grid shows up to the top row, under the strip
+  ClickButton("LvSaveBtnClick");
+  ASSERT_EQ(Alert(), "the tile number is not multiple of 3");
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  // Where the items drawn by an object's subtree begin or end in the drawing order.
+  auto drawnAt = [&](const engine::GameObject& root, bool isLast) {
+    int found = -1;
+    for (size_t i = 0; i < list.items.size() && (isLast || found < 0); ++i)
+      for (const engine::GameObject* o = list.items[i].object; o; o = o->parent())
+        if (o == &root) found = static_cast<int>(i);
+    return found;
+  };
+  const int strip = drawnAt(*game::EditAlert::instance->content, false);
+  ASSERT_GE(strip, 0);
+  ASSERT_GE(drawnAt(*gp->editGridContainer, true), 0) << "the grid is shown";
+  EXPECT_GT(strip, drawnAt(*gp->editGridContainer, true));
+  EXPECT_GT(strip, drawnAt(*gp->tileContainer, true));
 }
 
 TEST_F(EditorTest, CombineAddsOnlyTheLevelsTheRecordLacks) {

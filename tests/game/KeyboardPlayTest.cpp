@@ -236,6 +236,20 @@ TEST_F(KeyboardPlayTest, TheFirstKeyGoesToTheMainButtonOfWhatShows) {
   Key("tab");
   ASSERT_NE(Keys().FocusedButton(), nullptr);
   EXPECT_TRUE(Keys().FocusedButton()->HasHandler("RatePanelLaterBtnClick"));
+
+  // On the level map: the level Play continues at, not the back button.
+  Build(1080, 1920);
+  gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 2}};
+  gd->gameSaveData->lastLv = 3;
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  gp->LevelSceneBtnClick();
+  RunFor(1.5);
+  ASSERT_STREQ(gp->CurrentScreenName(), "levelSelect");
+  Key("tab");
+  ASSERT_NE(Keys().FocusedButton(), nullptr);
+  EXPECT_TRUE(Keys().FocusedButton()->HasHandler("LevelBtnClick", 3))
+      << Keys().FocusedButton()->handlers.front().name;
 }
 
 }  // namespace

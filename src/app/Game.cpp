@@ -20,7 +20,7 @@
 #include "app/art/Art.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
-#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/SdlBackend.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -229,11 +229,11 @@ void Game::FinishRecording() {
 void Game::OpenAudio() {
   const std::string mode = options_.audio.value_or(options_.headless ? "none" : "device");
   if (mode == "none") return;
-  engine::SdlAudio::Options ao;
+  engine::SdlAudioOptions ao;
   ao.clipDir = ResourceDir() + "/sounds";
   if (mode == "disk") ao.diskFile = options_.audioFile;
   std::string error;
-  auto device = engine::SdlAudio::Open(ao, error);
+  auto device = engine::OpenSdlAudio(ao, error);
   if (!device) {
     // No sound is no reason to stop: the game plays on silently.
     std::fprintf(stderr, "stackmatch: no sound (%s); playing silently\n", error.c_str());

@@ -97,12 +97,13 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* screen = gp.levelScene;
   auto* levelScene = screen->AddComponent<game::LevelScene>();
 
-  // The scrolling map fills the screen below the header.
-  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 240});
+  // The scrolling map fills the screen below the header; its cells pass out of
+  // sight at the header's lower edge.
+  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 230});
   // Clear: the map lies on the skin itself (a veil over the whole list costs a
   // software frame a third of its time), and a drag in a gap still scrolls it.
   layout::AddImage(scroll, {1000, 1600}, {1, 1, 1, 0})->raycastTarget = true;
-  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 16});
+  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 0});
   viewport->AddComponent<engine::RectMask>();
   GameObject* content = Child(scene, viewport, "lvCellContainer");
   auto* rt = content->AddComponent<engine::RectTransform>();

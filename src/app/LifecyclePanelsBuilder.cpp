@@ -60,6 +60,12 @@ GameObject* Button(engine::Scene& scene, GameObject* parent, const std::string& 
   return &b->gameObject();
 }
 
+// Marks a panel's main button, the keyboard's first stop.
+GameObject* Main(GameObject* button) {
+  button->GetComponent<engine::Button>()->isKeyDefault = true;
+  return button;
+}
+
 // A rectangle child, as a layout group's children need.
 GameObject* RectChild(engine::Scene& scene, GameObject* parent, const std::string& name,
                       engine::Vec2 pos, engine::Vec2 size) {
@@ -168,15 +174,18 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   win->chestIdleAnim = ChestMotion(chest, "chestIdle", 1.07f, 0.55f, -1);
   ChestMotion(chest, game::WinPanel::kPunchId, 1.22f, 0.1f, 2);
 
-  const ScoreTexts t = BuildScoreTexts(scene, c, {0, -110}, 560, 280);
+  // The lines stand 280 apart without the chest (levels before it) and 80 apart
+  // under it: placed so that the spread-out best score stays above Next and the
+  // packed level line below the chest.
+  const ScoreTexts t = BuildScoreTexts(scene, c, {0, -90}, 560, 280);
   win->scoreElement = t.group;
   win->lvTx = t.lvTx;
   win->scoreTx = t.scoreTx;
   win->highScoreTx = t.highScoreTx;
   win->newRecordBadge = t.badge;
 
-  Button(scene, c, "NextBtn", {0, -470}, "button_green", "Next", "NextLevelBtnClick",
-         [&gp] { gp.NextLevelBtnClick(); });
+  Main(Button(scene, c, "NextBtn", {0, -470}, "button_green", "Next", "NextLevelBtnClick",
+              [&gp] { gp.NextLevelBtnClick(); }));
   win->linkPromotion = Promotion(scene, c, "linkPromotion", "gem", 1, win);
   win->tilePromotion = Promotion(scene, c, "tilePromotion", "pictogram_3", 2, win);
   Settings::LoadShared();
@@ -210,8 +219,8 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
   if (!c) return;
   BuildScorePanel<game::LevelFailedPanel>(scene, gp.levelFailedPanel, c, "sad",
                                           "The tray is full.");
-  Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
-         [&gp] { gp.RestartBtnClick(); });
+  Main(Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
+              [&gp] { gp.RestartBtnClick(); }));
   Button(scene, c, "HomeBtn", {0, -430}, "button_blue", "Home", "HomeBtnClick",
          [&gp] { gp.HomeBtnClick(); });
 }
@@ -222,8 +231,9 @@ void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
   auto* p = BuildScorePanel<game::OutOfBoxPanel>(
       scene, gp.outOfBoxPanel, c, "video",
       "Watch a video: three tiles go back to the board and it is shuffled.");
-  p->watchBtn = Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch",
-                       "WatchAdSecondChangeBtnClick", [&gp] { gp.WatchAdSecondChangeBtnClick(); });
+  p->watchBtn =
+      Main(Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch",
+                  "WatchAdSecondChangeBtnClick", [&gp] { gp.WatchAdSecondChangeBtnClick(); }));
   Button(scene, c, "GiveUpBtn", {0, -430}, "button_red", "Give Up", "GiveUpBtnClick",
          [&gp] { gp.GiveUpBtnClick(); });
 }
@@ -247,12 +257,15 @@ void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
   pause->musicBtnImg = layout::AddSwitch(scene, switches, "MusicBtn", {130, 25}, "music",
                                          "MusicBtnClick", [pause] { pause->MusicBtnClick(); });
   name("Music", 130);
-  Button(scene, c, "ResumeBtn", {0, -70}, "button_green", "Resume", "ResumeGame",
-         [&gp] { gp.ResumeGame(); });
+  Main(Button(scene, c, "ResumeBtn", {0, -70}, "button_green", "Resume", "ResumeGame",
+              [&gp] { gp.ResumeGame(); }));
   Button(scene, c, "RestartBtn", {0, -220}, "button_blue", "Restart", "RestartBtnClick",
          [&gp] { gp.RestartBtnClick(); });
   Button(scene, c, "HomeBtn", {0, -370}, "button_blue", "Home", "HomeBtnClick",
          [&gp] { gp.HomeBtnClick(); });
+  // Small, under the buttons: the code that deals this board again.
+  pause->dealTx = AddText(Child(scene, c, "dealTx", {0, -468}), "", 30, {700, 42},
+                          engine::Color{0.36f, 0.22f, 0.12f, 0.7f});
 }
 
 void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {

@@ -91,7 +91,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.winPanel = Shell(scene, panels, "WinPanel", "Level Complete!");
   gp.levelFailedPanel = Shell(scene, panels, "LevelFailedPanel", "Level Failed");
   gp.outOfBoxPanel = Shell(scene, panels, "OutOfBoxPanel", "Out of Room");
-  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 980});
+  gp.pausePanel = Shell(scene, panels, "PausePanel", "Paused", {820, 1040});
   gp.boosterShop = Shell(scene, panels, "BoosterShop", "Boosters", {820, 900});
   gp.howToPlayPanel = Shell(scene, panels, "HowToPlayPanel", "How to Play");
 
@@ -109,6 +109,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
       AddButton(scene, skin, "ApplyBtn", {180, -440}, {340, 136}, "button_green", "ApplyBtnClick",
                 [newSkin] { newSkin->ApplyBtnClick(); });
   AddLabel(scene, &apply->gameObject(), Tr("Apply"), 56);
+  apply->isKeyDefault = true;
   engine::Button* skinClose =
       AddButton(scene, skin, "CloseBtn", {-180, -440}, {340, 136}, "button_blue", "CloseBtnClick",
                 [newSkin] { newSkin->CloseBtnClick(); });

@@ -235,8 +235,11 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
       return fail("the line has no frame (\"f\")");
     const int64_t f = j["f"];
     if (f < 1 || f > kMaxFrame) return fail("frame " + std::to_string(f) + " is out of range");
-    if (f < lastFrame)
-      return fail("frame " + std::to_string(f) + " comes after frame " + std::to_string(lastFrame));
+    // The end belongs to the run's last frame, which a change for the next
+    // frame (a window closed: the quit) may come before.
+    const int64_t notBefore = j.contains("end") ? rec.endFrame : lastFrame;
+    if (f < notBefore)
+      return fail("frame " + std::to_string(f) + " comes after frame " + std::to_string(notBefore));
     if (const std::string bad = CheckBodyLine(j); !bad.empty()) return fail(bad);
     if (rec.endState) return fail("a line after the end");
     lastFrame = f;

@@ -50,6 +50,9 @@ class RunRecorder {
 };
 
 // A recording as read back.
+// (The json members' teardown may allocate inside nlohmann's own noexcept
+// destructor, as for every json value; clang-tidy lays that at this struct.)
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Recording {
   struct Entry {
     int64_t frame = 0;

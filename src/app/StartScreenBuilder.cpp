@@ -82,6 +82,7 @@ void BuildStartScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* bottom = gp.startSceneBottomPart;
   engine::Button* play = AddButton(scene, bottom, "PlayBtn", {0, 650}, {600, 220}, "button_green",
                                    "PlayBtnClick", [&gp] { gp.PlayBtnClick(); });
+  play->isKeyDefault = true;
   AddLabel(scene, &play->gameObject(), Tr("Play"), 92, {0, 28})->size = {520, 110};
   engine::Text* lv =
       AddLabel(scene, &play->gameObject(), game::GameUI::LevelLabelText(1), 42, {0, -56});

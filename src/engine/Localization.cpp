@@ -1,7 +1,5 @@
 #include "engine/Localization.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -103,16 +101,18 @@ std::vector<std::string> Localization::SystemLanguages() {
     out.emplace_back(v);
     break;
   }
-#if SDL_VERSION_ATLEAST(2, 0, 14)
-  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-    for (const SDL_Locale* l = locales; l->language; ++l) {
-      std::string name = l->language;
-      if (l->country) name.append("_").append(l->country);
-      out.push_back(std::move(name));
+  // The desktop's list of preferred languages, "de_AT:de:en", read as
+  // SDL reads it; the game keeps SDL out of a headless start for it.
+  if (const char* list = std::getenv("LANGUAGE")) {
+    std::string rest = list;
+    while (!rest.empty()) {
+      const size_t colon = rest.find(':');
+      std::string name = rest.substr(0, colon);
+      name = name.substr(0, name.find_first_of(".@"));
+      if (!name.empty()) out.push_back(std::move(name));
+      rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
     }
-    SDL_free(locales);
   }
-#endif
   return out;
 }
 

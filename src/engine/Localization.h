@@ -35,7 +35,8 @@ class Localization {
   // language in another region. Empty when none fits.
   static std::string Match(const std::string& locale, const std::vector<std::string>& languages);
   // The player's languages, most wanted first: LC_ALL, LC_MESSAGES or LANG
-  // (the first one set), then the system's preferred locales. "C" and
+  // (the first one set), then the desktop's preferred ones (LANGUAGE, a
+  // colon-separated list, each without its encoding). "C" and
   // "POSIX" stand for English.
   static std::vector<std::string> SystemLanguages();
 

@@ -195,6 +195,11 @@ void GamePlay::EscapeWork() {
   // The panels that stand on their own lie on top: the last built first.
   if (sharePanel && sharePanel->activeSelf() && Press(sharePanel, "NoBtnClick")) return;
   if (ratePanel && ratePanel->activeSelf() && Press(ratePanel, "RatePanelLaterBtnClick")) return;
+  if (skinPanel && skinPanel->activeSelf()) {
+    // While it slides in or out its close button waits, and so does Esc.
+    Press(skinPanel, "CloseBtnClick");
+    return;
+  }
   if (currentBringDownPanelType) {
     engine::GameObject* panel = GetPanel(*currentBringDownPanelType);
     switch (*currentBringDownPanelType) {

@@ -192,6 +192,9 @@ void KeyboardPlay::BoardWork(GamePlay& gp, engine::Vec2 dir, bool isPick) {
       0.035f * std::sin(static_cast<float>(engine::App().time().realtimeSinceStartup()) * 5.f);
   const engine::Vec3 s = shown->gameObject().localScale;
   tileHighlight->localScale = {s.x * pulse, s.y * pulse, 1};
+  // Drawn with its tile: over a tutorial's mask when the tutorial lifts the tile above it.
+  if (auto* sr = tileHighlight->GetComponent<engine::SpriteRenderer>(); sr && shown->tileSp)
+    sr->sortingLayerName = shown->tileSp->sortingLayerName;
   tileHighlight->SetActive(true);
 }
 
@@ -215,7 +218,11 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
   }
   engine::Button* next = nullptr;
   if (!focused) {
-    next = buttons.front().button;
+    // The main button of what shows (Play, Resume, Next...), else the first one.
+    const auto main =
+        std::find_if(buttons.begin(), buttons.end(),
+                     [](const engine::PressableButton& b) { return b.button->isKeyDefault; });
+    next = (main != buttons.end() ? *main : buttons.front()).button;
   } else if (isTab) {
     const size_t i = static_cast<size_t>(index - buttons.begin()) + 1;
     // On the play screen Tab past the last button goes back to the board.
@@ -225,6 +232,7 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
     next = toBoard ? nullptr : buttons[i % buttons.size()].button;
   } else if (dir.x != 0 || dir.y != 0) {
     std::vector<engine::Vec2> at;
+    at.reserve(buttons.size());
     for (const auto& b : buttons) at.push_back({b.centre.x, -b.centre.y});  // y up, as dir
     const int i = NearestInDirection(at, {index->centre.x, -index->centre.y}, dir);
     next = i >= 0 ? buttons[static_cast<size_t>(i)].button : focused;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "game/GameSaveData.h"
 #include "game/Helper.h"
 
@@ -49,6 +50,8 @@ int LevelCell::SetLevelNum(int lvNum) {
 
 void LevelCell::SetCurrent(bool isCurrent) {
   if (currentMark) currentMark->SetActive(isCurrent);
+  // The keyboard's first stop on the map.
+  if (auto* b = gameObject().GetComponent<engine::Button>()) b->isKeyDefault = isCurrent;
 }
 
 int LevelCell::ShownStarCnt() const {

@@ -36,7 +36,8 @@ class LevelCell : public engine::ComponentOf<LevelCell> {
   // Sets the cell for a level: a locked one shows only its lock; an open one
   // its number and the stars of its record. Returns the stars it shows.
   int SetLevelNum(int lvNum);
-  // Shows or hides the mark of the level Play continues at.
+  // Shows or hides the mark of the level Play continues at; the marked cell
+  // is the keyboard's first stop on the map.
   void SetCurrent(bool isCurrent);
   // Stars shown now (earned ones switched on).
   int ShownStarCnt() const;

@@ -1,5 +1,7 @@
 #include "game/PausePanel.h"
 
+#include "engine/Localization.h"
+#include "game/GamePlay.h"
 #include "game/GameSaveData.h"
 #include "game/Helper.h"
 
@@ -12,6 +14,12 @@ engine::GameObject* SwitchOf(engine::Image* img) {
 }  // namespace
 
 void PausePanel::OnEnable() {
+  if (dealTx) {
+    const GamePlay* gp = Helper::GP;
+    dealTx->text = gp && gp->currentDealCode
+                       ? engine::Localization::Format("Deal Code", gp->currentDealCode->ToText())
+                       : std::string();
+  }
   const GameSaveData* save = Helper::SV();
   if (!save) return;
   Helper::RefreshBtnImg(save->isSoundOn, SwitchOf(soundBtnImg));

@@ -1,6 +1,6 @@
-// The pause panel's sound and music switches. Each switch shows its "offLine"
-// mark while its setting is off; the marks follow the record each time the
-// panel shows. The panel itself comes and goes with pause and resume.
+// The pause panel's sound and music switches, and the deal code of the board. Each switch shows its
+// "offLine" mark while its setting is off; the marks follow the record each time the panel shows.
+// The panel itself comes and goes with pause and resume.
 #pragma once
 
 #include "engine/Object.h"
@@ -12,6 +12,9 @@ class PausePanel : public engine::ComponentOf<PausePanel> {
  public:
   engine::Image* musicBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
   engine::Image* soundBtnImg = nullptr;
+  // The deal code of the board in play, small under the buttons, so a player
+  // can note it and deal the same board again (--deal).
+  engine::Text* dealTx = nullptr;
 
   void OnEnable() override;
   // Flips the sound setting: later clicks and effects follow at once.

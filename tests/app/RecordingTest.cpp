@@ -52,6 +52,34 @@ TEST(Recording, AWellFormedOneReadsBack) {
   EXPECT_TRUE(o.sizeGiven);
 }
 
+TEST(Recording, AClosedWindowsQuitComesBeforeTheEndOfTheLastFrame) {
+  testing_support::TempFolder dir;
+  testing_support::WriteFile(dir / "r", kHeader + "\n" +
+                                            R"({"f":1,"dt":0.016666668})"
+                                            "\n"
+                                            R"({"f":40,"dt":0.015})"
+                                            "\n"
+                                            R"({"f":41,"out":"quit"})"
+                                            "\n"
+                                            R"({"f":40,"end":true,"state":{"time":1}})"
+                                            "\n");
+  std::string error;
+  const auto rec = app::ReadRecording(dir / "r", error);
+  ASSERT_TRUE(rec) << error;
+  EXPECT_EQ(rec->endFrame, 40);
+  ASSERT_EQ(rec->entries.size(), 1u);
+  EXPECT_EQ(rec->entries[0].frame, 41);
+  EXPECT_TRUE(rec->endState);
+  // An end before the run's last frame is damage.
+  testing_support::WriteFile(dir / "r", kHeader + "\n" +
+                                            R"({"f":40,"dt":0.015})"
+                                            "\n"
+                                            R"({"f":39,"end":true,"state":{}})"
+                                            "\n");
+  EXPECT_FALSE(app::ReadRecording(dir / "r", error));
+  EXPECT_NE(error.find("line 3: frame 39 comes after frame 40"), std::string::npos) << error;
+}
+
 TEST(Recording, DamagedFilesAreRefusedWithTheLineAndTheReason) {
   const struct {
     std::string body, message;

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "engine/Application.h"
@@ -147,16 +149,44 @@ TEST(Storage, DataFolderIsCreatedWithoutTrailingSeparatorAndHoldsThePrefs) {
 
 TEST(Storage, DefaultFolderIsTheUsersOwn) {
   TempFolder home;
-  const char* old = std::getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-  const std::string path = Files::DefaultDataPath();
-  if (old)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(path, home / "Stackmatch/Stackmatch");
-  EXPECT_TRUE(std::filesystem::is_directory(path));
+  using Value = std::optional<std::string>;  // nullopt: unset
+  struct Case {
+    Value xdg, home;
+    std::string folder;
+  };
+  const std::string h = home.path();
+  const Case cases[] = {
+      {h, "/nonexistent", h + "/Stackmatch/Stackmatch"},
+      {h + "/xdg/", std::nullopt, h + "/xdg/Stackmatch/Stackmatch"},
+      {"", h, h + "/.local/share/Stackmatch/Stackmatch"},
+      {std::nullopt, h, h + "/.local/share/Stackmatch/Stackmatch"},
+      {std::nullopt, std::nullopt, ""},
+  };
+  std::map<std::string, Value> saved;
+  for (const char* var : {"XDG_DATA_HOME", "HOME"}) {
+    const char* old = std::getenv(var);
+    saved[var] = old ? Value(old) : std::nullopt;
+  }
+  std::filesystem::create_directories(h + "/xdg");
+  std::filesystem::create_directories(h + "/.local/share");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    for (const auto& [var, value] : {std::pair{"XDG_DATA_HOME", c.xdg}, {"HOME", c.home}}) {
+      if (value)
+        setenv(var, value->c_str(), 1);
+      else
+        unsetenv(var);
+    }
+    const std::string path = Files::DefaultDataPath();
+    EXPECT_EQ(path, c.folder);
+    EXPECT_EQ(std::filesystem::is_directory(path), !c.folder.empty());
+  }
+  for (const auto& [var, value] : saved) {
+    if (value)
+      setenv(var.c_str(), value->c_str(), 1);
+    else
+      unsetenv(var.c_str());
+  }
 }
 
 }  // namespace

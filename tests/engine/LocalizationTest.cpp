@@ -98,6 +98,27 @@ TEST_F(LocalizationTest, TheFirstLocaleVariableThatIsSetNamesTheSystemsLanguage)
   }
 }
 
+TEST_F(LocalizationTest, TheDesktopsLanguageListFollowsTheLocaleVariable) {
+  struct Case {
+    const char* language;  // LANGUAGE
+    std::vector<std::string> wanted;
+  };
+  const Case cases[] = {
+      {"de_AT:de:en", {"fr_FR", "de_AT", "de", "en"}},
+      {"ru_RU.UTF-8::pt_BR@euro", {"fr_FR", "ru_RU", "pt_BR"}},
+      {"", {"fr_FR"}},
+      {nullptr, {"fr_FR"}},
+  };
+  for (const Case& c : cases) {
+    EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "fr_FR");
+    EnvVar language("LANGUAGE", c.language);
+    EXPECT_EQ(Localization::SystemLanguages(), c.wanted) << (c.language ? c.language : "unset");
+  }
+  EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "xx_XX");
+  EnvVar language("LANGUAGE", "zz:de");
+  EXPECT_EQ(Localization::Load(folder.path(), ""), "de");
+}
+
 TEST_F(LocalizationTest, WithoutAChoiceTheSystemsLanguageIsLoaded) {
   EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", "pt_BR.UTF-8");
   EXPECT_EQ(Localization::Load(folder.path(), ""), "pt-BR");

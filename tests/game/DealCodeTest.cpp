@@ -1,12 +1,15 @@
 // Deal codes: the text form round-trips every field, typing slips are forgiven
-// or caught, and the game binary deals the same board again from a code.
+// or caught, the game binary deals the same board again from a code, and the
+// pause panel shows the code of the board in play.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "PlayFixture.h"
 #include "game/DealCode.h"
+#include "game/PausePanel.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -139,3 +142,32 @@ TEST(DealCodeGame, WrongCodesStopWithAMessage) {
 }
 
 }  // namespace
+
+namespace gametest {
+namespace {
+
+class DealCodePanelTest : public PlayFixture {};
+
+TEST_F(DealCodePanelTest, ThePausePanelShowsTheCodeOfTheBoard) {
+  gp->InitGameTileData();
+  RunFor(2.0);
+  ASSERT_TRUE(gp->currentDealCode);
+  ASSERT_EQ(gd->gameState, game::GameState::Playing);
+  ClickButton("PauseBtnClick");
+  RunFor(1.0);
+  auto* pause = gp->pausePanel->GetComponent<game::PausePanel>();
+  ASSERT_NE(pause->dealTx, nullptr);
+  EXPECT_TRUE(pause->dealTx->gameObject().activeInHierarchy());
+  EXPECT_EQ(pause->dealTx->text, "Deal " + gp->currentDealCode->ToText());
+  // The next deal's code shows the next time.
+  const std::string first = gp->currentDealCode->ToText();
+  ClickButton("RestartBtnClick");
+  RunFor(2.5);
+  ASSERT_NE(gp->currentDealCode->ToText(), first);
+  ClickButton("PauseBtnClick");
+  RunFor(1.0);
+  EXPECT_EQ(pause->dealTx->text, "Deal " + gp->currentDealCode->ToText());
+}
+
+}  // namespace
+}  // namespace gametest

@@ -297,4 +297,46 @@ TEST(GameBinary, AReadOnlyOrFullDataFolderStartsFromTheProgressAndKeepsIt) {
   }
 }
 
+// The SDL side is a module loaded beside the game: a headless run never maps
+// it; a screenshot or a window without it says which file is missing and
+// keeps the record; sound without it plays on silently.
+TEST(GameBinary, TheSdlModuleIsLoadedOnlyWhenAPictureOrSoundNeedsIt) {
+  storage_test::InstallKey();
+  TempFolder dir;
+  std::filesystem::create_directories(dir / "alone");
+  std::filesystem::copy_file(storage_test::BinaryPath("stackmatch"), dir / "alone/stackmatch");
+  struct Case {
+    const char* name;
+    bool withModule;
+    std::string arguments;
+    int status;
+    const char* says;  // in standard error
+    bool mapsSdl;
+  };
+  const std::string shot = storage_test::Quoted(dir / "shot.png");
+  const Case cases[] = {
+      {"headless", true, "--headless", 0, "", false},
+      {"headless screenshot", true, "--headless --screenshot " + shot, 0, "", true},
+      {"headless, no module", false, "--headless", 0, "", false},
+      {"screenshot, no module", false, "--headless --screenshot " + shot, 1, "libstackmatch-sdl.so",
+       false},
+      {"sound, no module", false, "--headless --audio device", 0, "playing silently", false},
+      {"window, no module", false, "", 1, "no window backend (cannot load", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dataDir = dir / "data";
+    const std::string game =
+        c.withModule ? storage_test::BinaryPath("stackmatch") : dir / "alone/stackmatch";
+    // The loader names every library it maps.
+    const auto r = storage_test::RunCommand("env LD_DEBUG=files DISPLAY=:0 " +
+                                            storage_test::Quoted(game) + " --data-dir " +
+                                            storage_test::Quoted(dataDir) + " " + c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.err.find("libSDL2") != std::string::npos, c.mapsSdl);
+    EXPECT_EQ(StoredMirror(dataDir), storage_test::ReadFile(dataDir + "/sav"));
+  }
+}
+
 }  // namespace

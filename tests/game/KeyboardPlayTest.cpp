@@ -1,9 +1,14 @@
 // Keyboard play through the engine's key input: the arrows move the highlight
 // over the free tiles, Enter and Space pick, the highlight follows the board,
-// the pointer and the editor turn it off, and Tab/Enter work a panel's buttons.
+// the pointer and the editor turn it off, and Tab/Enter work a panel's buttons,
+// starting from the main one.
+#include <optional>
+
 #include "PlayFixture.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/KeyboardPlay.h"
+#include "game/Tutorial.h"
 
 namespace gametest {
 namespace {
@@ -37,6 +42,10 @@ class KeyboardPlayTest : public PlayFixture {
   void Key(const std::string& name) {
     app->input().Key(name);
     Step();
+  }
+  std::string Shown() {
+    const char* panel = gp->CurrentPanelName();
+    return std::string(gp->CurrentScreenName()) + " / " + (panel ? panel : "no panel");
   }
   std::string Highlighted() {
     GameTile* t = Keys().HighlightedTile();
@@ -94,6 +103,22 @@ TEST_F(KeyboardPlayTest, TheHighlightFollowsTheBoard) {
   Put(0, 8, 2, 3);
   Key("right");
   EXPECT_EQ(Highlighted(), "0,8,2");
+}
+
+TEST_F(KeyboardPlayTest, TheHighlightIsDrawnWithItsTileOverATutorialsMask) {
+  Play();
+  GameTile* lifted = Put(0, 2, 2, 1);
+  Put(0, 5, 2, 2);
+  ASSERT_NE(lifted->tileSp, nullptr);
+  lifted->tileSp->sortingLayerName = game::Tutorial::kTutorialLayer;  // as a tutorial step does
+  Key("left");
+  ASSERT_EQ(Highlighted(), "0,2,2");
+  const auto* sr = Keys().tileHighlight->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
+  EXPECT_EQ(sr->sortingLayerName, game::Tutorial::kTutorialLayer);
+  Key("right");
+  ASSERT_EQ(Highlighted(), "0,5,2");
+  EXPECT_EQ(sr->sortingLayerName, "tile");  // under the mask with the other tiles
 }
 
 TEST_F(KeyboardPlayTest, SpacePicksOnlyWhileTheHighlightShows) {
@@ -165,6 +190,66 @@ TEST_F(KeyboardPlayTest, TabAndEnterPressAPanelsButtons) {
   // Back on the board the arrows work the tiles again.
   Key("left");
   EXPECT_EQ(Highlighted(), "0,2,2");
+}
+
+TEST_F(KeyboardPlayTest, TheFirstKeyGoesToTheMainButtonOfWhatShows) {
+  using PanelType = game::GamePlay::PanelType;
+  const struct {
+    const char* what;
+    std::optional<PanelType> panel;  // none: the start screen
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"start screen", std::nullopt, "tab", "PlayBtnClick"},
+      {"start screen, Enter", std::nullopt, "return", "PlayBtnClick"},
+      {"pause panel", PanelType::pause, "tab", "ResumeGame"},
+      {"win panel", PanelType::win, "down", "NextLevelBtnClick"},
+      {"level failed", PanelType::lose, "tab", "RestartBtnClick"},
+      {"out of room", PanelType::second, "tab", "WatchAdSecondChangeBtnClick"},
+      {"new skin card", PanelType::newsSkin, "tab", "ApplyBtnClick"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(1080, 1920);
+    if (c.panel) {
+      Play();
+      gp->BringDownPanel(*c.panel);
+    } else {
+      gp->startScene->SetActive(true);
+      gp->gamePlayScene->SetActive(false);
+    }
+    RunFor(1.0);
+    const std::string before = Shown();
+    Key(c.key);
+    engine::Button* focused = Keys().FocusedButton();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->HasHandler(c.expected)) << focused->handlers.front().name;
+    RunFor(0.5);
+    EXPECT_EQ(Shown(), before);  // the first key only shows the ring: nothing was pressed
+  }
+  // Where nothing is marked main, the first button in reading order.
+  Build(1080, 1920);
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  gp->ShowRatePanel();
+  RunFor(1.0);
+  Key("tab");
+  ASSERT_NE(Keys().FocusedButton(), nullptr);
+  EXPECT_TRUE(Keys().FocusedButton()->HasHandler("RatePanelLaterBtnClick"));
+
+  // On the level map: the level Play continues at, not the back button.
+  Build(1080, 1920);
+  gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 2}};
+  gd->gameSaveData->lastLv = 3;
+  gp->startScene->SetActive(true);
+  gp->gamePlayScene->SetActive(false);
+  gp->LevelSceneBtnClick();
+  RunFor(1.5);
+  ASSERT_STREQ(gp->CurrentScreenName(), "levelSelect");
+  Key("tab");
+  ASSERT_NE(Keys().FocusedButton(), nullptr);
+  EXPECT_TRUE(Keys().FocusedButton()->HasHandler("LevelBtnClick", 3))
+      << Keys().FocusedButton()->handlers.front().name;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The six interface languages: every table has every term, every text the
 // interface shows comes from the table of the language in use, and every
 // text fits its box with the game's real font at 1080 x 1920 (and in a 4:3
-// landscape window).
+// landscape and a 9:21 portrait window).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "engine/render/sdl/TextRaster.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Widgets.h"
+#include "game/DealCode.h"
 #include "game/GameData.h"
 #include "game/LevelFailedPanel.h"
 #include "game/OutOfBoxPanel.h"
@@ -120,7 +121,8 @@ class LanguagesTest : public PlayFixture {
   }
 
   // The game's texts with their widest content: the last level, a five-digit
-  // score, every skin still locked, then every booster's panel and every notice.
+  // score, the longest deal code, every skin still locked, then every booster's
+  // panel and every notice.
   std::vector<Seen> Walk(const std::string& code, int w, int h) {
     lang = code;
     Build(w, h);
@@ -131,6 +133,7 @@ class LanguagesTest : public PlayFixture {
     gd->gameSaveData->lastLv = 2888;
     gui->RefreshPlayBtnLevel();
     gd->gameSaveData->lastLv = 1;
+    gp->currentDealCode = game::DealCode{game::DealCode::kMaxLevel, 12, 0xFFFFFFFFu};
     if (auto* skins = gp->skinPanel ? gp->skinPanel->GetComponent<game::SkinsPanel>() : nullptr)
       for (int i = 0; i < static_cast<int>(skins->skinCellArr.size()); ++i)
         skins->skinCellArr[i]->Setup(1, i);
@@ -193,10 +196,14 @@ TEST_F(LanguagesTest, EveryTextFitsItsBox) {
   // A text that shrinks to fit may give up a little of its size, not more.
   constexpr float kMinShrink = 0.8f;
   constexpr float kSlack = 2;  // local units of rounding
-  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1440, 1080}}) {
+  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1440, 1080}, std::pair{900, 2100}}) {
     for (const std::string& code : kLanguages) {
       SCOPED_TRACE(code + " at " + std::to_string(w) + "x" + std::to_string(h));
-      for (const Seen& s : Walk(code, w, h)) {
+      const std::vector<Seen> seen = Walk(code, w, h);
+      EXPECT_TRUE(std::ranges::any_of(seen, [](const Seen& s) {
+        return s.where.ends_with("/dealTx");
+      })) << "the pause panel's deal code was not measured";
+      for (const Seen& s : seen) {
         const std::string what = s.where + ": \"" + s.text + "\"";
         if (s.shrinks) {
           EXPECT_GE(s.fit.shrink, kMinShrink) << what;

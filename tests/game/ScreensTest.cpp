@@ -721,6 +721,15 @@ TEST_F(ScreensTest, EscClosesTheTopmostPanelPausesPlayAndLeavesTheStartScreenAlo
          EXPECT_TRUE(gp->OverlayNames().empty());
          EXPECT_STREQ(gp->CurrentScreenName(), "start");
        }},
+      {"skins panel over the start screen",
+       [&] {
+         ClickButton("SkinBtnClick");
+         RunFor(1.0);
+       },
+       [&] {
+         EXPECT_FALSE(gp->skinPanel->activeSelf());
+         EXPECT_STREQ(gp->CurrentScreenName(), "start");
+       }},
       {"level map",
        [&] {
          ClickButton("LevelSceneBtnClick");

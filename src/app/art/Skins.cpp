@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "app/art/ArtKit.h"
+#include "engine/Parallel.h"
 #include "game/GameConstants.h"
 
 namespace app::art {
@@ -79,6 +80,11 @@ float Scatter(const At& p, float cell, int seed, float density, F shape, float* 
 float Cloud(const At& p, float cx, float cy, float s) {
   s *= p.k;
   const float x = p.x - cx, y = p.y - cy;
+  // The puffs lie within x -0.5 s .. 0.5 s, y -0.4 s .. 0.12 s; a pixel
+  // beyond that box (and its soft edge) is not covered at all.
+  const float edge = 1 / p.px;
+  if (x < -0.5f * s - edge || x > 0.5f * s + edge || y < -0.4f * s - edge || y > 0.12f * s + edge)
+    return 0;
   float d = y - s * 0.12f;  // flat underside
   d = std::max(d, -1e9f);
   const float puffs =
@@ -393,22 +399,25 @@ Bitmap DrawScene(int index, float w, float h, int pw, int ph, float k) {
   const Scene scene = kScenes[std::clamp(index, 0, game::kSkinCount - 1)];
   Bitmap b(pw, ph);
   const float unit = w / static_cast<float>(pw);
-  for (int y = 0; y < ph; ++y) {
-    uint32_t* out = &b.pixels[static_cast<size_t>(y) * pw];
-    for (int x = 0; x < pw; ++x) {
-      const At p{(static_cast<float>(x) + 0.5f) * unit,
-                 (static_cast<float>(y) + 0.5f) * unit,
-                 w,
-                 h,
-                 1.f / unit,
-                 k};
-      Color c = scene(p);
-      // A gentle vignette.
-      const float vx = p.x / w - 0.5f, vy = p.v() - 0.5f;
-      const float vig = 1.f - 0.14f * SmoothStep(0.2f, 0.55f, vx * vx + vy * vy);
-      out[x] = PackColor({c.r * vig, c.g * vig, c.b * vig, 1});
+  // Every pixel on its own: the rows are shared among the cores.
+  engine::ParallelFor(ph, 32, [&](int rowBegin, int rowEnd) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
+      uint32_t* out = &b.pixels[static_cast<size_t>(y) * pw];
+      for (int x = 0; x < pw; ++x) {
+        const At p{(static_cast<float>(x) + 0.5f) * unit,
+                   (static_cast<float>(y) + 0.5f) * unit,
+                   w,
+                   h,
+                   1.f / unit,
+                   k};
+        Color c = scene(p);
+        // A gentle vignette.
+        const float vx = p.x / w - 0.5f, vy = p.v() - 0.5f;
+        const float vig = 1.f - 0.14f * SmoothStep(0.2f, 0.55f, vx * vx + vy * vy);
+        out[x] = PackColor({c.r * vig, c.g * vig, c.b * vig, 1});
+      }
     }
-  }
+  });
   return b;
 }
 

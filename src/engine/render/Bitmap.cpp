@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Parallel.h"
+
 namespace engine {
 
 namespace {
+
+// Below this many pixels a part of a resampling is not worth a thread.
+constexpr int kPixelsPerPart = 128 * 1024;
 
 struct Premul {
   float r = 0, g = 0, b = 0, a = 0;
@@ -133,37 +138,43 @@ Bitmap Resample(const Bitmap& from, Rect src, int w, int h) {
   for (int i = 0; i < h; ++i) rowHi = std::max(rowHi, wy.start[i] + wy.count[i] - 1);
   const int rows = rowHi - rowLo + 1;
   std::vector<Premul> tmp(static_cast<size_t>(rows) * w);
-  for (int r = 0; r < rows; ++r) {
-    const uint32_t* srow = &from.pixels[static_cast<size_t>(rowLo + r) * from.width];
-    Premul* trow = &tmp[static_cast<size_t>(r) * w];
-    for (int i = 0; i < w; ++i) {
-      Premul acc;
-      const float* wv = &wx.w[wx.offset[i]];
-      for (int k = 0; k < wx.count[i]; ++k) {
-        const Premul p = ToPremul(srow[wx.start[i] + k]);
-        acc.r += p.r * wv[k];
-        acc.g += p.g * wv[k];
-        acc.b += p.b * wv[k];
-        acc.a += p.a * wv[k];
+  // Large pictures (a full-screen background) share their rows among the cores.
+  const int rowsPerPart = std::max(1, kPixelsPerPart / std::max(w, 1));
+  ParallelFor(rows, rowsPerPart, [&](int rowBegin, int rowEnd) {
+    for (int r = rowBegin; r < rowEnd; ++r) {
+      const uint32_t* srow = &from.pixels[static_cast<size_t>(rowLo + r) * from.width];
+      Premul* trow = &tmp[static_cast<size_t>(r) * w];
+      for (int i = 0; i < w; ++i) {
+        Premul acc;
+        const float* wv = &wx.w[wx.offset[i]];
+        for (int k = 0; k < wx.count[i]; ++k) {
+          const Premul p = ToPremul(srow[wx.start[i] + k]);
+          acc.r += p.r * wv[k];
+          acc.g += p.g * wv[k];
+          acc.b += p.b * wv[k];
+          acc.a += p.a * wv[k];
+        }
+        trow[i] = acc;
       }
-      trow[i] = acc;
     }
-  }
+  });
   Bitmap out(w, h);
-  for (int y = 0; y < h; ++y) {
-    const float* wv = &wy.w[wy.offset[y]];
-    for (int x = 0; x < w; ++x) {
-      Premul acc;
-      for (int k = 0; k < wy.count[y]; ++k) {
-        const Premul& p = tmp[static_cast<size_t>(wy.start[y] + k - rowLo) * w + x];
-        acc.r += p.r * wv[k];
-        acc.g += p.g * wv[k];
-        acc.b += p.b * wv[k];
-        acc.a += p.a * wv[k];
+  ParallelFor(h, rowsPerPart, [&](int rowBegin, int rowEnd) {
+    for (int y = rowBegin; y < rowEnd; ++y) {
+      const float* wv = &wy.w[wy.offset[y]];
+      for (int x = 0; x < w; ++x) {
+        Premul acc;
+        for (int k = 0; k < wy.count[y]; ++k) {
+          const Premul& p = tmp[static_cast<size_t>(wy.start[y] + k - rowLo) * w + x];
+          acc.r += p.r * wv[k];
+          acc.g += p.g * wv[k];
+          acc.b += p.b * wv[k];
+          acc.a += p.a * wv[k];
+        }
+        out.at(x, y) = FromPremul(acc);
       }
-      out.at(x, y) = FromPremul(acc);
     }
-  }
+  });
   return out;
 }
 

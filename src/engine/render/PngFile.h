@@ -9,7 +9,8 @@
 namespace engine {
 
 // Writes w x h pixels of 0xAARRGGBB (rows `pitchBytes` apart, top row first)
-// as an 8-bit RGBA PNG; false with the reason in error.
+// as an 8-bit PNG, RGB when every pixel is opaque, else RGBA; false with the
+// reason in error.
 bool WritePng(const std::string& path, const uint32_t* pixels, int w, int h, int pitchBytes,
               std::string& error);
 

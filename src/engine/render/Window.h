@@ -26,43 +26,40 @@ class Window {
   };
   // Opens the window; nullptr with the reason in error when there is no display.
   static std::unique_ptr<Window> Open(const Options& options, std::string& error);
-  ~Window();
+  virtual ~Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   // Handles the pending window events; the screen takes the window's size in pixels.
-  void PumpEvents(Application& app);
+  virtual void PumpEvents(Application& app) = 0;
   // Draws the application's scene and presents it.
-  void Draw(Application& app);
+  virtual void Draw(Application& app) = 0;
   // Saves the next drawn frame as PNG.
-  void RequestScreenshot(const std::string& path);
+  virtual void RequestScreenshot(const std::string& path) = 0;
   // After the screenshot's frame: whether it was written.
-  bool screenshotWritten() const;
+  virtual bool screenshotWritten() const = 0;
 
   // Shows the picture (any size) as the window's icon.
-  void SetIcon(const Bitmap& picture);
-  void ToggleFullscreen();
+  virtual void SetIcon(const Bitmap& picture) = 0;
+  virtual void ToggleFullscreen() = 0;
   // Resizes the window (screen points); the screen follows on the next events.
-  void SetSize(int width, int height);
-  bool minimized() const;
+  virtual void SetSize(int width, int height) = 0;
+  virtual bool minimized() const = 0;
   // Presenting waits for the display (no extra pacing needed).
-  bool vsync() const;
-  int refreshRate() const;
-  int pixelWidth() const;
-  int pixelHeight() const;
+  virtual bool vsync() const = 0;
+  virtual int refreshRate() const = 0;
+  virtual int pixelWidth() const = 0;
+  virtual int pixelHeight() const = 0;
   // The backend's name ("opengl", "software", ...).
-  std::string rendererName() const;
-  Renderer& renderer();
+  virtual std::string rendererName() const = 0;
+  virtual Renderer& renderer() = 0;
 
   // Called with the new size in pixels after the window changed size
   // (before that the screen has taken the size, safe area included).
   std::function<void(int, int)> onResize;
 
-  struct Impl;  // the SDL side
-
- private:
-  explicit Window(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
+ protected:
+  Window() = default;
 };
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #include "engine/services/AddressOpener.h"
 
-#include <SDL.h>
-
 #include "engine/Log.h"
+#include "engine/SdlBackend.h"
 
 namespace engine {
 
@@ -28,8 +27,10 @@ bool RecordingAddressOpener::OpenAddress(const std::string& address) {
 
 bool SdlAddressOpener::OpenAddress(const std::string& address) {
   if (!IsOpenable(address)) return false;
-  if (SDL_OpenURL(address.c_str()) != 0) {
-    Log::Error(std::string("could not open ") + address + ": " + SDL_GetError());
+  std::string error;
+  const SdlBackend* sdl = LoadSdlBackend(error);
+  if (!sdl || !sdl->openAddress(address, error)) {
+    Log::Error("could not open " + address + ": " + error);
     return false;
   }
   return true;

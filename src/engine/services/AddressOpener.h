@@ -27,7 +27,7 @@ class RecordingAddressOpener : public AddressOpener {
   std::vector<std::string> opened;
 };
 
-// The system's browser, through SDL.
+// The system's browser, through SDL (engine/SdlBackend.h).
 class SdlAddressOpener : public AddressOpener {
  public:
   bool OpenAddress(const std::string& address) override;

@@ -1,10 +1,9 @@
 #include "engine/services/ShareSheet.h"
 
-#include <SDL.h>
-
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/SdlBackend.h"
 
 namespace engine {
 
@@ -37,8 +36,10 @@ void RecordingShareSheet::Share(const ShareContent& content, ResultHandler onRes
 
 void ClipboardShareSheet::Share(const ShareContent& content, ResultHandler onResult) {
   ShareResult result = ShareResult::Shared;
-  if (SDL_SetClipboardText(content.text.c_str()) != 0) {
-    Log::Error(std::string("could not copy the share text: ") + SDL_GetError());
+  std::string error;
+  const SdlBackend* sdl = LoadSdlBackend(error);
+  if (!sdl || !sdl->copyText(content.text, error)) {
+    Log::Error("could not copy the share text: " + error);
     result = ShareResult::NotShared;
   } else if (notify_) {
     notify_(Localization::Term(kCopiedNotice));

@@ -1,6 +1,5 @@
 #include "engine/storage/Files.h"
 
-#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -52,11 +52,22 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string Files::DefaultDataPath() {
-  char* p = SDL_GetPrefPath("Stackmatch", "Stackmatch");
-  if (!p) return {};
-  std::string path = p;
-  SDL_free(p);
-  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  // The folder SDL_GetPrefPath("Stackmatch", "Stackmatch") names on Linux,
+  // made here so that a headless start needs no SDL: the XDG data folder
+  // (else ~/.local/share), then the organisation and the game.
+  std::string path;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    path = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    path = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  for (const char* part : {"/Stackmatch", "/Stackmatch"}) {
+    path += part;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  }
   return path;
 }
 

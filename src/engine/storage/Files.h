@@ -15,8 +15,10 @@ namespace engine {
 
 class Files {
  public:
-  // The per-user data folder SDL reports for the game, without a trailing
-  // separator; empty when the platform has none.
+  // The per-user data folder of the game, made when missing, without a
+  // trailing separator: $XDG_DATA_HOME (else ~/.local/share) followed by
+  // Stackmatch/Stackmatch, the folder SDL's per-user path names. Empty when
+  // neither variable is set or the folder cannot be made.
   static std::string DefaultDataPath();
 
   static constexpr size_t kMaxReadBytes = size_t{64} << 20;

@@ -19,6 +19,9 @@ class Button : public ComponentOf<Button> {
     std::function<void()> fn;
   };
   bool interactable = true;
+  // The main button of its screen or panel: the keyboard's first Tab, arrow
+  // or Enter goes to it while it can be pressed.
+  bool isKeyDefault = false;
   // Size of the clickable area in local units, centred on the object (a
   // RectTransform on the object gives the area instead).
   Vec2 size{200, 100};

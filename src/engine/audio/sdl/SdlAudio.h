@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/SdlBackend.h"
 #include "engine/audio/Audio.h"
 
 struct Mix_Chunk;
@@ -16,10 +17,7 @@ namespace engine {
 
 class SdlAudio : public AudioDevice {
  public:
-  struct Options {
-    std::string clipDir;   // CLIP.ogg files
-    std::string diskFile;  // non-empty: SDL's disk driver writes the mix to this file
-  };
+  using Options = SdlAudioOptions;
   // Opens the audio device; nullptr with the reason in error when there is none.
   static std::shared_ptr<SdlAudio> Open(const Options& options, std::string& error);
   ~SdlAudio() override;

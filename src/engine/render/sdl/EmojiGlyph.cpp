@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/render/Emoji.h"
 #include "engine/render/sdl/Fonts.h"
+#include "engine/render/sdl/SdlBackends.h"
 #include "engine/render/sdl/SurfaceUtil.h"
 
 namespace engine {
 
 // The glyph as the font draws it, cropped to its visible pixels; nullptr without the font.
-const Bitmap* EmojiGlyph(char32_t cp) {
+const Bitmap* SdlEmojiGlyph(char32_t cp) {
   static std::map<char32_t, Bitmap> cache;
   if (auto it = cache.find(cp); it != cache.end())
     return it->second.empty() ? nullptr : &it->second;

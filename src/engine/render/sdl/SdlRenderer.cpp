@@ -694,8 +694,4 @@ Bitmap SdlOffscreenRenderer::Pixels() const {
 
 // ------------------------------------------------------------ factories ----
 
-std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::string& error) {
-  return SdlOffscreenRenderer::Create(width, height, error);
-}
-
 }  // namespace engine

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/render/Window.h"
+#include "engine/render/sdl/SdlBackends.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SurfaceUtil.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-struct Window::Impl {
+namespace {
+
+struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
@@ -27,7 +31,7 @@ struct Window::Impl {
   // Where the window was before it went fullscreen, to go back there.
   SDL_Rect windowed{0, 0, 0, 0};
 
-  ~Impl() {
+  ~WindowState() {
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (window) SDL_DestroyWindow(window);
@@ -45,8 +49,6 @@ struct Window::Impl {
             y * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
   }
 };
-
-namespace {
 
 std::string KeyName(SDL_Keycode k) {
   switch (k) {
@@ -73,7 +75,21 @@ std::string KeyName(SDL_Keycode k) {
   return n;
 }
 
-void ApplySize(Application& app, Window::Impl& impl, Window& w) {
+// Whether the system has a graphics device to draw with. Without one an
+// OpenGL renderer is Mesa's software rasteriser, which takes some 50 ms to
+// start and draws no faster than SDL's own software renderer.
+bool HasGraphicsDevice() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists("/dev/nvidia0", ec)) return true;
+  for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+void ApplySize(Application& app, WindowState& impl, Window& w) {
   int pw = 0, ph = 0;
   impl.PixelSize(pw, ph);
   if (pw <= 0 || ph <= 0) return;
@@ -82,12 +98,33 @@ void ApplySize(Application& app, Window::Impl& impl, Window& w) {
   if (w.onResize) w.onResize(pw, ph);
 }
 
+// The window of SDL, drawn by an SDL renderer.
+class SdlWindow final : public Window {
+ public:
+  explicit SdlWindow(std::unique_ptr<WindowState> impl) : impl_(std::move(impl)) {}
+
+  void PumpEvents(Application& app) override;
+  void Draw(Application& app) override;
+  void RequestScreenshot(const std::string& path) override;
+  bool screenshotWritten() const override;
+  void SetIcon(const Bitmap& picture) override;
+  void ToggleFullscreen() override;
+  void SetSize(int width, int height) override;
+  bool minimized() const override;
+  bool vsync() const override;
+  int refreshRate() const override;
+  int pixelWidth() const override;
+  int pixelHeight() const override;
+  std::string rendererName() const override;
+  Renderer& renderer() override;
+
+ private:
+  std::unique_ptr<WindowState> impl_;
+};
+
 }  // namespace
 
-Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Window::~Window() = default;
-
-std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
+std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // Touches arrive as touches; the mouse events SDL makes from them are dropped below.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -109,7 +146,7 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
         "run with --headless, or under xvfb-run";
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<WindowState>();
   int w = o.width, h = o.height;
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
@@ -144,8 +181,11 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(impl->window, 180, 320);
-  impl->sdlRenderer =
-      SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (HasGraphicsDevice() || SDL_getenv("SDL_RENDER_DRIVER"))
+    impl->sdlRenderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  else  // nor should SDL present the software frame through OpenGL
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (!impl->sdlRenderer)
     impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
   if (!impl->sdlRenderer) {
@@ -159,17 +199,17 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string& error) {
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
   SDL_StartTextInput();
-  return std::unique_ptr<Window>(new Window(std::move(impl)));
+  return std::make_unique<SdlWindow>(std::move(impl));
 }
 
-void Window::SetIcon(const Bitmap& picture) {
+void SdlWindow::SetIcon(const Bitmap& picture) {
   const Bitmap small = Resample(picture, 64, 64);
   SurfacePtr s = WrapBitmap(small);
   if (s) SDL_SetWindowIcon(impl_->window, s.get());
 }
 
-void Window::PumpEvents(Application& app) {
-  Impl& m = *impl_;
+void SdlWindow::PumpEvents(Application& app) {
+  WindowState& m = *impl_;
   Input& in = app.input();
   ApplySize(app, m, *this);
   SDL_Event e;
@@ -264,8 +304,8 @@ void Window::PumpEvents(Application& app) {
   }
 }
 
-void Window::Draw(Application& app) {
-  Impl& m = *impl_;
+void SdlWindow::Draw(Application& app) {
+  WindowState& m = *impl_;
   if (m.minimized) return;
   SdlRenderer& r = *m.renderer;
   Screen screen = app.screen();
@@ -284,14 +324,14 @@ void Window::Draw(Application& app) {
   r.End();
 }
 
-void Window::RequestScreenshot(const std::string& path) {
+void SdlWindow::RequestScreenshot(const std::string& path) {
   impl_->screenshotPath = path;
 }
-bool Window::screenshotWritten() const {
+bool SdlWindow::screenshotWritten() const {
   return impl_->screenshotWritten;
 }
 
-void Window::ToggleFullscreen() {
+void SdlWindow::ToggleFullscreen() {
   SDL_Window* w = impl_->window;
   SDL_Rect& back = impl_->windowed;
   const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -326,30 +366,30 @@ void Window::ToggleFullscreen() {
   }
 }
 
-void Window::SetSize(int width, int height) {
+void SdlWindow::SetSize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width, height);
 }
 
-bool Window::minimized() const {
+bool SdlWindow::minimized() const {
   return impl_->minimized;
 }
-bool Window::vsync() const {
+bool SdlWindow::vsync() const {
   return impl_->vsync;
 }
-int Window::refreshRate() const {
+int SdlWindow::refreshRate() const {
   return impl_->refreshRate;
 }
-int Window::pixelWidth() const {
+int SdlWindow::pixelWidth() const {
   return impl_->renderer->width();
 }
-int Window::pixelHeight() const {
+int SdlWindow::pixelHeight() const {
   return impl_->renderer->height();
 }
-Renderer& Window::renderer() {
+Renderer& SdlWindow::renderer() {
   return *impl_->renderer;
 }
 
-std::string Window::rendererName() const {
+std::string SdlWindow::rendererName() const {
   SDL_RendererInfo info;
   SDL_GetRendererInfo(impl_->sdlRenderer, &info);
   return info.name;

@@ -114,6 +114,7 @@ Game::Game(Options options)
 }
 
 Game::~Game() {
+  picturesAhead_.reset();  // before anything the pictures are made with goes
   engine::Button::onAnyClick = nullptr;
   // The scene goes before the window whose textures show it.
   app_.reset();
@@ -428,6 +429,13 @@ int Game::RunWindowed() {
     }
     // A long stall (a dragged window, a debugger) counts as one slow frame.
     StepFrame(clock.Lap(0.1));
+    if (!picturesAhead_) {
+      // What every other screen and panel shows is made meanwhile, so that
+      // none of them costs a frame when it first shows.
+      const engine::Screen& screen = app_->screen();
+      picturesAhead_ = engine::Pictures::MakeAhead(
+          art::PicturesToMakeAhead(screen.width * 16 > screen.height * 9));
+    }
     if (replay_ && !replayOver_ && app_->time().frameCount() >= replay_->endFrame) {
       // The recording is over: the player goes on from its end.
       ApplyRecordedChanges(replay_->endFrame + 1);

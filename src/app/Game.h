@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
+#include "engine/render/Pictures.h"
 
 namespace engine {
 class EventSystem;
@@ -86,6 +87,8 @@ class Game {
   std::unique_ptr<engine::Application> app_;
   std::shared_ptr<engine::EventSystem> events_;
   std::unique_ptr<engine::Window> window_;
+  // Makes the pictures ahead after the window's first frame.
+  std::unique_ptr<engine::Pictures::Maker> picturesAhead_;
   SceneRefs refs_;
   bool sceneStarted_ = false;
   bool folderInUse_ = false;  // another game holds the data folder: nothing was built

@@ -41,11 +41,12 @@ bool KeepAside(const std::string& path) {
 }  // namespace
 
 void GameData::LoadLevelData() {
-  std::string text;
+  std::string working;
   if (isOpenEditMode)
-    text =
+    working =
         engine::Files::ReadAll(Helper::GetTileDataPath(), nullptr, kMaxLevelFileBytes).value_or("");
-  if (text.empty()) text = levelDataTextAsset;
+  // The shipped text is read where it is (it is a few megabytes).
+  const std::string& text = working.empty() ? levelDataTextAsset : working;
   if (text.empty()) {
     engine::Log::Error("no level data: the level file is missing or empty");
     return;

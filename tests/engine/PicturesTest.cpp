@@ -1,10 +1,16 @@
 // The named pictures: what is added is what Get gives, pixels are made once
 // on first use, unknown names get a placeholder that a later Add replaces,
-// and emoji_<hex> names any code point.
+// and emoji_<hex> names any code point; pictures made ahead on a thread of
+// their own are made once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/render/Pictures.h"
 
@@ -77,6 +83,62 @@ TEST(PictureRegistry, EmojiNamesTakeAnyValidCodePoint) {
     const auto names = Pictures::Names();
     EXPECT_EQ(std::find(names.begin(), names.end(), c.name), names.end()) << c.name;
   }
+}
+
+// Pictures made ahead on the maker's thread: each once, in order, whether the
+// maker or a first use gets to it first; a maker ended early stops after the
+// picture under way and leaves the rest to their first use.
+TEST(PictureRegistry, PicturesMadeAheadAreMadeOnceWhoeverAsksFirst) {
+  std::atomic<int> made[4] = {0, 0, 0, 0};
+  std::promise<void> release;
+  const std::shared_future<void> released = release.get_future().share();
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i) {
+    names.push_back("test_ahead_" + std::to_string(i));
+    Pictures::Add(names.back(), 8, 8, {}, {}, [&made, i, released] {
+      if (i == 1) released.wait();  // held until the test has asked for picture 2
+      ++made[i];
+      return Bitmap(2, 2, 0xff000000u | static_cast<uint32_t>(i));
+    });
+  }
+  {
+    const auto maker = Pictures::MakeAhead(names);
+    // Picture 2 asked for while the maker waits on picture 1: made here.
+    EXPECT_EQ(Pictures::Get(names[2])->pixels()->at(1, 1), 0xff000002u);
+    release.set_value();
+    // Picture 1 is under way on the maker's thread: its first use waits for it.
+    EXPECT_EQ(Pictures::Get(names[1])->pixels()->at(0, 0), 0xff000001u);
+    for (int i = 0; i < 500 && !maker->done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(maker->done());
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(made[i], 1) << names[i];
+
+  // Ended before it gets past the first: the others wait for their first use.
+  std::promise<void> go;
+  const std::shared_future<void> going = go.get_future().share();
+  std::atomic<int> started{0};
+  for (int i = 0; i < 4; ++i)
+    Pictures::Add(names[i], 8, 8, {}, {}, [&made, &started, i, going] {
+      ++started;
+      if (i == 0) going.wait();
+      ++made[i];
+      return Bitmap(2, 2);
+    });
+  std::thread letGo;
+  {
+    const auto maker = Pictures::MakeAhead(names);
+    while (started == 0) std::this_thread::yield();
+    letGo = std::thread([&go] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      go.set_value();
+    });
+  }  // ending waits for picture 0 only
+  letGo.join();
+  EXPECT_EQ(made[0], 2);
+  EXPECT_EQ(started, 1);
+  EXPECT_NE(Pictures::Get(names[3])->pixels(), nullptr);
+  EXPECT_EQ(made[3], 2);
 }
 
 }  // namespace

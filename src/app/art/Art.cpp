@@ -1,6 +1,7 @@
 #include "app/art/Art.h"
 
 #include "app/art/ArtKit.h"
+#include "engine/render/Pictures.h"
 
 namespace app::art {
 
@@ -16,6 +17,13 @@ void AddGamePictures() {
     return true;
   }();
   (void)added;
+}
+
+std::vector<std::string> PicturesToMakeAhead(bool wideWindow) {
+  std::vector<std::string> names;
+  for (const std::string& name : engine::Pictures::Names())
+    if (wideWindow || name.rfind("skin_wide_", 0) != 0) names.push_back(name);
+  return names;
 }
 
 }  // namespace app::art

@@ -41,9 +41,17 @@
 // The engine itself serves emoji_<hex> (any code point, 128 x 128).
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace app::art {
 
 void AddGamePictures();
+
+// The pictures a window run makes ahead, after its first frame (see
+// engine::Pictures::MakeAhead): all of them, the backgrounds of a window
+// wider than the design's shape (skin_wide_N) only when it is one.
+std::vector<std::string> PicturesToMakeAhead(bool wideWindow);
 
 // The picture the desktop window shows as its icon.
 inline constexpr const char* kWindowIcon = "tile_1";

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/render/Emoji.h"
@@ -69,6 +70,32 @@ std::vector<std::string> Pictures::Names() {
   std::vector<std::string> out;
   for (auto& [n, s] : Added()) out.push_back(n);
   return out;
+}
+
+std::unique_ptr<Pictures::Maker> Pictures::MakeAhead(const std::vector<std::string>& names) {
+  std::vector<SpritePtr> sprites;
+  sprites.reserve(names.size());
+  for (const std::string& name : names) sprites.push_back(Get(name));
+  return std::make_unique<Maker>(std::move(sprites));
+}
+
+Pictures::Maker::Maker(std::vector<SpritePtr> sprites) {
+  try {
+    thread_ = std::thread([this, sprites = std::move(sprites)] {
+      for (const SpritePtr& s : sprites) {
+        if (stop_) return;
+        s->pixels();
+      }
+      done_ = true;
+    });
+  } catch (const std::system_error&) {
+    done_ = true;  // no thread: each picture is made when it first shows
+  }
+}
+
+Pictures::Maker::~Maker() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
 }
 
 SpritePtr Pictures::Get(const std::string& name) {

@@ -4,8 +4,11 @@
 // emoji_<hex> names any emoji code point as a 128 x 128 pictogram.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -26,6 +29,27 @@ class Pictures {
   // borders, and the generator of its pixels.
   static void Add(const std::string& name, int width, int height, Insets pad, Insets border,
                   std::function<Bitmap()> generator);
+
+  class Maker;
+  // Starts making the pixels of the named pictures, in order, on a thread of
+  // their own, so that no screen has to make them in the frame it first
+  // shows in. A picture asked for meanwhile is made (or waited for) as
+  // usual. Ending the maker waits for the picture under way only.
+  static std::unique_ptr<Maker> MakeAhead(const std::vector<std::string>& names);
+};
+
+class Pictures::Maker {
+ public:
+  explicit Maker(std::vector<SpritePtr> sprites);
+  ~Maker();
+  Maker(const Maker&) = delete;
+  Maker& operator=(const Maker&) = delete;
+  // Whether every picture has been made.
+  bool done() const { return done_; }
+
+ private:
+  std::atomic<bool> stop_{false}, done_{false};
+  std::thread thread_;
 };
 
 }  // namespace engine

@@ -7,16 +7,14 @@
 namespace engine {
 
 const Bitmap* Sprite::pixels() const {
-  if (!generated_) {
-    generated_ = true;
-    if (generator) {
-      try {
-        bitmap_ = std::make_shared<const Bitmap>(generator());
-      } catch (const std::exception& e) {
-        Log::Error("picture \"" + name + "\" could not be made: " + e.what());
-      }
+  std::call_once(made_, [this] {
+    if (!generator) return;
+    try {
+      bitmap_ = std::make_shared<const Bitmap>(generator());
+    } catch (const std::exception& e) {
+      Log::Error("picture \"" + name + "\" could not be made: " + e.what());
     }
-  }
+  });
   return bitmap_ && !bitmap_->empty() ? bitmap_.get() : nullptr;
 }
 

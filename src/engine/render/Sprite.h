@@ -1,10 +1,12 @@
 // A picture the game can show: a named image with a size in design units.
 // Its pixels are made on first use (by its generator), so
-// headless runs that never draw never pay for them.
+// headless runs that never draw never pay for them. They may be made ahead
+// on another thread (Pictures::MakeAhead): the first use waits for them.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/render/Bitmap.h"
@@ -34,7 +36,7 @@ struct Sprite {
 
  private:
   mutable std::shared_ptr<const Bitmap> bitmap_;
-  mutable bool generated_ = false;
+  mutable std::once_flag made_;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

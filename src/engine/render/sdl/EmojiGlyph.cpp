@@ -1,6 +1,7 @@
 // The emoji glyphs from the Noto Color Emoji font through SDL_ttf.
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "engine/render/sdl/Fonts.h"
 #include "engine/render/sdl/SdlBackends.h"
@@ -9,7 +10,10 @@
 namespace engine {
 
 // The glyph as the font draws it, cropped to its visible pixels; nullptr without the font.
+// Pictures are also made on a thread of their own: one glyph at a time.
 const Bitmap* SdlEmojiGlyph(char32_t cp) {
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
   static std::map<char32_t, Bitmap> cache;
   if (auto it = cache.find(cp); it != cache.end())
     return it->second.empty() ? nullptr : &it->second;

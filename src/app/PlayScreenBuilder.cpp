@@ -101,8 +101,11 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
     GameObject* plus = Child(scene, badge, "plus");
     AddText(plus, "+", 46, {64, 64})->bold = true;
     plus->SetActive(false);
+    // "Free" is longer than a count: it sits on a pill that covers the round badge.
     GameObject* free = Child(scene, badge, "freeTx");
-    engine::Text* freeTx = AddText(free, layout::Tr("Free badge"), 24, {100, 40});
+    AddPicture(free, "badge_pill", {120, 64});
+    engine::Text* freeTx =
+        AddText(Child(scene, free, "label"), layout::Tr("Free badge"), 24, {100, 40});
     freeTx->bold = true;
     freeTx->shrinkToFit = true;
     free->SetActive(false);

@@ -162,9 +162,28 @@ TEST(EventSystem, InputFieldTakesTypedTextAndKeys) {
   ui.Frame();
   EXPECT_EQ(field->text, "123");  // no longer focused
 
+  // A press selects the whole text: typing replaces it, backspace clears it.
   ui.Tap({0, 0});
+  EXPECT_TRUE(field->isAllSelected());
+  EXPECT_EQ(text->text, "123") << "no caret while the text is selected";
+  EXPECT_EQ(text->color, field->selectionColor);
+  ui.app.input().TextInput("7");
+  ui.app.input().TextInput("-8");  // no sign after a digit
+  ui.Frame();
+  EXPECT_EQ(field->text, "78");
+  EXPECT_EQ(text->color, field->textColor);
+  ui.app.input().Key("return");
+  ui.Frame();
+  ui.Tap({0, 0});
+  ui.app.input().Key("backspace");
+  ui.Frame();
+  EXPECT_EQ(field->text, "");
+  ui.app.input().TextInput("-5");
+  ui.Frame();
+  EXPECT_EQ(field->text, "-5");
   ui.Tap({0, 600});  // a press elsewhere ends the edit too
   EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ended, "-5");
 }
 
 TEST(EventSystem, ScriptedClickFindsTheVisibleButton) {

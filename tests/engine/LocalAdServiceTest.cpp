@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 
 namespace {
@@ -184,9 +185,24 @@ TEST_F(LocalAdServiceTest, ShowingCoversTheScreenCountsDownAndClosesByItself) {
   EXPECT_TRUE(canvas->overrideSorting);
   EXPECT_GE(canvas->sortingOrder, 30000);
   auto* backdrop = card->Find("Backdrop")->GetComponent<engine::Image>();
-  EXPECT_GE(backdrop->size.x, 1080);
-  EXPECT_GE(backdrop->size.y, 1920);
   EXPECT_LT(backdrop->color.r + backdrop->color.g + backdrop->color.b, 0.5f) << "dark";
+  EXPECT_EQ(backdrop->color.a, 1.f) << "nothing of the game shows through";
+  // It covers the whole screen, from a 9:21 phone to a 21:9 monitor.
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2520}, std::pair{2560, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    app.screen().SetSize(w, h);
+    engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+    const engine::Rect r = engine::WidgetRect(backdrop->gameObject(), backdrop->size);
+    const engine::Vec2 a = app.camera().WorldToScreen(
+        backdrop->gameObject().TransformPoint({r.x, r.y + r.height}), app.screen());
+    const engine::Vec2 b = app.camera().WorldToScreen(
+        backdrop->gameObject().TransformPoint({r.x + r.width, r.y}), app.screen());
+    EXPECT_LE(a.x, 0.5f);
+    EXPECT_LE(a.y, 0.5f);
+    EXPECT_GE(b.x, w - 0.5f);
+    EXPECT_GE(b.y, h - 0.5f);
+  }
+  app.screen().SetSize(1080, 1920);
   EXPECT_EQ(CardText("Title"), "Rewarded video");
   EXPECT_EQ(CardText("Countdown"), "5");
   EXPECT_FLOAT_EQ(FillWidth(), 0);

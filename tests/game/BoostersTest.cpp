@@ -6,6 +6,8 @@
 #include "engine/Localization.h"
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/BoosterShop.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
@@ -36,6 +38,15 @@ class BoostersTest : public PlayFixture {
     for (auto& r : gp->collectTileList)
       if (r && r->Type() == kind && (withClearing || !r->isCleaning)) ++n;
     return n;
+  }
+  // A widget's box on the screen, in pixels.
+  engine::Rect ScreenRect(const engine::GameObject& o, engine::Vec2 size) {
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    const engine::Rect r = engine::WidgetRect(o, size);
+    const engine::Vec2 a = app->camera().WorldToScreen(o.TransformPoint({r.x, r.y}), app->screen());
+    const engine::Vec2 c = app->camera().WorldToScreen(
+        o.TransformPoint({r.x + r.width, r.y + r.height}), app->screen());
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
   }
   game::BoosterShop& Shop() { return *gp->boosterShop->GetComponent<game::BoosterShop>(); }
   engine::GameObject* Badge(int t) { return gui->propNumTxArr[t]->gameObject().parent(); }
@@ -362,6 +373,29 @@ TEST_F(BoostersTest, BadgeThroughAFreeVideo) {
   Play();
   EXPECT_EQ(BadgeState(0), "count 15");
   EXPECT_EQ(BadgeState(1), "freeTx");
+  {
+    // The word lies on the picture right behind it, and that picture hides
+    // the round badge under it.
+    engine::GameObject* free = Badge(1)->Find("freeTx");
+    const engine::Text* word = nullptr;
+    for (engine::GameObject* o : {free, free->Find("label")})
+      if (o && !word) word = o->GetComponent<engine::Text>();
+    ASSERT_NE(word, nullptr);
+    const engine::Image* behind = nullptr;
+    for (engine::GameObject* o = &word->gameObject(); o && !behind; o = o->parent())
+      behind = o->GetComponent<engine::Image>();
+    ASSERT_NE(behind, nullptr);
+    const engine::Rect w = ScreenRect(word->gameObject(), word->size);
+    const engine::Rect b = ScreenRect(behind->gameObject(), behind->size);
+    const engine::Image* round = Badge(1)->GetComponent<engine::Image>();
+    const engine::Rect r = ScreenRect(round->gameObject(), round->size);
+    for (const engine::Rect& inner : {w, r}) {
+      EXPECT_GE(inner.x, b.x - 0.5f);
+      EXPECT_GE(inner.y, b.y - 0.5f);
+      EXPECT_LE(inner.x + inner.width, b.x + b.width + 0.5f);
+      EXPECT_LE(inner.y + inner.height, b.y + b.height + 0.5f);
+    }
+  }
 
   ASSERT_TRUE(Call("PropBtnClick", 1));
   EXPECT_EQ(gd->gameState, GameState::pause);

@@ -18,7 +18,8 @@
 //     button_{green,blue,orange,red,purple,yellow,white}        nine-slice, 200 x 130
 //     button_round_{green,blue,orange,red,purple,yellow,white}  150 x 150
 //     level_cell, level_cell_locked, level_cell_current         nine-slice, 160 x 160
-//     badge, badge_green, off_line, select_frame, key_focus (the keyboard's ring)
+//     badge, badge_green, badge_pill (120 x 64, for a word), off_line, select_frame,
+//     key_focus (the keyboard's ring)
 //     booster_0 .. booster_2    undo, hint, shuffle; booster_lock
 //     chest_open, chest_close, star, star_empty, lock, hand, sound, music,
 //     pause, help, skins, home, restart, play, close, settings, trophy, gift,
@@ -26,7 +27,8 @@
 //     sparkles, party, sad, hourglass, gem, bulb, plus, pencil, save, trash,
 //     info, alert, sun, moon, icon_undo, icon_hint, icon_shuffle   pictograms 128 x 128
 //   Skins.cpp
-//     skin_0 .. skin_11         backgrounds 1080 x 1920; skin_icon_N 200 x 200
+//     skin_0 .. skin_11         backgrounds 1080 x 1920; skin_wide_N the same drawn
+//                               3414 x 1920 for landscape; skin_icon_N 200 x 200
 //   Backgrounds.cpp
 //     white, round_rect, circle plain white shapes to tint (backdrops, fills)
 //     glow, rays, loading_ring

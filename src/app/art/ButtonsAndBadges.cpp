@@ -69,6 +69,18 @@ Bitmap DrawBadge(uint32_t top, uint32_t bottom) {
   return p.Take();
 }
 
+// The badge widened into a pill of w x 64 for a word.
+Bitmap DrawPillBadge(float w, uint32_t top, uint32_t bottom) {
+  const float s = 64, pad = 5;
+  Painter p(w + 2 * pad, s + 2 * pad + 3);
+  const Rect outer{pad, pad, w, s}, inner{pad + 5, pad + 5, w - 10, s - 10};
+  p.Shadow(Painter::RoundRectSdf(outer, s / 2), outer, {0, 3}, 4, Hex(0, 0.35f));
+  p.Shape(Painter::RoundRectSdf(outer, s / 2), outer, Painter::Solid(White(1)));
+  p.Shape(Painter::RoundRectSdf(inner, s / 2 - 5), inner,
+          Painter::Vertical(Hex(top), Hex(bottom), pad, pad + s));
+  return p.Take();
+}
+
 Bitmap DrawOffLine() {
   Painter p(128, 128);
   p.Shape(Painter::SegmentSdf({22, 22}, {106, 106}, 24), {0, 0, 128, 128},
@@ -144,6 +156,8 @@ void AddButtonsAndBadges() {
   }
   Add("badge", 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0xFF6E6E, 0xDD2E2E); });
   Add("badge_green", 64, 64, {5, 8, 5, 5}, {}, [] { return DrawBadge(0x62E277, 0x25A53B); });
+  Add("badge_pill", 120, 64, {5, 8, 5, 5}, {},
+      [] { return DrawPillBadge(120, 0xFF6E6E, 0xDD2E2E); });
   Add("off_line", 128, 128, {}, {}, DrawOffLine);
   Add("select_frame", 220, 220, {}, {60, 60, 60, 60}, DrawSelectFrame);
   Add("key_focus", 160, 160, {}, {48, 48, 48, 48}, DrawKeyFocus);

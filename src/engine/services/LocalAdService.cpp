@@ -22,7 +22,6 @@ constexpr double kEpsilon = 1e-6;
 // Card layout in design pixels of the 1080 x 1920 canvas, origin at its centre, y up.
 // The backdrop reaches well past the canvas so that no window shape shows the game
 // around it.
-constexpr Vec2 kBackdropSize{1080 * 3, 1920 * 3};
 constexpr float kBarWidth = 800, kBarHeight = 36, kBarY = -320;
 constexpr Vec2 kCloseBtnSize{140, 140};
 const Vec3 kCloseBtnPos{1080 / 2.f - 110, 1920 / 2.f - 130, 0};
@@ -187,9 +186,12 @@ void LocalAdService::BuildCard() {
   driver->serviceAlive = alive_;
   driver->service = this;
 
-  auto* backdrop = scene.CreateObject("Backdrop", card)->AddComponent<Image>();
-  backdrop->color = {0.04f, 0.05f, 0.09f, 0.96f};
-  backdrop->size = kBackdropSize;
+  // Opaque and stretched over the whole screen, whatever its shape: nothing
+  // of the game shows through the video.
+  GameObject* backdropObj = scene.CreateObject("Backdrop", card);
+  backdropObj->AddComponent<RectTransform>()->Stretch();
+  auto* backdrop = backdropObj->AddComponent<Image>();
+  backdrop->color = {0.04f, 0.05f, 0.09f, 1};
 
   auto* titleObj = scene.CreateObject("Title", card);
   titleObj->localPosition = {0, 420, 0};

@@ -16,9 +16,9 @@ size_t CharCount(const std::string& s) {
 }
 }  // namespace
 
-std::string InputField::Filter(const std::string& utf8) const {
+std::string InputField::Filter(const std::string& utf8, const std::string& base) const {
   std::string out;
-  size_t count = CharCount(text);
+  size_t count = CharCount(base);
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     const size_t len = c < 0x80           ? 1
@@ -31,7 +31,7 @@ std::string InputField::Filter(const std::string& utf8) const {
     if (c < 0x20 || c == 0x7f) continue;  // control characters never enter the text
     if (contentType == ContentType::IntegerNumber) {
       const bool digit = c >= '0' && c <= '9';
-      const bool sign = c == '-' && text.empty() && out.empty();
+      const bool sign = c == '-' && base.empty() && out.empty();
       if (!digit && !sign) continue;
     }
     if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
@@ -42,28 +42,40 @@ std::string InputField::Filter(const std::string& utf8) const {
 }
 
 void InputField::ActivateInputField() {
-  if (interactable) focused_ = true;
+  if (!interactable || focused_) return;
+  focused_ = true;
+  allSelected_ = !text.empty();
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  allSelected_ = false;
   if (onEndEdit) onEndEdit(text);
 }
 
 void InputField::SetTextWithoutNotify(const std::string& t) {
-  text.clear();
-  text = Filter(t);
+  text = Filter(t, {});
+  allSelected_ = false;
 }
 
 void InputField::Append(const std::string& utf8) {
-  const std::string add = Filter(utf8);
+  // Filtered against what stays: the selected text goes when something is typed.
+  const std::string add = Filter(utf8, allSelected_ ? std::string() : text);
   if (add.empty()) return;
+  if (allSelected_) text.clear();
+  allSelected_ = false;
   text += add;
   if (onValueChanged) onValueChanged(text);
 }
 
 void InputField::Backspace() {
+  if (allSelected_) {
+    allSelected_ = false;
+    text.clear();
+    if (onValueChanged) onValueChanged(text);
+    return;
+  }
   if (text.empty()) return;
   size_t i = text.size() - 1;
   while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
@@ -81,10 +93,10 @@ void InputField::Update() {
     t->color = placeholderColor;
     return;
   }
-  t->color = textColor;
+  t->color = allSelected_ ? selectionColor : textColor;
   Application* app = Application::Current();
   const double now = app ? app->time().realtimeSinceStartup() : 0.0;
-  const bool caretOn = focused_ && std::fmod(now, 1.0) < 0.55;
+  const bool caretOn = focused_ && !allSelected_ && std::fmod(now, 1.0) < 0.55;
   t->text = text + (caretOn ? "|" : "");
 }
 

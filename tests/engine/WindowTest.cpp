@@ -184,8 +184,7 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
   const struct {
     int w, h;
-  } sizes[] = {
-      {usable.w * 4, usable.h * 4}, {usable.w / 2, usable.h * 3}, {usable.w * 2, usable.h}};
+  } sizes[] = {{usable.w * 4, usable.h * 4}, {usable.w, usable.h * 3}, {usable.w * 2, usable.h}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     std::string error;
@@ -193,9 +192,11 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
     window = Window::Open({s.w, s.h, "test", false}, error);
     ASSERT_TRUE(window) << error;
     window->PumpEvents(app);
+    // It fits with its title bar: 8 % of the usable height stays free for it.
+    const int room = static_cast<int>(usable.h * 0.92);
     EXPECT_LE(window->pixelWidth(), usable.w);
-    EXPECT_LE(window->pixelHeight(), usable.h);
-    EXPECT_TRUE(window->pixelWidth() == usable.w || window->pixelHeight() == usable.h);
+    EXPECT_LE(window->pixelHeight(), room);
+    EXPECT_TRUE(window->pixelWidth() == usable.w || window->pixelHeight() == room);
     EXPECT_NEAR(static_cast<double>(window->pixelWidth()) / window->pixelHeight(),
                 static_cast<double>(s.w) / s.h, 0.02);
   }

@@ -927,6 +927,40 @@ TEST_P(WindowShapeTest, EveryControlIsInsideTheSafeAreaAndTheBoardKeepsItsSize) 
     ClickButton("HelpBtnClick");
     RunFor(0.5);
     ExpectControlsInside(safe, "how-to-play panel");
+    ClickButton("CloseBtnClick");
+    RunFor(0.7);
+    // The panels a level brings, each down on its own.
+    using game::GamePlay;
+    for (auto [type, where] : {std::pair{GamePlay::PanelType::win, "win panel"},
+                               std::pair{GamePlay::PanelType::lose, "level-failed panel"},
+                               std::pair{GamePlay::PanelType::second, "out-of-room panel"},
+                               std::pair{GamePlay::PanelType::boosterShop, "booster panel"},
+                               std::pair{GamePlay::PanelType::newsSkin, "new-skin panel"}}) {
+      gp->BringDownPanel(type);
+      RunFor(0.7);
+      ExpectControlsInside(safe, where);
+      gp->BringUpPanel();
+      RunFor(0.7);
+    }
+    gp->ShowSharePanel();
+    RunFor(0.7);
+    ExpectControlsInside(safe, "share panel");
+    ClickButton("NoBtnClick");
+    RunFor(0.7);
+    // Home, then the skins panel and the level map of the start screen.
+    ClickButton("PauseBtnClick");
+    RunFor(0.5);
+    ClickButton("HomeBtnClick");
+    ASSERT_TRUE(StepUntil([&] { return gp->startScene->activeSelf(); }));
+    RunFor(1.5);
+    ClickButton("SkinBtnClick");
+    RunFor(0.8);
+    ExpectControlsInside(safe, "skins panel");
+    ClickButton("CloseBtnClick");
+    RunFor(0.8);
+    ClickButton("LevelSceneBtnClick");
+    RunFor(1.2);
+    ExpectControlsInside(safe, "level map");
   }
 }
 

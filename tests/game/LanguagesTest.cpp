@@ -176,6 +176,12 @@ class LanguagesTest : public PlayFixture {
       gui->ShowNotice(engine::Localization::Term(notice));
       collect();
     }
+    // The rewarded video's card over everything.
+    if (WaitForVideo()) {
+      gd->applovinManager->ShowRewarded([] {});
+      collect();
+    }
+    EXPECT_NE(ads->card(), nullptr) << "the video card was not measured";
     return seen;
   }
 };

@@ -200,13 +200,17 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
     EXPECT_NEAR(static_cast<double>(window->pixelWidth()) / window->pixelHeight(),
                 static_cast<double>(s.w) / s.h, 0.02);
   }
-  // A size that fits is kept as asked.
-  std::string error;
-  window.reset();
-  window = Window::Open({usable.w / 2, usable.h / 2, "test", false}, error);
-  ASSERT_TRUE(window) << error;
-  EXPECT_EQ(window->pixelWidth(), usable.w / 2);
-  EXPECT_EQ(window->pixelHeight(), usable.h / 2);
+  // A size that fits is kept as asked, the display's own size too.
+  for (const std::pair<int, int>& s :
+       {std::pair{usable.w / 2, usable.h / 2}, std::pair{usable.w, usable.h}}) {
+    SCOPED_TRACE(std::to_string(s.first) + "x" + std::to_string(s.second));
+    std::string error;
+    window.reset();
+    window = Window::Open({s.first, s.second, "test", false}, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->pixelWidth(), s.first);
+    EXPECT_EQ(window->pixelHeight(), s.second);
+  }
 }
 
 TEST_F(WindowTest, FullscreenSizesTheWindowToTheDisplayAndBack) {

@@ -160,7 +160,7 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
     // with room above for the window's title bar (as the default window).
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-        (w > usable.w || h > usable.h * kFrameRoom)) {
+        (w > usable.w || h > usable.h)) {
       const double room = usable.h * kFrameRoom;
       const double fit = std::min(static_cast<double>(usable.w) / w, room / static_cast<double>(h));
       w = std::max(1, static_cast<int>(w * fit));

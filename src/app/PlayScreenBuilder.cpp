@@ -61,8 +61,7 @@ GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gu
                           game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
     const float x = (marks[i] - 0.5f) * w;
-    AddPicture(Child(scene, starBar, "starBg" + std::to_string(i), {x, 0}), "star_empty",
-               {66, 66});
+    AddPicture(Child(scene, starBar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
     GameObject* star = Child(scene, starBar, "star" + std::to_string(i), {x, 0});
     star->localScale = {0, 0, 1};
     AddPicture(star, "star", {76, 76});

@@ -70,7 +70,7 @@ std::vector<Rect> BoardTileBoxes(const engine::DrawList& list, engine::GameObjec
 // The directions the hand can point from, seen from the target: above
 // first, then beside, then the corners, below last.
 constexpr float kDiag = 0.70710678f;
-constexpr engine::Vec2 kSides[] = {{0, 1},      {-1, 0},     {1, 0},      {-kDiag, kDiag},
+constexpr engine::Vec2 kSides[] = {{0, 1},         {-1, 0}, {1, 0},           {-kDiag, kDiag},
                                    {kDiag, kDiag}, {0, -1}, {-kDiag, -kDiag}, {kDiag, -kDiag}};
 
 // The hand's turn for pointing from dir (its picture points up unturned).

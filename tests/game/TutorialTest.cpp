@@ -25,19 +25,20 @@ class TutorialTest : public PlayFixture {
       for (int c = 0; c < 3; ++c) layout.push_back("0," + std::to_string(c) + ",0,0");
     } else if (lv == game::kSecondTutorialLv && tall) {
       // The real level's pile, with the stack the tutorial takes on top.
-      layout = {"0,1,4,0", "0,2,4,2", "0,2,5,1", "0,3,1,1", "0,3,2,2", "0,3,3,3", "0,3,4,4",
-                "0,3,5,3", "0,3,6,1", "0,4,1,1", "0,4,2,2", "0,4,3,3", "0,4,4,4", "0,4,5,3",
-                "0,4,6,1", "0,5,4,2", "0,5,5,1", "0,6,4,0", "1,3,4,2", "1,3,5,1", "1,4,2,2",
-                "1,4,3,4", "1,4,4,4", "1,4,5,2", "1,4,6,0", "1,5,4,2", "1,5,5,1", "2,3,2,2",
-                "2,3,3,2", "2,3,4,1", "2,4,2,2", "2,4,3,2", "2,4,4,1", "3,4,2,0", "3,4,3,0",
-                "3,4,4,0"};
+      layout = {"0,1,4,0", "0,2,4,2", "0,2,5,1", "0,3,1,1", "0,3,2,2", "0,3,3,3",
+                "0,3,4,4", "0,3,5,3", "0,3,6,1", "0,4,1,1", "0,4,2,2", "0,4,3,3",
+                "0,4,4,4", "0,4,5,3", "0,4,6,1", "0,5,4,2", "0,5,5,1", "0,6,4,0",
+                "1,3,4,2", "1,3,5,1", "1,4,2,2", "1,4,3,4", "1,4,4,4", "1,4,5,2",
+                "1,4,6,0", "1,5,4,2", "1,5,5,1", "2,3,2,2", "2,3,3,2", "2,3,4,1",
+                "2,4,2,2", "2,4,3,2", "2,4,4,1", "3,4,2,0", "3,4,3,0", "3,4,4,0"};
     } else if (lv == game::kSecondTutorialLv) {
       for (const auto& t : game::PlayRules::kLevel2Tiles)
         layout.push_back(std::to_string(t.layer) + "," + std::to_string(t.column) + "," +
                          std::to_string(t.row) + "," + (t.layer == 3 ? "0" : "1"));
     } else if (tall) {
       for (int c = 0; c < 9; ++c)
-        for (int r : {0, 9}) layout.push_back("0," + std::to_string(c) + "," + std::to_string(r) + ",0");
+        for (int r : {0, 9})
+          layout.push_back("0," + std::to_string(c) + "," + std::to_string(r) + ",0");
       layout.insert(layout.end(), {"0,2,6,0", "0,3,6,0", "0,4,6,0"});
     } else {
       layout = {"0,2,6,0", "0,3,6,0", "0,4,6,0"};
@@ -96,8 +97,9 @@ TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
       ASSERT_TRUE(b.hand && b.target);
       EXPECT_FALSE(Overlap(*b.hand, *b.target)) << "frame " << f;
       const engine::Rect &hand = *b.hand, &target = *b.target;
-      const float gap = std::max({target.x - (hand.x + hand.width), hand.x - (target.x + target.width),
-                                  target.y - (hand.y + hand.height), hand.y - (target.y + target.height)});
+      const float gap =
+          std::max({target.x - (hand.x + hand.width), hand.x - (target.x + target.width),
+                    target.y - (hand.y + hand.height), hand.y - (target.y + target.height)});
       EXPECT_GE(gap, 0.f);
       nearest = std::min(nearest, gap);
       farthest = std::max(farthest, gap);
@@ -144,8 +146,7 @@ class TutorialShapeTest : public TutorialTest,
       for (const auto& [name, box] : free)
         EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
       if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
-        const std::optional<engine::Rect> caption =
-            list.ScreenBox(*gp->tutorial->tutorialCaption);
+        const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
         ASSERT_TRUE(caption);
         for (const auto* boxes : {&free, &covered})
           for (const auto& [name, box] : *boxes)

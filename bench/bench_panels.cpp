@@ -4,12 +4,15 @@
 // with pictures not made yet, as on a fresh start; every frame (its steps
 // and its drawing) is timed and the worst one is the iteration's time. The
 // counters give the worst frame of each phase in milliseconds: while playing,
-// and from the moment a panel is asked for until it has gone again.
+// and from the moment a panel is asked for until it has gone again;
+// `worstCpu_ms` is the worst frame in the main thread's processor time, the
+// figure to look at when other work on the machine stretches the wall clock.
 // /1 as a window run does it: after the first frame the pictures are made
 // ahead on a thread of their own while the level is played (the play lasts
 // until they are done); /0 without, every panel making its pictures in the
 // frame it first shows in.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,16 +55,26 @@ void FreshPictures() {
   }
 }
 
+// The calling thread's processor time in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct FrameTimer {
   bench::BenchScene& scene;
   std::map<std::string, double> worstMs;
+  double worstCpuMs = 0;
 
   // Runs n frames and keeps the slowest one under `phase`.
   void Run(const std::string& phase, int n) {
     double& worst = worstMs[phase];
     for (int i = 0; i < n; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const double cpu = ThreadCpuMs();
       scene.Step();
+      worstCpuMs = std::max(worstCpuMs, ThreadCpuMs() - cpu);
       worst = std::max(
           worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
@@ -80,7 +93,7 @@ void BM_WorstFrameOpeningPanels(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   std::map<std::string, double> worstOfAll;
   const bool ahead = state.range(0) == 1;
-  double aheadFrames = 0;
+  double aheadFrames = 0, worstCpu = 0;
   for (auto _ : state) {
     FreshPictures();
     bench::BenchScene scene(3, 11);
@@ -95,7 +108,7 @@ void BM_WorstFrameOpeningPanels(benchmark::State& state) {
     scene.app->onDraw = [&] { engine::DrawScene(*scene.app, *renderer, list); };
     GamePlay& gp = *scene.gp;
     DealBusyBoard(gp);
-    FrameTimer timer{scene, {}};
+    FrameTimer timer{scene, {}, 0};
     // The play screen's own first showing is the start-up's first frame, not
     // a frame of play: it is drawn before the timing starts.
     scene.Step(2);
@@ -124,10 +137,12 @@ void BM_WorstFrameOpeningPanels(benchmark::State& state) {
     gp.levelScene->SetActive(true);
     timer.Run("levelMap", kSlideFrames);
     state.SetIterationTime(timer.Worst() / 1000);
+    worstCpu = std::max(worstCpu, timer.worstCpuMs);
     for (const auto& [phase, ms] : timer.worstMs)
       worstOfAll[phase] = std::max(worstOfAll[phase], ms);
   }
   for (const auto& [phase, ms] : worstOfAll) state.counters["worst_" + phase + "_ms"] = ms;
+  state.counters["worstCpu_ms"] = worstCpu;
   state.counters["playedFrames"] = aheadFrames / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WorstFrameOpeningPanels)

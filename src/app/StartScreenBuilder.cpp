@@ -47,15 +47,20 @@ void BuildTitle(engine::Scene& scene, GameObject* top) {
   }
   engine::Text* name = AddText(Child(scene, top, "Title", {0, -520}), Tr("App_Name"), 132,
                                {1000, 190}, palette::kCream);
+  // Both stand on the skin itself: light letters in a dark outline read over
+  // every scene, from the clear sky to the night.
+  constexpr engine::Color kEdge{0.42f, 0.2f, 0.07f, 1};
   name->bold = true;
   name->outline = true;
-  name->outlineColor = {0.55f, 0.27f, 0.1f, 1};
+  name->outlineColor = kEdge;
   name->outlineWidth = 7;
-  engine::Text* sub =
-      AddText(Child(scene, top, "Subtitle", {0, -640}), Tr("Match three. Clear the stack."), 46,
-              {1000, 76}, {0.16f, 0.33f, 0.55f, 1});
+  engine::Text* sub = AddText(Child(scene, top, "Subtitle", {0, -640}),
+                              Tr("Match three. Clear the stack."), 46, {1000, 76}, palette::kCream);
   sub->bold = true;
   sub->shrinkToFit = true;
+  sub->outline = true;
+  sub->outlineColor = kEdge;
+  sub->outlineWidth = 4;
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::GameData::isOpenEditMode = true;
-  // The live line judges the board with the designer tools' own level rules.
+  // The live line judges the board with the designer tools' own level rules,
+  // worded in the interface language.
   game::GameUI::levelCheck = [](int lv, const std::vector<std::string>& entries) {
     const game::GameData* gd = game::GameData::instance;
-    if (!gd || !gd->levelData) return tools::CheckLayout(lv, entries);
-    return tools::CheckLevel(*gd->levelData, lv, entries);
+    return tools::LocalizedChecks(gd ? gd->levelData.get() : nullptr, lv, entries);
   };
   app::Game game(*options);
   return game.Run();

@@ -151,9 +151,21 @@ std::string Localization::Term(const std::string& term) {
 }
 
 std::string Localization::Format(const std::string& term, const std::string& arg) {
-  std::string f = Term(term);
-  if (const size_t p = f.find("{0}"); p != std::string::npos) f.replace(p, 3, arg);
-  return f;
+  return Format(term, std::vector<std::string>{arg});
+}
+
+std::string Localization::Format(const std::string& term, const std::vector<std::string>& args) {
+  return Fill(Term(term), args);
+}
+
+std::string Localization::Fill(std::string format, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string mark = "{";
+    mark.append(std::to_string(i)).push_back('}');
+    if (const size_t p = format.find(mark); p != std::string::npos)
+      format.replace(p, mark.size(), args[i]);
+  }
+  return format;
 }
 
 void Localization::SetTables(std::map<std::string, std::string> current,

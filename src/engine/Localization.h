@@ -24,6 +24,11 @@ class Localization {
   static std::string Term(const std::string& term);
   // The term used as a format: its first placeholder "{0}" replaced by arg.
   static std::string Format(const std::string& term, const std::string& arg);
+  // The term used as a format with several placeholders, "{0}", "{1}", ...
+  static std::string Format(const std::string& term, const std::vector<std::string>& args);
+  // A format's placeholders "{0}", "{1}", ... replaced by args (each once;
+  // a translation may put them in another order), with no table involved.
+  static std::string Fill(std::string format, const std::vector<std::string>& args);
   // Replaces the tables (tests).
   static void SetTables(std::map<std::string, std::string> current,
                         std::map<std::string, std::string> english, std::string code = "en");

@@ -184,8 +184,7 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
   ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
   const struct {
     int w, h;
-  } sizes[] = {
-      {usable.w * 4, usable.h * 4}, {usable.w / 2, usable.h * 3}, {usable.w * 2, usable.h}};
+  } sizes[] = {{usable.w * 4, usable.h * 4}, {usable.w, usable.h * 3}, {usable.w * 2, usable.h}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     std::string error;
@@ -193,19 +192,25 @@ TEST_F(WindowTest, ASizeLargerThanTheDisplayIsFittedToItKeepingItsShape) {
     window = Window::Open({s.w, s.h, "test", false}, error);
     ASSERT_TRUE(window) << error;
     window->PumpEvents(app);
+    // It fits with its title bar: 8 % of the usable height stays free for it.
+    const int room = static_cast<int>(usable.h * 0.92);
     EXPECT_LE(window->pixelWidth(), usable.w);
-    EXPECT_LE(window->pixelHeight(), usable.h);
-    EXPECT_TRUE(window->pixelWidth() == usable.w || window->pixelHeight() == usable.h);
+    EXPECT_LE(window->pixelHeight(), room);
+    EXPECT_TRUE(window->pixelWidth() == usable.w || window->pixelHeight() == room);
     EXPECT_NEAR(static_cast<double>(window->pixelWidth()) / window->pixelHeight(),
                 static_cast<double>(s.w) / s.h, 0.02);
   }
-  // A size that fits is kept as asked.
-  std::string error;
-  window.reset();
-  window = Window::Open({usable.w / 2, usable.h / 2, "test", false}, error);
-  ASSERT_TRUE(window) << error;
-  EXPECT_EQ(window->pixelWidth(), usable.w / 2);
-  EXPECT_EQ(window->pixelHeight(), usable.h / 2);
+  // A size that fits is kept as asked, the display's own size too.
+  for (const std::pair<int, int>& s :
+       {std::pair{usable.w / 2, usable.h / 2}, std::pair{usable.w, usable.h}}) {
+    SCOPED_TRACE(std::to_string(s.first) + "x" + std::to_string(s.second));
+    std::string error;
+    window.reset();
+    window = Window::Open({s.first, s.second, "test", false}, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->pixelWidth(), s.first);
+    EXPECT_EQ(window->pixelHeight(), s.second);
+  }
 }
 
 TEST_F(WindowTest, FullscreenSizesTheWindowToTheDisplayAndBack) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "LevelChecks.h"
+#include "app/Resources.h"
+#include "engine/Localization.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
@@ -492,7 +494,7 @@ TEST_F(EditorTest, ARunningTutorialGivesWayToEditModeAndComesBackWithThePlaytest
 
 TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   game::GameUI::levelCheck = [this](int lv, const std::vector<std::string>& entries) {
-    return tools::CheckLevel(*gd->levelData, lv, entries);
+    return tools::LocalizedChecks(gd->levelData.get(), lv, entries);
   };
   gd->levelData->tileTypeMaxCnt[13] = 12;
   // Level 13: an aligned block of eleven with four shifted tiles on it,
@@ -513,6 +515,15 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   EXPECT_EQ(gui->editInfoTx->text,
             "2 layers \xC2\xB7 12 kinds\nfails: tile count: 13 tiles, not a positive multiple of 3 "
             "(+1 more)");
+  // In another language the verdict and the broken rule are both its own.
+  engine::Localization::Load(app::ResourceDir() + "/i18n", "de");
+  AddMode();
+  Down(CellPoint(0, 0, 8));
+  Up();
+  EXPECT_EQ(gui->editInfoTx->text,
+            "2 Ebenen \xC2\xB7 12 Sorten\nFehler: Plättchenanzahl: 14 Plättchen, kein positives "
+            "Vielfaches von 3 (+1 weitere)");
+  engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
 }
 
 TEST_F(EditorTest, TheGridShowsTheFreeCellsOfTheLayerBeingPainted) {

@@ -46,10 +46,14 @@ std::map<std::string, std::string> ReadTable(const std::string& code) {
   return out;
 }
 
-int Placeholders(const std::string& s) {
-  int n = 0;
-  for (size_t p = s.find("{0}"); p != std::string::npos; p = s.find("{0}", p + 1)) ++n;
-  return n;
+// The placeholders {0} to {9} a text holds, e.g. "{0}{1}{1}" for "{1} of {0}, {1}".
+std::string Placeholders(const std::string& s) {
+  std::string found;
+  for (char d = '0'; d <= '9'; ++d) {
+    const std::string mark = std::string("{") + d + "}";
+    for (size_t p = s.find(mark); p != std::string::npos; p = s.find(mark, p + 1)) found += mark;
+  }
+  return found;
 }
 
 bool HasLetter(const std::string& s) {
@@ -172,6 +176,12 @@ class LanguagesTest : public PlayFixture {
       gui->ShowNotice(engine::Localization::Term(notice));
       collect();
     }
+    // The rewarded video's card over everything.
+    if (WaitForVideo()) {
+      gd->applovinManager->ShowRewarded([] {});
+      collect();
+    }
+    EXPECT_NE(ads->card(), nullptr) << "the video card was not measured";
     return seen;
   }
 };

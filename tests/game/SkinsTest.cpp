@@ -1,9 +1,14 @@
 // The skins panel, its cells and frame, the skin button and its badge, the
 // new-skin announcement and the chosen background kept across a restart.
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "PlayFixture.h"
 #include "StorageTestSupport.h"
+#include "engine/render/Bitmap.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/NewSkinPanel.h"
 #include "game/Res.h"
 #include "game/SkinCell.h"
@@ -151,6 +156,58 @@ TEST_F(SkinsTest, AnUnlockedCellAppliesItsSkinAndTheFrameFollows) {
   EXPECT_EQ(gd->gameSaveData->selectedBG, 2);
   EXPECT_TRUE(Shows(gui->selectedBG, Res().skinSpArr[2]));
   EXPECT_EQ(panel->FramedCell(), 2);
+}
+
+// Relative luminance and contrast ratio as the accessibility guidelines
+// define them (3 is their least for large text).
+float Luminance(engine::Color c) {
+  auto lin = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(engine::Color a, engine::Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(SkinsTest, TheStartScreensWordsReadOverEverySkin) {
+  // The title and the line under it stand on the skin itself: their letters
+  // or the outline around them stand out from the scene behind, whichever
+  // skin the player chose.
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+  for (const char* name : {"Title", "Subtitle"}) {
+    SCOPED_TRACE(name);
+    engine::GameObject* o = gp->startScene->FindDeep(name);
+    ASSERT_NE(o, nullptr);
+    const engine::Text* text = o->GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    // The rows of the screen the words cover (the portrait skin fills the
+    // 1080 x 1920 screen exactly).
+    const engine::Rect r = engine::WidgetRect(*o, text->size);
+    const float y0 =
+        app->camera().WorldToScreen(o->TransformPoint({0, r.y + r.height}), app->screen()).y;
+    const float y1 = app->camera().WorldToScreen(o->TransformPoint({0, r.y}), app->screen()).y;
+    for (int skin = 0; skin < static_cast<int>(Res().skinSpArr.size()); ++skin) {
+      SCOPED_TRACE("skin " + std::to_string(skin));
+      const engine::Bitmap* b = Res().skinSpArr[skin]->pixels();
+      ASSERT_NE(b, nullptr);
+      const float k = static_cast<float>(b->height) / 1920.f;
+      double sum[3] = {0, 0, 0};
+      int n = 0;
+      for (int y = static_cast<int>(y0 * k); y < static_cast<int>(y1 * k); ++y)
+        for (int x = b->width / 6; x < b->width * 5 / 6; ++x, ++n) {
+          const engine::Color c = engine::UnpackColor(b->at(x, y));
+          sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        }
+      ASSERT_GT(n, 0);
+      const engine::Color behind{static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                                 static_cast<float>(sum[2] / n), 1};
+      float best = Contrast(text->color, behind);
+      if (text->outline) best = std::max(best, Contrast(text->outlineColor, behind));
+      EXPECT_GE(best, 3.f);
+    }
+  }
 }
 
 TEST_F(SkinsTest, TheEditorBuildMayChooseALockedSkin) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/Localization.h"
 #include "game/Helper.h"
 #include "game/PlayRules.h"
 #include "game/TutorialLevels.h"
@@ -40,20 +41,32 @@ std::string Key(const LayoutTile& t) {
   return game::Helper::GetTileKey(t.layer, t.column, t.row);
 }
 
+// The rule breaks of one level, at most kMaxMessagesPerLevel and then a last
+// one saying that more were found.
 class Messages {
  public:
-  explicit Messages(int level) : prefix_("level " + std::to_string(level) + ": ") {}
-  void Add(const std::string& rule, const std::string& detail) {
+  explicit Messages(int level) : level_(level) {}
+  void Add(const std::string& rule, const std::string& detail, std::vector<std::string> args = {}) {
     if (count_++ < kMaxMessagesPerLevel)
-      out_.push_back(prefix_ + rule + ": " + detail);
+      out_.push_back({rule, detail, std::move(args)});
     else if (count_ == kMaxMessagesPerLevel + 1)
-      out_.push_back(prefix_ + "further problems not listed");
+      out_.push_back({"", kFurtherProblems, {}});
   }
-  std::vector<std::string> Take() { return std::move(out_); }
+  std::vector<RuleBreak> TakeBreaks() { return std::move(out_); }
+  // As the tool prints them: "level 17: pile count: tile 2,3,4 has 1, ...".
+  std::vector<std::string> Take() {
+    std::vector<std::string> lines;
+    for (const RuleBreak& b : out_)
+      lines.push_back("level " + std::to_string(level_) + ": " +
+                      (b.rule.empty() ? "" : b.rule + ": ") +
+                      engine::Localization::Fill(b.detail, b.args));
+    out_.clear();
+    return lines;
+  }
 
  private:
-  std::string prefix_;
-  std::vector<std::string> out_;
+  int level_;
+  std::vector<RuleBreak> out_;
   int count_ = 0;
 };
 
@@ -105,9 +118,10 @@ std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>&
   return keys;
 }
 
-std::vector<std::string> CheckTutorial(const Layout& layout) {
-  if (!game::IsTileTutorialLv(layout.level)) return {};
-  Messages msg(layout.level);
+namespace {
+
+void AddTutorialBreaks(const Layout& layout, Messages& msg) {
+  if (!game::IsTileTutorialLv(layout.level)) return;
   if (layout.level == game::kFirstTutorialLv) {
     // Each fixed cell exactly once over all layers: one more would deal a fourth tile of a
     // fixed kind.
@@ -118,9 +132,9 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
         for (const auto& t : layout.tiles)
           if (t.column == c && t.row == r) ++found;
         if (found != 1)
-          msg.Add("tutorial", "column " + std::to_string(c) + ", row " + std::to_string(r) +
-                                  " is on " + std::to_string(found) +
-                                  " layers, the tutorial needs it exactly once");
+          msg.Add("tutorial",
+                  "column {0}, row {1} is on {2} layers, the tutorial needs it exactly once",
+                  {std::to_string(c), std::to_string(r), std::to_string(found)});
       }
   }
   const std::vector<Tap> taps = TutorialTapsOf(layout.level, layout.tiles);
@@ -132,93 +146,128 @@ std::vector<std::string> CheckTutorial(const Layout& layout) {
     const std::string key = game::Helper::GetTileKey(tap.layer, tap.column, tap.row);
     auto it = board.find({tap.layer, tap.column, tap.row});
     if (it == board.end()) {
-      msg.Add("tutorial",
-              "tap " + std::to_string(i + 1) + " points at " + key + ", which is not on the board");
+      msg.Add("tutorial", "tap {0} points at {1}, which is not on the board",
+              {std::to_string(i + 1), key});
       continue;
     }
     if (it->second != 0)
-      msg.Add("tutorial", "tap " + std::to_string(i + 1) + " points at " + key +
-                              ", still covered by " + std::to_string(it->second) + " tile(s)");
+      msg.Add("tutorial", "tap {0} points at {1}, still covered by {2} tile(s)",
+              {std::to_string(i + 1), key, std::to_string(it->second)});
     board.erase(it);
     for (auto [c, r] : OverlapCells(tap.column, tap.row, layout.Aligned(tap.layer)))
       if (auto below = board.find({tap.layer - 1, c, r}); below != board.end()) --below->second;
   }
-  return msg.Take();
 }
 
-std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& entries) {
-  Messages msg(level);
+void AddLayoutBreaks(int level, const std::vector<std::string>& entries, Messages& msg) {
   if (!IsDealableCount(entries.size())) {
-    msg.Add("tile count", std::to_string(entries.size()) + " tiles, not a positive multiple of 3");
-    if (entries.empty()) return msg.Take();
+    msg.Add("tile count", "{0} tiles, not a positive multiple of 3",
+            {std::to_string(entries.size())});
+    if (entries.empty()) return;
   }
   const LayoutFaults faults = FindLayoutFaults(level, entries);
   if (!faults.malformed.empty()) {
-    std::string why;
-    ParseEntry(faults.malformed.front(), &why);
-    msg.Add("entry", why);
-    return msg.Take();
+    EntryFault fault;
+    ParseEntry(faults.malformed.front(), nullptr, &fault);
+    msg.Add("entry", fault.format, fault.args);
+    return;
   }
   const Layout& layout = faults.layout;
   for (const auto& t : faults.duplicates)
-    msg.Add("unique keys", "tile " + Key(t) + " appears twice");
+    msg.Add("unique keys", "tile {0} appears twice", {Key(t)});
   for (const auto& t : faults.outsideGrid) {
     if (t.layer < 0) {
-      msg.Add("grid bounds", "tile " + Key(t) + " is on a negative layer");
+      msg.Add("grid bounds", "tile {0} is on a negative layer", {Key(t)});
       continue;
     }
     const bool aligned = layout.Aligned(t.layer);
-    msg.Add("grid bounds", "tile " + Key(t) + " is outside the " +
-                               (aligned ? "aligned" : "shifted") + " grid (columns 0-" +
-                               std::to_string(GridColumns(aligned) - 1) + ", rows 0-" +
-                               std::to_string(GridRows(aligned) - 1) + ")");
+    msg.Add(
+        "grid bounds",
+        aligned ? "tile {0} is outside the aligned grid (columns 0-{1}, rows 0-{2})"
+                : "tile {0} is outside the shifted grid (columns 0-{1}, rows 0-{2})",
+        {Key(t), std::to_string(GridColumns(aligned) - 1), std::to_string(GridRows(aligned) - 1)});
   }
   for (const auto& [t, cover] : faults.wrongPiles)
-    msg.Add("pile count", "tile " + Key(t) + " has " + std::to_string(t.pileCnt) +
-                              ", the layer above covers it with " + std::to_string(cover));
+    msg.Add("pile count", "tile {0} has {1}, the layer above covers it with {2}",
+            {Key(t), std::to_string(t.pileCnt), std::to_string(cover)});
   for (const auto& t : layout.tiles)
     if (t.layer > 0 && layout.SupportCount(t) < kMinSupport)
-      msg.Add("rests on the layer below", "tile " + Key(t) + " lies over " +
-                                              std::to_string(layout.SupportCount(t)) +
-                                              " tile(s) of layer " + std::to_string(t.layer - 1) +
-                                              ", needs " + std::to_string(kMinSupport));
+      msg.Add("rests on the layer below", "tile {0} lies over {1} tile(s) of layer {2}, needs {3}",
+              {Key(t), std::to_string(layout.SupportCount(t)), std::to_string(t.layer - 1),
+               std::to_string(kMinSupport)});
   const int top = layout.LayerCount() - 1;
   int freeOnTop = 0;
   for (const auto& t : layout.tiles)
     if (t.layer == top && t.pileCnt == 0) ++freeOnTop;
   if (freeOnTop < 3)
-    msg.Add("top layer", "layer " + std::to_string(top) + " has " + std::to_string(freeOnTop) +
-                             " free tile(s), needs 3");
-  for (auto& m : CheckTutorial(layout)) msg.Add("tutorial", m.substr(m.find("tutorial: ") + 10));
+    msg.Add("top layer", "layer {0} has {1} free tile(s), needs 3",
+            {std::to_string(top), std::to_string(freeOnTop)});
+  AddTutorialBreaks(layout, msg);
+}
+
+// The set's design rules for level n alone.
+void AddDesignBreaks(const game::LevelData& data, int n, const Layout& layout, Messages& msg) {
+  const int layers = layout.LayerCount();
+  const int tiles = static_cast<int>(layout.tiles.size());
+  if (!layout.IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
+  if (layers < 2 || layers > 8)
+    msg.Add("layer count", "{0} layers, the set uses 2 to 8", {std::to_string(layers)});
+  if (auto before = data.tileData.find(n - 1); n > 1 && before != data.tileData.end())
+    if (auto previous = Layout::Parse(n - 1, before->second);
+        previous && previous->SilhouetteKey() == layout.SilhouetteKey())
+      msg.Add("variety", "same silhouette as level {0}", {std::to_string(n - 1)});
+  if (n <= kFirstBlock && (tiles > 66 || layers > 4))
+    msg.Add("first levels",
+            "{0} tiles on {1} layers, the first ten stay within 66 tiles and 4 layers",
+            {std::to_string(tiles), std::to_string(layers)});
+  if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
+    msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not {0} on {1}",
+            {std::to_string(tiles), std::to_string(layers)});
+  if (auto base = data.tileTypeMaxCnt.find(n); base == data.tileTypeMaxCnt.end())
+    msg.Add("kind base", "no tileTypeMaxCnt entry");
+  else if (base->second < 6 || base->second > 21)
+    msg.Add("kind base", "{0} is outside 6-21", {std::to_string(base->second)});
+}
+
+}  // namespace
+
+std::vector<std::string> CheckTutorial(const Layout& layout) {
+  Messages msg(layout.level);
+  AddTutorialBreaks(layout, msg);
   return msg.Take();
+}
+
+std::vector<std::string> CheckLayout(int level, const std::vector<std::string>& entries) {
+  Messages msg(level);
+  AddLayoutBreaks(level, entries, msg);
+  return msg.Take();
+}
+
+std::vector<RuleBreak> LayoutBreaks(int level, const std::vector<std::string>& entries) {
+  Messages msg(level);
+  AddLayoutBreaks(level, entries, msg);
+  return msg.TakeBreaks();
 }
 
 std::vector<std::string> CheckLevel(const game::LevelData& data, int n,
                                     const std::vector<std::string>& entries) {
   std::vector<std::string> out = CheckLayout(n, entries);
-  auto layout = Layout::Parse(n, entries);
-  if (!layout) return out;
-  Messages msg(n);
-  const int layers = layout->LayerCount();
-  const int tiles = static_cast<int>(layout->tiles.size());
-  if (!layout->IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
-  if (layers < 2 || layers > 8)
-    msg.Add("layer count", std::to_string(layers) + " layers, the set uses 2 to 8");
-  if (auto before = data.tileData.find(n - 1); n > 1 && before != data.tileData.end())
-    if (auto previous = Layout::Parse(n - 1, before->second);
-        previous && previous->SilhouetteKey() == layout->SilhouetteKey())
-      msg.Add("variety", "same silhouette as level " + std::to_string(n - 1));
-  if (n <= kFirstBlock && (tiles > 66 || layers > 4))
-    msg.Add("first levels", std::to_string(tiles) + " tiles on " + std::to_string(layers) +
-                                " layers, the first ten stay within 66 tiles and 4 layers");
-  if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
-    msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not " + std::to_string(tiles) +
-                                " on " + std::to_string(layers));
-  if (auto base = data.tileTypeMaxCnt.find(n); base == data.tileTypeMaxCnt.end())
-    msg.Add("kind base", "no tileTypeMaxCnt entry");
-  else if (base->second < 6 || base->second > 21)
-    msg.Add("kind base", std::to_string(base->second) + " is outside 6-21");
-  for (auto& m : msg.Take()) out.push_back(std::move(m));
+  if (auto layout = Layout::Parse(n, entries)) {
+    Messages msg(n);
+    AddDesignBreaks(data, n, *layout, msg);
+    for (auto& m : msg.Take()) out.push_back(std::move(m));
+  }
+  return out;
+}
+
+std::vector<RuleBreak> LevelBreaks(const game::LevelData& data, int n,
+                                   const std::vector<std::string>& entries) {
+  std::vector<RuleBreak> out = LayoutBreaks(n, entries);
+  if (auto layout = Layout::Parse(n, entries)) {
+    Messages msg(n);
+    AddDesignBreaks(data, n, *layout, msg);
+    for (auto& b : msg.TakeBreaks()) out.push_back(std::move(b));
+  }
   return out;
 }
 
@@ -288,6 +337,19 @@ LevelSetSummary SummarizeLevelSet(const game::LevelData& data) {
   s.distinctSilhouettes = static_cast<int>(silhouettes.size());
   for (const auto& [n, base] : data.tileTypeMaxCnt) s.kindBases[base]++;
   return s;
+}
+
+std::vector<std::string> LocalizedChecks(const game::LevelData* data, int n,
+                                         const std::vector<std::string>& entries) {
+  using engine::Localization;
+  std::vector<std::string> lines;
+  for (const RuleBreak& b : data ? LevelBreaks(*data, n, entries) : LayoutBreaks(n, entries)) {
+    const std::string detail = Localization::Format(b.detail, b.args);
+    lines.push_back(b.rule.empty()
+                        ? detail
+                        : Localization::Format("{0}: {1}", {Localization::Term(b.rule), detail}));
+  }
+  return lines;
 }
 
 }  // namespace tools

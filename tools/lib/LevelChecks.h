@@ -29,6 +29,16 @@ struct LayoutFaults {
 };
 LayoutFaults FindLayoutFaults(int level, const std::vector<std::string>& entries);
 
+// One broken rule: its name ("pile count"; empty for kFurtherProblems) and
+// what breaks it, a format whose {0}, {1}, ... are the arguments. The
+// names and formats are the level editor's localization terms.
+struct RuleBreak {
+  std::string rule;
+  std::string detail;
+  std::vector<std::string> args;
+};
+inline constexpr const char* kFurtherProblems = "further problems not listed";
+
 // Whether a layout of that many entries can be dealt: a positive multiple of 3.
 bool IsDealableCount(size_t entries);
 // The additional levels whose level to play has no layout: (level, level it plays).
@@ -56,6 +66,14 @@ std::vector<std::string> TutorialTaps(int level, const std::vector<std::string>&
 // base). The level editor asks it about the board it shows.
 std::vector<std::string> CheckLevel(const game::LevelData& data, int n,
                                     const std::vector<std::string>& entries);
+// The same findings as CheckLayout and CheckLevel, as rule breaks.
+std::vector<RuleBreak> LayoutBreaks(int level, const std::vector<std::string>& entries);
+std::vector<RuleBreak> LevelBreaks(const game::LevelData& data, int n,
+                                   const std::vector<std::string>& entries);
+// The level editor's verdict on a board: CheckLevel's findings (CheckLayout's
+// without a record), each as "rule: detail" in the interface language.
+std::vector<std::string> LocalizedChecks(const game::LevelData* data, int n,
+                                         const std::vector<std::string>& entries);
 
 // A whole level record: the file's invariants (levels 1 to N across both
 // maps, additional levels pointing at authored ones), every authored layout,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/Localization.h"
 #include "game/Helper.h"
 
 namespace tools {
@@ -20,19 +21,21 @@ std::string FormatEntry(const LayoutTile& t) {
   return game::Helper::GetTileKey(t.layer, t.column, t.row) + "," + std::to_string(t.pileCnt);
 }
 
-std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why) {
+std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why,
+                                     EntryFault* fault) {
   std::vector<int> v;
+  EntryFault found;
   try {
     v = game::Helper::GetTileValue(entry);
-  } catch (const std::exception& e) {
-    if (why) *why = "entry \"" + entry + "\" is not four integers";
-    return std::nullopt;
+    if (v.size() != 4)
+      found = {"entry \"{0}\" has {1} numbers, not 4", {entry, std::to_string(v.size())}};
+  } catch (const std::exception&) {
+    found = {"entry \"{0}\" is not four integers", {entry}};
   }
-  if (v.size() != 4) {
-    if (why) *why = "entry \"" + entry + "\" has " + std::to_string(v.size()) + " numbers, not 4";
-    return std::nullopt;
-  }
-  return LayoutTile{v[0], v[1], v[2], v[3]};
+  if (found.format.empty()) return LayoutTile{v[0], v[1], v[2], v[3]};
+  if (why) *why = engine::Localization::Fill(found.format, found.args);
+  if (fault) *fault = std::move(found);
+  return std::nullopt;
 }
 
 std::optional<Layout> Layout::Parse(int level, const std::vector<std::string>& entries,

@@ -38,8 +38,14 @@ std::pair<double, double> CellCentre(int column, int row, bool aligned);
 
 // "layer,column,row,pileCnt"
 std::string FormatEntry(const LayoutTile& t);
+// Why an entry is not a tile: a format (engine::Localization::Fill) and its arguments.
+struct EntryFault {
+  std::string format;
+  std::vector<std::string> args;
+};
 // Parses one entry; nullopt (with a reason) unless it is exactly four integers.
-std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why = nullptr);
+std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why = nullptr,
+                                     EntryFault* fault = nullptr);
 
 // A parsed layout of one authored level (its number fixes the layer kinds).
 class Layout {

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Below this many pixels a part of a resampling is not worth a thread.
-constexpr int kPixelsPerPart = 128 * 1024;
+constexpr int kPixelsPerPart = 32 * 1024;
 
 struct Premul {
   float r = 0, g = 0, b = 0, a = 0;

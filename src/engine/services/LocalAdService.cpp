@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/SortingLayers.h"
@@ -196,14 +197,14 @@ void LocalAdService::BuildCard() {
   auto* titleObj = scene.CreateObject("Title", card);
   titleObj->localPosition = {0, 420, 0};
   auto* title = titleObj->AddComponent<Text>();
-  title->text = "Rewarded video";
+  title->text = Localization::Term("Rewarded video");
   title->fontSize = 72;
   title->size = {900, 120};
 
   auto* noteObj = scene.CreateObject("Note", card);
   noteObj->localPosition = {0, 300, 0};
   auto* note = noteObj->AddComponent<Text>();
-  note->text = "Your reward is waiting when the video ends";
+  note->text = Localization::Term("Your reward is waiting when the video ends");
   note->fontSize = 36;
   note->size = {900, 60};
   note->color = {0.75f, 0.78f, 0.85f, 1};
@@ -234,10 +235,14 @@ void LocalAdService::BuildCard() {
   closeBtn->AddHandler(kCloseHandler, [this, alive] {
     if (!alive.expired()) CloseVideo();
   });
-  auto* closeMark = scene.CreateObject("Label", closeObj)->AddComponent<Text>();
-  closeMark->text = std::string(1, 'X');  // a short literal trips a false GCC 12 -Wrestrict
-  closeMark->fontSize = 64;
-  closeMark->size = kCloseBtnSize;
+  // The close mark is a cross of two bars: a sign, not a word to translate.
+  for (float angle : {45.f, -45.f}) {
+    auto* bar = scene.CreateObject("CrossBar", closeObj);
+    bar->localRotation = angle;
+    auto* barImg = bar->AddComponent<Image>();
+    barImg->color = {1, 1, 1, 0.9f};
+    barImg->size = {kCloseBtnSize.x * 0.5f, 10};
+  }
 
   card_ = card->ref();
   UpdateCard();

@@ -228,7 +228,7 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
     return &it->second;
   }
   Bitmap b;
-  std::shared_ptr<const Bitmap> keep;
+  bool keepScaled = false;
   if (tint != kNoTint) {
     // A tint (a fade runs through many) starts from the untinted picture of
     // this size instead of resampling again.
@@ -248,12 +248,15 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
                         uv.height * src.height};
       b = Resample(src, region, w, h);
     }
-    if (software_ && tint == kNoTint) keep = std::make_shared<const Bitmap>(b);
+    keepScaled = software_ && tint == kNoTint;
   }
   if (tint != kNoTint) Tint(b, UnpackColor(tint));
   ++stats_.prepared;
   Entry e;
   e.texture = MakeTexture(e, b);
+  // The texture has its own copy: the untinted picture itself is kept, not another copy.
+  std::shared_ptr<const Bitmap> keep;
+  if (keepScaled) keep = std::make_shared<const Bitmap>(std::move(b));
   e.w = w;
   e.h = h;
   e.owner = sprite;

@@ -16,6 +16,10 @@ namespace engine {
 
 namespace {
 
+// The part of the usable height a window takes when the game picks or fits
+// its size: the rest is left for its title bar and frame.
+constexpr double kFrameRoom = 0.92;
+
 struct WindowState {
   SDL_Window* window = nullptr;
   SDL_Renderer* sdlRenderer = nullptr;
@@ -152,12 +156,13 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     impl->refreshRate = mode.refresh_rate;
   if (w > 0 && h > 0) {
-    // A size that the display cannot hold is fitted to it, keeping its shape.
+    // A size that the display cannot hold is fitted to it, keeping its shape,
+    // with room above for the window's title bar (as the default window).
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (w > usable.w || h > usable.h)) {
-      const double fit =
-          std::min(static_cast<double>(usable.w) / w, static_cast<double>(usable.h) / h);
+      const double room = usable.h * kFrameRoom;
+      const double fit = std::min(static_cast<double>(usable.w) / w, room / static_cast<double>(h));
       w = std::max(1, static_cast<int>(w * fit));
       h = std::max(1, static_cast<int>(h * fit));
     }
@@ -165,7 +170,7 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
     // A 9:16 portrait window that fits the usable part of the display.
     SDL_Rect usable{0, 0, 1080, 1920};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1080, 1920};
-    h = std::max(320, std::min(1920, static_cast<int>(static_cast<float>(usable.h) * 0.92f)));
+    h = std::max(320, std::min(1920, static_cast<int>(usable.h * kFrameRoom)));
     w = h * 9 / 16;
     if (w > usable.w) {
       w = std::max(180, usable.w);

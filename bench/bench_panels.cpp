@@ -1,8 +1,9 @@
 // The worst frame while a level is played and every panel and screen shows
 // for the first time, drawn offscreen at 1080 x 1920 by the software backend
-// (a busy 240-tile board under them). Each iteration builds the scene anew
-// with pictures not made yet, as on a fresh start; every frame (its steps
-// and its drawing) is timed and the worst one is the iteration's time. The
+// (a busy 240-tile board under them). Each run builds the scene anew with
+// pictures not made yet, as on a fresh start (one iteration; take the median
+// of a few with --benchmark_repetitions); every frame (its steps and its
+// drawing) is timed and the worst one is the run's time. The
 // counters give the worst frame of each phase in milliseconds: while playing,
 // and from the moment a panel is asked for until it has gone again;
 // `worstCpu_ms` is the worst frame in the main thread's processor time, the
@@ -150,6 +151,6 @@ BENCHMARK(BM_WorstFrameOpeningPanels)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 
 }  // namespace

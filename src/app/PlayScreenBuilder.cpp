@@ -31,11 +31,12 @@ using layout::Child;
 namespace palette = layout::palette;
 
 // Level label, score and the three-star bar, hanging from the top edge.
-void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
+// Returns the bar behind them.
+GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   // Wider than any portrait canvas, so its rounded lower corners stay out of
   // sight, and reaching far above the top, so it also covers a notch's band.
-  AddPicture(Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise}), "topbar",
-             {1600, 250 + 2 * PlayLayout::kBarRise});
+  GameObject* bar = Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise});
+  AddPicture(bar, "topbar", {1600, 250 + 2 * PlayLayout::kBarRise});
   engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}),
                              game::GameUI::LevelLabelText(1), 58, {540, 84}, palette::kDarkText);
   lv->bold = true;
@@ -45,11 +46,11 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   gui.scoreTx->bold = true;
 
   constexpr float w = game::GameUI::kStarBarWidth;
-  GameObject* bar = Child(scene, top, "StarBar", {150, -178});
-  AddPicture(bar, "starbar_bg", {w + 20, 56});
+  GameObject* starBar = Child(scene, top, "StarBar", {150, -178});
+  AddPicture(starBar, "starbar_bg", {w + 20, 56});
   // The fill grows rightwards from the bar's left end. The shown value passes
   // 1 on a score above three stars; the mask keeps the fill inside the bar.
-  GameObject* fillMask = Child(scene, bar, "FillMask");
+  GameObject* fillMask = Child(scene, starBar, "FillMask");
   fillMask->AddComponent<engine::RectMask>()->size = {w, 56};
   GameObject* fill = Child(scene, fillMask, "starProgressBarRect", {-w / 2, 0});
   auto* fillRect = fill->AddComponent<engine::RectTransform>();
@@ -60,8 +61,8 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
                           game::GameUI::kThreeStars};
   for (int i = 0; i < 3; ++i) {
     const float x = (marks[i] - 0.5f) * w;
-    AddPicture(Child(scene, bar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
-    GameObject* star = Child(scene, bar, "star" + std::to_string(i), {x, 0});
+    AddPicture(Child(scene, starBar, "starBg" + std::to_string(i), {x, 0}), "star_empty", {66, 66});
+    GameObject* star = Child(scene, starBar, "star" + std::to_string(i), {x, 0});
     star->localScale = {0, 0, 1};
     AddPicture(star, "star", {76, 76});
     gui.startArr[i] = star;
@@ -73,6 +74,7 @@ void BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   engine::Button* help = layout::AddButton(scene, top, "HelpBtn", {440, -100}, {124, 124},
                                            "button_round_blue", "", nullptr);
   layout::AddIcon(scene, &help->gameObject(), "help", 70);
+  return bar;
 }
 
 // The three booster buttons with their badges; the booster stock binds them
@@ -114,7 +116,7 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
 }
 
 void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomAnchor,
-                   game::GamePlay& gp) {
+                   GameObject* topBar, GameObject* trayPicture, game::GamePlay& gp) {
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
@@ -132,8 +134,8 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomA
   AddPicture(tutorial->handPicture, "hand", {130, 130});
   layout::DrawOn(tutorial->tutorialHand, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialHand->SetActive(false);
-  // The caption sits just above the tray, clear of the first levels' boards
-  // and of the booster row.
+  // The caption starts just above the tray; each tutorial moves it to where
+  // it covers neither board nor tray.
   constexpr float trayTop =
       game::GameUI::kTilesCollectFramePos.y + PlayLayout::kTrayHeight * PlayLayout::kBoardToUi;
   tutorial->tutorialCaption = Child(scene, bottomAnchor, "tutorialCaption", {0, trayTop + 78});
@@ -145,6 +147,10 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomA
   tutorial->captionTx = caption;
   layout::DrawOn(tutorial->tutorialCaption, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialCaption->SetActive(false);
+  tutorial->boardView = gp.tileContainer;
+  tutorial->trayView = trayPicture;
+  tutorial->boosterRow = gp.playSceneBottomPart;
+  tutorial->topBarView = topBar;
   gp.tutorial = tutorial;
 }
 
@@ -192,7 +198,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* bottomAnchor = layout::Pinned(scene, gui.playingUI, "BottomAnchor", {0.5f, 0});
 
   gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
-  BuildTopPart(scene, gp.playSceneTopPart, gui);
+  GameObject* topBar = BuildTopPart(scene, gp.playSceneTopPart, gui);
 
   // Board and frame: the holders are scaled to the screen shape at start;
   // inside them one board unit is kBoardToUi design pixels.
@@ -214,7 +220,8 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   // The block's place is the tray's lower edge. The tray's picture has its
   // seven slots 125 of its units apart, as the frame's tiles are.
   const float trayY = PlayLayout::kTrayHeight * k / 2;
-  AddPicture(Child(scene, gp.tileCollectorForAdjust, "CollectFrame", {0, trayY}), "collect_frame",
+  GameObject* trayPicture = Child(scene, gp.tileCollectorForAdjust, "CollectFrame", {0, trayY});
+  AddPicture(trayPicture, "collect_frame",
              {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
   engine::Image* warning =
       AddPicture(Child(scene, gp.tileCollectorForAdjust, "FrameWarning", {0, trayY}),
@@ -237,7 +244,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
   // The tutorial belongs to the play screen: leaving the screen takes its mask along.
-  BuildTutorial(scene, screen, bottomAnchor, gp);
+  BuildTutorial(scene, screen, bottomAnchor, topBar, trayPicture, gp);
 }
 
 }  // namespace app

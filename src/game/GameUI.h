@@ -83,6 +83,8 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
   static constexpr float kNoticeTime = 2.5f;  // seconds of game time a notice stays
   static constexpr const char* kNoVideoNotice = "No video right now, try again in a moment";
+  // Said over a locked booster's shake: the level it opens at.
+  static constexpr const char* kBoosterLockedNotice = "Booster opens at level";
   static constexpr const char* kNoLevelsNotice = "The levels could not be loaded";
   static constexpr float kDarkAlpha = 0.6f;
   static constexpr float kDarkFadeTime = 0.5f;

@@ -1,10 +1,12 @@
 // The booster buttons of the play screen: their clicks and their count badges.
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/PropType.h"
 
@@ -18,6 +20,17 @@ constexpr int kShakeVibrato = 20;
 
 void SetShown(engine::GameObject* obj, bool isShown) {
   if (obj) obj->SetActive(isShown);
+}
+
+int UnlockLevelOf(int propType) {
+  switch (propType) {
+    case PropType::Undo:
+      return HelpPanelUnlockLevel::TimeRune;
+    case PropType::Hint:
+      return HelpPanelUnlockLevel::MagicRune;
+    default:
+      return HelpPanelUnlockLevel::ShuffleRune;
+  }
 }
 
 }  // namespace
@@ -35,6 +48,10 @@ void GameUI::PropBtnClick(int propType) {
       engine::DOKill(img, true);
       engine::DOShakePosition(img, kShakeTime, engine::Vec3{kShakeStrength, kShakeStrength, 0},
                               kShakeVibrato, 0.f, false, false);
+      // A locked booster during play also says when it opens, so a new player is not left guessing.
+      if (gd && gd->gameState == GameState::Playing && img->tag != GamePlay::kUnlockMark)
+        ShowNotice(engine::Localization::Format(kBoosterLockedNotice,
+                                                std::to_string(UnlockLevelOf(propType))));
     }
     return;
   }

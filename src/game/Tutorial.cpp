@@ -10,21 +10,99 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameTile.h"
 #include "game/NeedClickObj.h"
 
 namespace game {
 
 namespace {
 
-// How far above its centre an object and what it carries (a tile's picture,
-// a button's badge) are drawn, in world units.
-float DrawnReachAbove(const engine::GameObject& obj) {
+using engine::Rect;
+
+engine::DrawList DrawnNow() {
   engine::Application& app = engine::App();
   engine::DrawList list;
   list.Build(app.scene(), app.screen(), app.camera());
-  const std::optional<engine::Rect> box = list.WorldBox(obj);
-  const float centre = obj.position().y;
-  return box ? std::max(0.f, box->y + box->height - centre) : 0.f;
+  return list;
+}
+
+float OverlapArea(const Rect& a, const Rect& b) {
+  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const float x1 = std::max(a.x + a.width, b.x + b.width);
+  const float y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The part of the world the screen's safe area shows.
+Rect VisibleWorld() {
+  engine::Application& app = engine::App();
+  const engine::Screen& s = app.screen();
+  const Rect& safe = s.safeArea;
+  const float top = static_cast<float>(s.height) - safe.y - safe.height;
+  const engine::Vec2 lo = app.camera().ScreenToWorld({safe.x, top + safe.height}, s);
+  const engine::Vec2 hi = app.camera().ScreenToWorld({safe.x + safe.width, top}, s);
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The drawn boxes of the board's tiles still on it; only the uncovered ones
+// when isFreeOnly.
+std::vector<Rect> BoardTileBoxes(const engine::DrawList& list, engine::GameObject* board,
+                                 bool isFreeOnly, const engine::GameObject* except = nullptr) {
+  std::vector<Rect> out;
+  if (!board) return out;
+  std::vector<GameTile*> tiles;
+  board->GetComponentsInChildren(tiles, false);
+  for (const GameTile* t : tiles) {
+    const engine::GameObject& obj = t->gameObject();
+    if (t->isCollected || obj.isDestroyPending() || &obj == except) continue;
+    if (isFreeOnly && t->PileCnt() != 0) continue;
+    if (const std::optional<Rect> box = list.WorldBox(obj)) out.push_back(*box);
+  }
+  return out;
+}
+
+// The directions the hand can point from, seen from the target: above
+// first, then beside, then the corners, below last.
+constexpr float kDiag = 0.70710678f;
+constexpr engine::Vec2 kSides[] = {{0, 1},         {-1, 0}, {1, 0},           {-kDiag, kDiag},
+                                   {kDiag, kDiag}, {0, -1}, {-kDiag, -kDiag}, {kDiag, -kDiag}};
+
+// The hand's turn for pointing from dir (its picture points up unturned).
+float TurnFrom(engine::Vec2 dir) {
+  return std::atan2(dir.x, -dir.y) * 180.f / engine::kPi;
+}
+
+// Half the width and height of the box a picture of half sizes `half` covers
+// turned by `degrees`.
+engine::Vec2 TurnedHalf(engine::Vec2 half, float degrees) {
+  const float r = degrees * engine::kPi / 180.f;
+  const float c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+  return {c * half.x + s * half.y, s * half.x + c * half.y};
+}
+
+// How far from the centre towards dir the picture's centre must stand for
+// its box (half sizes `half`) to clear the target's box, in world units.
+float ClearingRest(const Rect& box, engine::Vec2 centre, engine::Vec2 dir, engine::Vec2 half) {
+  float rest = 1e9f;
+  if (dir.x > 0) rest = std::min(rest, (box.x + box.width - centre.x + half.x) / dir.x);
+  if (dir.x < 0) rest = std::min(rest, (centre.x - box.x + half.x) / -dir.x);
+  if (dir.y > 0) rest = std::min(rest, (box.y + box.height - centre.y + half.y) / dir.y);
+  if (dir.y < 0) rest = std::min(rest, (centre.y - box.y + half.y) / -dir.y);
+  return std::max(0.f, rest);
+}
+
+// The box the picture covers from `rest` to `rest + extra` towards dir.
+Rect SweptBox(engine::Vec2 centre, engine::Vec2 dir, float rest, engine::Vec2 half, float extra) {
+  const engine::Vec2 a = centre + dir * rest, b = centre + dir * (rest + extra);
+  const float x0 = std::min(a.x, b.x) - half.x, y0 = std::min(a.y, b.y) - half.y;
+  const float x1 = std::max(a.x, b.x) + half.x, y1 = std::max(a.y, b.y) + half.y;
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -45,6 +123,7 @@ void Tutorial::Reset() {
     tutorialCaption->SetActive(!captionTerm_.empty());
     if (captionTx) captionTx->text = engine::Localization::Term(captionTerm_);
   }
+  PlaceCaption();
   currentClickIndex = 0;
   swingTime_ = 0;
   nudgeLeft_ = 0;
@@ -73,19 +152,120 @@ void Tutorial::PointAt(engine::GameObject& obj) {
   if (!tutorialHand) return;
   tutorialHand->localRotation = kHandRotation;
   tutorialHand->SetPosition(obj.position());
-  if (!handPicture) return;
-  // The hand stands off by the target's half height and its own, so the
-  // target stays in sight; turned over, it points down at it from above.
+  PlaceHand(obj);
+  // A tile tutorial points at the next tile before the tapped one leaves the
+  // board: look again once it has gone and freed what it covered.
+  isHandToPlace_ = true;
+}
+
+void Tutorial::PlaceHand(const engine::GameObject& obj) {
+  const engine::Screen& screen = engine::App().screen();
+  placedWidth_ = screen.width;
+  placedHeight_ = screen.height;
+  if (!handPicture || !tutorialHand) return;
   const float handScale = std::fabs(tutorialHand->lossyScale().y);
-  const float targetHalf = handScale > 0 ? DrawnReachAbove(obj) / handScale : 0;
-  float handHalf = 0;
-  if (auto* img = handPicture->GetComponent<engine::Image>()) handHalf = img->size.y / 2;
-  handRest_ = targetHalf + handHalf + kHandGap;
+  if (handScale <= 0) return;
+  // The hand stands off by the target's reach and its own half size, so the
+  // target stays in sight. Of the four sides it takes the first where, over
+  // its whole swing, it stays on screen and off the caption, the tray and the
+  // free tiles; it would rather not cover another booster button either.
+  const engine::DrawList list = DrawnNow();
+  const engine::Vec2 centre = obj.position().xy();
+  const Rect target = list.WorldBox(obj).value_or(Rect{centre.x, centre.y, 0, 0});
+  engine::Vec2 picture{0, 0};  // the hand picture's half width and height, world units
+  if (auto* img = handPicture->GetComponent<engine::Image>())
+    picture = {img->size.x / 2 * handScale, img->size.y / 2 * handScale};
+  constexpr float kMust = 1000, kRather = 1;
+  std::vector<std::pair<Rect, float>> keepClear;
+  if (tutorialCaption && tutorialCaption->activeInHierarchy())
+    if (const auto box = list.WorldBox(*tutorialCaption)) keepClear.emplace_back(*box, kMust);
+  if (trayView)
+    if (const auto box = list.WorldBox(*trayView)) keepClear.emplace_back(*box, kMust);
+  for (const Rect& box : BoardTileBoxes(list, boardView, true, &obj))
+    keepClear.emplace_back(box, kMust);
+  if (boosterRow)
+    for (const auto& child : boosterRow->children())
+      if (child.get() != &obj)
+        if (const auto box = list.WorldBox(*child)) keepClear.emplace_back(*box, kRather);
+  const Rect view = VisibleWorld();
+  const float swing = kBobReach * handScale, nudge = kNudgeReach * handScale;
+  float bestScore = 0, bestRest = 0, bestTurn = kHandRotation;
+  bool isFound = false;
+  for (const engine::Vec2 dir : kSides) {
+    const float turn = TurnFrom(dir);
+    const engine::Vec2 half = TurnedHalf(picture, turn);
+    const float rest = ClearingRest(target, centre, dir, half) + kHandGap * handScale;
+    const Rect sweep = SweptBox(centre, dir, rest, half, swing + nudge);
+    const Rect shown = SweptBox(centre, dir, rest, half, swing);
+    float score = kMust * (shown.width * shown.height - OverlapArea(shown, view));
+    for (const auto& [box, weight] : keepClear) score += weight * OverlapArea(sweep, box);
+    if (!isFound || score < bestScore) {
+      isFound = true;
+      bestScore = score;
+      bestRest = rest;
+      bestTurn = turn;
+    }
+    if (score <= 0) break;
+  }
+  tutorialHand->localRotation = bestTurn;
+  handRest_ = bestRest / handScale;
   handPicture->localPosition.y = -handRest_;
+}
+
+void Tutorial::PlaceCaption() {
+  if (!tutorialCaption || !tutorialCaption->activeInHierarchy()) return;
+  const engine::DrawList list = DrawnNow();
+  const std::optional<Rect> card = list.WorldBox(*tutorialCaption);
+  if (!card) return;
+  const Rect view = VisibleWorld();
+  std::optional<Rect> board;
+  for (const Rect& box : BoardTileBoxes(list, boardView, false))
+    board = board ? Union(*board, box) : box;
+  const std::optional<Rect> tray = trayView ? list.WorldBox(*trayView) : std::nullopt;
+  const std::optional<Rect> bar = topBarView ? list.WorldBox(*topBarView) : std::nullopt;
+  const float viewTop = view.y + view.height;
+  const float trayTop = tray ? tray->y + tray->height : view.y;
+  const float barBottom = bar ? bar->y : viewTop;
+  const float boardBottom = board ? board->y : barBottom;
+  const float boardTop = board ? board->y + board->height : trayTop;
+  // Just above the tray where the eye goes; else just under the top bar;
+  // else over the top bar itself, whose score and stars can wait.
+  // The gap leaves room for the tray's tiles, which stand a little above it.
+  const float half = card->height / 2, gap = half * 0.75f;
+  float y = trayTop + gap + half;
+  if (boardBottom - trayTop < card->height + 2 * gap) {
+    if (barBottom - boardTop >= card->height + 2 * gap)
+      y = barBottom - gap - half;
+    else if (bar)
+      y = (barBottom + std::min(bar->y + bar->height, viewTop)) / 2;
+  }
+  const engine::Vec3 at = tutorialCaption->position();
+  tutorialCaption->SetPosition({at.x, at.y + y - (card->y + half), at.z});
 }
 
 void Tutorial::Update() {
   if (!isOnTutorialMode || !handPicture) return;
+  // A resized window moves board, tray and buttons: place caption and hand
+  // again once the new layout has been drawn.
+  const engine::Screen& screen = engine::App().screen();
+  if (screen.width != placedWidth_ || screen.height != placedHeight_) {
+    if (isReplacing_) {
+      isReplacing_ = false;
+      placedWidth_ = screen.width;
+      placedHeight_ = screen.height;
+      PlaceCaption();
+      isHandToPlace_ = true;
+    } else {
+      isReplacing_ = true;
+    }
+  }
+  if (isHandToPlace_) {
+    isHandToPlace_ = false;
+    if (engine::GameObject* obj = PointedObj()) {
+      tutorialHand->SetPosition(obj->position());
+      PlaceHand(*obj);
+    }
+  }
   const float dt = engine::App().time().deltaTime();
   swingTime_ += dt;
   // Eases away from the target and back: the nearest point is the rest place.

@@ -30,9 +30,16 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   engine::GameObject* handPicture = nullptr;      // under tutorialHand: the drawn hand
   engine::GameObject* tutorialCaption = nullptr;  // the caption's card
   engine::Text* captionTx = nullptr;
+  // What the hand and the caption keep clear of: the board's tiles (under
+  // boardView), the tray's picture and the booster row's buttons; the top bar
+  // takes the caption when no space is left between board, tray and bar.
+  engine::GameObject* boardView = nullptr;
+  engine::GameObject* trayView = nullptr;
+  engine::GameObject* boosterRow = nullptr;
+  engine::GameObject* topBarView = nullptr;
 
   static constexpr const char* kTutorialLayer = "tutorial";
-  static constexpr float kHandRotation = 180.f;
+  static constexpr float kHandRotation = 180.f;  // above its target, pointing down
   // In the hand's own units (design pixels): the space left between the hand
   // and its target, and how far the hand swings back and forth.
   static constexpr float kHandGap = 6.f;
@@ -70,12 +77,19 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // is gone, such as the tiles of an abandoned level, are passed over).
   engine::GameObject* NextClickObj();
   void PointAt(engine::GameObject& obj);
+  // Turns the hand to the side of obj where it covers nothing to be seen.
+  void PlaceHand(const engine::GameObject& obj);
+  // Puts the caption where it covers neither board, tray nor booster row.
+  void PlaceCaption();
   void EndTutorial();
   // A button tutorial's buttons go back under the mask's layer.
   void LowerButtons();
 
   std::string captionTerm_;
   float handRest_ = 0;  // the picture's distance from the target's centre, hand units
+  int placedWidth_ = 0, placedHeight_ = 0;  // the screen the hand and caption were placed for
+  bool isReplacing_ = false;                // a resize seen: place them again next frame
+  bool isHandToPlace_ = false;              // place the hand again next frame
   float swingTime_ = 0;
   float nudgeLeft_ = 0;
 };

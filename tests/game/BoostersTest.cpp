@@ -354,13 +354,20 @@ TEST_F(BoostersTest, LockedOrIdleButtonShakesAndDoesNothingElse) {
   EXPECT_GT((img->localPosition - rest).Length(), 0.f);
   RunFor(0.35);
   EXPECT_NEAR((img->localPosition - rest).Length(), 0.f, 1e-3f);
+  EXPECT_EQ(gui->CurrentNotice(), "Opens at level 5") << "a locked booster says when it opens";
+  // The shuffle at level 4 opens later than the undo.
+  ASSERT_TRUE(Call("PropBtnClick", 2));
+  EXPECT_EQ(gui->CurrentNotice(), "Opens at level 11");
 
-  // Unlocked, but play is not running.
+  // Unlocked, but play is not running: only the shake, nothing said.
+  RunFor(3.0);
+  ASSERT_EQ(gui->CurrentNotice(), "");
   gd->currentLv = 6;
   gp->PropUnlockWork();
   gd->gameState = GameState::pause;
   ASSERT_TRUE(Call("PropBtnClick", 0));
-  EXPECT_EQ(SoundCount("shake"), 2);
+  EXPECT_EQ(SoundCount("shake"), 3);
+  EXPECT_EQ(gui->CurrentNotice(), "");
   EXPECT_EQ(gp->collectTileList.size(), 1u);
   EXPECT_EQ(gd->gameSaveData->propRecDic[0], 15);
 }

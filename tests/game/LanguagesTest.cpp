@@ -176,6 +176,8 @@ class LanguagesTest : public PlayFixture {
       gui->ShowNotice(engine::Localization::Term(notice));
       collect();
     }
+    gui->ShowNotice(engine::Localization::Format(game::GameUI::kBoosterLockedNotice, "2888"));
+    collect();
     // The rewarded video's card over everything.
     if (WaitForVideo()) {
       gd->applovinManager->ShowRewarded([] {});

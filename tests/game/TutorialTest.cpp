@@ -16,20 +16,36 @@ class TutorialTest : public PlayFixture {
  protected:
   // The opening levels' layouts: level 1's six prepared places and a row
   // beside them, level 2's stack; the booster levels take one free triple.
-  void StartLevel(int lv) {
+  // A tall board reaches the grid's top and bottom rows, as the booster
+  // levels' boards do.
+  void StartLevel(int lv, bool tall = false) {
     std::vector<std::string> layout;
     if (lv == game::kFirstTutorialLv) {
       layout = {"0,3,4,0", "0,4,4,0", "0,5,4,0", "0,5,6,0", "0,6,6,0", "0,7,6,0"};
       for (int c = 0; c < 3; ++c) layout.push_back("0," + std::to_string(c) + ",0,0");
+    } else if (lv == game::kSecondTutorialLv && tall) {
+      // The real level's pile, with the stack the tutorial takes on top.
+      layout = {"0,1,4,0", "0,2,4,2", "0,2,5,1", "0,3,1,1", "0,3,2,2", "0,3,3,3",
+                "0,3,4,4", "0,3,5,3", "0,3,6,1", "0,4,1,1", "0,4,2,2", "0,4,3,3",
+                "0,4,4,4", "0,4,5,3", "0,4,6,1", "0,5,4,2", "0,5,5,1", "0,6,4,0",
+                "1,3,4,2", "1,3,5,1", "1,4,2,2", "1,4,3,4", "1,4,4,4", "1,4,5,2",
+                "1,4,6,0", "1,5,4,2", "1,5,5,1", "2,3,2,2", "2,3,3,2", "2,3,4,1",
+                "2,4,2,2", "2,4,3,2", "2,4,4,1", "3,4,2,0", "3,4,3,0", "3,4,4,0"};
     } else if (lv == game::kSecondTutorialLv) {
       for (const auto& t : game::PlayRules::kLevel2Tiles)
         layout.push_back(std::to_string(t.layer) + "," + std::to_string(t.column) + "," +
                          std::to_string(t.row) + "," + (t.layer == 3 ? "0" : "1"));
+    } else if (tall) {
+      for (int c = 0; c < 9; ++c)
+        for (int r : {0, 9})
+          layout.push_back("0," + std::to_string(c) + "," + std::to_string(r) + ",0");
+      layout.insert(layout.end(), {"0,2,6,0", "0,3,6,0", "0,4,6,0"});
     } else {
       layout = {"0,2,6,0", "0,3,6,0", "0,4,6,0"};
     }
     gd->currentLv = lv;
     gd->levelData->tileData[lv] = layout;
+    gp->PropUnlockWork();  // as the level start does: the level's boosters open
     gp->InitGameTileData();
     RunFor(1.2);
   }
@@ -74,17 +90,17 @@ TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
     if (c.lv == 5) Tap(gp->RetriveTile(0, 2, 6));
     ASSERT_TRUE(gp->tutorial->isOnTutorialMode);
     EXPECT_EQ(Caption(), c.caption);
-    // Over a whole swing the hand stays off its target, just above it, and moves.
+    // Over a whole swing the hand stays off its target, just beside it, and moves.
     float nearest = 1e9f, farthest = -1e9f;
     for (int f = 0; f < 70; ++f) {
       const Boxes b = Drawn();
       ASSERT_TRUE(b.hand && b.target);
       EXPECT_FALSE(Overlap(*b.hand, *b.target)) << "frame " << f;
-      const float gap = b.target->y - (b.hand->y + b.hand->height);
+      const engine::Rect &hand = *b.hand, &target = *b.target;
+      const float gap =
+          std::max({target.x - (hand.x + hand.width), hand.x - (target.x + target.width),
+                    target.y - (hand.y + hand.height), hand.y - (target.y + target.height)});
       EXPECT_GE(gap, 0.f);
-      const float handX = b.hand->x + b.hand->width / 2,
-                  targetX = b.target->x + b.target->width / 2;
-      EXPECT_NEAR(handX, targetX, b.target->width / 2) << "the hand is over its target";
       nearest = std::min(nearest, gap);
       farthest = std::max(farthest, gap);
       Step();
@@ -94,6 +110,86 @@ TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
     EXPECT_LT(farthest, 80.f) << "gently";
   }
 }
+
+// Every tutorial step at a window shape: neither the hand, over a whole swing,
+// nor the caption covers the target, a tile in the tray or a free board tile,
+// and the caption covers no board tile at all.
+class TutorialShapeTest : public TutorialTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void ExpectStepClear(int step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const engine::GameObject* target = gp->tutorial->PointedObj();
+    ASSERT_NE(target, nullptr);
+    const float w = static_cast<float>(app->screen().width);
+    const float h = static_cast<float>(app->screen().height);
+    for (int f = 0; f < 70; ++f) {
+      engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+      engine::DrawList list;
+      list.Build(app->scene(), app->screen(), app->camera());
+      // What must stay in sight, by name.
+      std::vector<std::pair<std::string, engine::Rect>> free, covered;
+      free.emplace_back("the target", *list.ScreenBox(*target));
+      for (const auto& ref : gp->collectTileList)
+        if (const game::GameTile* t = ref.get())
+          free.emplace_back("a tray tile", *list.ScreenBox(t->gameObject()));
+      for (const auto& [key, ref] : gp->gameTileDic)
+        if (const game::GameTile* t = ref.get())
+          (t->PileCnt() == 0 ? free : covered)
+              .emplace_back("board tile " + key, *list.ScreenBox(t->gameObject()));
+      const std::optional<engine::Rect> hand = list.ScreenBox(*gp->tutorial->tutorialHand);
+      ASSERT_TRUE(hand);
+      EXPECT_GE(hand->x, -0.5f);
+      EXPECT_GE(hand->y, -0.5f);
+      EXPECT_LE(hand->x + hand->width, w + 0.5f);
+      EXPECT_LE(hand->y + hand->height, h + 0.5f);
+      for (const auto& [name, box] : free)
+        EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
+      if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
+        const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
+        ASSERT_TRUE(caption);
+        for (const auto* boxes : {&free, &covered})
+          for (const auto& [name, box] : *boxes)
+            EXPECT_FALSE(Overlap(*caption, box)) << "the caption covers " << name;
+        EXPECT_FALSE(Overlap(*caption, *hand)) << "the caption covers the hand";
+      }
+      Step();
+    }
+  }
+};
+
+TEST_P(TutorialShapeTest, NeitherHandNorCaptionCoversWhatThePlayerMustSee) {
+  const auto [w, h] = GetParam();
+  for (int lv : {1, 2, 5, 8, 11}) {
+    SCOPED_TRACE("level " + std::to_string(lv));
+    Build(w, h);
+    StartLevel(lv, true);
+    if (lv == 5) Tap(gp->RetriveTile(0, 4, 9));  // the undo tutorial waits for a pick
+    ASSERT_TRUE(gp->tutorial->isOnTutorialMode);
+    for (int step = 0; gp->tutorial->isOnTutorialMode && step < 8; ++step) {
+      ExpectStepClear(step);
+      // The player then does what the step asks.
+      const engine::GameObject* target = gp->tutorial->PointedObj();
+      if (const auto* tile = target->GetComponent<game::GameTile>()) {
+        Tap(tile);
+      } else {
+        if (!events) events = engine::InstallEventSystem(*app);
+        const auto* button = target->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        const std::optional<engine::Vec2> centre = engine::ButtonScreenCentre(*app, *button);
+        ASSERT_TRUE(centre);
+        TapAt(*centre);
+      }
+      RunFor(1.0);  // the tapped tile lands
+    }
+    EXPECT_FALSE(gp->tutorial->isOnTutorialMode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TutorialShapeTest,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1440, 1080},
+                                           std::pair{1080, 1080}, std::pair{1080, 1920},
+                                           std::pair{1080, 2340}, std::pair{1080, 2520}));
 
 TEST_F(TutorialTest, TheCaptionComesFromTheLocalizationTableAndLeavesWithTheTutorial) {
   engine::Localization::SetTables({{game::kFirstTutorialCaption, "Tippe drei gleiche an"}},

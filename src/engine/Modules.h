@@ -1,7 +1,8 @@
-// Backends that bring large libraries with them (FFmpeg's video decoding)
-// live in modules of their own beside the executable, loaded on their first
-// use: a run that never shows a clip never maps those libraries. Programs
-// that link a backend in (the tests, the tools) use it directly.
+// Backends that bring large libraries with them (FFmpeg's video decoding,
+// the SDL side: engine/SdlBackend.h) live in modules of their own beside the
+// executable, loaded on their first use: a run that never shows a clip never
+// maps FFmpeg, a headless run without a screenshot or sound never maps SDL.
+// Programs that link a backend in (the tests, the tools) use it directly.
 #pragma once
 
 #include <string>

@@ -52,6 +52,9 @@ class SdlRenderer : public Renderer {
   const Stats& stats() const { return stats_; }
   // Frees every cached texture (before the SDL renderer goes away).
   void ReleaseTextures();
+  // The surface a software renderer draws on, for the fast paths to write to
+  // directly (a window's own surface); nullptr: everything goes through SDL.
+  void SetTarget(SDL_Surface* surface) { target_ = surface; }
 
  protected:
   // Begin in two halves: the frame's bookkeeping, and the fill with a colour.

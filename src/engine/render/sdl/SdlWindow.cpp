@@ -25,6 +25,7 @@ struct WindowState {
   SDL_Renderer* sdlRenderer = nullptr;
   std::unique_ptr<SdlRenderer> renderer;
   DrawList list;
+  bool software = false;  // SDL's software renderer, on the window's own surface
   bool vsync = false;
   bool minimized = false;
   int refreshRate = 60;
@@ -202,6 +203,7 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
   const bool software =
       (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
   impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  impl->software = software;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
   SDL_StartTextInput();
   return std::make_unique<SdlWindow>(std::move(impl));
@@ -318,6 +320,15 @@ void SdlWindow::Draw(Application& app) {
   screen.height = r.height();
   UpdateLayout(app.scene(), app.screen(), app.camera());
   m.list.Build(app.scene(), screen, app.camera());
+  if (m.software) {
+    // The software renderer draws on the window's surface (made anew when
+    // the window changes size); pixels the engine's own way writes there too.
+    SDL_Surface* s = SDL_GetWindowSurface(m.window);
+    const bool direct = s && !SDL_MUSTLOCK(s) &&
+                        (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+                         s->format->format == SDL_PIXELFORMAT_ARGB8888);
+    r.SetTarget(direct ? s : nullptr);
+  }
   r.Begin(app.camera().backgroundColor);
   r.Draw(m.list);
   if (!m.screenshotPath.empty()) {

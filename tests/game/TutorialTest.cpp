@@ -12,6 +12,10 @@
 namespace gametest {
 namespace {
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 class TutorialTest : public PlayFixture {
  protected:
   // The opening levels' layouts: level 1's six prepared places and a row
@@ -60,15 +64,53 @@ class TutorialTest : public PlayFixture {
     return {list.ScreenBox(*gp->tutorial->tutorialHand),
             target ? list.ScreenBox(*target) : std::nullopt};
   }
+  // Neither the hand, over a whole swing, nor the caption covers the target,
+  // a tile in the tray or a free board tile, and the caption covers no board
+  // tile at all.
+  void ExpectStepClear(int step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const engine::GameObject* target = gp->tutorial->PointedObj();
+    ASSERT_NE(target, nullptr);
+    const float w = static_cast<float>(app->screen().width);
+    const float h = static_cast<float>(app->screen().height);
+    for (int f = 0; f < 70; ++f) {
+      engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+      engine::DrawList list;
+      list.Build(app->scene(), app->screen(), app->camera());
+      // What must stay in sight, by name.
+      std::vector<std::pair<std::string, engine::Rect>> free, covered;
+      free.emplace_back("the target", *list.ScreenBox(*target));
+      for (const auto& ref : gp->collectTileList)
+        if (const game::GameTile* t = ref.get())
+          free.emplace_back("a tray tile", *list.ScreenBox(t->gameObject()));
+      for (const auto& [key, ref] : gp->gameTileDic)
+        if (const game::GameTile* t = ref.get())
+          (t->PileCnt() == 0 ? free : covered)
+              .emplace_back("board tile " + key, *list.ScreenBox(t->gameObject()));
+      const std::optional<engine::Rect> hand = list.ScreenBox(*gp->tutorial->tutorialHand);
+      ASSERT_TRUE(hand);
+      EXPECT_GE(hand->x, -0.5f);
+      EXPECT_GE(hand->y, -0.5f);
+      EXPECT_LE(hand->x + hand->width, w + 0.5f);
+      EXPECT_LE(hand->y + hand->height, h + 0.5f);
+      for (const auto& [name, box] : free)
+        EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
+      if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
+        const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
+        ASSERT_TRUE(caption);
+        for (const auto* boxes : {&free, &covered})
+          for (const auto& [name, box] : *boxes)
+            EXPECT_FALSE(Overlap(*caption, box)) << "the caption covers " << name;
+        EXPECT_FALSE(Overlap(*caption, *hand)) << "the caption covers the hand";
+      }
+      Step();
+    }
+  }
   std::string Caption() const {
     const game::Tutorial& tut = *gp->tutorial;
     return tut.tutorialCaption->activeInHierarchy() ? tut.captionTx->text : "";
   }
 };
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
   struct Case {
@@ -111,53 +153,10 @@ TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
   }
 }
 
-// Every tutorial step at a window shape: neither the hand, over a whole swing,
-// nor the caption covers the target, a tile in the tray or a free board tile,
-// and the caption covers no board tile at all.
 class TutorialShapeTest : public TutorialTest,
-                          public ::testing::WithParamInterface<std::pair<int, int>> {
- protected:
-  void ExpectStepClear(int step) {
-    SCOPED_TRACE("step " + std::to_string(step));
-    const engine::GameObject* target = gp->tutorial->PointedObj();
-    ASSERT_NE(target, nullptr);
-    const float w = static_cast<float>(app->screen().width);
-    const float h = static_cast<float>(app->screen().height);
-    for (int f = 0; f < 70; ++f) {
-      engine::UpdateLayout(app->scene(), app->screen(), app->camera());
-      engine::DrawList list;
-      list.Build(app->scene(), app->screen(), app->camera());
-      // What must stay in sight, by name.
-      std::vector<std::pair<std::string, engine::Rect>> free, covered;
-      free.emplace_back("the target", *list.ScreenBox(*target));
-      for (const auto& ref : gp->collectTileList)
-        if (const game::GameTile* t = ref.get())
-          free.emplace_back("a tray tile", *list.ScreenBox(t->gameObject()));
-      for (const auto& [key, ref] : gp->gameTileDic)
-        if (const game::GameTile* t = ref.get())
-          (t->PileCnt() == 0 ? free : covered)
-              .emplace_back("board tile " + key, *list.ScreenBox(t->gameObject()));
-      const std::optional<engine::Rect> hand = list.ScreenBox(*gp->tutorial->tutorialHand);
-      ASSERT_TRUE(hand);
-      EXPECT_GE(hand->x, -0.5f);
-      EXPECT_GE(hand->y, -0.5f);
-      EXPECT_LE(hand->x + hand->width, w + 0.5f);
-      EXPECT_LE(hand->y + hand->height, h + 0.5f);
-      for (const auto& [name, box] : free)
-        EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
-      if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
-        const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
-        ASSERT_TRUE(caption);
-        for (const auto* boxes : {&free, &covered})
-          for (const auto& [name, box] : *boxes)
-            EXPECT_FALSE(Overlap(*caption, box)) << "the caption covers " << name;
-        EXPECT_FALSE(Overlap(*caption, *hand)) << "the caption covers the hand";
-      }
-      Step();
-    }
-  }
-};
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
+// Every tutorial step at a window shape.
 TEST_P(TutorialShapeTest, NeitherHandNorCaptionCoversWhatThePlayerMustSee) {
   const auto [w, h] = GetParam();
   for (int lv : {1, 2, 5, 8, 11}) {
@@ -190,6 +189,18 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TutorialShapeTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1440, 1080},
                                            std::pair{1080, 1080}, std::pair{1080, 1920},
                                            std::pair{1080, 2340}, std::pair{1080, 2520}));
+
+TEST_F(TutorialTest, AResizedWindowPlacesHandAndCaptionAgain) {
+  StartLevel(5, true);
+  Tap(gp->RetriveTile(0, 4, 9));
+  ASSERT_TRUE(gp->tutorial->isOnTutorialMode);
+  for (auto [w, h] : {std::pair{1080, 2520}, std::pair{1024, 768}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    app->screen().SetSize(w, h);
+    Step(3);
+    ExpectStepClear(0);
+  }
+}
 
 TEST_F(TutorialTest, TheCaptionComesFromTheLocalizationTableAndLeavesWithTheTutorial) {
   engine::Localization::SetTables({{game::kFirstTutorialCaption, "Tippe drei gleiche an"}},

@@ -1,6 +1,7 @@
 #include "engine/Localization.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +167,40 @@ std::string Localization::Fill(std::string format, const std::vector<std::string
       format.replace(p, mark.size(), args[i]);
   }
   return format;
+}
+
+std::string Localization::PluralForm(const std::string& code, long long n) {
+  const std::string lang = Split(code).first;
+  const long long a = n < 0 ? -n : n;
+  if (lang == "ru") {
+    if (a % 10 == 1 && a % 100 != 11) return "one";
+    if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14)) return "few";
+    return "many";
+  }
+  if (lang == "fr") return a <= 1 ? "one" : "other";
+  return a == 1 ? "one" : "other";
+}
+
+std::vector<std::string> Localization::PluralForms(const std::string& code) {
+  if (Split(code).first == "ru") return {"one", "few", "many"};
+  return {"one", "other"};
+}
+
+std::string Localization::Plural(const std::string& term, long long n,
+                                 const std::vector<std::string>& args) {
+  Tables& t = T();
+  const std::vector<std::string> filled = args.empty() ? std::vector{std::to_string(n)} : args;
+  // The language's own form, else its plain term; then the same in English.
+  const std::array<std::pair<const std::map<std::string, std::string>*, std::string>, 2> tables{
+      {{&t.current, t.code}, {&t.english, "en"}}};
+  for (const auto& [table, code] : tables) {
+    const auto plain = table->find(term);
+    if (plain == table->end()) continue;
+    const auto form = table->find(term + "|" + PluralForm(code, n));
+    return Fill(form != table->end() ? form->second : plain->second, filled);
+  }
+  t.missing.insert(term);
+  return Fill(term, filled);
 }
 
 void Localization::SetTables(std::map<std::string, std::string> current,

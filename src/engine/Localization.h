@@ -29,6 +29,18 @@ class Localization {
   // A format's placeholders "{0}", "{1}", ... replaced by args (each once;
   // a translation may put them in another order), with no table involved.
   static std::string Fill(std::string format, const std::vector<std::string>& args);
+  // A counted text: the form of `term` for the number n in the language in
+  // use, its placeholders filled by args ("{0}" = n when args is empty). A
+  // table holds a term's forms as "term|one", "term|few", "term|many"; the
+  // plain term is the "other" form and the one used when a form is missing.
+  static std::string Plural(const std::string& term, long long n,
+                            const std::vector<std::string>& args = {});
+  // The form a language uses for n: "one" or "other" (English, German,
+  // Spanish, Portuguese; French also counts 0 as "one"), and for Russian
+  // "one" (1, 21, 31...), "few" (2-4, 22-24...) or "many" (0, 5-20, 25...).
+  static std::string PluralForm(const std::string& code, long long n);
+  // The forms PluralForm gives in that language, "other" last if it is one.
+  static std::vector<std::string> PluralForms(const std::string& code);
   // Replaces the tables (tests).
   static void SetTables(std::map<std::string, std::string> current,
                         std::map<std::string, std::string> english, std::string code = "en");

@@ -145,10 +145,10 @@ std::string GameUI::EditInfoText() const {
   std::set<int> layers;
   for (const auto& [key, ref] : gp->gameTileDic)
     if (const GameTile* t = ref.get()) layers.insert(t->layer);
-  std::string line = Localization::Format("{0} layers", std::to_string(layers.size()));
+  std::string line = Localization::Plural("{0} layers", static_cast<long long>(layers.size()));
   const std::string sep = " \xC2\xB7 ";
   line.append(sep).append(
-      Localization::Format("{0} kinds", std::to_string(gd->levelData->GetKindBase(lv))));
+      Localization::Plural("{0} kinds", gd->levelData->GetKindBase(lv)));
   if (!gd->levelData->tileData.count(lv))
     if (auto add = gd->levelData->tileDataAdditional.find(lv);
         add != gd->levelData->tileDataAdditional.end())
@@ -170,7 +170,7 @@ std::string GameUI::EditInfoText() const {
       line.append("\n").append(Localization::Format("fails: {0}", first));
       if (problems.size() > 1)
         line.append(" ").append(
-            Localization::Format("(+{0} more)", std::to_string(problems.size() - 1)));
+            Localization::Plural("(+{0} more)", static_cast<long long>(problems.size() - 1)));
     }
   }
   return line;

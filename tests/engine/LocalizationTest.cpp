@@ -3,6 +3,7 @@
 // language without a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -158,6 +159,66 @@ TEST_F(LocalizationTest, ATermNoTableHasIsShownBareAndNoted) {
   // Loading again starts a fresh note.
   Localization::Load(folder.path(), "de");
   EXPECT_TRUE(Localization::MissingTerms().empty());
+}
+
+TEST(PluralRule, EachLanguageNamesTheFormOfACount) {
+  // The counts in the order 0, 1, 2, 5, 11, 21, 22, 25, 111.
+  const long long counts[] = {0, 1, 2, 5, 11, 21, 22, 25, 111};
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"en", {"other", "one", "other", "other", "other", "other", "other", "other", "other"}},
+      {"de", {"other", "one", "other", "other", "other", "other", "other", "other", "other"}},
+      {"pt-BR", {"other", "one", "other", "other", "other", "other", "other", "other", "other"}},
+      {"fr", {"one", "one", "other", "other", "other", "other", "other", "other", "other"}},
+      {"ru", {"many", "one", "few", "many", "many", "one", "few", "many", "many"}},
+  };
+  for (const auto& [code, forms] : cases)
+    for (size_t i = 0; i < std::size(counts); ++i)
+      EXPECT_EQ(Localization::PluralForm(code, counts[i]), forms[i]) << code << " " << counts[i];
+  // The teens and the hundreds in Russian, and a negative count as its size.
+  for (const long long n : {12, 13, 14, 112, 212}) EXPECT_EQ(Localization::PluralForm("ru", n), "many");
+  for (const long long n : {101, 1001, 31}) EXPECT_EQ(Localization::PluralForm("ru", n), "one");
+  EXPECT_EQ(Localization::PluralForm("ru", 104), "few");
+  EXPECT_EQ(Localization::PluralForm("ru", -2), "few");
+  EXPECT_EQ(Localization::PluralForm("en", -1), "one");
+  // Every form a rule gives is one the language lists.
+  for (const char* code : {"en", "de", "es", "fr", "pt-BR", "ru"}) {
+    const std::vector<std::string> listed = Localization::PluralForms(code);
+    for (long long n = 0; n <= 250; ++n)
+      EXPECT_NE(std::find(listed.begin(), listed.end(), Localization::PluralForm(code, n)),
+                listed.end())
+          << code << " " << n;
+  }
+}
+
+TEST_F(LocalizationTest, ACountedTermTakesTheFormOfItsCountAndFallsBackToThePlainTerm) {
+  Write("en.json",
+        R"({"{0} layers": "{0} layers", "{0} layers|one": "{0} layer",
+            "{0} of {1} tiles": "{0} of {1} tiles", "{0} of {1} tiles|one": "{0} of {1} tile"})");
+  Write("ru.json", R"({"{0} layers": "{0} слоёв", "{0} layers|one": "{0} слой",
+                       "{0} layers|few": "{0} слоя", "{0} of {1} tiles": "{0} из {1}"})");
+  Write("fr.json", R"({"{0} layers": "{0} couches", "{0} layers|one": "{0} couche"})");
+  const std::pair<const char*, std::vector<std::pair<long long, std::string>>> cases[] = {
+      {"en", {{0, "0 layers"}, {1, "1 layer"}, {2, "2 layers"}, {21, "21 layers"}}},
+      {"fr", {{0, "0 couche"}, {1, "1 couche"}, {2, "2 couches"}}},
+      // Russian lacks the "many" form here: the plain term stands in.
+      {"ru", {{1, "1 слой"}, {3, "3 слоя"}, {5, "5 слоёв"}, {21, "21 слой"}, {12, "12 слоёв"}}},
+  };
+  for (const auto& [code, expected] : cases) {
+    Localization::Load(folder.path(), code);
+    for (const auto& [n, text] : expected) EXPECT_EQ(Localization::Plural("{0} layers", n), text);
+  }
+  // The count need not be the first placeholder; a table without forms has the plain term.
+  Localization::Load(folder.path(), "ru");
+  EXPECT_EQ(Localization::Plural("{0} of {1} tiles", 1, {"2", "1"}), "2 из 1");
+  Localization::Load(folder.path(), "en");
+  EXPECT_EQ(Localization::Plural("{0} of {1} tiles", 1, {"2", "1"}), "2 of 1 tile");
+  // A language without the term takes the English form for the count.
+  Localization::Load(folder.path(), "de");
+  EXPECT_EQ(Localization::Plural("{0} layers", 1), "1 layer");
+  EXPECT_EQ(Localization::Plural("{0} layers", 4), "4 layers");
+  EXPECT_TRUE(Localization::MissingTerms().empty());
+  EXPECT_EQ(Localization::Plural("{0} stars", 1), "1 stars");
+  EXPECT_EQ(Localization::MissingTerms(), (std::set<std::string>{"{0} stars"}));
 }
 
 }  // namespace

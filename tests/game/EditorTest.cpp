@@ -526,6 +526,35 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
 }
 
+TEST_F(EditorTest, TheLiveLineAgreesWithItsCountsInEveryLanguage) {
+  game::GameUI::levelCheck = [this](int lv, const std::vector<std::string>& entries) {
+    return tools::LocalizedChecks(gd->levelData.get(), lv, entries);
+  };
+  // One mirror-symmetric layer of three: the only rule it breaks is the layer count.
+  gd->levelData->tileData[12] = {"0,4,4,0", "0,4,5,0", "0,4,6,0"};
+  gd->levelData->tileTypeMaxCnt[13] = 21;
+  EditLevel(13, {"0,3,2,0", "0,4,2,0", "0,5,2,0"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "1 layer \xC2\xB7 21 kinds\nfails: layer count: 1 layer, the set uses 2 to 8"},
+      {"de", "1 Ebene \xC2\xB7 21 Sorten\nFehler: Ebenenzahl: 1 Ebene, die Level nutzen 2 bis 8"},
+      {"fr",
+       "1 couche \xC2\xB7 21 sortes\n\xC3\xA9" "chec : nombre de couches : 1 couche, les niveaux "
+       "en ont de 2 \xC3\xA0 8"},
+      {"ru", "1 слой \xC2\xB7 21 вид\nошибка: число слоёв: 1 слой, а в уровнях их от 2 до 8"},
+  };
+  for (const auto& [code, line] : cases) {
+    engine::Localization::Load(app::ResourceDir() + "/i18n", code);
+    EXPECT_EQ(gui->EditInfoText(), line) << code;
+  }
+  // Russian takes the few form at 22 kinds and the many form at 12.
+  for (const auto& [kinds, shown] : {std::pair{22, "22 вида"}, std::pair{12, "12 видов"}}) {
+    gd->levelData->tileTypeMaxCnt[13] = kinds;
+    EXPECT_TRUE(gui->EditInfoText().starts_with(std::string("1 слой \xC2\xB7 ") + shown))
+        << gui->EditInfoText();
+  }
+  engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
+}
+
 TEST_F(EditorTest, TheGridShowsTheFreeCellsOfTheLayerBeingPainted) {
   EditLevel(3, {"0,2,2,0", "0,3,2,0", "0,2,3,0", "0,3,3,0"});
   AddMode();

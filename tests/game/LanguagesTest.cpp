@@ -56,6 +56,11 @@ std::string Placeholders(const std::string& s) {
   return found;
 }
 
+// "term|one": one form of a counted term.
+bool IsForm(const std::string& key) {
+  return key.find('|') != std::string::npos;
+}
+
 bool HasLetter(const std::string& s) {
   for (unsigned char ch : s)
     if (std::isalpha(ch) || ch >= 0x80) return true;
@@ -95,6 +100,7 @@ TEST(LanguageTables, EveryLanguageHasEveryTermWithItsPlaceholder) {
     SCOPED_TRACE(code);
     const auto table = ReadTable(code);
     for (const auto& [term, value] : english) {
+      if (IsForm(term)) continue;  // the forms of a count have their own test
       const auto it = table.find(term);
       if (it == table.end()) {
         ADD_FAILURE() << "no translation of \"" << term << "\"";
@@ -104,7 +110,48 @@ TEST(LanguageTables, EveryLanguageHasEveryTermWithItsPlaceholder) {
       EXPECT_EQ(Placeholders(it->second), Placeholders(value)) << term << ": " << it->second;
     }
     for (const auto& [term, value] : table)
-      EXPECT_TRUE(english.count(term)) << "\"" << term << "\" is not an English term";
+      EXPECT_TRUE(IsForm(term) || english.count(term)) << "\"" << term << "\" is not an English term";
+  }
+}
+
+// A text that shows a count has, in every language, each form the language's
+// rule names ("term|one", "term|few", ...; the plain term is "other"), with
+// the placeholders of the English term, and no form its rule never names.
+TEST(LanguageTables, EveryCountedTermHasTheFormsItsLanguageNeeds) {
+  const auto english = ReadTable("en");
+  std::set<std::string> counted;
+  for (const auto& [key, value] : english)
+    if (IsForm(key)) counted.insert(key.substr(0, key.find('|')));
+  // The editor's live line and the level checks' details count layers, kinds and tiles.
+  for (const char* term : {"{0} layers", "{0} kinds", "(+{0} more)",
+                           "{0} tiles, not a positive multiple of 3",
+                           "layer {0} has {1} free tile(s), needs 3"})
+    EXPECT_TRUE(counted.count(term)) << term;
+  for (const std::string& code : kLanguages) {
+    SCOPED_TRACE(code);
+    const auto table = ReadTable(code);
+    const std::vector<std::string> forms = engine::Localization::PluralForms(code);
+    for (const std::string& term : counted) {
+      ASSERT_TRUE(english.count(term)) << "\"" << term << "\" has forms but no plain term";
+      for (const std::string& form : forms) {
+        if (form == "other") continue;
+        const auto it = table.find(term + "|" + form);
+        if (it == table.end()) {
+          ADD_FAILURE() << "no " << form << " form of \"" << term << "\"";
+          continue;
+        }
+        EXPECT_FALSE(it->second.empty()) << term << "|" << form;
+        EXPECT_EQ(Placeholders(it->second), Placeholders(english.at(term)))
+            << term << "|" << form << ": " << it->second;
+      }
+    }
+    for (const auto& [key, value] : table) {
+      if (!IsForm(key)) continue;
+      const std::string term = key.substr(0, key.find('|')), form = key.substr(key.find('|') + 1);
+      EXPECT_TRUE(counted.count(term)) << "\"" << key << "\" is a form of no counted English term";
+      EXPECT_TRUE(form != "other" && std::ranges::find(forms, form) != forms.end())
+          << "\"" << key << "\" is a form " << code << " does not use";
+    }
   }
 }
 

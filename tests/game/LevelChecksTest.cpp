@@ -6,6 +6,8 @@
 #include "LevelChecks.h"
 #include "LevelGenerator.h"
 #include "LevelLayout.h"
+#include "app/Resources.h"
+#include "engine/Localization.h"
 
 namespace {
 
@@ -76,6 +78,39 @@ TEST(LevelChecks, EachBrokenRuleIsNamedWithItsLevel) {
     const auto messages = tools::CheckLayout(c.level, c.entries);
     EXPECT_TRUE(Mentions(messages, c.expected)) << c.what << ":\n" << Joined(messages);
   }
+}
+
+TEST(LevelChecks, TheEditorsVerdictAgreesWithItsCountsInEachLanguage) {
+  struct Case {
+    const char* code;
+    std::vector<std::string> entries;
+    std::string expected;
+  };
+  const std::vector<std::string> oneUnder = {"0,4,4,1", "0,0,0,0", "0,8,0,0",
+                                             "1,4,4,0", "1,0,0,0", "1,6,0,0"};
+  const std::vector<std::string> twoOnTop = {"0,3,4,1", "0,4,4,2", "0,5,4,1", "0,3,5,1", "0,4,5,2",
+                                             "0,5,5,1", "0,1,1,0", "1,3,4,0", "1,4,4,0"};
+  const Case cases[] = {
+      {"en", {"0,3,4,0"}, "tile count: 1 tile, not a positive multiple of 3"},
+      {"en", {}, "tile count: 0 tiles, not"},
+      {"fr", {}, "nombre de tuiles : 0 tuile, pas"},
+      {"ru", {"0,3,4,0"}, "1 плитка — не"},
+      {"ru", {"0,3,4,0", "0,4,4,0", "0,5,4,0", "0,6,4,0"}, "4 плитки — не"},
+      {"ru", {}, "0 плиток — не"},
+      {"en", {"5", "0,4,4,0", "0,5,4,0"}, "entry \"5\" has 1 number, not 4"},
+      {"ru", {"0,3,4", "0,4,4,0", "0,5,4,0"}, "в записи «0,3,4» 3 числа, а не 4"},
+      {"en", oneUnder, "tile 1,4,4 lies over 1 tile of layer 0, needs 2"},
+      {"ru", oneUnder, "плитка 1,4,4 лежит на 1 плитке слоя 0, нужно 2"},
+      {"en", twoOnTop, "layer 1 has 2 free tiles, needs 3"},
+      {"de", twoOnTop, "Ebene 1 hat 2 freie Plättchen, braucht 3"},
+      {"ru", twoOnTop, "на слое 1 2 свободные плитки, нужно 3"},
+  };
+  for (const auto& c : cases) {
+    engine::Localization::Load(app::ResourceDir() + "/i18n", c.code);
+    const auto messages = tools::LocalizedChecks(nullptr, 3, c.entries);
+    EXPECT_TRUE(Mentions(messages, c.expected)) << c.code << ":\n" << Joined(messages);
+  }
+  engine::Localization::SetTables({}, {});
 }
 
 TEST(LevelChecks, TutorialRulesOfLevelsOneAndTwo) {

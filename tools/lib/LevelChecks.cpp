@@ -46,9 +46,10 @@ std::string Key(const LayoutTile& t) {
 class Messages {
  public:
   explicit Messages(int level) : level_(level) {}
-  void Add(const std::string& rule, const std::string& detail, std::vector<std::string> args = {}) {
+  void Add(const std::string& rule, const std::string& detail, std::vector<std::string> args = {},
+           int counted = -1) {
     if (count_++ < kMaxMessagesPerLevel)
-      out_.push_back({rule, detail, std::move(args)});
+      out_.push_back({rule, detail, std::move(args), counted});
     else if (count_ == kMaxMessagesPerLevel + 1)
       out_.push_back({"", kFurtherProblems, {}});
   }
@@ -134,7 +135,7 @@ void AddTutorialBreaks(const Layout& layout, Messages& msg) {
         if (found != 1)
           msg.Add("tutorial",
                   "column {0}, row {1} is on {2} layers, the tutorial needs it exactly once",
-                  {std::to_string(c), std::to_string(r), std::to_string(found)});
+                  {std::to_string(c), std::to_string(r), std::to_string(found)}, 2);
       }
   }
   const std::vector<Tap> taps = TutorialTapsOf(layout.level, layout.tiles);
@@ -152,7 +153,7 @@ void AddTutorialBreaks(const Layout& layout, Messages& msg) {
     }
     if (it->second != 0)
       msg.Add("tutorial", "tap {0} points at {1}, still covered by {2} tile(s)",
-              {std::to_string(i + 1), key, std::to_string(it->second)});
+              {std::to_string(i + 1), key, std::to_string(it->second)}, 2);
     board.erase(it);
     for (auto [c, r] : OverlapCells(tap.column, tap.row, layout.Aligned(tap.layer)))
       if (auto below = board.find({tap.layer - 1, c, r}); below != board.end()) --below->second;
@@ -162,14 +163,14 @@ void AddTutorialBreaks(const Layout& layout, Messages& msg) {
 void AddLayoutBreaks(int level, const std::vector<std::string>& entries, Messages& msg) {
   if (!IsDealableCount(entries.size())) {
     msg.Add("tile count", "{0} tiles, not a positive multiple of 3",
-            {std::to_string(entries.size())});
+            {std::to_string(entries.size())}, 0);
     if (entries.empty()) return;
   }
   const LayoutFaults faults = FindLayoutFaults(level, entries);
   if (!faults.malformed.empty()) {
     EntryFault fault;
     ParseEntry(faults.malformed.front(), nullptr, &fault);
-    msg.Add("entry", fault.format, fault.args);
+    msg.Add("entry", fault.format, fault.args, fault.counted);
     return;
   }
   const Layout& layout = faults.layout;
@@ -194,14 +195,15 @@ void AddLayoutBreaks(int level, const std::vector<std::string>& entries, Message
     if (t.layer > 0 && layout.SupportCount(t) < kMinSupport)
       msg.Add("rests on the layer below", "tile {0} lies over {1} tile(s) of layer {2}, needs {3}",
               {Key(t), std::to_string(layout.SupportCount(t)), std::to_string(t.layer - 1),
-               std::to_string(kMinSupport)});
+               std::to_string(kMinSupport)},
+              1);
   const int top = layout.LayerCount() - 1;
   int freeOnTop = 0;
   for (const auto& t : layout.tiles)
     if (t.layer == top && t.pileCnt == 0) ++freeOnTop;
   if (freeOnTop < 3)
     msg.Add("top layer", "layer {0} has {1} free tile(s), needs 3",
-            {std::to_string(top), std::to_string(freeOnTop)});
+            {std::to_string(top), std::to_string(freeOnTop)}, 1);
   AddTutorialBreaks(layout, msg);
 }
 
@@ -211,7 +213,7 @@ void AddDesignBreaks(const game::LevelData& data, int n, const Layout& layout, M
   const int tiles = static_cast<int>(layout.tiles.size());
   if (!layout.IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
   if (layers < 2 || layers > 8)
-    msg.Add("layer count", "{0} layers, the set uses 2 to 8", {std::to_string(layers)});
+    msg.Add("layer count", "{0} layers, the set uses 2 to 8", {std::to_string(layers)}, 0);
   if (auto before = data.tileData.find(n - 1); n > 1 && before != data.tileData.end())
     if (auto previous = Layout::Parse(n - 1, before->second);
         previous && previous->SilhouetteKey() == layout.SilhouetteKey())
@@ -219,7 +221,7 @@ void AddDesignBreaks(const game::LevelData& data, int n, const Layout& layout, M
   if (n <= kFirstBlock && (tiles > 66 || layers > 4))
     msg.Add("first levels",
             "{0} tiles on {1} layers, the first ten stay within 66 tiles and 4 layers",
-            {std::to_string(tiles), std::to_string(layers)});
+            {std::to_string(tiles), std::to_string(layers)}, 1);
   if (n == 1 && (layers != 2 || tiles < 27 || tiles > 33))
     msg.Add("first levels", "level 1 is about 30 tiles on 2 layers, not {0} on {1}",
             {std::to_string(tiles), std::to_string(layers)});
@@ -344,7 +346,11 @@ std::vector<std::string> LocalizedChecks(const game::LevelData* data, int n,
   using engine::Localization;
   std::vector<std::string> lines;
   for (const RuleBreak& b : data ? LevelBreaks(*data, n, entries) : LayoutBreaks(n, entries)) {
-    const std::string detail = Localization::Format(b.detail, b.args);
+    const std::string detail =
+        b.counted >= 0 && b.counted < static_cast<int>(b.args.size())
+            ? Localization::Plural(b.detail, std::stoll(b.args[static_cast<size_t>(b.counted)]),
+                                   b.args)
+            : Localization::Format(b.detail, b.args);
     lines.push_back(b.rule.empty()
                         ? detail
                         : Localization::Format("{0}: {1}", {Localization::Term(b.rule), detail}));

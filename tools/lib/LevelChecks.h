@@ -31,11 +31,13 @@ LayoutFaults FindLayoutFaults(int level, const std::vector<std::string>& entries
 
 // One broken rule: its name ("pile count"; empty for kFurtherProblems) and
 // what breaks it, a format whose {0}, {1}, ... are the arguments. The
-// names and formats are the level editor's localization terms.
+// names and formats are the level editor's localization terms; a detail
+// that counts something takes the plural form its counted argument needs.
 struct RuleBreak {
   std::string rule;
   std::string detail;
   std::vector<std::string> args;
+  int counted = -1;  // the argument holding the count, -1 for none
 };
 inline constexpr const char* kFurtherProblems = "further problems not listed";
 

@@ -28,7 +28,7 @@ std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why,
   try {
     v = game::Helper::GetTileValue(entry);
     if (v.size() != 4)
-      found = {"entry \"{0}\" has {1} numbers, not 4", {entry, std::to_string(v.size())}};
+      found = {"entry \"{0}\" has {1} numbers, not 4", {entry, std::to_string(v.size())}, 1};
   } catch (const std::exception&) {
     found = {"entry \"{0}\" is not four integers", {entry}};
   }

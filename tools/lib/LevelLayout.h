@@ -42,6 +42,7 @@ std::string FormatEntry(const LayoutTile& t);
 struct EntryFault {
   std::string format;
   std::vector<std::string> args;
+  int counted = -1;  // the argument holding a count the format agrees with
 };
 // Parses one entry; nullopt (with a reason) unless it is exactly four integers.
 std::optional<LayoutTile> ParseEntry(const std::string& entry, std::string* why = nullptr,

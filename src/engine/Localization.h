@@ -39,7 +39,7 @@ class Localization {
   // Spanish, Portuguese; French also counts 0 as "one"), and for Russian
   // "one" (1, 21, 31...), "few" (2-4, 22-24...) or "many" (0, 5-20, 25...).
   static std::string PluralForm(const std::string& code, long long n);
-  // The forms PluralForm gives in that language, "other" last if it is one.
+  // The forms PluralForm gives in that language.
   static std::vector<std::string> PluralForms(const std::string& code);
   // Replaces the tables (tests).
   static void SetTables(std::map<std::string, std::string> current,

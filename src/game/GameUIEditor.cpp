@@ -147,8 +147,7 @@ std::string GameUI::EditInfoText() const {
     if (const GameTile* t = ref.get()) layers.insert(t->layer);
   std::string line = Localization::Plural("{0} layers", static_cast<long long>(layers.size()));
   const std::string sep = " \xC2\xB7 ";
-  line.append(sep).append(
-      Localization::Plural("{0} kinds", gd->levelData->GetKindBase(lv)));
+  line.append(sep).append(Localization::Plural("{0} kinds", gd->levelData->GetKindBase(lv)));
   if (!gd->levelData->tileData.count(lv))
     if (auto add = gd->levelData->tileDataAdditional.find(lv);
         add != gd->levelData->tileDataAdditional.end())

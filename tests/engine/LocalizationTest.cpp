@@ -1,6 +1,6 @@
 // The localization table: which table a locale name picks, where the
-// system's language comes from, the English fallback and the report of a
-// language without a table.
+// system's language comes from, the English fallback, the report of a
+// language without a table and the form a count takes in each language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,7 +162,6 @@ TEST_F(LocalizationTest, ATermNoTableHasIsShownBareAndNoted) {
 }
 
 TEST(PluralRule, EachLanguageNamesTheFormOfACount) {
-  // The counts in the order 0, 1, 2, 5, 11, 21, 22, 25, 111.
   const long long counts[] = {0, 1, 2, 5, 11, 21, 22, 25, 111};
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"en", {"other", "one", "other", "other", "other", "other", "other", "other", "other"}},
@@ -175,7 +174,8 @@ TEST(PluralRule, EachLanguageNamesTheFormOfACount) {
     for (size_t i = 0; i < std::size(counts); ++i)
       EXPECT_EQ(Localization::PluralForm(code, counts[i]), forms[i]) << code << " " << counts[i];
   // The teens and the hundreds in Russian, and a negative count as its size.
-  for (const long long n : {12, 13, 14, 112, 212}) EXPECT_EQ(Localization::PluralForm("ru", n), "many");
+  for (const long long n : {12, 13, 14, 112, 212})
+    EXPECT_EQ(Localization::PluralForm("ru", n), "many");
   for (const long long n : {101, 1001, 31}) EXPECT_EQ(Localization::PluralForm("ru", n), "one");
   EXPECT_EQ(Localization::PluralForm("ru", 104), "few");
   EXPECT_EQ(Localization::PluralForm("ru", -2), "few");

@@ -538,8 +538,8 @@ TEST_F(EditorTest, TheLiveLineAgreesWithItsCountsInEveryLanguage) {
       {"en", "1 layer \xC2\xB7 21 kinds\nfails: layer count: 1 layer, the set uses 2 to 8"},
       {"de", "1 Ebene \xC2\xB7 21 Sorten\nFehler: Ebenenzahl: 1 Ebene, die Level nutzen 2 bis 8"},
       {"fr",
-       "1 couche \xC2\xB7 21 sortes\n\xC3\xA9" "chec : nombre de couches : 1 couche, les niveaux "
-       "en ont de 2 \xC3\xA0 8"},
+       "1 couche \xC2\xB7 21 sortes\néchec : nombre de couches : 1 couche, les niveaux en ont de 2 "
+       "à 8"},
       {"ru", "1 слой \xC2\xB7 21 вид\nошибка: число слоёв: 1 слой, а в уровнях их от 2 до 8"},
   };
   for (const auto& [code, line] : cases) {

@@ -110,7 +110,8 @@ TEST(LanguageTables, EveryLanguageHasEveryTermWithItsPlaceholder) {
       EXPECT_EQ(Placeholders(it->second), Placeholders(value)) << term << ": " << it->second;
     }
     for (const auto& [term, value] : table)
-      EXPECT_TRUE(IsForm(term) || english.count(term)) << "\"" << term << "\" is not an English term";
+      EXPECT_TRUE(IsForm(term) || english.count(term))
+          << "\"" << term << "\" is not an English term";
   }
 }
 
@@ -123,9 +124,9 @@ TEST(LanguageTables, EveryCountedTermHasTheFormsItsLanguageNeeds) {
   for (const auto& [key, value] : english)
     if (IsForm(key)) counted.insert(key.substr(0, key.find('|')));
   // The editor's live line and the level checks' details count layers, kinds and tiles.
-  for (const char* term : {"{0} layers", "{0} kinds", "(+{0} more)",
-                           "{0} tiles, not a positive multiple of 3",
-                           "layer {0} has {1} free tile(s), needs 3"})
+  for (const char* term :
+       {"{0} layers", "{0} kinds", "(+{0} more)", "{0} tiles, not a positive multiple of 3",
+        "layer {0} has {1} free tile(s), needs 3"})
     EXPECT_TRUE(counted.count(term)) << term;
   for (const std::string& code : kLanguages) {
     SCOPED_TRACE(code);

@@ -218,6 +218,7 @@ void AddDesignBreaks(const game::LevelData& data, int n, const Layout& layout, M
     if (auto previous = Layout::Parse(n - 1, before->second);
         previous && previous->SilhouetteKey() == layout.SilhouetteKey())
       msg.Add("variety", "same silhouette as level {0}", {std::to_string(n - 1)});
+  // Here there are always several tiles, so the layers choose the form.
   if (n <= kFirstBlock && (tiles > 66 || layers > 4))
     msg.Add("first levels",
             "{0} tiles on {1} layers, the first ten stay within 66 tiles and 4 layers",

@@ -125,8 +125,8 @@ class TutorialTest : public PlayFixture {
               0.9f * pointing.Length() * toTarget.Length())
         << "the hand points at its target";
     // Screen y grows downwards.
-    EXPECT_LE(thumb.y, 0.01f * thumb.Length()) << "the hand turned over, pointing from "
-                                               << -toTarget.x << ", " << -toTarget.y;
+    EXPECT_LE(thumb.y, 0.01f * thumb.Length())
+        << "the hand turned over, pointing from " << -toTarget.x << ", " << -toTarget.y;
   }
   std::string Caption() const {
     const game::Tutorial& tut = *gp->tutorial;

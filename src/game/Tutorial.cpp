@@ -190,6 +190,7 @@ void Tutorial::PlaceHand(const engine::GameObject& obj) {
   const Rect view = VisibleWorld();
   const float swing = kBobReach * handScale, nudge = kNudgeReach * handScale;
   float bestScore = 0, bestRest = 0, bestTurn = kHandRotation;
+  engine::Vec2 bestDir{0, 1};
   bool isFound = false;
   for (const engine::Vec2 dir : kSides) {
     const float turn = TurnFrom(dir);
@@ -204,10 +205,16 @@ void Tutorial::PlaceHand(const engine::GameObject& obj) {
       bestScore = score;
       bestRest = rest;
       bestTurn = turn;
+      bestDir = dir;
     }
     if (score <= 0) break;
   }
   tutorialHand->localRotation = bestTurn;
+  // From the right the picture is mirrored, so the hand still shows the same
+  // side to the player as from the left (its thumb towards the top) instead
+  // of turning over.
+  const float width = std::fabs(handPicture->localScale.x);
+  handPicture->localScale.x = bestDir.x > 0 ? -width : width;
   handRest_ = bestRest / handScale;
   handPicture->localPosition.y = -handRest_;
 }

@@ -95,6 +95,7 @@ class TutorialTest : public PlayFixture {
       EXPECT_LE(hand->y + hand->height, h + 0.5f);
       for (const auto& [name, box] : free)
         EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
+      if (f == 0) ExpectHandUpright(list, *list.ScreenBox(*target));
       if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
         const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
         ASSERT_TRUE(caption);
@@ -105,6 +106,27 @@ class TutorialTest : public PlayFixture {
       }
       Step();
     }
+  }
+  // The drawn hand points at the target and, from whichever side, never
+  // shows upside down: its picture's left side (the thumb's) faces up or
+  // along the screen, never down.
+  void ExpectHandUpright(const engine::DrawList& list, const engine::Rect& target) {
+    const engine::DrawItem* hand = nullptr;
+    for (const engine::DrawItem& it : list.items)
+      if (it.object == gp->tutorial->handPicture && it.kind != engine::DrawItem::Kind::HitArea)
+        hand = &it;
+    ASSERT_NE(hand, nullptr);
+    const engine::Affine2 m = list.worldToScreen * hand->world;
+    const engine::Vec2 centre = m.Apply({0, 0});
+    const engine::Vec2 toTarget{target.x + target.width / 2 - centre.x,
+                                target.y + target.height / 2 - centre.y};
+    const engine::Vec2 pointing = m.ApplyVector({0, 1}), thumb = m.ApplyVector({-1, 0});
+    EXPECT_GT(pointing.x * toTarget.x + pointing.y * toTarget.y,
+              0.9f * pointing.Length() * toTarget.Length())
+        << "the hand points at its target";
+    // Screen y grows downwards.
+    EXPECT_LE(thumb.y, 0.01f * thumb.Length())
+        << "the hand turned over, pointing from " << -toTarget.x << ", " << -toTarget.y;
   }
   std::string Caption() const {
     const game::Tutorial& tut = *gp->tutorial;

@@ -38,9 +38,13 @@ Placement Place(const DrawItem& it, const DrawList& list) {
   const Vec2 s = PixelScale(it, list);
   p.sx = s.x;
   p.sy = s.y;
-  p.angle = std::atan2(p.m.c, p.m.a) * kRadToDeg;
-  // The camera flips y, so an ordinary object has a negative determinant here.
+  // SDL mirrors the picture across its own vertical axis first and turns it
+  // after, so a mirrored picture's x axis ends up opposite the turned one:
+  // the turn is the one that takes the picture's x axis to minus the screen
+  // image of the object's x axis. The camera flips y, so an ordinary object
+  // has a negative determinant here.
   p.flip = p.m.a * p.m.d - p.m.b * p.m.c > 0;
+  p.angle = (p.flip ? std::atan2(-p.m.c, -p.m.a) : std::atan2(p.m.c, p.m.a)) * kRadToDeg;
   return p;
 }
 

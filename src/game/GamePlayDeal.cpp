@@ -2,7 +2,6 @@
 // tutorial lists of the first two levels, and creating the board tiles.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -53,12 +52,32 @@ void GamePlay::InitGameTileData() {
 bool GamePlay::CanOpenLevel(int lv) {
   const GameData* gd = Helper::GD();
   if (!gd) return false;
-  std::string problem = gd->levelData ? gd->levelData->FindLayoutProblem(lv)
-                                      : engine::Localization::Term(GameUI::kNoLevelsNotice);
-  if (problem.empty()) return true;
-  engine::Log::Error(problem);
-  problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-  if (GameUI* gui = Helper::GUI) gui->ShowNotice(problem);
+  using Kind = LevelData::LayoutProblem::Kind;
+  std::string notice;
+  if (!gd->levelData) {
+    notice = engine::Localization::Term(GameUI::kNoLevelsNotice);
+    engine::Log::Error(notice);
+  } else {
+    const LevelData::LayoutProblem problem = gd->levelData->DescribeLayoutProblem(lv);
+    if (problem.kind == Kind::None) return true;
+    // The log keeps the whole story; the player reads a short line in their language.
+    engine::Log::Error(problem.text);
+    const std::string level = std::to_string(lv);
+    switch (problem.kind) {
+      case Kind::NoLayout:
+        notice = engine::Localization::Format(GameUI::kNoLayoutNotice, level);
+        break;
+      case Kind::EntryCount:
+        notice = engine::Localization::Plural(GameUI::kEntryCountNotice, problem.entryCount,
+                                              {level, std::to_string(problem.entryCount)});
+        break;
+      default:
+        notice = engine::Localization::Format(GameUI::kBadEntryNotice,
+                                              {level, std::to_string(problem.entry)});
+        break;
+    }
+  }
+  if (GameUI* gui = Helper::GUI) gui->ShowNotice(notice);
   return false;
 }
 

@@ -85,6 +85,11 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr const char* kNoVideoNotice = "No video right now, try again in a moment";
   // Said over a locked booster's shake: the level it opens at.
   static constexpr const char* kBoosterLockedNotice = "Booster opens at level";
+  // Said when a level cannot be played, before the player is taken back.
+  static constexpr const char* kNoLayoutNotice = "Level {0} has no layout";
+  static constexpr const char* kEntryCountNotice =
+      "Level {0} cannot be played: {1} tiles, not a multiple of 3";
+  static constexpr const char* kBadEntryNotice = "Level {0} cannot be played: tile {1} is damaged";
   static constexpr const char* kNoLevelsNotice = "The levels could not be loaded";
   static constexpr float kDarkAlpha = 0.6f;
   static constexpr float kDarkFadeTime = 0.5f;

@@ -53,25 +53,28 @@ std::string Quoted(const std::string& entry) {
 
 }  // namespace
 
-std::string LevelData::FindLayoutProblem(int n) const {
+LevelData::LayoutProblem LevelData::DescribeLayoutProblem(int n) const {
+  using Kind = LayoutProblem::Kind;
   std::string level = "level " + std::to_string(n);
   const std::vector<std::string>* layout = GetLayout(n);
-  if (!layout) return level + " has no layout";
+  if (!layout) return {Kind::NoLayout, 0, 0, level + " has no layout"};
   if (!tileData.count(n))
     level += " (which replays level " + std::to_string(tileDataAdditional.at(n)) + ")";
-  if (layout->empty() || layout->size() % 3 != 0)
-    return level + " has " + std::to_string(layout->size()) +
-           (layout->size() == 1 ? " tile entry" : " tile entries") +
-           ", not a positive multiple of 3";
+  const int count = static_cast<int>(layout->size());
+  if (count == 0 || count % 3 != 0)
+    return {Kind::EntryCount, count, 0,
+            level + " has " + std::to_string(count) +
+                (count == 1 ? " tile entry" : " tile entries") + ", not a positive multiple of 3"};
   std::set<std::tuple<int, int, int>> places;
   for (size_t e = 0; e < layout->size(); ++e) {
     const std::string& text = (*layout)[e];
     std::string why;
     const auto t = PlayRules::ReadTileEntry(text, &why);
-    const std::string entry = level + ": tile entry " + std::to_string(e + 1) + " " + Quoted(text);
-    if (!t) return entry + " " + why;
+    const int number = static_cast<int>(e) + 1;
+    const std::string entry = level + ": tile entry " + std::to_string(number) + " " + Quoted(text);
+    if (!t) return {Kind::Entry, 0, number, entry + " " + why};
     if (!places.emplace(t->layer, t->column, t->row).second)
-      return entry + " takes a place an earlier entry holds";
+      return {Kind::Entry, 0, number, entry + " takes a place an earlier entry holds"};
   }
   return {};
 }

@@ -52,10 +52,21 @@ class LevelData {
   // True for four decimal 32-bit integers joined by commas, exactly as the
   // editor writes them (the designer tools hold a file to this).
   static bool IsWellFormedEntry(const std::string& entry);
+  // What keeps level n from being played, for the log and the tools (`text`,
+  // in English, naming the level and the entry) and for the player's short
+  // message (the kind, the entry count or the entry's number).
+  struct LayoutProblem {
+    enum class Kind { None, NoLayout, EntryCount, Entry };
+    Kind kind = Kind::None;
+    int entryCount = 0;  // EntryCount: the layout's entries
+    int entry = 0;       // Entry: the entry's number, from 1
+    std::string text;
+  };
+  LayoutProblem DescribeLayoutProblem(int n) const;
   // Why level n cannot be played (no layout, an entry count that is not a
   // positive multiple of 3, an entry the dealer cannot read or a place taken
   // twice), naming the level and the entry; empty when it can.
-  std::string FindLayoutProblem(int n) const;
+  std::string FindLayoutProblem(int n) const { return DescribeLayoutProblem(n).text; }
 };
 
 }  // namespace game

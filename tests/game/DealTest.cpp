@@ -205,29 +205,40 @@ TEST_F(DealTest, ALayoutThatCannotBePlayedIsNeverOpened) {
     const char* name;
     int lv;
     std::vector<std::string> layout;  // for level 8
-    const char* notice;
+    const char* problem;              // the log's whole story
+    const char* notice;               // the player's short line
   };
   const Case cases[] = {
-      {"no entries", 8, {}, "Level 8 has 0 tile entries, not a positive multiple of 3"},
-      {"four entries", 8, Layout(4), "Level 8 has 4 tile entries, not a positive multiple of 3"},
+      {"no entries",
+       8,
+       {},
+       "level 8 has 0 tile entries, not a positive multiple of 3",
+       "Level 8 cannot be played: 0 tiles, not a multiple of 3"},
+      {"four entries", 8, Layout(4), "level 8 has 4 tile entries, not a positive multiple of 3",
+       "Level 8 cannot be played: 4 tiles, not a multiple of 3"},
       {"a word for a number",
        8,
        {"0,0,0,0", "0,1,x,0", "0,2,0,0"},
-       "Level 8: tile entry 2 \"0,1,x,0\" is not numbers joined by commas"},
+       "level 8: tile entry 2 \"0,1,x,0\" is not numbers joined by commas",
+       "Level 8 cannot be played: tile 2 is damaged"},
       {"three numbers",
        8,
        {"0,0,0,0", "0,1,0", "0,2,0,0"},
-       "Level 8: tile entry 2 \"0,1,0\" has fewer than four numbers"},
+       "level 8: tile entry 2 \"0,1,0\" has fewer than four numbers",
+       "Level 8 cannot be played: tile 2 is damaged"},
       {"a coordinate near the 32-bit limit",
        8,
        {"0,0,0,0", "0,2147483000,0,0", "0,2,0,0"},
-       "Level 8: tile entry 2 \"0,2147483000,0,0\" has a number beyond 1000"},
+       "level 8: tile entry 2 \"0,2147483000,0,0\" has a number beyond 1000",
+       "Level 8 cannot be played: tile 2 is damaged"},
       {"one place twice",
        8,
        {"0,0,0,0", "0,1,0,0", "0,0,0,0"},
-       "Level 8: tile entry 3 \"0,0,0,0\" takes a place an earlier entry holds"},
+       "level 8: tile entry 3 \"0,0,0,0\" takes a place an earlier entry holds",
+       "Level 8 cannot be played: tile 3 is damaged"},
       {"an additional level replaying such a layout", 30, Layout(4),
-       "Level 30 (which replays level 8) has 4 tile entries, not a positive multiple of 3"},
+       "level 30 (which replays level 8) has 4 tile entries, not a positive multiple of 3",
+       "Level 30 cannot be played: 4 tiles, not a multiple of 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +247,7 @@ TEST_F(DealTest, ALayoutThatCannotBePlayedIsNeverOpened) {
     gd->levelData->tileDataAdditional[30] = 8;
     gd->currentLv = c.lv;
     gd->gameState = GameState::Playing;
+    EXPECT_EQ(gd->levelData->FindLayoutProblem(c.lv), c.problem);
     // As after Next or a restart: the play screen is shown and the level dealt.
     gp->InitGameTileData();
     EXPECT_TRUE(gp->gameTileDic.empty());

@@ -68,15 +68,34 @@ bool HasLetter(const std::string& s) {
 }
 
 // A text is the table's when it is one of its texts, or one of its formats
-// with something in place of the placeholder.
+// with something in place of each placeholder "{0}", "{1}", ...
 bool FromTable(const std::string& text, const std::map<std::string, std::string>& table) {
   for (const auto& [term, value] : table) {
     if (text == value) return true;
-    const size_t p = value.find("{0}");
-    if (p == std::string::npos) continue;
-    const std::string head = value.substr(0, p), tail = value.substr(p + 3);
-    if (text.size() > head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail))
-      return true;
+    // The format's literal pieces between its placeholders, in order.
+    std::vector<std::string> pieces{""};
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (value[i] == '{' && i + 2 < value.size() &&
+          std::isdigit(static_cast<unsigned char>(value[i + 1])) && value[i + 2] == '}') {
+        pieces.emplace_back();
+        i += 2;
+      } else {
+        pieces.back() += value[i];
+      }
+    }
+    if (pieces.size() < 2) continue;
+    if (!text.starts_with(pieces.front()) || !text.ends_with(pieces.back())) continue;
+    // Each middle piece found in order, with at least one character for every
+    // placeholder around it.
+    size_t at = pieces.front().size();
+    const size_t end = text.size() - pieces.back().size();
+    bool isMatch = text.size() > pieces.front().size() + pieces.back().size();
+    for (size_t k = 1; isMatch && k + 1 < pieces.size(); ++k) {
+      const size_t found = text.find(pieces[k], at + 1);
+      isMatch = found != std::string::npos && found + pieces[k].size() < end;
+      at = isMatch ? found + pieces[k].size() : at;
+    }
+    if (isMatch) return true;
   }
   return false;
 }
@@ -225,6 +244,15 @@ class LanguagesTest : public PlayFixture {
       collect();
     }
     gui->ShowNotice(engine::Localization::Format(game::GameUI::kBoosterLockedNotice, "2888"));
+    collect();
+    // The notices of a level that cannot be played, at their longest.
+    gui->ShowNotice(engine::Localization::Format(game::GameUI::kNoLayoutNotice, "2888"));
+    collect();
+    gui->ShowNotice(
+        engine::Localization::Plural(game::GameUI::kEntryCountNotice, 9998, {"2888", "9998"}));
+    collect();
+    gui->ShowNotice(engine::Localization::Format(game::GameUI::kBadEntryNotice,
+                                                 std::vector<std::string>{"2888", "9999"}));
     collect();
     // The rewarded video's card over everything.
     if (WaitForVideo()) {

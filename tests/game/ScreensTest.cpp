@@ -85,8 +85,7 @@ TEST_F(ScreensTest, PlayRefusesALevelThatCannotBePlayedAndStaysOnTheStartScreen)
   RunFor(0.5);  // the interface is initialised
   gd->levelData->tileData[3] = {"0,0,0,0", "0,1,oops,0", "0,2,0,0"};
   ClickButton("PlayBtnClick");
-  EXPECT_EQ(gui->CurrentNotice(),
-            "Level 3: tile entry 2 \"0,1,oops,0\" is not numbers joined by commas");
+  EXPECT_EQ(gui->CurrentNotice(), "Level 3 cannot be played: tile 2 is damaged");
   RunFor(1.0);
   EXPECT_STREQ(gp->CurrentScreenName(), "start");
   EXPECT_FALSE(gp->isSceneTransition);
@@ -472,7 +471,7 @@ TEST_F(LevelCellTest, ACellOfALevelThatCannotBePlayedStaysOnTheMap) {
   ASSERT_TRUE(Press("LevelSceneBtnClick"));
   RunFor(0.5);
   gp->LevelBtnClick(Cell(4, false));
-  EXPECT_EQ(gui->CurrentNotice(), "Level 4 has 1 tile entry, not a positive multiple of 3");
+  EXPECT_EQ(gui->CurrentNotice(), "Level 4 cannot be played: 1 tile, not a multiple of 3");
   RunFor(1.0);
   EXPECT_TRUE(gp->levelScene->activeSelf());
   EXPECT_FALSE(gp->gamePlayScene->activeSelf());

@@ -31,17 +31,6 @@ constexpr float kBoosterPanelCloseDelay = 0.5f;
 constexpr const char* kPropTitleTerms[PropType::Count] = {"Time Rune", "Magic Rune",
                                                           "Shuffle Rune"};
 
-int UnlockLevel(int type) {
-  switch (type) {
-    case PropType::Undo:
-      return HelpPanelUnlockLevel::TimeRune;
-    case PropType::Hint:
-      return HelpPanelUnlockLevel::MagicRune;
-    default:
-      return HelpPanelUnlockLevel::ShuffleRune;
-  }
-}
-
 // The first use of a booster on its unlock level ends its tutorial.
 void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* tutorial) {
   GameData* gd = Helper::GD();
@@ -234,7 +223,7 @@ void GamePlay::PropUnlockWork() {
   if (!gd) return;
   const Res* res = Helper::RS();
   for (int t = 0; t < PropType::Count; ++t) {
-    const bool isLocked = gd->currentLv < UnlockLevel(t);
+    const bool isLocked = gd->currentLv < HelpPanelUnlockLevel::ForBooster(t);
     if (engine::GameObject* img = propImageArr[t]) {
       img->tag = isLocked ? kLockMark : kUnlockMark;
       if (auto* image = img->GetComponent<engine::Image>(); image && res) {

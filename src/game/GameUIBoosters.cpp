@@ -22,17 +22,6 @@ void SetShown(engine::GameObject* obj, bool isShown) {
   if (obj) obj->SetActive(isShown);
 }
 
-int UnlockLevelOf(int propType) {
-  switch (propType) {
-    case PropType::Undo:
-      return HelpPanelUnlockLevel::TimeRune;
-    case PropType::Hint:
-      return HelpPanelUnlockLevel::MagicRune;
-    default:
-      return HelpPanelUnlockLevel::ShuffleRune;
-  }
-}
-
 }  // namespace
 
 void GameUI::PropBtnClick(int propType) {
@@ -50,8 +39,8 @@ void GameUI::PropBtnClick(int propType) {
                               kShakeVibrato, 0.f, false, false);
       // A locked booster during play also says when it opens, so a new player is not left guessing.
       if (gd && gd->gameState == GameState::Playing && img->tag != GamePlay::kUnlockMark)
-        ShowNotice(engine::Localization::Format(kBoosterLockedNotice,
-                                                std::to_string(UnlockLevelOf(propType))));
+        ShowNotice(engine::Localization::Format(
+            kBoosterLockedNotice, std::to_string(HelpPanelUnlockLevel::ForBooster(propType))));
     }
     return;
   }

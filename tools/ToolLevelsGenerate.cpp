@@ -5,12 +5,15 @@
 #include <filesystem>
 
 #include "DifficultyCurve.h"
-#include "LevelChecks.h"
 #include "ShippedLevels.h"
 #include "ToolCommands.h"
 #include "engine/storage/Files.h"
+#include "game/levels/LevelChecks.h"
 
 namespace tools {
+
+using game::levels::CheckLevelSet;
+using game::levels::SummarizeLevelSet;
 
 namespace {
 

@@ -4,13 +4,16 @@
 #include <cstdio>
 
 #include "DifficultyCurve.h"
-#include "LevelChecks.h"
 #include "LevelFile.h"
 #include "LevelText.h"
 #include "ToolCommands.h"
 #include "app/StorageSetup.h"
+#include "game/levels/LevelChecks.h"
 
 namespace tools {
+
+using game::levels::CheckLevelSet;
+using game::levels::SummarizeLevelSet;
 
 namespace {
 

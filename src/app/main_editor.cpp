@@ -2,13 +2,10 @@
 // and writes the working level file in the data folder.
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "LevelChecks.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "game/GameData.h"
-#include "game/GameUI.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -22,12 +19,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::GameData::isOpenEditMode = true;
-  // The live line judges the board with the designer tools' own level rules,
-  // worded in the interface language.
-  game::GameUI::levelCheck = [](int lv, const std::vector<std::string>& entries) {
-    const game::GameData* gd = game::GameData::instance;
-    return tools::LocalizedChecks(gd ? gd->levelData.get() : nullptr, lv, entries);
-  };
   app::Game game(*options);
   return game.Run();
 }

@@ -64,11 +64,6 @@ class GameUI : public engine::ComponentOf<GameUI> {
   engine::Text* editLayerTx = nullptr;
   engine::Text* editInfoTx = nullptr;
   engine::Text* editModeTx = nullptr;  // the mode button's label
-  // The level checks the live line reports, as the designer tools run them on
-  // one level's entries (messages; none when it passes). The editor build
-  // plugs them in; without them the line names no verdict.
-  static inline std::function<std::vector<std::string>(int, const std::vector<std::string>&)>
-      levelCheck;
 
   static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
   static constexpr float kOneStar = 0.2f;        // above: one star

@@ -15,6 +15,7 @@
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/Tutorial.h"
+#include "game/levels/LevelChecks.h"
 
 namespace game {
 
@@ -153,11 +154,13 @@ std::string GameUI::EditInfoText() const {
         add != gd->levelData->tileDataAdditional.end())
       line.append(sep).append(
           Localization::Format("replays level {0}", std::to_string(add->second)));
-  if (levelCheck) {
-    // Judged on the layer kinds it is painted on (a replayed level's, else its own).
+  {
+    // Judged on the layer kinds it is painted on (a replayed level's, else its own),
+    // by the level rules the designer tools check a whole set with.
     const int layoutLevel =
         gd->levelData->GetLayoutLevel(lv) > 0 ? gd->levelData->GetLayoutLevel(lv) : lv;
-    const std::vector<std::string> problems = levelCheck(layoutLevel, gp->ConvertGameTilesToData());
+    const std::vector<std::string> problems =
+        levels::LocalizedChecks(gd->levelData.get(), layoutLevel, gp->ConvertGameTilesToData());
     if (problems.empty()) {
       line.append("\n").append(Localization::Term("passes the level checks"));
     } else {

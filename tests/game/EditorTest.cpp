@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "LevelChecks.h"
 #include "app/Resources.h"
 #include "engine/Localization.h"
 #include "engine/render/DrawList.h"
@@ -23,6 +22,7 @@
 #include "game/LevelData.h"
 #include "game/PlayFixture.h"
 #include "game/Tutorial.h"
+#include "game/levels/LevelChecks.h"
 
 namespace gametest {
 namespace {
@@ -96,7 +96,6 @@ class EditorTest : public PlayFixture {
     GameData::isOpenEditMode = false;
     GameData::isEditMode = false;
     GameData::isAddMode = false;
-    game::GameUI::levelCheck = nullptr;
     game::Crypt::ClearKey();
   }
 
@@ -493,9 +492,6 @@ TEST_F(EditorTest, ARunningTutorialGivesWayToEditModeAndComesBackWithThePlaytest
 }
 
 TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
-  game::GameUI::levelCheck = [this](int lv, const std::vector<std::string>& entries) {
-    return tools::LocalizedChecks(gd->levelData.get(), lv, entries);
-  };
   gd->levelData->tileTypeMaxCnt[13] = 12;
   // Level 13: an aligned block of eleven with four shifted tiles on it,
   // mirror-symmetric, every pile count right.
@@ -527,9 +523,6 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
 }
 
 TEST_F(EditorTest, TheLiveLineAgreesWithItsCountsInEveryLanguage) {
-  game::GameUI::levelCheck = [this](int lv, const std::vector<std::string>& entries) {
-    return tools::LocalizedChecks(gd->levelData.get(), lv, entries);
-  };
   // One mirror-symmetric layer of three: the only rule it breaks is the layer count.
   gd->levelData->tileData[12] = {"0,4,4,0", "0,4,5,0", "0,4,6,0"};
   gd->levelData->tileTypeMaxCnt[13] = 21;

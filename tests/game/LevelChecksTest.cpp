@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "LevelChecks.h"
 #include "LevelGenerator.h"
-#include "LevelLayout.h"
 #include "app/Resources.h"
 #include "engine/Localization.h"
+#include "game/levels/LevelChecks.h"
+#include "game/levels/LevelLayout.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const std::vector<std::string> kSound = {"0,2,4,1", "0,3,4,2", "0,4,4,2", "0,5,4
 }  // namespace
 
 TEST(LevelChecks, ASoundLayoutPasses) {
-  EXPECT_EQ(Joined(tools::CheckLayout(3, kSound)), "");
+  EXPECT_EQ(Joined(game::levels::CheckLayout(3, kSound)), "");
 }
 
 TEST(LevelChecks, EachBrokenRuleIsNamedWithItsLevel) {
@@ -75,7 +75,7 @@ TEST(LevelChecks, EachBrokenRuleIsNamedWithItsLevel) {
        "level 3: top layer: layer 1 has 2"},
   };
   for (const auto& c : cases) {
-    const auto messages = tools::CheckLayout(c.level, c.entries);
+    const auto messages = game::levels::CheckLayout(c.level, c.entries);
     EXPECT_TRUE(Mentions(messages, c.expected)) << c.what << ":\n" << Joined(messages);
   }
 }
@@ -107,7 +107,7 @@ TEST(LevelChecks, TheEditorsVerdictAgreesWithItsCountsInEachLanguage) {
   };
   for (const auto& c : cases) {
     engine::Localization::Load(app::ResourceDir() + "/i18n", c.code);
-    const auto messages = tools::LocalizedChecks(nullptr, 3, c.entries);
+    const auto messages = game::levels::LocalizedChecks(nullptr, 3, c.entries);
     EXPECT_TRUE(Mentions(messages, c.expected)) << c.code << ":\n" << Joined(messages);
   }
   engine::Localization::SetTables({}, {});
@@ -123,18 +123,18 @@ TEST(LevelChecks, TutorialRulesOfLevelsOneAndTwo) {
   covered1.insert(covered1.end(), {"0,4,4,1", "0,5,4,1", "1,4,4,0"});
   // keep the count a multiple of three: drop a free corner pair and a centre tile
   covered1.erase(std::find(covered1.begin(), covered1.end(), "0,4,5,0"));
-  auto m = tools::CheckLayout(1, covered1);
+  auto m = game::levels::CheckLayout(1, covered1);
   EXPECT_TRUE(Mentions(m, "level 1: tutorial: tap 2 points at 0,4,4, still covered by 1"))
       << Joined(m);
   // The same cell on two layers would deal a fourth tile of a fixed kind.
   auto twice = level1;
   twice.insert(twice.end(), {"1,6,6,0", "1,5,6,0", "1,1,6,0"});
-  m = tools::CheckLayout(1, twice);
+  m = game::levels::CheckLayout(1, twice);
   EXPECT_TRUE(Mentions(m, "level 1: tutorial: column 6, row 6 is on 2 layers")) << Joined(m);
   // Level 2 without slot 5's tile.
   auto missing = level2;
   missing.erase(std::find(missing.begin(), missing.end(), "0,5,5,1"));
-  m = tools::CheckLayout(2, missing);
+  m = game::levels::CheckLayout(2, missing);
   EXPECT_TRUE(Mentions(m, "level 2: tutorial: tap 6 points at 0,5,5, which is not on the board"))
       << Joined(m);
   // A second top tile over slot 1 keeps it covered after slot 0 is taken.
@@ -142,7 +142,7 @@ TEST(LevelChecks, TutorialRulesOfLevelsOneAndTwo) {
   for (auto& e : blocked)
     if (e == "2,3,4,1") e = "2,3,4,2";
   blocked.insert(blocked.end(), {"3,3,5,0", "3,3,2,0", "3,5,2,0"});
-  m = tools::CheckTutorial(*tools::Layout::Parse(2, blocked));
+  m = game::levels::CheckTutorial(*game::levels::Layout::Parse(2, blocked));
   EXPECT_TRUE(Mentions(m, "level 2: tutorial: tap 2 points at 2,3,4, still covered by 1"))
       << Joined(m);
 }
@@ -157,7 +157,7 @@ TEST(LevelChecks, SetRulesCoverNumberingVarietyAndRhythm) {
   for (int n = 1; n <= 3; ++n) data.tileTypeMaxCnt[n] = 9;
   data.tileDataAdditional = {{4, 3}, {6, 9}};
   data.tileTypeMaxCnt[6] = 40;
-  auto m = tools::CheckLevelSet(data);
+  auto m = game::levels::CheckLevelSet(data);
   EXPECT_TRUE(Mentions(m, "level 6: numbering")) << Joined(m);
   EXPECT_TRUE(Mentions(m, "level 6: additional level: plays level 9, which has no layout"))
       << Joined(m);
@@ -173,7 +173,7 @@ TEST(LevelChecks, SetRulesCoverNumberingVarietyAndRhythm) {
   same.tileData[5] = {"0,3,4,0", "0,4,4,0", "0,5,4,0"};
   same.tileData[6] = {"0,3,4,0", "0,4,4,0", "0,6,4,0"};
   for (int n = 1; n <= 5; ++n) same.tileTypeMaxCnt[n] = 9;
-  m = tools::CheckLevelSet(same);
+  m = game::levels::CheckLevelSet(same);
   EXPECT_TRUE(Mentions(m, "level 5: variety: same silhouette as level 4")) << Joined(m);
   EXPECT_TRUE(Mentions(m, "level 6: symmetry")) << Joined(m);
   EXPECT_TRUE(Mentions(m, "level 6: kind base: no tileTypeMaxCnt entry")) << Joined(m);
@@ -183,41 +183,42 @@ TEST(LevelChecks, SetRulesCoverNumberingVarietyAndRhythm) {
 TEST(LevelChecks, ABreatherHarderThanItsPeakIsReported) {
   tools::LevelGenerator gen;
   game::LevelData data = gen.GenerateLevelData(20);
-  ASSERT_EQ(Joined(tools::CheckLevelSet(data)), "");
+  ASSERT_EQ(Joined(game::levels::CheckLevelSet(data)), "");
   std::swap(data.tileData[19],
             data.tileData[20]);  // parity changes too: the check still sees the sizes
   std::swap(data.tileTypeMaxCnt[19], data.tileTypeMaxCnt[20]);
-  EXPECT_TRUE(Mentions(tools::CheckLevelSet(data), "level 20: rhythm"));
+  EXPECT_TRUE(Mentions(game::levels::CheckLevelSet(data), "level 20: rhythm"));
 }
 
 TEST(LevelLayout, SilhouettesCompareOutlinesWhateverTheLayerKinds) {
   // The same three tiles on an aligned (level 3) and a shifted (level 4) bottom layer.
   const std::vector<std::string> row = {"0,2,4,0", "0,3,4,0", "0,4,4,0"};
-  EXPECT_EQ(tools::Layout::Parse(3, row)->SilhouetteKey(),
-            tools::Layout::Parse(4, row)->SilhouetteKey());
-  EXPECT_NE(tools::Layout::Parse(3, row)->SilhouetteKey(),
-            tools::Layout::Parse(3, {"0,2,4,0", "0,3,4,0", "0,3,5,0"})->SilhouetteKey());
+  EXPECT_EQ(game::levels::Layout::Parse(3, row)->SilhouetteKey(),
+            game::levels::Layout::Parse(4, row)->SilhouetteKey());
+  EXPECT_NE(game::levels::Layout::Parse(3, row)->SilhouetteKey(),
+            game::levels::Layout::Parse(3, {"0,2,4,0", "0,3,4,0", "0,3,5,0"})->SilhouetteKey());
   // Mirror lines: aligned column c pairs with 8 - c, shifted with 7 - c.
-  EXPECT_TRUE(tools::Layout::Parse(3, {"0,1,4,0", "0,4,4,0", "0,7,4,0"})->IsMirrorSymmetric(false));
-  EXPECT_TRUE(tools::Layout::Parse(4, {"0,1,4,0", "0,3,4,0", "0,4,4,0", "0,6,4,0"})
+  EXPECT_TRUE(
+      game::levels::Layout::Parse(3, {"0,1,4,0", "0,4,4,0", "0,7,4,0"})->IsMirrorSymmetric(false));
+  EXPECT_TRUE(game::levels::Layout::Parse(4, {"0,1,4,0", "0,3,4,0", "0,4,4,0", "0,6,4,0"})
                   ->IsMirrorSymmetric(false));
   EXPECT_FALSE(
-      tools::Layout::Parse(4, {"0,1,4,0", "0,4,4,0", "0,7,4,0"})->IsMirrorSymmetric(false));
+      game::levels::Layout::Parse(4, {"0,1,4,0", "0,4,4,0", "0,7,4,0"})->IsMirrorSymmetric(false));
 }
 
 TEST(LevelChecks, FileFaultsAreFoundOnceForEveryReport) {
   // Level 3: layer 0 aligned, layer 1 shifted; 1,2,4 covers 0,3,4 among others.
-  const auto f = tools::FindLayoutFaults(
+  const auto f = game::levels::FindLayoutFaults(
       3, {"0,3,4,1", "0,3,4,0", "0,4,x,0", "0,9,4,0", "0,3,5,0", "1,2,4,0", "-1,0,0,0"});
   EXPECT_EQ(f.malformed, std::vector<std::string>{"0,4,x,0"});
   ASSERT_EQ(f.duplicates.size(), 1u);
   EXPECT_EQ(f.duplicates[0].pileCnt, 0) << "the first tile at a key is the one kept";
   std::vector<std::string> outside;
-  for (const auto& t : f.outsideGrid) outside.push_back(tools::FormatEntry(t));
+  for (const auto& t : f.outsideGrid) outside.push_back(game::levels::FormatEntry(t));
   EXPECT_EQ(outside, (std::vector<std::string>{"0,9,4,0", "-1,0,0,0"}));
   std::vector<std::string> piles;
   for (const auto& [t, cover] : f.wrongPiles)
-    piles.push_back(tools::FormatEntry(t) + " covered by " + std::to_string(cover));
+    piles.push_back(game::levels::FormatEntry(t) + " covered by " + std::to_string(cover));
   EXPECT_EQ(piles, std::vector<std::string>{"0,3,5,0 covered by 1"});
   EXPECT_EQ(f.layout.tiles.size(), 5u);
 }

@@ -6,13 +6,13 @@
 #include <set>
 
 #include "DifficultyCurve.h"
-#include "LevelChecks.h"
 #include "LevelGenerator.h"
 #include "ShippedLevels.h"
 #include "StorageTestSupport.h"
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 #include "game/GameData.h"
+#include "game/levels/LevelChecks.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(ShippedLevels, TheCommittedFileIsTheGeneratorsOutputAndKeepsEveryCheck) {
   EXPECT_EQ(text, tools::EncodeShippedLevelData(Built()))
       << "regenerate with: stackmatch-tool levels generate "
          "resources/levels/levels.dat";
-  auto problems = tools::CheckLevelSet(file);
+  auto problems = game::levels::CheckLevelSet(file);
   for (auto& p : tools::CheckDifficultyCurve(file)) problems.push_back(std::move(p));
   for (size_t i = 0; i < problems.size() && i < 20; ++i) ADD_FAILURE() << problems[i];
 }

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "LevelChecks.h"
 #include "LevelGenerator.h"
-#include "LevelLayout.h"
+#include "game/levels/LevelChecks.h"
+#include "game/levels/LevelLayout.h"
 
 using tools::LevelGenerator;
 using tools::LevelPlan;
@@ -33,15 +33,15 @@ const game::LevelData& Data() {
   return data;
 }
 
-tools::Layout LayoutOf(int level) {
-  return *tools::Layout::Parse(level, Data().tileData.at(level));
+game::levels::Layout LayoutOf(int level) {
+  return *game::levels::Layout::Parse(level, Data().tileData.at(level));
 }
 
 }  // namespace
 
 TEST(LevelGenerator, EveryAuthoredLayoutPassesEveryCheck) {
   ASSERT_EQ(Data().tileData.size(), static_cast<size_t>(LevelGenerator::kAuthoredLevelCount));
-  const auto problems = tools::CheckLevelSet(Data());
+  const auto problems = game::levels::CheckLevelSet(Data());
   for (size_t i = 0; i < problems.size() && i < 40; ++i) ADD_FAILURE() << problems[i];
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems";
 }
@@ -121,7 +121,7 @@ TEST(LevelGenerator, DifficultyRisesWithBreathersAfterPeaks) {
 }
 
 TEST(LevelGenerator, SilhouettesAreManyAndVaried) {
-  const auto summary = tools::SummarizeLevelSet(Data());
+  const auto summary = game::levels::SummarizeLevelSet(Data());
   EXPECT_GT(summary.distinctSilhouettes, 400);
   std::map<std::string, int> families;
   for (const auto& g : Levels()) families[g.shape.substr(0, g.shape.find('/'))]++;

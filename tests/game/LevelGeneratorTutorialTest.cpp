@@ -3,11 +3,11 @@
 // neighbour lookup and cover counts) finds every pointed tile free.
 #include <gtest/gtest.h>
 
-#include "LevelChecks.h"
 #include "LevelGenerator.h"
-#include "LevelLayout.h"
 #include "PlayFixture.h"
 #include "game/Helper.h"
+#include "game/levels/LevelChecks.h"
+#include "game/levels/LevelLayout.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST_F(TutorialLevelsTest, EveryPointedTileIsFreeWhenItsTurnComes) {
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     const auto entries = tools::LevelGenerator::TutorialLayout(c.level);
-    ASSERT_EQ(tools::TutorialTaps(c.level, entries), c.taps);
+    ASSERT_EQ(game::levels::TutorialTaps(c.level, entries), c.taps);
     FreshWorld();
     LayOut(c.level, entries);
     const size_t total = gp->gameTileDic.size();
@@ -69,7 +69,7 @@ TEST_F(TutorialLevelsTest, LevelTwoCoversEachSlotOnlyWithEarlierSlots) {
   // Before any tap only slot 0 is free; each slot frees exactly when its coverers are gone.
   const auto entries = tools::LevelGenerator::TutorialLayout(2);
   LayOut(2, entries);
-  const std::vector<std::string> slots = tools::TutorialTaps(2, entries);
+  const std::vector<std::string> slots = game::levels::TutorialTaps(2, entries);
   for (size_t i = 1; i < slots.size(); ++i) {
     const auto v = game::Helper::GetTileValue(slots[i]);
     EXPECT_GT(gp->RetriveTile(v[0], v[1], v[2])->PileCnt(), 0)
@@ -80,14 +80,16 @@ TEST_F(TutorialLevelsTest, LevelTwoCoversEachSlotOnlyWithEarlierSlots) {
 TEST(TutorialLevels, TheTutorialLayoutsKeepEveryRule) {
   for (int level : {1, 2}) {
     const auto entries = tools::LevelGenerator::TutorialLayout(level);
-    EXPECT_EQ(tools::CheckLayout(level, entries), std::vector<std::string>{}) << "level " << level;
-    const auto layout = *tools::Layout::Parse(level, entries);
+    EXPECT_EQ(game::levels::CheckLayout(level, entries), std::vector<std::string>{})
+        << "level " << level;
+    const auto layout = *game::levels::Layout::Parse(level, entries);
     EXPECT_TRUE(layout.IsMirrorSymmetric(false)) << "level " << level;
   }
   // The dealer deals count - 6 tiles on these levels: whole triples only.
   EXPECT_EQ(tools::LevelGenerator::TutorialLayout(1).size(), 30u);
   EXPECT_EQ(tools::LevelGenerator::TutorialLayout(2).size(), 36u);
-  EXPECT_EQ(tools::Layout::Parse(2, tools::LevelGenerator::TutorialLayout(2))->LayerCount(), 4);
+  EXPECT_EQ(game::levels::Layout::Parse(2, tools::LevelGenerator::TutorialLayout(2))->LayerCount(),
+            4);
 }
 
 namespace {
@@ -110,7 +112,7 @@ TEST_F(AuthoredTutorialPlay, TheHandLeadsThroughEveryPreparedTile) {
     ASSERT_TRUE(StepUntil(
         [&] { return gd->gameState == game::GameState::Playing && tut.isOnTutorialMode; }, 8));
     RunFor(1.0);  // the last layer's tint settles and its tiles become touchable
-    const auto taps = tools::TutorialTaps(level, gd->levelData->tileData[level]);
+    const auto taps = game::levels::TutorialTaps(level, gd->levelData->tileData[level]);
     ASSERT_EQ(tut.needClickObjsList.size(), taps.size());
     for (size_t i = 0; i < taps.size(); ++i) {
       ASSERT_EQ(tut.currentClickIndex, static_cast<int>(i) + 1);

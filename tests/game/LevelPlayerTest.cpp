@@ -9,13 +9,13 @@
 #include <memory>
 #include <set>
 
-#include "LevelChecks.h"
 #include "LevelDifficulty.h"
 #include "LevelGenerator.h"
 #include "LevelPlayer.h"
 #include "ShippedLevels.h"
 #include "StorageTestSupport.h"
 #include "game/Helper.h"
+#include "game/levels/LevelChecks.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ TEST(LevelPlayer, TutorialLevelsDealTheirPreparedKindsAndPlayTheTutorialsTapsFir
     game::LevelData data = tools::LevelGenerator().GenerateLevelData(2);
     const auto level = PlayableLevel::From(data, lv);
     ASSERT_TRUE(level);
-    const auto layout = *tools::Layout::Parse(lv, entries);
-    const auto taps = tools::TutorialTaps(lv, entries);
+    const auto layout = *game::levels::Layout::Parse(lv, entries);
+    const auto taps = game::levels::TutorialTaps(lv, entries);
     ASSERT_EQ(taps.size(), 6u);
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
       PlayRng rng(seed);

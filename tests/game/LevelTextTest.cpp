@@ -11,7 +11,7 @@ const std::vector<std::string> kSmall = {"0,3,4,1", "0,4,4,1", "1,4,5,0"};
 }  // namespace
 
 TEST(LevelText, PrintsEachLayerWithPileCountsAndTheViewFromAbove) {
-  const std::string text = tools::FormatLayoutText(*tools::Layout::Parse(4, kSmall));
+  const std::string text = tools::FormatLayoutText(*game::levels::Layout::Parse(4, kSmall));
   const std::string expected =
       "layer 0 (shifted, 2 tiles)\n"
       " 8   . . . . . . . .\n 7   . . . . . . . .\n 6   . . . . . . . .\n 5   . . . . . . . .\n"
@@ -58,7 +58,7 @@ TEST(LevelText, TheSummaryCountsLevelsSilhouettesAndKindBases) {
   data.tileData[3] = {"0,5,0,0", "0,6,0,0", "0,7,0,0"};  // level 1's outline, moved
   data.tileDataAdditional[4] = 1;
   data.tileTypeMaxCnt = {{1, 9}, {2, 9}, {3, 11}};
-  const std::string text = tools::FormatSummaryText(tools::SummarizeLevelSet(data));
+  const std::string text = tools::FormatSummaryText(game::levels::SummarizeLevelSet(data));
   EXPECT_EQ(text,
             "distinct silhouettes: 2\n"
             "kind bases: 9x2 11x1\n"

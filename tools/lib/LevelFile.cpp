@@ -5,12 +5,21 @@
 #include <exception>
 #include <set>
 
-#include "LevelChecks.h"
 #include "engine/storage/Files.h"
 #include "game/GameData.h"
 #include "game/Helper.h"
+#include "game/levels/LevelChecks.h"
 
 namespace tools {
+
+using game::GridColumns;
+using game::GridRows;
+
+using game::levels::AdditionalWithoutLayout;
+using game::levels::FindLayoutFaults;
+using game::levels::IsDealableCount;
+using game::levels::LayoutFaults;
+using game::levels::LayoutTile;
 
 namespace {
 

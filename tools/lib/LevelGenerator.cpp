@@ -7,10 +7,21 @@
 #include <optional>
 #include <stdexcept>
 
-#include "LevelLayout.h"
 #include "LevelShapes.h"
+#include "game/levels/LevelLayout.h"
 
 namespace tools {
+
+using game::InGrid;
+using game::kAlignedColumns;
+using game::kAlignedRows;
+using game::MirroredColumn;
+using game::OverlapCells;
+
+using game::levels::CellCentre;
+using game::levels::IsAlignedLayer;
+using game::levels::Layout;
+using game::levels::LayoutTile;
 
 namespace {
 

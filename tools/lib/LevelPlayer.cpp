@@ -8,11 +8,14 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "LevelLayout.h"
 #include "game/BoardGrid.h"
 #include "game/Helper.h"
+#include "game/levels/LevelLayout.h"
 
 namespace tools {
+
+using game::levels::IsAlignedLayer;
+using game::levels::ParseEntry;
 
 namespace PR = game::PlayRules;
 

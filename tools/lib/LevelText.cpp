@@ -5,6 +5,12 @@
 
 namespace tools {
 
+using game::GridColumns;
+using game::GridRows;
+using game::InGrid;
+using game::kAlignedColumns;
+using game::kAlignedRows;
+
 std::string FormatLayoutText(const Layout& layout) {
   std::string out;
   const int layers = layout.LayerCount();

@@ -4,11 +4,14 @@
 
 #include <string>
 
-#include "LevelChecks.h"
-#include "LevelLayout.h"
 #include "game/LevelData.h"
+#include "game/levels/LevelChecks.h"
+#include "game/levels/LevelLayout.h"
 
 namespace tools {
+
+using game::levels::Layout;
+using game::levels::LevelSetSummary;
 
 // Every layer, bottom first, rows top to bottom. Each tile shows its pile
 // count; shifted layers are indented by half a cell. Ends with the view from

@@ -1,6 +1,6 @@
-// Checks of level layouts and of a whole level set, for the authoring tool and
-// the tests. Every message names the level and the rule it breaks, e.g.
-// "level 17: pile count: tile 2,3,4 has 1, the layer above covers it with 2".
+// Checks of level layouts and of a whole level set, for the level editor's
+// live line, the authoring tool and the tests. Every message names the level and the rule it
+// breaks, e.g. "level 17: pile count: tile 2,3,4 has 1, the layer above covers it with 2".
 #pragma once
 
 #include <map>
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "LevelLayout.h"
 #include "game/LevelData.h"
+#include "game/levels/LevelLayout.h"
 
-namespace tools {
+namespace game::levels {
 
 // A layout's breaks of the rules every well-formed level file keeps, found
 // once for each report that words them. `layout` holds the well-formed
@@ -102,4 +102,4 @@ struct LevelSetSummary {
 };
 LevelSetSummary SummarizeLevelSet(const game::LevelData& data);
 
-}  // namespace tools
+}  // namespace game::levels

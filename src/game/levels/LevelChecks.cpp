@@ -1,4 +1,4 @@
-#include "LevelChecks.h"
+#include "game/levels/LevelChecks.h"
 
 #include <algorithm>
 #include <set>
@@ -9,7 +9,7 @@
 #include "game/PlayRules.h"
 #include "game/TutorialLevels.h"
 
-namespace tools {
+namespace game::levels {
 
 namespace {
 
@@ -359,4 +359,4 @@ std::vector<std::string> LocalizedChecks(const game::LevelData* data, int n,
   return lines;
 }
 
-}  // namespace tools
+}  // namespace game::levels

@@ -1,7 +1,7 @@
-// The geometry of one level layout as the designer tools see it: tiles with
+// The geometry of one level layout as the level rules see it: tiles with
 // their layer, cell and pile count, the layer kinds, grid bounds and cover
-// neighbours, and the text form of tile entries. Shared by the level
-// generator, the level checks and the level printouts.
+// neighbours, and the text form of tile entries. Shared by the level editor,
+// the level checks and the designer tools (generator, printouts, player).
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 #include "game/BoardGrid.h"
 
-namespace tools {
+namespace game::levels {
 
 struct LayoutTile {
   int layer = 0;
@@ -101,4 +101,4 @@ class Layout {
   std::unordered_map<Key, int, KeyHash> index_;
 };
 
-}  // namespace tools
+}  // namespace game::levels

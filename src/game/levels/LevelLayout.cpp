@@ -1,4 +1,4 @@
-#include "LevelLayout.h"
+#include "game/levels/LevelLayout.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include "engine/Localization.h"
 #include "game/Helper.h"
 
-namespace tools {
+namespace game::levels {
 
 bool IsAlignedLayer(int layer, int layoutLevel) {
   return game::Helper::IsAlignedLayer(layer, layoutLevel);
@@ -123,4 +123,4 @@ bool Layout::IsMirrorSymmetric(bool bottomOnly) const {
   return true;
 }
 
-}  // namespace tools
+}  // namespace game::levels

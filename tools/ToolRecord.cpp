@@ -73,6 +73,7 @@ int RunRecord(const Args& args) {
     }
   }
   std::vector<char*> argv;
+  argv.reserve(gameArgs.size());
   for (auto& a : gameArgs) argv.push_back(a.data());
   std::string error;
   auto options = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), error);

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/video/ffmpeg/FfmpegFrames.h"
@@ -112,7 +113,7 @@ bool ClipEncoder::Add(const engine::Bitmap& picture) {
   if (!s.scaler) return false;
   if (!engine::EnsureBgraFrame(&s.rgb, picture.width, picture.height)) return false;
   for (int y = 0; y < picture.height; ++y)
-    std::memcpy(s.rgb->data[0] + y * s.rgb->linesize[0],
+    std::memcpy(s.rgb->data[0] + static_cast<std::ptrdiff_t>(y) * s.rgb->linesize[0],
                 &picture.pixels[static_cast<size_t>(y) * picture.width],
                 static_cast<size_t>(picture.width) * 4);
   sws_scale(s.scaler, s.rgb->data, s.rgb->linesize, 0, picture.height, s.frame->data,

@@ -383,11 +383,10 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     // small layout alone makes it easy.
     const double k = 8.4 + 3.6 * (1 - std::exp(-(level - 15) / 220.0));
     int beat = 0;
-    if (plan.beat == LevelPlan::Beat::peak)
-      beat = 1;
-    else if (plan.beat == LevelPlan::Beat::breather)
+    if (plan.beat == LevelPlan::Beat::breather)
       beat = level >= kClimbFrom ? 0 : -1;
-    else if ((phase >= 7 && level >= kClimbFrom) || (phase == 6 && level >= kLongClimbFrom))
+    else if (plan.beat == LevelPlan::Beat::peak || (phase >= 7 && level >= kClimbFrom) ||
+             (phase == 6 && level >= kLongClimbFrom))
       beat = 1;
     plan.kindBase = std::clamp(static_cast<int>(std::lround(k)) + beat, 7, 17);
   }

@@ -1,5 +1,6 @@
 #include "engine/video/ffmpeg/FfmpegDecoder.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/video/ffmpeg/FfmpegFrames.h"
@@ -99,7 +100,8 @@ Bitmap FfmpegDecoder::NextBitmap() {
   // BGRA bytes in memory are 0xAARRGGBB words on a little-endian machine.
   Bitmap out(w, h);
   for (int y = 0; y < h; ++y)
-    std::memcpy(&out.pixels[static_cast<size_t>(y) * w], s.rgb->data[0] + y * s.rgb->linesize[0],
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * w],
+                s.rgb->data[0] + static_cast<std::ptrdiff_t>(y) * s.rgb->linesize[0],
                 static_cast<size_t>(w) * 4);
   return out;
 }

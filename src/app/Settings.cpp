@@ -1,8 +1,13 @@
 #include "app/Settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/Resources.h"
 
 namespace app {
+
+Settings::Settings() : values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {}
+Settings::~Settings() = default;
 
 bool Settings::LoadText(const std::string& text, std::string* error) {
   nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
@@ -10,7 +15,7 @@ bool Settings::LoadText(const std::string& text, std::string* error) {
     if (error) *error = std::string(kFile) + " is not a JSON object";
     return false;
   }
-  values_ = std::move(parsed);
+  *values_ = std::move(parsed);
   return true;
 }
 
@@ -24,8 +29,8 @@ bool Settings::LoadResource(std::string* error) {
 }
 
 const nlohmann::json* Settings::Get(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &*it;
+  auto it = values_->find(key);
+  return it == values_->end() ? nullptr : &*it;
 }
 
 std::optional<std::string> Settings::GetString(const std::string& key) const {

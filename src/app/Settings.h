@@ -3,7 +3,8 @@
 // reader of one JSON object; each user asks for the keys it needs.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -13,12 +14,15 @@ class Settings {
  public:
   static constexpr const char* kFile = "settings.json";
 
+  Settings();
+  ~Settings();
+
   // Reads the settings from a JSON object text; false (with the reason) when it is not one.
   bool LoadText(const std::string& text, std::string* error = nullptr);
   // Reads resources/settings.json.
   bool LoadResource(std::string* error = nullptr);
 
-  bool Has(const std::string& key) const { return values_.contains(key); }
+  bool Has(const std::string& key) const { return Get(key) != nullptr; }
   // A text setting; nullopt when missing or not text.
   std::optional<std::string> GetString(const std::string& key) const;
   std::optional<long long> GetInt(const std::string& key) const;
@@ -32,7 +36,7 @@ class Settings {
   static bool LoadShared(std::string* error = nullptr);
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  std::unique_ptr<nlohmann::json> values_;  // an object
 };
 
 }  // namespace app

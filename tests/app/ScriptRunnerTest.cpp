@@ -151,12 +151,13 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
 
 TEST(ScriptParse, AnErrorQuotesABoundedPartOfAHugeLine) {
   const std::string junk(1 << 20, 'j');
+  const std::string quoted = std::string("\"").append(40, 'j').append("...\"");
   for (const std::string& line :
        {junk, "wait " + junk, "call PropBtnClick " + junk, "tap " + junk}) {
     const auto r = ParseScriptLine(line);
     EXPECT_FALSE(r.command);
     EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 300);
-    EXPECT_NE(r.error.find("\"" + std::string(40, 'j') + "...\""), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(quoted), std::string::npos) << r.error;
   }
 }
 

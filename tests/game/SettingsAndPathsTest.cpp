@@ -1,6 +1,8 @@
 // The build's settings reader and the stored files' paths in the data folder.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "StorageTestSupport.h"
 #include "app/Settings.h"
 #include "game/Helper.h"

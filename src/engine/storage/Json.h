@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,12 +34,14 @@ const nlohmann::json& ExpectObject(const nlohmann::json& v, const std::string& w
 // unique (they come from a map): no search for an existing member, so writing
 // a map of n entries costs O(n), not O(n^2).
 void AppendMember(nlohmann::ordered_json& object, std::string key, nlohmann::ordered_json value);
-// An ordered object of decimal member names from an integer-keyed map.
-template <class Map>
-nlohmann::ordered_json IntKeyedObject(const Map& map) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  out.get_ref<nlohmann::ordered_json::object_t&>().reserve(map.size());
-  for (const auto& [k, v] : map) AppendMember(out, std::to_string(k), nlohmann::ordered_json(v));
+// An ordered object of decimal member names from an integer-keyed map. (The
+// document type is a parameter so that only a caller, which includes
+// <nlohmann/json.hpp>, needs the whole library.)
+template <class Map, class Json = nlohmann::ordered_json>
+Json IntKeyedObject(const Map& map) {
+  Json out = Json::object();
+  out.template get_ref<typename Json::object_t&>().reserve(map.size());
+  for (const auto& [k, v] : map) AppendMember(out, std::to_string(k), Json(v));
   return out;
 }
 

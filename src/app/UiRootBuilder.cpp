@@ -40,6 +40,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   canvasObj->AddComponent<engine::CanvasScaler>()->referenceResolution = {UiLayout::kCanvasWidth,
                                                                           UiLayout::kCanvasHeight};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
+  ui.gamePlay->backdrop = ui.gui;
   refs.uiCanvas = scene.Adopt(canvasObj);
   ui.canvas = refs.uiCanvas;
 

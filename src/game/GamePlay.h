@@ -23,27 +23,15 @@
 #include "game/DealCode.h"
 #include "game/GameTile.h"
 #include "game/PropType.h"
+#include "game/play/PanelStack.h"
 
 namespace game {
 
 class LevelCell;
 class Tutorial;
 
-class GamePlay : public engine::ComponentOf<GamePlay> {
+class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
  public:
-  // The panels that come down over the dark backdrop.
-  enum class PanelType {
-    win = 0,
-    lose = 1,
-    second = 2,
-    pause = 3,
-    boosterShop = 4,
-    howtoplay = 5,
-    ratePanel = 6,
-    newsSkin = 7
-  };
-  static const char* PanelTypeName(PanelType t);
-
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
   ~GamePlay() override;
@@ -51,10 +39,6 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   // --- board ---
   engine::GameObject* tileContainer = nullptr;  // board tiles live under it (board units)
   engine::GameObject* tileCollect = nullptr;    // collect-frame tiles live under it
-  // The scene points outside the play area, indexed by EdgePoint: panels enter
-  // from above and leave below, screens slide in from the right and out to the left.
-  enum EdgePoint : int { edgeAbove = 0, edgeRight = 1, edgeBelow = 2, edgeLeft = 3 };
-  std::array<engine::GameObject*, 4> edgePointsArr{};
   // Exactly the tiles on the board, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> gameTileDic;
   // The level editor's tiles of the running stroke, by tile key.
@@ -196,9 +180,6 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   static constexpr float kTouchRadius = 0.2f;  // world units
   static constexpr float kLayerHitWeight = 10.f;
 
-  // --- opening sequence ---
-  engine::GameObject* newSkinPanel = nullptr;
-
   // --- skins ---
   engine::GameObject* skinPanel = nullptr;  // carries SkinsPanel
   // The skin button: pauses and slides the skins panel in from the right
@@ -223,47 +204,11 @@ class GamePlay : public engine::ComponentOf<GamePlay> {
   void TileComboCountDownWork();
   engine::RoutineHandle DoCountDownWork();
 
-  // --- panels ---
-  engine::GameObject* winPanel = nullptr;
-  engine::GameObject* levelFailedPanel = nullptr;
-  engine::GameObject* outOfBoxPanel = nullptr;
-  engine::GameObject* pausePanel = nullptr;
-  engine::GameObject* boosterShop = nullptr;
-  engine::GameObject* howToPlayPanel = nullptr;
-  engine::GameObject* ratePanel = nullptr;
-  engine::GameObject* sharePanel = nullptr;
-  engine::GameObject* currentBringDownPanel =
-      nullptr;                                         // the panel last brought down; never cleared
-  std::optional<PanelType> currentBringDownPanelType;  // its type while it is down
-
-  // The panel object of a type, or nullptr.
-  engine::GameObject* GetPanel(PanelType type) const;
-  // Slides a panel in from above and makes it the current panel.
-  void BringDownPanel(PanelType type);
-  // Slides the current panel out below and hides it.
-  void BringUpPanel();
-  // Slides a panel that is not the current one out below (the share panel).
-  void ClosePanel(engine::GameObject* panel);
-  // The rating panel slides in and out on its own, without the backdrop.
-  void ShowRatePanel();
-  void RatePanelLaterBtnClick();
-  // The rating panel's later action when it stands over a panel: raises that panel.
-  void RateLaterBtnClick();
-  // The share panel slides in beside the win panel.
-  void ShowSharePanel();
-  // The name of the type of the panel that is down, or nullptr.
-  const char* CurrentPanelName() const;
   // The Esc key, as on a desktop: closes the topmost panel that can be
   // closed, pauses during play, goes back from the level map; anything else
   // (the start screen, a result panel that waits for a choice, a video)
   // ignores it.
   void EscapeWork();
-  // The panels shown on their own over the screen ("ratePanel", "sharePanel"),
-  // sliding ones included.
-  std::vector<std::string> OverlayNames() const;
-  // Takes the rating and share panels away at once: they belong to the
-  // screen and the deal they came over.
-  void CloseOverlayPanels();
 
   // --- level lifecycle (GamePlayLifecycle.cpp) ---
   // Board and frame are empty: record the result and show the win panel.

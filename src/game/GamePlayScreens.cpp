@@ -1,5 +1,5 @@
-// The screen switches (start, level select, play) and the panels that come
-// down over the dark backdrop. Every timed step is a named deferred action.
+// The screen switches (start, level select, play), the skins panel's slide
+// and the Esc key. Every timed step is a named deferred action.
 #include <array>
 #include <string_view>
 
@@ -18,8 +18,6 @@
 namespace game {
 
 namespace {
-constexpr float kPanelSoundDelay = 0.05f;
-constexpr float kPanelMoveTime = 0.35f;
 constexpr float kPartMoveTime = 0.6f;     // the start and play screens' parts
 constexpr float kScreenSlideTime = 0.4f;  // whole screens sliding sideways
 constexpr float kPlayInitDelay = 0.3f;
@@ -43,23 +41,6 @@ void PlaySound(const char* name) {
   AudioSourcePlayer::Play(name);
 }
 
-// A panel's slide on the unscaled clock; it replaces any slide still running.
-engine::TweenPtr SlidePanel(engine::GameObject* panel, engine::Vec3 target, engine::Ease ease) {
-  engine::DOKill(panel);
-  return engine::DOLocalMove(panel, target, kPanelMoveTime)->SetEase(ease)->SetUpdate(true);
-}
-// Shows a panel at the edge point above the screen and drops it to its place.
-void DropPanelIn(engine::GameObject* panel, const engine::GameObject* above) {
-  panel->localPosition = LocalOf(above);
-  panel->SetActive(true);
-  SlidePanel(panel, engine::Vec3{0, 0, 0}, engine::Ease::OutBack);
-}
-// Slides a panel out to the edge point below the screen and hides it there.
-void SlidePanelOut(engine::GameObject* panel, const engine::GameObject* below) {
-  SlidePanel(panel, LocalOf(below), engine::Ease::InBack)->OnComplete([panel] {
-    panel->SetActive(false);
-  });
-}
 // Puts a screen part at an edge point, ending any motion it had, and moves it
 // back to its resting place.
 void PartInFromEdge(engine::GameObject* part, const engine::GameObject* edge, engine::Vec2 rest) {
@@ -100,69 +81,6 @@ engine::TweenPtr ScreenOutToEdge(engine::GameObject* screen, const engine::GameO
   return engine::DOLocalMove(screen, LocalOf(edge), kScreenSlideTime);
 }
 }  // namespace
-
-const char* GamePlay::PanelTypeName(PanelType t) {
-  switch (t) {
-    case PanelType::win:
-      return "win";
-    case PanelType::lose:
-      return "lose";
-    case PanelType::second:
-      return "second";
-    case PanelType::pause:
-      return "pause";
-    case PanelType::boosterShop:
-      return "boosterShop";
-    case PanelType::howtoplay:
-      return "howtoplay";
-    case PanelType::ratePanel:
-      return "ratePanel";
-    case PanelType::newsSkin:
-      return "newsSkin";
-  }
-  return "?";
-}
-
-engine::GameObject* GamePlay::GetPanel(PanelType type) const {
-  switch (type) {
-    case PanelType::win:
-      return winPanel;
-    case PanelType::lose:
-      return levelFailedPanel;
-    case PanelType::second:
-      return outOfBoxPanel;
-    case PanelType::pause:
-      return pausePanel;
-    case PanelType::boosterShop:
-      return boosterShop;
-    case PanelType::howtoplay:
-      return howToPlayPanel;
-    case PanelType::ratePanel:
-      return ratePanel;
-    case PanelType::newsSkin:
-      return newSkinPanel;
-  }
-  return nullptr;
-}
-
-const char* GamePlay::CurrentPanelName() const {
-  return currentBringDownPanelType ? PanelTypeName(*currentBringDownPanelType) : nullptr;
-}
-
-std::vector<std::string> GamePlay::OverlayNames() const {
-  std::vector<std::string> names;
-  if (ratePanel && ratePanel->activeSelf()) names.emplace_back("ratePanel");
-  if (sharePanel && sharePanel->activeSelf()) names.emplace_back("sharePanel");
-  return names;
-}
-
-void GamePlay::CloseOverlayPanels() {
-  for (engine::GameObject* panel : {ratePanel, sharePanel}) {
-    if (!panel || !panel->activeSelf()) continue;
-    engine::DOKill(panel);
-    panel->SetActive(false);
-  }
-}
 
 const char* GamePlay::CurrentScreenName() const {
   if (gamePlayScene && gamePlayScene->activeSelf()) return "play";
@@ -231,66 +149,6 @@ void GamePlay::EscapeWork() {
         tutorial && tutorial->tutorialMask && tutorial->tutorialMask->activeInHierarchy();
     if (!isMasked) PauseBtnClick();
   }
-}
-
-// --- panels ---
-
-void GamePlay::BringDownPanel(PanelType type) {
-  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->StopBG();
-  engine::GameObject* panel = GetPanel(type);
-  if (!panel) return;
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "BringDownPanel");
-  if (Helper::GUI) Helper::GUI->ShowDarkBG(panel);
-  DropPanelIn(panel, edgePointsArr[edgeAbove]);
-  currentBringDownPanel = panel;
-  currentBringDownPanelType = type;
-}
-
-void GamePlay::BringUpPanel() {
-  engine::GameObject* panel = currentBringDownPanel;
-  if (!panel) return;
-  if (AudioSourcePlayer* player = AudioSourcePlayer::Registered()) player->PlayBG();
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "BringUpPanel");
-  if (Helper::GUI) Helper::GUI->CloseDarkBG();
-  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
-  currentBringDownPanelType.reset();
-}
-
-void GamePlay::ClosePanel(engine::GameObject* panel) {
-  if (!panel) return;
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "ClosePanel");
-  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
-}
-
-void GamePlay::ShowRatePanel() {
-  engine::GameObject* panel = ratePanel;
-  if (!panel) return;
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowRatePanel");
-  DropPanelIn(panel, edgePointsArr[edgeAbove]);
-}
-
-void GamePlay::RatePanelLaterBtnClick() {
-  engine::GameObject* panel = ratePanel;
-  if (!panel) return;
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "RatePanelLaterBtnClick");
-  SlidePanelOut(panel, edgePointsArr[edgeBelow]);
-}
-
-void GamePlay::RateLaterBtnClick() {
-  BringUpPanel();
-}
-
-void GamePlay::ShowSharePanel() {
-  engine::GameObject* panel = sharePanel;
-  if (!panel) return;
-  Helper::DW(
-      kPanelSoundDelay, [] { PlaySound("show"); }, "ShowSharePanel");
-  DropPanelIn(panel, edgePointsArr[edgeAbove]);
 }
 
 // --- skins ---

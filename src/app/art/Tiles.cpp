@@ -15,7 +15,7 @@ constexpr char32_t kTileEmoji[game::kTilePictureCount] = {
     0x1F34E,  // red apple
     0x1F34C,  // banana
     0x1F347,  // grapes
-    0x1F34A,  // tangerine
+    0x1F352,  // cherries
     0x1F349,  // watermelon
     0x1F95D,  // kiwi
     0x1F353,  // strawberry
@@ -27,7 +27,7 @@ constexpr char32_t kTileEmoji[game::kTilePictureCount] = {
     0x1F438,  // frog
     0x1F43C,  // panda
     0x1F98A,  // fox
-    0x1F437,  // pig
+    0x1F430,  // rabbit
     0x1F427,  // penguin
     0x1F419,  // octopus
     0x1F33B,  // sunflower

@@ -12,11 +12,13 @@
 #include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/ui/InputField.h"
-#include "game/EditAlert.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/KeyboardPlay.h"
 #include "game/Tutorial.h"
+#include "game/editor/EditAlert.h"
+#include "game/editor/LevelEditor.h"
 
 namespace app {
 
@@ -66,7 +68,8 @@ engine::Button* AddWideButton(engine::Scene& scene, GameObject* parent, const st
   return b;
 }
 
-void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
+void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui,
+                    game::LevelEditor& editor) {
   AddPicture(Child(scene, top, "TopBar", {0, -150 + PlayLayout::kBarRise}), "topbar",
              {1600, 300 + 2 * PlayLayout::kBarRise})
       ->type = engine::Image::Type::Sliced;
@@ -91,42 +94,43 @@ void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
   AddPicture(count, "round_rect", {220, 78}, {1, 1, 1, 0.6f})->type = engine::Image::Type::Sliced;
   gui.tileCntTx = AddText(Child(scene, count, "tileCntTx"), "0", 52, {200, 74}, {0, 0, 0, 1});
   gui.tileCntTx->bold = true;
-  gui.editInfoTx =
+  editor.editInfoTx =
       AddText(Child(scene, top, "editInfoTx", {0, -222}), "", 32, {1020, 96}, palette::kDarkText);
-  gui.editInfoTx->shrinkToFit = true;
-  gui.editInfoTx->richText = false;
+  editor.editInfoTx->shrinkToFit = true;
+  editor.editInfoTx->richText = false;
 }
 
-void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GamePlay& gp,
-                       game::GameUI& gui) {
-  gui.editLayerTx =
+void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& gui,
+                       game::LevelEditor& editor) {
+  editor.editLayerTx =
       AddText(Child(scene, bottom, "editLayerTx", {0, 405}), "", 46, {600, 70}, palette::kCream);
-  gui.editLayerTx->bold = true;
-  gui.editLayerTx->outline = true;
-  gui.editLayerTx->outlineColor = palette::kShadow;
+  editor.editLayerTx->bold = true;
+  editor.editLayerTx->outline = true;
+  editor.editLayerTx->outlineColor = palette::kShadow;
 
   constexpr float rowY = 290;
   constexpr Vec2 big{320, 120};
   engine::Button* mode =
       AddButton(scene, bottom, "CreateModeBtn", {-350, rowY}, big, "button_orange", "", nullptr);
-  engine::Text* modeTx = AddLabel(scene, &mode->gameObject(), Term(game::GameUI::ModeLabel()), 50);
+  engine::Text* modeTx =
+      AddLabel(scene, &mode->gameObject(), Term(game::LevelEditor::ModeLabel()), 50);
   modeTx->size = {big.x - 30, big.y - 20};
   mode->AddHandler("CreateModeBtnClick", [&gui, modeTx] { gui.CreateModeBtnClick(modeTx); });
-  gui.editModeTx = modeTx;
+  editor.editModeTx = modeTx;
   AddWideButton(
       scene, bottom, "LvSaveBtn", {0, rowY}, big, "button_green", "LvSaveBtnClick",
       [&gui] { gui.LvSaveBtnClick(); }, Term("Save"), 50);
   AddWideButton(
       scene, bottom, "TestLvBtn", {350, rowY}, big, "button_blue", "TestLvBtnClick",
-      [&gui] { gui.TestLvBtnClick(); }, Term("Test"), 50);
+      [&editor] { editor.TestLvBtnClick(); }, Term("Test"), 50);
 
   constexpr Vec2 small{480, 96};
   AddWideButton(
       scene, bottom, "CombineBtn", {-255, 160}, small, "button_purple", "CombineBtnClick",
-      [&gp] { gp.CombineBtnClick(); }, Term("Combine files"), 36);
+      [&editor] { editor.CombineBtnClick(); }, Term("Combine files"), 36);
   AddWideButton(
       scene, bottom, "AddLevelsBtn", {255, 160}, small, "button_purple", "AddLevelsBtnClick",
-      [&gp] { gp.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
+      [&editor] { editor.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
 
   engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
                                {1000, 84}, palette::kCream);
@@ -159,22 +163,28 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
   game::GameUI& gui = *ui.gui;
   GameObject* screen = gp.gamePlayScene;
+  game::LevelEditor& editor = *gp.gameObject().AddComponent<game::LevelEditor>();
+  editor.gamePlay = &gp;
+  editor.gameUI = &gui;
+  editor.keyboardPlay = gp.GetComponent<game::KeyboardPlay>();
+  gp.levelEditor = &editor;
+  gui.levelEditor = &editor;
 
   // The grid overlay lies on the board's tiles, in board units, beside their container.
-  gp.editGridContainer =
+  editor.editGridContainer =
       Child(scene, gp.tileContainerForAdjust, "editGrid", gp.tileContainer->localPosition.xy());
-  gp.editGridContainer->localScale = gp.tileContainer->localScale;
-  gp.editGridContainer->SetActive(false);
+  editor.editGridContainer->localScale = gp.tileContainer->localScale;
+  editor.editGridContainer->SetActive(false);
 
   gui.levelEditUI = layout::Stretched(scene, screen, "levelEditUI");
   GameObject* top = layout::Pinned(scene, gui.levelEditUI, "TopAnchor", {0.5f, 1});
   GameObject* bottom = layout::Pinned(scene, gui.levelEditUI, "BottomAnchor", {0.5f, 0});
-  BuildEditorTop(scene, top, gui);
-  BuildEditorBottom(scene, bottom, gp, gui);
+  BuildEditorTop(scene, top, gui, editor);
+  BuildEditorBottom(scene, bottom, gui, editor);
   BuildEditAlert(scene, top);
   gui.levelEditUI->SetActive(false);
 
-  if (!game::GameData::isOpenEditMode || !gp.playSceneBottomPart) return;
+  if (!game::LevelEditor::IsEditorBuild() || !gp.playSceneBottomPart) return;
   // Beside the boosters, drawn over the panels and over a tutorial's mask: a
   // playtest can be left at any moment.
   engine::Button* edit =

@@ -18,7 +18,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/EditAlert.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -35,6 +34,8 @@
 #include "game/SkinsPanel.h"
 #include "game/Tutorial.h"
 #include "game/WinPanel.h"
+#include "game/editor/EditAlert.h"
+#include "game/editor/LevelEditor.h"
 
 namespace app {
 
@@ -251,11 +252,12 @@ void FieldJson(engine::JsonLine& w, Game& game, const engine::InputField* f) {
 // step from one cell to the next; a shifted layer adds half a step).
 void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::GameUI* gui = game::Helper::GUI;
+  const game::LevelEditor* editor = gp ? gp->levelEditor : nullptr;
   w.BeginObject();
-  w.Key("isEditMode").Bool(game::GameData::isEditMode);
-  w.Key("isAddMode").Bool(game::GameData::isAddMode);
+  w.Key("isEditMode").Bool(game::LevelEditor::IsEditing());
+  w.Key("isAddMode").Bool(game::LevelEditor::IsAddMode());
   w.Key("currentEditLayer").Int(gp ? gp->currentEditLayer : -1);
-  w.Key("shownLayer").Int(gp ? gp->ShownEditLayer() : -1);
+  w.Key("shownLayer").Int(editor ? editor->ShownEditLayer() : -1);
   w.Key("tileCnt").Int(gui ? gui->GetTileCnt() : 0);
   const engine::Text* count = gui ? gui->tileCntTx : nullptr;
   w.Key("tileCntTx").StrOrNull(count ? count->text.c_str() : nullptr);
@@ -266,10 +268,12 @@ void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::EditAlert* alert = game::EditAlert::instance;
   const std::string alertText = alert ? alert->ShownText() : "";
   w.Key("alert").StrOrNull(alertText.empty() ? nullptr : alertText.c_str());
-  w.Key("modeLabel").StrOrNull(gui && gui->editModeTx ? gui->editModeTx->text.c_str() : nullptr);
+  w.Key("modeLabel")
+      .StrOrNull(editor && editor->editModeTx ? editor->editModeTx->text.c_str() : nullptr);
   FieldJson(w.Key("lvInputField"), game, gui ? gui->lvInputField : nullptr);
   FieldJson(w.Key("lvTileMaxCntInputField"), game, gui ? gui->lvTileMaxCntInputField : nullptr);
-  w.Key("info").StrOrNull(gui && gui->editInfoTx ? gui->editInfoTx->text.c_str() : nullptr);
+  w.Key("info").StrOrNull(editor && editor->editInfoTx ? editor->editInfoTx->text.c_str()
+                                                       : nullptr);
   if (gp && gp->tileContainer) {
     auto& app = game.app();
     auto at = [&](engine::Vec2 local) {

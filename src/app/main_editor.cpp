@@ -5,7 +5,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
-#include "game/GameData.h"
+#include "game/editor/LevelEditor.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText("stackmatch-editor").c_str(), stdout);
     return 0;
   }
-  game::GameData::isOpenEditMode = true;
+  game::LevelEditor::OpenEditorBuild();
   app::Game game(*options);
   return game.Run();
 }

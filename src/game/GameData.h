@@ -44,6 +44,8 @@ class GameData : public engine::ComponentOf<GameData> {
  public:
   // --- class-wide values ---
   static inline GameData* instance = nullptr;
+  // The level editor's state; only src/game/editor reads or writes these
+  // (LevelEditor::IsEditorBuild, IsEditing, IsAddMode).
   static inline bool isOpenEditMode = false;  // the editor-enabled build
   static inline const engine::Vec2 LayerOffset{62.5f, 65.f};
   static inline const engine::Vec2 TileSize{125.f, 130.f};

@@ -10,6 +10,7 @@
 #include "game/Cript.h"
 #include "game/GameData.h"
 #include "game/Helper.h"
+#include "game/editor/LevelEditor.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ bool KeepAside(const std::string& path) {
 
 void GameData::LoadLevelData() {
   std::string working;
-  if (isOpenEditMode)
+  if (LevelEditor::IsEditorBuild())
     working =
         engine::Files::ReadAll(Helper::GetTileDataPath(), nullptr, kMaxLevelFileBytes).value_or("");
   // The shipped text is read where it is (it is a few megabytes).
@@ -81,7 +82,7 @@ void GameData::LoadSaveData() {
     }
   }
   auto& prefs = engine::App().prefs();
-  if (!gameSaveData && !isOpenEditMode) {
+  if (!gameSaveData && !LevelEditor::IsEditorBuild()) {
     const std::string mirror = prefs.GetString(kSaveMirrorKey);
     if (!mirror.empty()) {
       std::string why;

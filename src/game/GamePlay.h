@@ -28,6 +28,7 @@
 namespace game {
 
 class LevelCell;
+class LevelEditor;
 class Tutorial;
 
 class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
@@ -79,8 +80,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   GameTile* CreateATile(int layer, int column, int row, int type, int pileCnt);
   // Lays out the current level for the level editor, every tile of kind 0.
   void InitTileData();
-  // The editor's kinds field shows the current level's kind count, 12 when it has none.
-  void ShowLevelKinds();
   // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
   int GetTileTypeLimit() const;
   // The code of the board dealt last (nullopt before the first deal).
@@ -174,7 +173,7 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   static bool IsTutorialLevel(int lv);
 
   // Picks a free board tile as a tap on it would (the keyboard's pick):
-  // only while Playing, never in the editor or while a finger is down.
+  // only while Playing (never in the editor) and not while a finger is down.
   bool PickTileByKey(GameTile* tile);
 
   static constexpr float kTouchRadius = 0.2f;  // world units
@@ -238,13 +237,12 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   // The level editor's jump to a level (nothing when it is the current one).
   void GoToLv(int lv);
 
-  // --- level editor (GamePlayEditor.cpp) ---
+  // --- level editor (src/game/editor/LevelEditor.h does the work) ---
   // The layer the running edit press works on; -1 between presses.
   int currentEditLayer = -1;
-  // Holds the grid overlay's cells (children drawn over the board in edit mode).
-  engine::GameObject* editGridContainer = nullptr;
-  static constexpr float kEditTouchRadius = 0.01f;  // world units
-  static constexpr float kEditUpperAlpha = 0.3f;    // upper layers while painting below
+  // The editor, wired by the scene builder; GamePlay::Update hands it the
+  // frame, and the operations below are its facade.
+  LevelEditor* levelEditor = nullptr;
 
   // Clears the board, then lays the current level out for editing (edit
   // mode) or deals it for play with its booster locks.
@@ -258,16 +256,9 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   // Merges the levels of the combine input that the record lacks and writes
   // the record to the combine output (BSON); silent on any failure.
   void CombineBtnClick();
-  // The additional-level generator on its own control.
-  void AddLevelsBtnClick();
-  // The cell of a board point (tileContainer units) on a layer of that kind,
-  // halves rounded to even; nullopt outside the layer's grid.
-  static std::optional<GridCell> GetEditCell(engine::Vec2 local, bool isAligned);
-  // The layer the designer works on now: the running press's, else the one a
-  // press at the pointer would take; -1 when none.
-  int ShownEditLayer() const { return shownEditLayer_; }
-  // The board's layout differs from the current level's stored one.
-  bool IsBoardEdited() const;
+  // The steps still waiting for the attempt on the board (the opening's
+  // start, the win and loss panels) will not act: the editor took the board.
+  void AbandonRun() { ++runCnt_; }
 
   static constexpr float kWinPanelDelay = 0.8f;
   static constexpr float kLoseTintDelay = 0.5f;
@@ -306,20 +297,10 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   static constexpr int kLiftedBtnOrder = 130;  // drawing order of a button lifted above a panel
 
  private:
+  // The touch loop of play: lift the tile under the finger, pick it on release.
+  void PlayInputWork();
   void SelectTileWork();
   void ReleaseTileWork();
-  // One frame of a held edit press: adds or deletes under the pointer.
-  void EditTileWork();
-  // The end of an edit press.
-  void EditReleaseWork();
-  // The top tile under a screen point for the editor (radius 0.01), or nullptr.
-  GameTile* EditTopTile(engine::Vec2 worldPoint) const;
-  // The layer an add press at the pointer would paint now.
-  int EditTargetLayer(engine::Vec2 worldPoint) const;
-  // Grid overlay, dimmed upper layers and the shown layer; every edit frame.
-  void EditDisplayWork();
-  // Takes the editor's overlay and dimming away (leaving edit mode).
-  void ClearEditDisplay();
   // The pick of a released or keyed tile: the tutorial's restriction, then
   // the pick and the undo tutorial's free booster. False when nothing is picked.
   bool TakeTileWork(GameTile* tile);
@@ -339,9 +320,11 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
 
   // Runs act only while this play controller still exists.
   std::function<void()> Alive(std::function<void()> act);
+  // Alive, and only while the attempt it was made for is still on the board.
+  std::function<void()> ThisRun(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  int shownEditLayer_ = -1;
+  int runCnt_ = 0;                 // AbandonRun's count
   engine::Vec2 boardScaleScreen_;  // the screen size the board was scaled for
   bool isHomePending_ = false;     // Home was pressed; its switch starts 0.4 s later
   int loadingRequestCnt_ = 0;      // tells a late "video gone" from the current request

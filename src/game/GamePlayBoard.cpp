@@ -55,4 +55,13 @@ void GamePlay::PlaceOnBoard(GameTile& tile) {
   tile.SetTileOrder(GetTileOrder(tile.layer, tile.column, tile.row));
 }
 
+// The board as the level file's tile entries.
+std::vector<std::string> GamePlay::ConvertGameTilesToData() const {
+  std::vector<std::string> entries;
+  entries.reserve(gameTileDic.size());
+  for (const auto& [key, ref] : gameTileDic)
+    if (const GameTile* t = ref.get()) entries.push_back(key + "," + std::to_string(t->PileCnt()));
+  return entries;
+}
+
 }  // namespace game

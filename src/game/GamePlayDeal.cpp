@@ -165,35 +165,4 @@ GameTile* GamePlay::CreateATile(int layer, int column, int row, int type, int pi
   return tile;
 }
 
-void GamePlay::InitTileData() {
-  GameData* gd = Helper::GD();
-  const std::vector<std::string>* layout =
-      gd && gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
-  if (!layout) {
-    engine::Log::Debug("currentLvData == null");
-    return;
-  }
-  for (const std::string& entry : *layout) {
-    std::string why;
-    const auto t = PlayRules::ReadTileEntry(entry, &why);
-    if (!t) {
-      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": tile entry \"" + entry +
-                         "\" " + why);
-      break;
-    }
-    if (!CreateATile(t->layer, t->column, t->row, 0, t->pileCnt)) break;
-  }
-  ShowLevelKinds();
-}
-
-void GamePlay::ShowLevelKinds() {
-  const GameData* gd = Helper::GD();
-  GameUI* gui = Helper::GUI;
-  if (!gd || !gd->levelData || !gui || !gui->lvTileMaxCntInputField) return;
-  const auto& kinds = gd->levelData->tileTypeMaxCnt;
-  auto it = kinds.find(gd->currentLv);
-  gui->lvTileMaxCntInputField->SetTextWithoutNotify(it != kinds.end() ? std::to_string(it->second)
-                                                                      : "12");
-}
-
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/PropType.h"
 #include "game/Tutorial.h"
 #include "game/TutorialLevels.h"
+#include "game/editor/LevelEditor.h"
 
 namespace game {
 
@@ -66,23 +67,20 @@ void GamePlay::Update() {
       boardScaleScreen_.x != static_cast<float>(screen.width) ||
       boardScaleScreen_.y != static_cast<float>(screen.height))
     ApplyBoardScale();
+  // The one place play meets the level editor: while it edits, the board,
+  // the pointer and the keys are its own.
+  if (!levelEditor || !levelEditor->EditWork()) PlayInputWork();
+  CollectTileSortWork();
+  TileClearWork();
+}
+
+void GamePlay::PlayInputWork() {
   const engine::Input& input = engine::App().input();
-  // The editor's keys are its own: in edit mode no play key acts.
-  if (GameData::isEditMode) {
-    if (GameUI* gui = Helper::GUI) gui->EditorKeyWork();
-  } else if (input.GetKeyDown("escape")) {
-    EscapeWork();
-  }
+  if (input.GetKeyDown("escape")) EscapeWork();
   // A press that the interface took for one of its own controls never reaches the board.
-  if (input.GetMouseButtonDown() && !input.pointerConsumed()) {
-    isMouseDown = true;
-    // An edit press starts with no tile of its own (loading a level made some).
-    if (GameData::isEditMode) EditReleaseWork();
-  }
+  if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
   if (isMouseDown) {
-    if (GameData::isEditMode) {
-      EditTileWork();
-    } else if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
+    if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
       SelectTileWork();
       // A press that found nothing to take while a tutorial runs: the hand taps again.
       if (input.GetMouseButtonDown() && !currentSelectTile.get() && tutorial &&
@@ -90,16 +88,7 @@ void GamePlay::Update() {
         tutorial->Nudge();
     }
   }
-  if (input.GetMouseButtonUp()) {
-    if (GameData::isEditMode) EditReleaseWork();
-    ReleaseTileWork();
-  }
-  if (GameData::isEditMode) {
-    EditDisplayWork();
-    if (GameUI* gui = Helper::GUI) gui->RefreshEditInfo();
-  }
-  CollectTileSortWork();
-  TileClearWork();
+  if (input.GetMouseButtonUp()) ReleaseTileWork();
 }
 
 void GamePlay::SelectTileWork() {
@@ -164,8 +153,7 @@ bool GamePlay::TakeTileWork(GameTile* tile) {
 
 bool GamePlay::PickTileByKey(GameTile* tile) {
   const GameData* gd = Helper::GD();
-  if (!tile || !gd || gd->gameState != GameState::Playing || GameData::isEditMode || isMouseDown)
-    return false;
+  if (!tile || !gd || gd->gameState != GameState::Playing || isMouseDown) return false;
   // The same tiles a tap could take: on the board, uncovered, its collider on.
   auto it = gameTileDic.find(Helper::GetTileKey(tile->layer, tile->column, tile->row));
   if (it == gameTileDic.end() || it->second.get() != tile || tile->PileCnt() != 0) return false;

@@ -67,6 +67,12 @@ std::function<void()> GamePlay::Alive(std::function<void()> act) {
   };
 }
 
+std::function<void()> GamePlay::ThisRun(std::function<void()> act) {
+  return Alive([this, run = runCnt_, act = std::move(act)] {
+    if (run == runCnt_ && act) act();
+  });
+}
+
 // --- win ---
 
 void GamePlay::WinSequence() {
@@ -77,7 +83,7 @@ void GamePlay::WinSequence() {
   Helper::LogPlayRecord("level_win", {{"level", std::to_string(lv)},
                                       {"stars", std::to_string(gd->currentLvStarNum)},
                                       {"score", std::to_string(gd->currentScore)}});
-  Helper::DW(kWinPanelDelay, Alive([this, lv] { WinFollowUpWork(lv); }), "TileClearWork");
+  Helper::DW(kWinPanelDelay, ThisRun([this, lv] { WinFollowUpWork(lv); }), "TileClearWork");
   GameSaveData* save = gd->gameSaveData.get();
   if (!save) return;
   int storedStarNum = -1;
@@ -104,8 +110,7 @@ void GamePlay::WinSequence() {
 
 void GamePlay::WinFollowUpWork(int lv) {
   GameData* gd = Helper::GD();
-  // A playtest the designer left for the editor has no follow-up.
-  if (!gd || GameData::isEditMode) return;
+  if (!gd) return;
   BringDownPanel(PanelType::win);
   engine::IncrementSaturating(gd->totalWinCnt);
   if (GameSaveData* save = gd->gameSaveData.get()) {
@@ -140,13 +145,12 @@ void GamePlay::LoseSequence() {
                      tile->gameObject().weak_from_this(), [sp] { return sp->color; },
                      [sp](engine::Color c) { sp->color = c; }, kLoseTint, kGreyTintTime);
                }
-               Helper::DW(kLosePanelDelay, Alive([this] { LosePanelWork(); }), "PickUpTileWork");
+               Helper::DW(kLosePanelDelay, ThisRun([this] { LosePanelWork(); }), "PickUpTileWork");
              }),
              "PickUpTileWork2");
 }
 
 void GamePlay::LosePanelWork() {
-  if (GameData::isEditMode) return;  // the playtest was left for the editor
   if (isUsedSecondChangce || !Helper::IsNetworkReachable()) {
     BringDownPanel(PanelType::lose);
     return;
@@ -301,18 +305,6 @@ void GamePlay::ClearLv() {
   // An undo still travelling goes with its tile and never lands to clear the flag.
   undoMoveList_.clear();
   isUsingUndoProp = false;
-}
-
-void GamePlay::GoToLv(int lv) {
-  GameData* gd = Helper::GD();
-  if (!gd || lv == gd->currentLv) return;
-  ClearLv();
-  gd->currentLv = lv;
-  InitTileData();
-  if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
-    gui->lvInputField->SetTextWithoutNotify(std::to_string(lv));
-  // Also for a level with no layout, where the loader stops early.
-  ShowLevelKinds();
 }
 
 }  // namespace game

@@ -78,14 +78,13 @@ void GamePlay::RunOpenAnim(bool isDelay) {
         },
         "RunOpenAnim2");
   }
-  Helper::DW(
-      maxDelay + kFlyTime, [this, isDelay] { StartTheGame(isDelay); }, "RunOpenAnim");
+  Helper::DW(maxDelay + kFlyTime, ThisRun([this, isDelay] { StartTheGame(isDelay); }),
+             "RunOpenAnim");
 }
 
 void GamePlay::StartTheGame(bool isDelay) {
   GameData* gd = Helper::GD();
-  // An opening that was still running when the designer went back to the editor.
-  if (!gd || GameData::isEditMode) return;
+  if (!gd) return;
   auto startAct = [] {
     if (GameData* g = Helper::GD()) g->gameState = GameState::Playing;
   };

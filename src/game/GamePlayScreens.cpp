@@ -14,6 +14,7 @@
 #include "game/LevelCell.h"
 #include "game/SkinsPanel.h"
 #include "game/Tutorial.h"
+#include "game/editor/LevelEditor.h"
 
 namespace game {
 
@@ -262,7 +263,7 @@ void GamePlay::LevelSceneBackBtnClick() {
 void GamePlay::LevelBtnClick(LevelCell* cell) {
   if (!cell) return;
   engine::GameObject* cellObj = cell->owner();
-  if (cell->isLock && !GameData::isOpenEditMode) {
+  if (cell->isLock && !LevelEditor::IsEditorBuild()) {
     PlaySound("shake");
     if (cellObj) {
       engine::DOKill(cellObj, true);

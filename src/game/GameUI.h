@@ -19,6 +19,8 @@
 
 namespace game {
 
+class LevelEditor;
+
 class GameUI : public engine::ComponentOf<GameUI> {
  public:
   GameUI() = default;
@@ -53,17 +55,13 @@ class GameUI : public engine::ComponentOf<GameUI> {
   std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
   engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
   engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
-  // --- level editor (GameUIEditor.cpp) ---
+  // --- level editor (src/game/editor/LevelEditor.h does the work) ---
   engine::GameObject* levelEditUI = nullptr;  // the editor's controls, shown in edit mode
   engine::GameObject* playingUI = nullptr;    // the play controls, hidden in edit mode
   engine::Text* tileCntTx = nullptr;          // the number of tiles on the board
   engine::InputField* lvInputField = nullptr;
   engine::InputField* lvTileMaxCntInputField = nullptr;
-  // What the designer reads beside the controls: the layer a press works on,
-  // the live line (layers, kinds, the level checks' verdict) and the keys.
-  engine::Text* editLayerTx = nullptr;
-  engine::Text* editInfoTx = nullptr;
-  engine::Text* editModeTx = nullptr;  // the mode button's label
+  LevelEditor* levelEditor = nullptr;  // wired by the scene builder
 
   static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
   static constexpr float kOneStar = 0.2f;        // above: one star
@@ -169,7 +167,7 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static constexpr engine::Color kTileCntBad{1, 0, 0, 1};
   static constexpr engine::Color kTileCntGood{0, 0, 0, 1};
 
-  // --- level editor controls (GameUIEditor.cpp) ---
+  // --- level editor controls: facades of the level editor ---
   // Only in the editor build: edit mode with the editor's controls.
   void EnterEditMode();
   // Back to play: the play controls, and the current level dealt.
@@ -184,25 +182,12 @@ class GameUI : public engine::ComponentOf<GameUI> {
   void LevelNumEditComplete();
   // The kinds field was edited: the current level's kind count, when it is a number.
   void LevelTileMaxTypeEditComplete();
-  // The playtest control: saves the board when it differs from the stored
-  // layout, then plays the level (nothing when it cannot be played).
-  void TestLvBtnClick();
-  // The editor's keys, in edit mode only: A / D add and delete mode, the left
-  // and right arrows the previous and next level, Ctrl+S save.
-  void EditorKeyWork();
-  // Rewrites the layer text and the live line from the board.
-  void RefreshEditInfo();
-  // The live line for the current board: layers, kinds and the checks' verdict.
-  std::string EditInfoText() const;
-  // The label the mode button shows for the present mode.
-  static const char* ModeLabel();
 
  private:
   float starProgress = 0;
   int tileCnt = 0;
-  int noticeCnt_ = 0;        // tells the timer of the shown notice from older ones
-  std::string editInfoKey_;  // the board and level the live line was made for
-  bool isWideBG_ = false;    // the background shows the landscape drawing
+  int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones
+  bool isWideBG_ = false;  // the background shows the landscape drawing
   std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 

@@ -26,11 +26,9 @@ bool Helper::GetLayerType(int layer) {
   const GameData* gd = GameData::instance;
   if (!gd || !gd->levelData) throw std::logic_error("GetLayerType needs the level data");
   int layoutLevel = gd->levelData->GetLayoutLevel(gd->currentLv);
-  // A new level in the editor is painted on the layer kinds of its own number,
-  // under which it will be saved.
-  if (layoutLevel < 0 && GameData::isEditMode) layoutLevel = gd->currentLv;
-  if (layoutLevel < 0)
-    throw std::out_of_range("level " + std::to_string(gd->currentLv) + " has no layout");
+  // A level with no layout is never dealt; the one a designer paints in the
+  // editor takes the layer kinds of its own number, under which it will be saved.
+  if (layoutLevel < 0) layoutLevel = gd->currentLv;
   return IsAlignedLayer(layer, layoutLevel);
 }
 

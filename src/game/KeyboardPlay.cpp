@@ -68,12 +68,18 @@ engine::Button* KeyboardPlay::FocusedButton() const {
   return obj->GetComponent<engine::Button>();
 }
 
+void KeyboardPlay::Rest(bool isResting) {
+  enabled = !isResting;
+  if (!isResting) return;
+  isKeyMode_ = false;
+  HideAll();
+}
+
 void KeyboardPlay::Update() {
   engine::Application& app = engine::App();
   const engine::Input& in = app.input();
   GamePlay* gp = Helper::GP;
-  if (GameData::isEditMode || !gp) {
-    // The editor's own keys rule in edit mode.
+  if (!gp) {
     isKeyMode_ = false;
     HideAll();
     return;

@@ -4,7 +4,7 @@
 // buttons a pointer could press (a panel's, a screen's), Enter presses the
 // focused one. The highlight and the ring show from the first such key and
 // hide at the next pointer press. Esc stays with GamePlay::EscapeWork. Lives
-// on the play controller's object; nothing of it runs in the level editor.
+// on the play controller's object; the level editor puts it to rest while it edits.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,8 @@ class KeyboardPlay : public engine::ComponentOf<KeyboardPlay> {
   engine::GameObject* FocusRing() const { return ring_.lock().get(); }
 
   void Update() override;
+  // Rests (no key acts, nothing shows) or wakes up again.
+  void Rest(bool isResting);
 
   // The highlighted tile, or nullptr.
   GameTile* HighlightedTile() const { return highlighted_.get(); }

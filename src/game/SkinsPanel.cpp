@@ -10,6 +10,7 @@
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/SkinCell.h"
+#include "game/editor/LevelEditor.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void SkinsPanel::OnEnable() {
 
 void SkinsPanel::CellBtnClick(SkinCell* cell) {
   if (!cell) return;
-  if (cell->isLock && !GameData::isOpenEditMode) return;
+  if (cell->isLock && !LevelEditor::IsEditorBuild()) return;
   if (Helper::GUI) Helper::GUI->CurrentSelectedBG(cell->index);
   MoveFrame(true);
 }

@@ -17,11 +17,12 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
-#include "game/EditAlert.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
 #include "game/PlayFixture.h"
 #include "game/Tutorial.h"
+#include "game/editor/EditAlert.h"
+#include "game/editor/LevelEditor.h"
 #include "game/levels/LevelChecks.h"
 
 namespace gametest {
@@ -31,6 +32,7 @@ using game::GameData;
 using game::GamePlay;
 using game::GameState;
 using game::GameTile;
+using game::LevelEditor;
 
 // A minimal BSON writer (documents of strings, arrays and 32-bit integers),
 // independent of the game's own, for the combine input.
@@ -172,13 +174,13 @@ TEST_F(EditorTest, OnlyTheEditorBuildHasTheWayIn) {
 TEST_F(EditorTest, TheModeButtonNamesTheModeNowOn) {
   EditLevel(3, {});
   EXPECT_FALSE(GameData::isAddMode) << "edit mode starts in delete mode";
-  EXPECT_EQ(gui->editModeTx->text, "Delete");
+  EXPECT_EQ(gp->levelEditor->editModeTx->text, "Delete");
   ClickButton("CreateModeBtnClick");
   EXPECT_TRUE(GameData::isAddMode);
-  EXPECT_EQ(gui->editModeTx->text, "Add");
+  EXPECT_EQ(gp->levelEditor->editModeTx->text, "Add");
   ClickButton("CreateModeBtnClick");
   EXPECT_FALSE(GameData::isAddMode);
-  EXPECT_EQ(gui->editModeTx->text, "Delete");
+  EXPECT_EQ(gp->levelEditor->editModeTx->text, "Delete");
 }
 
 TEST_F(EditorTest, ATileOverFourRaisesEachCoverAndDeletingItLowersThemAgain) {
@@ -265,7 +267,7 @@ TEST_F(EditorTest, CellsRoundHalvesToEvenAndKeepToTheirLayersGrid) {
       {{3.0f * 125 + 62.5f, 2.5f * 130 + 65}, false, true, 3, 2},  // 3 and 2.5 -> 2
   };
   for (const Case& c : cases) {
-    const auto cell = GamePlay::GetEditCell(c.local, c.aligned);
+    const auto cell = LevelEditor::GetEditCell(c.local, c.aligned);
     ASSERT_EQ(cell.has_value(), c.inside) << c.local.x << "," << c.local.y;
     if (!cell) continue;
     EXPECT_EQ(cell->column, c.column) << c.local.x;
@@ -423,7 +425,7 @@ TEST_F(EditorTest, TheEditorKeysWorkInEditModeOnly) {
     Step();
     EXPECT_EQ(GameData::isAddMode, s.isAddMode) << s.key;
     EXPECT_EQ(gd->currentLv, s.lv) << s.key;
-    EXPECT_EQ(gui->editModeTx->text, s.isAddMode ? "Add" : "Delete") << s.key;
+    EXPECT_EQ(gp->levelEditor->editModeTx->text, s.isAddMode ? "Add" : "Delete") << s.key;
   }
   EXPECT_FALSE(gp->currentBringDownPanelType) << "Esc brings no pause panel over the editor";
   app->input().Key("ctrl+s");
@@ -499,16 +501,17 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
             {"0,2,2,1", "0,3,2,2", "0,4,2,2", "0,5,2,2", "0,6,2,1", "0,2,3,1", "0,3,3,2", "0,4,3,2",
              "0,5,3,2", "0,6,3,1", "0,4,4,0", "1,2,2,0", "1,3,2,0", "1,4,2,0", "1,5,2,0"});
   Step();
-  EXPECT_EQ(gui->editInfoTx->text, "2 layers \xC2\xB7 12 kinds\npasses the level checks");
+  EXPECT_EQ(gp->levelEditor->editInfoTx->text,
+            "2 layers \xC2\xB7 12 kinds\npasses the level checks");
   DeleteMode();
   Down(CellPoint(0, 4, 4));
   Up();
   EXPECT_EQ(
-      gui->editInfoTx->text,
+      gp->levelEditor->editInfoTx->text,
       "2 layers \xC2\xB7 12 kinds\nfails: tile count: 14 tiles, not a positive multiple of 3");
   Down(CellPoint(1, 5, 2));  // one shifted tile of the mirrored pair
   Up();
-  EXPECT_EQ(gui->editInfoTx->text,
+  EXPECT_EQ(gp->levelEditor->editInfoTx->text,
             "2 layers \xC2\xB7 12 kinds\nfails: tile count: 13 tiles, not a positive multiple of 3 "
             "(+1 more)");
   // In another language the verdict and the broken rule are both its own.
@@ -516,7 +519,7 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   AddMode();
   Down(CellPoint(0, 0, 8));
   Up();
-  EXPECT_EQ(gui->editInfoTx->text,
+  EXPECT_EQ(gp->levelEditor->editInfoTx->text,
             "2 Ebenen \xC2\xB7 12 Sorten\nFehler: Plättchenanzahl: 14 Plättchen, kein positives "
             "Vielfaches von 3 (+1 weitere)");
   engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
@@ -537,13 +540,14 @@ TEST_F(EditorTest, TheLiveLineAgreesWithItsCountsInEveryLanguage) {
   };
   for (const auto& [code, line] : cases) {
     engine::Localization::Load(app::ResourceDir() + "/i18n", code);
-    EXPECT_EQ(gui->EditInfoText(), line) << code;
+    EXPECT_EQ(gp->levelEditor->EditInfoText(), line) << code;
   }
   // Russian takes the few form at 22 kinds and the many form at 12.
   for (const auto& [kinds, shown] : {std::pair{22, "22 вида"}, std::pair{12, "12 видов"}}) {
     gd->levelData->tileTypeMaxCnt[13] = kinds;
-    EXPECT_TRUE(gui->EditInfoText().starts_with(std::string("1 слой \xC2\xB7 ") + shown))
-        << gui->EditInfoText();
+    EXPECT_TRUE(
+        gp->levelEditor->EditInfoText().starts_with(std::string("1 слой \xC2\xB7 ") + shown))
+        << gp->levelEditor->EditInfoText();
   }
   engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
 }
@@ -553,20 +557,20 @@ TEST_F(EditorTest, TheGridShowsTheFreeCellsOfTheLayerBeingPainted) {
   AddMode();
   auto shownCells = [&] {
     int n = 0;
-    for (auto& c : gp->editGridContainer->children()) n += c->activeSelf();
+    for (auto& c : gp->levelEditor->editGridContainer->children()) n += c->activeSelf();
     return n;
   };
   Move(CellPoint(0, 6, 6));  // over the empty board: a press would paint layer 0
-  EXPECT_EQ(gp->ShownEditLayer(), 0);
+  EXPECT_EQ(gp->levelEditor->ShownEditLayer(), 0);
   EXPECT_EQ(shownCells(), 9 * 10 - 4);
   Move(CellPoint(1, 2, 2));  // over the block: layer 1, where it rests on two or more
-  EXPECT_EQ(gp->ShownEditLayer(), 1);
+  EXPECT_EQ(gp->levelEditor->ShownEditLayer(), 1);
   EXPECT_EQ(shownCells(), 1 + 4);  // the cell over all four and the four over two
   // Painting below dims what lies above.
   gd->levelData->tileData[3] = {"0,2,2,1", "0,3,2,1", "0,2,3,1", "0,3,3,1", "1,2,2,0"};
   gp->ChangeEditMode();
   Down(CellPoint(0, 7, 7));
-  EXPECT_FLOAT_EQ(gp->RetriveTile(1, 2, 2)->tileSp->color.a, GamePlay::kEditUpperAlpha);
+  EXPECT_FLOAT_EQ(gp->RetriveTile(1, 2, 2)->tileSp->color.a, LevelEditor::kEditUpperAlpha);
   Up();
   Step();
   EXPECT_FLOAT_EQ(gp->RetriveTile(1, 2, 2)->tileSp->color.a, 1.f);
@@ -591,8 +595,8 @@ TEST_F(EditorTest, TheMessageStripDrawsOverTheTilesAndTheGrid) {
   };
   const int strip = drawnAt(*game::EditAlert::instance->content, false);
   ASSERT_GE(strip, 0);
-  ASSERT_GE(drawnAt(*gp->editGridContainer, true), 0) << "the grid is shown";
-  EXPECT_GT(strip, drawnAt(*gp->editGridContainer, true));
+  ASSERT_GE(drawnAt(*gp->levelEditor->editGridContainer, true), 0) << "the grid is shown";
+  EXPECT_GT(strip, drawnAt(*gp->levelEditor->editGridContainer, true));
   EXPECT_GT(strip, drawnAt(*gp->tileContainer, true));
 }
 

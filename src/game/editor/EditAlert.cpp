@@ -1,4 +1,4 @@
-#include "game/EditAlert.h"
+#include "game/editor/EditAlert.h"
 
 #include "game/GameData.h"
 #include "game/Helper.h"

@@ -1,7 +1,7 @@
 // The level editor on the board: switching between editing and play, the
 // press that paints or erases tiles one layer at a time, the grid overlay,
-// saving the board as a layout, and the two operations on whole level files
-// (the combine and the additional-level generator).
+// loading and saving the board as a layout, and the two operations on whole
+// level files (the combine and the additional-level generator).
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -16,10 +16,12 @@
 #include "engine/render/Pictures.h"
 #include "engine/storage/Files.h"
 #include "game/AudioSourcePlayer.h"
-#include "game/EditAlert.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/PlayRules.h"
+#include "game/editor/EditAlert.h"
+#include "game/editor/LevelEditor.h"
 
 namespace game {
 
@@ -50,25 +52,90 @@ void Alert(const std::string& text) {
 
 // --- switching ---
 
-void GamePlay::ChangeEditMode() {
-  ClearLv();
-  currentAddGameTile.clear();
-  currentEditLayer = -1;
-  if (GameData::isEditMode) {
+void LevelEditor::ChangeEditMode() {
+  GamePlay* gp = gamePlay;
+  if (!gp) return;
+  gp->ClearLv();
+  gp->currentAddGameTile.clear();
+  gp->currentEditLayer = -1;
+  if (IsEditing()) {
     InitTileData();
-    if (GameUI* gui = Helper::GUI; gui && gui->lvInputField)
+    if (GameUI* gui = gameUI; gui && gui->lvInputField)
       if (const GameData* gd = Helper::GD())
         gui->lvInputField->SetTextWithoutNotify(std::to_string(gd->currentLv));
     return;
   }
   ClearEditDisplay();
-  InitGameTileData();
-  PropUnlockWork();
+  gp->InitGameTileData();
+  gp->PropUnlockWork();
+}
+
+bool LevelEditor::EditWork() {
+  if (!IsEditing()) return false;
+  EditorKeyWork();
+  const engine::Input& input = engine::App().input();
+  // A press that the interface took for one of its own controls never reaches the board.
+  if (input.GetMouseButtonDown() && !input.pointerConsumed()) {
+    isPressing_ = true;
+    // An edit press starts with no tile of its own (loading a level made some).
+    EditReleaseWork();
+  }
+  if (isPressing_) EditTileWork();
+  if (input.GetMouseButtonUp()) {
+    EditReleaseWork();
+    isPressing_ = false;
+  }
+  EditDisplayWork();
+  RefreshEditInfo();
+  return true;
+}
+
+void LevelEditor::InitTileData() {
+  GameData* gd = Helper::GD();
+  const std::vector<std::string>* layout =
+      gd && gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
+  if (!layout || !gamePlay) {
+    engine::Log::Debug("currentLvData == null");
+    return;
+  }
+  for (const std::string& entry : *layout) {
+    std::string why;
+    const auto t = PlayRules::ReadTileEntry(entry, &why);
+    if (!t) {
+      engine::Log::Error("level " + std::to_string(gd->currentLv) + ": tile entry \"" + entry +
+                         "\" " + why);
+      break;
+    }
+    if (!gamePlay->CreateATile(t->layer, t->column, t->row, 0, t->pileCnt)) break;
+  }
+  ShowLevelKinds();
+}
+
+void LevelEditor::ShowLevelKinds() {
+  const GameData* gd = Helper::GD();
+  GameUI* gui = gameUI;
+  if (!gd || !gd->levelData || !gui || !gui->lvTileMaxCntInputField) return;
+  const auto& kinds = gd->levelData->tileTypeMaxCnt;
+  auto it = kinds.find(gd->currentLv);
+  gui->lvTileMaxCntInputField->SetTextWithoutNotify(it != kinds.end() ? std::to_string(it->second)
+                                                                      : "12");
+}
+
+void LevelEditor::GoToLv(int lv) {
+  GameData* gd = Helper::GD();
+  if (!gd || !gamePlay || lv == gd->currentLv) return;
+  gamePlay->ClearLv();
+  gd->currentLv = lv;
+  InitTileData();
+  if (GameUI* gui = gameUI; gui && gui->lvInputField)
+    gui->lvInputField->SetTextWithoutNotify(std::to_string(lv));
+  // Also for a level with no layout, where the loader stops early.
+  ShowLevelKinds();
 }
 
 // --- the press ---
 
-std::optional<GridCell> GamePlay::GetEditCell(engine::Vec2 local, bool isAligned) {
+std::optional<GridCell> LevelEditor::GetEditCell(engine::Vec2 local, bool isAligned) {
   const float cx = local.x / GameData::TileSize.x - (isAligned ? 0.f : 0.5f);
   const float cy = local.y / GameData::TileSize.y - (isAligned ? 0.f : 0.5f);
   const GridCell cell{RoundHalfToEven(cx), RoundHalfToEven(cy)};
@@ -76,16 +143,17 @@ std::optional<GridCell> GamePlay::GetEditCell(engine::Vec2 local, bool isAligned
   return cell;
 }
 
-GameTile* GamePlay::EditTopTile(engine::Vec2 point) const {
+GameTile* LevelEditor::EditTopTile(engine::Vec2 point) const {
+  if (!gamePlay) return nullptr;
   GameTile* top = nullptr;
   float best = -std::numeric_limits<float>::infinity();
   for (engine::BoxCollider2D* hit :
        engine::Physics2D::OverlapCircleAll(engine::App().scene(), point, kEditTouchRadius)) {
     GameTile* tile = hit->GetComponent<GameTile>();
     // A tile erased earlier in this frame is on its way out.
-    if (!tile || !RetriveTile(tile->layer, tile->column, tile->row)) continue;
-    const float score =
-        tile->layer * kLayerHitWeight - (tile->gameObject().position().xy() - point).Length();
+    if (!tile || !gamePlay->RetriveTile(tile->layer, tile->column, tile->row)) continue;
+    const float score = tile->layer * GamePlay::kLayerHitWeight -
+                        (tile->gameObject().position().xy() - point).Length();
     if (score > best) {
       best = score;
       top = tile;
@@ -94,23 +162,26 @@ GameTile* GamePlay::EditTopTile(engine::Vec2 point) const {
   return top;
 }
 
-void GamePlay::EditTileWork() {
+void LevelEditor::EditTileWork() {
+  GamePlay* gp = gamePlay;
+  if (!gp) return;
   engine::Application& app = engine::App();
   const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
   GameTile* top = EditTopTile(point);
-  if (!GameData::isAddMode) {
+  int& currentEditLayer = gp->currentEditLayer;
+  if (!IsAddMode()) {
     if (!top) return;
     if (currentEditLayer == -1) currentEditLayer = top->layer;
     if (top->layer != currentEditLayer) return;
-    for (GameTile* below : GetPileTiles(top, false)) below->PileCnt(below->PileCnt() - 1);
-    RemoveGameTile(&top->gameObject(), true);
-    if (GameUI* gui = Helper::GUI) gui->SetTileCntTx(gui->GetTileCnt() - 1);
+    for (GameTile* below : gp->GetPileTiles(top, false)) below->PileCnt(below->PileCnt() - 1);
+    gp->RemoveGameTile(&top->gameObject(), true);
+    if (GameUI* gui = gameUI) gui->SetTileCntTx(gui->GetTileCnt() - 1);
     return;
   }
   int target = 0;
   if (top) {
-    auto made = currentAddGameTile.find(Helper::GetTileKey(top->layer, top->column, top->row));
-    if (made != currentAddGameTile.end() && made->second.get() == top) {
+    auto made = gp->currentAddGameTile.find(Helper::GetTileKey(top->layer, top->column, top->row));
+    if (made != gp->currentAddGameTile.end() && made->second.get() == top) {
       // Over a tile of this very press: nothing stacks onto it.
       if (currentEditLayer == -1) currentEditLayer = 0;
       return;
@@ -121,44 +192,48 @@ void GamePlay::EditTileWork() {
     currentEditLayer = target;
   else if (target != currentEditLayer)
     return;
-  if (!tileContainer) return;
+  if (!gp->tileContainer) return;
   const auto cell =
-      GetEditCell(tileContainer->InverseTransformPoint(point), Helper::GetLayerType(target));
+      GetEditCell(gp->tileContainer->InverseTransformPoint(point), Helper::GetLayerType(target));
   if (!cell) return;
   const std::string key = Helper::GetTileKey(target, cell->column, cell->row);
-  if (currentAddGameTile.count(key) || gameTileDic.count(key)) return;
-  GameTile* tile = CreateATile(target, cell->column, cell->row, 0, 0);
+  if (gp->currentAddGameTile.count(key) || gp->gameTileDic.count(key)) return;
+  GameTile* tile = gp->CreateATile(target, cell->column, cell->row, 0, 0);
   if (!tile) return;
-  for (GameTile* below : GetPileTiles(tile, false)) {
+  for (GameTile* below : gp->GetPileTiles(tile, false)) {
     below->PileCnt(below->PileCnt() + 1);
     AudioSourcePlayer::Play("show");
   }
-  tile->PileCnt(static_cast<int>(GetPileTiles(tile, true).size()));
+  tile->PileCnt(static_cast<int>(gp->GetPileTiles(tile, true).size()));
 }
 
-void GamePlay::EditReleaseWork() {
-  currentAddGameTile.clear();
-  currentEditLayer = -1;
+void LevelEditor::EditReleaseWork() {
+  if (!gamePlay) return;
+  gamePlay->currentAddGameTile.clear();
+  gamePlay->currentEditLayer = -1;
 }
 
 // --- what the designer sees ---
 
-int GamePlay::EditTargetLayer(engine::Vec2 point) const {
+int LevelEditor::EditTargetLayer(engine::Vec2 point) const {
   const GameTile* top = EditTopTile(point);
-  if (!GameData::isAddMode) return top ? top->layer : -1;
+  if (!IsAddMode()) return top ? top->layer : -1;
   if (top) return top->layer + 1;
   // Off the board (over the controls, say) the shown layer stays as it was.
-  if (!tileContainer) return -1;
-  const engine::Vec2 local = tileContainer->InverseTransformPoint(point);
+  if (!gamePlay || !gamePlay->tileContainer) return -1;
+  const engine::Vec2 local = gamePlay->tileContainer->InverseTransformPoint(point);
   return GetEditCell(local, Helper::GetLayerType(0)) ? 0 : shownEditLayer_;
 }
 
-void GamePlay::EditDisplayWork() {
+void LevelEditor::EditDisplayWork() {
+  GamePlay* gp = gamePlay;
+  if (!gp) return;
+  const int currentEditLayer = gp->currentEditLayer;
   engine::Application& app = engine::App();
   const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
   shownEditLayer_ = currentEditLayer >= 0 ? currentEditLayer : EditTargetLayer(point);
   // Upper layers fade while a press paints below them.
-  for (auto& [key, ref] : gameTileDic)
+  for (auto& [key, ref] : gp->gameTileDic)
     if (GameTile* t = ref.get(); t && t->tileSp)
       t->tileSp->color.a =
           currentEditLayer >= 0 && t->layer > currentEditLayer ? kEditUpperAlpha : 1.f;
@@ -185,40 +260,33 @@ void GamePlay::EditDisplayWork() {
   for (const auto& child : editGridContainer->children()) {
     const int c = static_cast<int>(i % kAlignedColumns), r = static_cast<int>(i / kAlignedColumns);
     ++i;
-    bool free = InGrid(c, r, aligned) && !RetriveTile(shownEditLayer_, c, r);
+    bool free = InGrid(c, r, aligned) && !gp->RetriveTile(shownEditLayer_, c, r);
     // Above the bottom a cell counts when it rests on two tiles below, as the level checks ask.
     if (free && shownEditLayer_ > 0) {
       int support = 0;
       for (const GridCell below : OverlapCells(c, r, aligned))
-        if (RetriveTile(shownEditLayer_ - 1, below.column, below.row)) ++support;
+        if (gp->RetriveTile(shownEditLayer_ - 1, below.column, below.row)) ++support;
       free = support >= kEditMinSupport;
     }
     child->SetActive(free);
-    if (free) child->localPosition = GetTilePosition(c, r, aligned);
+    if (free) child->localPosition = GamePlay::GetTilePosition(c, r, aligned);
   }
 }
 
-void GamePlay::ClearEditDisplay() {
+void LevelEditor::ClearEditDisplay() {
   shownEditLayer_ = -1;
   if (editGridContainer) editGridContainer->SetActive(false);
-  for (auto& [key, ref] : gameTileDic)
+  if (!gamePlay) return;
+  for (auto& [key, ref] : gamePlay->gameTileDic)
     if (GameTile* t = ref.get(); t && t->tileSp) t->tileSp->color.a = 1.f;
 }
 
 // --- saving ---
 
-std::vector<std::string> GamePlay::ConvertGameTilesToData() const {
-  std::vector<std::string> entries;
-  entries.reserve(gameTileDic.size());
-  for (const auto& [key, ref] : gameTileDic)
-    if (const GameTile* t = ref.get()) entries.push_back(key + "," + std::to_string(t->PileCnt()));
-  return entries;
-}
-
-bool GamePlay::IsBoardEdited() const {
+bool LevelEditor::IsBoardEdited() const {
   const GameData* gd = Helper::GD();
-  if (!gd || !gd->levelData) return false;
-  std::vector<std::string> board = ConvertGameTilesToData();
+  if (!gd || !gd->levelData || !gamePlay) return false;
+  std::vector<std::string> board = gamePlay->ConvertGameTilesToData();
   const std::vector<std::string>* stored = gd->levelData->GetLayout(gd->currentLv);
   std::vector<std::string> kept = stored ? *stored : std::vector<std::string>{};
   std::sort(board.begin(), board.end());
@@ -226,12 +294,12 @@ bool GamePlay::IsBoardEdited() const {
   return board != kept;
 }
 
-void GamePlay::SaveTileData() {
+void LevelEditor::SaveTileData() {
   GameData* gd = Helper::GD();
-  GameUI* gui = Helper::GUI;
-  if (!gd || !gd->levelData) return;
+  GameUI* gui = gameUI;
+  if (!gd || !gd->levelData || !gamePlay) return;
   // The count as the designer sees it.
-  int count = gui ? gui->GetTileCnt() : static_cast<int>(gameTileDic.size());
+  int count = gui ? gui->GetTileCnt() : static_cast<int>(gamePlay->gameTileDic.size());
   if (gui && gui->tileCntTx) {
     try {
       count = std::stoi(gui->tileCntTx->text);
@@ -244,7 +312,7 @@ void GamePlay::SaveTileData() {
     return;
   }
   const int lv = gd->currentLv;
-  std::vector<std::string> entries = ConvertGameTilesToData();
+  std::vector<std::string> entries = gamePlay->ConvertGameTilesToData();
   if (!entries.empty())
     gd->levelData->tileData[lv] = std::move(entries);
   else
@@ -258,7 +326,7 @@ void GamePlay::SaveTileData() {
 
 // --- whole level files ---
 
-void GamePlay::CombineBtnClick() {
+void LevelEditor::CombineBtnClick() {
   GameData* gd = Helper::GD();
   if (!gd || !gd->levelData) return;
   const auto bytes =
@@ -286,7 +354,7 @@ void GamePlay::CombineBtnClick() {
   }
 }
 
-void GamePlay::AddLevelsBtnClick() {
+void LevelEditor::AddLevelsBtnClick() {
   GameData* gd = Helper::GD();
   if (!gd || !gd->levelData) return;
   gd->AddAdditionnalLevels();

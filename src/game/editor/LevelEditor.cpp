@@ -1,6 +1,9 @@
-// The level editor's controls on the UI root: entering and leaving edit mode,
-// the level and kinds fields, next and previous, the mode switch, save and
-// playtest, the keys, the tile count and the live line under it.
+// The level editor's controls: entering and leaving edit mode, the level and
+// kinds fields, next and previous, the mode switch, save and playtest, the
+// keys and the live line; and the facades of GameUI and GamePlay that the
+// scene and scripts know the editor by.
+#include "game/editor/LevelEditor.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -9,12 +12,13 @@
 
 #include "engine/Application.h"
 #include "engine/Localization.h"
-#include "game/EditAlert.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/KeyboardPlay.h"
 #include "game/Tutorial.h"
+#include "game/editor/EditAlert.h"
 #include "game/levels/LevelChecks.h"
 
 namespace game {
@@ -36,20 +40,29 @@ void ShowGroup(engine::GameObject* group, bool isShown) {
 
 }  // namespace
 
-void GameUI::SetTileCntTx(int count) {
-  tileCnt = count;
-  if (!tileCntTx) return;
-  tileCntTx->text = std::to_string(count);
-  tileCntTx->color = count % 3 != 0 ? kTileCntBad : kTileCntGood;
+bool LevelEditor::IsEditing() {
+  return GameData::isEditMode;
 }
 
-const char* GameUI::ModeLabel() {
+bool LevelEditor::IsAddMode() {
+  return GameData::isAddMode;
+}
+
+bool LevelEditor::IsEditorBuild() {
+  return GameData::isOpenEditMode;
+}
+
+void LevelEditor::OpenEditorBuild() {
+  GameData::isOpenEditMode = true;
+}
+
+const char* LevelEditor::ModeLabel() {
   return GameData::isAddMode ? "Add" : "Delete";
 }
 
-void GameUI::EnterEditMode() {
-  if (!GameData::isOpenEditMode) return;
-  GamePlay* gp = Helper::GP;
+void LevelEditor::EnterEditMode() {
+  if (!IsEditorBuild()) return;
+  GamePlay* gp = gamePlay;
   GameData* gd = Helper::GD();
   // Whatever the play screen had going ends here: a panel that is down goes
   // up, the overlays go, and no play step waits to act on the editor's board.
@@ -57,64 +70,72 @@ void GameUI::EnterEditMode() {
     if (gp->currentBringDownPanelType) gp->BringUpPanel();
     gp->CloseOverlayPanels();
     if (gp->tutorial) gp->tutorial->Abandon();
+    // A play step still waiting for that attempt (the opening's start, the
+    // win or loss panel) stays away from the editor's board.
+    gp->AbandonRun();
   }
+  // The play keys rest while the editor has the keys.
+  if (keyboardPlay) keyboardPlay->Rest(true);
   if (gd) gd->gameState = GameState::prepare;
   GameData::isEditMode = true;
-  ShowGroup(levelEditUI, true);
-  ShowGroup(playingUI, false);
-  if (gp) gp->ChangeEditMode();
+  if (GameUI* gui = gameUI) {
+    ShowGroup(gui->levelEditUI, true);
+    ShowGroup(gui->playingUI, false);
+  }
+  ChangeEditMode();
   if (editModeTx) editModeTx->text = engine::Localization::Term(ModeLabel());
   RefreshEditInfo();
 }
 
-void GameUI::EnterPlayMode() {
+void LevelEditor::EnterPlayMode() {
   GameData::isEditMode = false;
-  ShowGroup(levelEditUI, false);
-  ShowGroup(playingUI, true);
-  if (GamePlay* gp = Helper::GP) gp->ChangeEditMode();
+  isPressing_ = false;
+  if (GameUI* gui = gameUI) {
+    ShowGroup(gui->levelEditUI, false);
+    ShowGroup(gui->playingUI, true);
+  }
+  if (keyboardPlay) keyboardPlay->Rest(false);
+  ChangeEditMode();
 }
 
-void GameUI::CreateModeBtnClick(engine::Text* buttonLabel) {
+void LevelEditor::CreateModeBtnClick(engine::Text* buttonLabel) {
   GameData::isAddMode = !GameData::isAddMode;
   if (buttonLabel) buttonLabel->text = engine::Localization::Term(ModeLabel());
 }
 
-void GameUI::LvSaveBtnClick() {
-  if (GamePlay* gp = Helper::GP) gp->SaveTileData();
+void LevelEditor::LvSaveBtnClick() {
+  SaveTileData();
   RefreshEditInfo();
 }
 
-void GameUI::NextLvBtnClick() {
-  const GameData* gd = Helper::GD();
-  if (GamePlay* gp = Helper::GP; gp && gd) gp->GoToLv(gd->currentLv + 1);
+void LevelEditor::NextLvBtnClick() {
+  if (const GameData* gd = Helper::GD()) GoToLv(gd->currentLv + 1);
 }
 
-void GameUI::PreviousBtnClick() {
-  const GameData* gd = Helper::GD();
-  if (GamePlay* gp = Helper::GP; gp && gd && gd->currentLv > 1) gp->GoToLv(gd->currentLv - 1);
+void LevelEditor::PreviousBtnClick() {
+  if (const GameData* gd = Helper::GD(); gd && gd->currentLv > 1) GoToLv(gd->currentLv - 1);
 }
 
-void GameUI::LevelNumEditComplete() {
-  if (!lvInputField) return;
-  const auto lv = ParseInt(lvInputField->text);
+void LevelEditor::LevelNumEditComplete() {
+  if (!gameUI || !gameUI->lvInputField) return;
+  const auto lv = ParseInt(gameUI->lvInputField->text);
   if (!lv || *lv <= 0) return;
-  if (GamePlay* gp = Helper::GP) gp->GoToLv(*lv);
+  GoToLv(*lv);
 }
 
-void GameUI::LevelTileMaxTypeEditComplete() {
+void LevelEditor::LevelTileMaxTypeEditComplete() {
   GameData* gd = Helper::GD();
-  if (!lvTileMaxCntInputField || !gd || !gd->levelData) return;
-  if (const auto kinds = ParseInt(lvTileMaxCntInputField->text))
+  if (!gameUI || !gameUI->lvTileMaxCntInputField || !gd || !gd->levelData) return;
+  if (const auto kinds = ParseInt(gameUI->lvTileMaxCntInputField->text))
     gd->levelData->tileTypeMaxCnt[gd->currentLv] = *kinds;
 }
 
-void GameUI::TestLvBtnClick() {
-  GamePlay* gp = Helper::GP;
+void LevelEditor::TestLvBtnClick() {
   GameData* gd = Helper::GD();
-  if (!gp || !gd || !gd->levelData) return;
-  if (gp->IsBoardEdited()) {
-    gp->SaveTileData();
-    if (gp->IsBoardEdited()) return;  // refused or not stored: keep editing
+  if (!gamePlay || !gd || !gd->levelData) return;
+  if (IsBoardEdited()) {
+    SaveTileData();
+    if (IsBoardEdited()) return;  // refused or not stored: keep editing
   }
   // A level that cannot be dealt stays in the editor, with the reason.
   if (std::string problem = gd->levelData->FindLayoutProblem(gd->currentLv); !problem.empty()) {
@@ -124,7 +145,7 @@ void GameUI::TestLvBtnClick() {
   EnterPlayMode();
 }
 
-void GameUI::EditorKeyWork() {
+void LevelEditor::EditorKeyWork() {
   engine::Input& input = engine::App().input();
   const bool add = input.GetKeyDown("a"), del = input.GetKeyDown("d");
   const bool previous = input.GetKeyDown("left"), next = input.GetKeyDown("right");
@@ -137,9 +158,9 @@ void GameUI::EditorKeyWork() {
   if (save) LvSaveBtnClick();
 }
 
-std::string GameUI::EditInfoText() const {
+std::string LevelEditor::EditInfoText() const {
   using engine::Localization;
-  const GamePlay* gp = Helper::GP;
+  const GamePlay* gp = gamePlay;
   const GameData* gd = Helper::GD();
   if (!gp || !gd || !gd->levelData) return {};
   const int lv = gd->currentLv;
@@ -178,10 +199,10 @@ std::string GameUI::EditInfoText() const {
   return line;
 }
 
-void GameUI::RefreshEditInfo() {
-  const GamePlay* gp = Helper::GP;
+void LevelEditor::RefreshEditInfo() {
+  const GamePlay* gp = gamePlay;
   if (editLayerTx && gp) {
-    const int layer = gp->ShownEditLayer();
+    const int layer = ShownEditLayer();
     editLayerTx->text =
         layer >= 0 ? engine::Localization::Format("Layer {0}", std::to_string(layer)) : "";
   }
@@ -199,6 +220,67 @@ void GameUI::RefreshEditInfo() {
   if (key == editInfoKey_ && !key.empty()) return;
   editInfoKey_ = key;
   editInfoTx->text = EditInfoText();
+}
+
+// --- the facades the scene, the scripts and the design know the editor by ---
+
+void GameUI::SetTileCntTx(int count) {
+  tileCnt = count;
+  if (!tileCntTx) return;
+  tileCntTx->text = std::to_string(count);
+  tileCntTx->color = count % 3 != 0 ? kTileCntBad : kTileCntGood;
+}
+
+void GameUI::EnterEditMode() {
+  if (levelEditor) levelEditor->EnterEditMode();
+}
+
+void GameUI::EnterPlayMode() {
+  if (levelEditor) levelEditor->EnterPlayMode();
+}
+
+void GameUI::CreateModeBtnClick(engine::Text* buttonLabel) {
+  if (levelEditor) levelEditor->CreateModeBtnClick(buttonLabel);
+}
+
+void GameUI::LvSaveBtnClick() {
+  if (levelEditor) levelEditor->LvSaveBtnClick();
+}
+
+void GameUI::NextLvBtnClick() {
+  if (levelEditor) levelEditor->NextLvBtnClick();
+}
+
+void GameUI::PreviousBtnClick() {
+  if (levelEditor) levelEditor->PreviousBtnClick();
+}
+
+void GameUI::LevelNumEditComplete() {
+  if (levelEditor) levelEditor->LevelNumEditComplete();
+}
+
+void GameUI::LevelTileMaxTypeEditComplete() {
+  if (levelEditor) levelEditor->LevelTileMaxTypeEditComplete();
+}
+
+void GamePlay::ChangeEditMode() {
+  if (levelEditor) levelEditor->ChangeEditMode();
+}
+
+void GamePlay::SaveTileData() {
+  if (levelEditor) levelEditor->SaveTileData();
+}
+
+void GamePlay::GoToLv(int lv) {
+  if (levelEditor) levelEditor->GoToLv(lv);
+}
+
+void GamePlay::InitTileData() {
+  if (levelEditor) levelEditor->InitTileData();
+}
+
+void GamePlay::CombineBtnClick() {
+  if (levelEditor) levelEditor->CombineBtnClick();
 }
 
 }  // namespace game

@@ -14,9 +14,10 @@ STACKMATCH_PACKAGES=(
 )
 
 # Only for authoring the sounds and the guide clips (scripts/render-sounds,
-# scripts/record-clips); neither the game nor its tests need them.
+# scripts/record-clips) and for measuring a captured mix (ffmpeg's ebur128);
+# neither the game nor its tests need them.
 STACKMATCH_AUTHORING_PACKAGES=(
-  sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools
+  sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools ffmpeg
 )
 # What ./test needs on top: a virtual display for the windowed tests, the
 # style checkers, clang with libFuzzer for the fuzz targets (tests/fuzz), and

@@ -24,8 +24,10 @@ const char* kUsage =
     "           FluidSynth with the General MIDI sound font for the notes and the\n"
     "           music; needs sox, fluidsynth, fluid-soundfont-gm and vorbis-tools\n"
     "  check    decodes every clip in DIR and reports what breaks the content rules\n"
-    "           (missing, silent, clipping, too long, a music loop that jumps);\n"
-    "           exit status 1 if any\n";
+    "           (missing, silent, too loud or too near full scale, a DC offset, an\n"
+    "           effect that a small speaker loses, a music loop that jumps, the\n"
+    "           loudest overlap in the game's mix near full scale); exit status 1\n"
+    "           if any (or if DIR is not there)\n";
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 constexpr int kRate = 44100;
@@ -59,6 +61,19 @@ std::optional<Clip> RenderNotes(const std::vector<MidiPart>& parts, double bpm, 
   return clip;
 }
 
+// Brings the clip to the recipe's loudness, its peaks held under the
+// recipe's ceiling by a limiter (a little under it: the encoder adds a
+// fraction of a dB); a clip that still passes it is brought down.
+void Normalise(Clip& clip, const SoundRecipe& r) {
+  auto loudness = [&] { return r.isMusic ? IntegratedLufs(clip) : LoudestWindowLufs(clip, 0.1); };
+  for (int round = 0; round < 3; ++round) {
+    Gain(clip, r.loudness - loudness());
+    Limit(clip, r.peakCeiling - 0.7, r.isMusic);
+  }
+  if (const double peak = TruePeakDb(clip); peak > r.peakCeiling - 0.3)
+    Gain(clip, r.peakCeiling - 0.3 - peak);
+}
+
 // The loop once, with the release and reverb of its last notes laid over its
 // start, as they sound when the loop comes round again.
 std::optional<Clip> RenderMusic(const SoundRecipe& r, const std::string& tmp) {
@@ -73,32 +88,57 @@ std::optional<Clip> RenderMusic(const SoundRecipe& r, const std::string& tmp) {
   const Clip tail = Slice(*clip, period, clip->frames() - period);
   for (size_t i = 0; i < tail.samples.size() && i < loop.samples.size(); ++i)
     loop.samples[i] += tail.samples[i];
-  Gain(loop, r.loudness - RmsDb(loop));
+  // The synthesiser's programs leave a little DC; a loudspeaker wants none.
+  HighPass(loop, 10, true);
+  Normalise(loop, r);
   return loop;
+}
+
+// One sox layer as mono float samples.
+std::optional<Clip> RenderSox(const std::string& effects, const std::string& raw) {
+  // -R: sox's noise from its fixed seed, so the same recipe gives the same file.
+  if (!Run("sox -R -r " + std::to_string(kRate) + " -n -r " + std::to_string(kRate) +
+           " -c 1 -b 32 -e floating-point -t raw " + Quote(raw) + " " + effects))
+    return std::nullopt;
+  std::string error;
+  auto clip = ReadRawFloat(raw, kRate, 1, error);
+  if (!clip) std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
+  return clip;
 }
 
 std::optional<Clip> RenderEffect(const SoundRecipe& r, const std::string& tmp) {
   std::optional<Clip> clip;
   if (!r.sox.empty()) {
-    const std::string raw = tmp + "/" + r.name + ".f32";
-    if (!Run("sox -r " + std::to_string(kRate) + " -n -r " + std::to_string(kRate) +
-             " -c 1 -b 32 -e floating-point -t raw " + Quote(raw) + " " + r.sox))
-      return std::nullopt;
-    std::string error;
-    clip = ReadRawFloat(raw, kRate, 1, error);
-    if (!clip) std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
+    clip = Clip{};
+    clip->rate = kRate;
+    for (size_t i = 0; i < r.sox.size(); ++i) {
+      auto layer = RenderSox(r.sox[i], tmp + "/" + r.name + std::to_string(i) + ".f32");
+      if (!layer) return std::nullopt;
+      MixInto(*clip, *layer);
+    }
   } else {
     clip = RenderNotes(r.parts, r.bpm, 2, tmp, r.name);
   }
   if (!clip) return std::nullopt;
   ToMono(*clip);
+  HighPass(*clip, 20);
   TrimSilence(*clip, -60);
   Truncate(*clip, kMaxEffectSeconds - 0.1);
   Fade(*clip, 0.002, 0.04);
   // A little silence on both sides keeps the encoder's ringing off the edges.
   PadSilence(*clip, 0.01, 0.01);
-  Gain(*clip, r.loudness - LoudestWindowDb(*clip, 0.1));
+  Normalise(*clip, r);
   return clip;
+}
+
+void PrintMeasures(const std::string& name, const Clip& clip, bool isMusic) {
+  std::printf("%-10s %6.2f s  peak %6.1f dBFS  true peak %6.1f dBTP  loudest 100 ms %6.1f LUFS",
+              name.c_str(), clip.seconds(), PeakDb(clip), TruePeakDb(clip),
+              LoudestWindowLufs(clip, 0.1));
+  if (isMusic)
+    std::printf("  integrated %6.1f LUFS  above 2 kHz %.1f %%", IntegratedLufs(clip),
+                100 * PowerShareAbove(clip, 2000));
+  std::printf("\n");
 }
 
 int Render(const std::string& dir) {
@@ -116,8 +156,6 @@ int Render(const std::string& dir) {
       status = kExitProblem;
       continue;
     }
-    // Room for the encoder's overshoot.
-    if (const double peak = PeakDb(*clip); peak > -1.5) Gain(*clip, -1.5 - peak);
     const std::string wav = tmp + "/" + r.name + ".wav";
     const std::string ogg = dir + "/" + r.name + ".ogg";
     // A fixed stream serial number: the same recipe gives the same file.
@@ -126,15 +164,20 @@ int Render(const std::string& dir) {
       status = kExitProblem;
       continue;
     }
-    std::printf("%-10s %6.2f s  peak %6.1f dBFS  loudest %6.1f dBFS\n", r.name.c_str(),
-                clip->seconds(), PeakDb(*clip), LoudestWindowDb(*clip, 0.1));
+    PrintMeasures(r.name, *clip, r.isMusic);
   }
   std::filesystem::remove_all(tmp);
   return status;
 }
 
 int Check(const std::string& dir) {
+  if (!std::filesystem::is_directory(dir)) {
+    std::fprintf(stderr, "stackmatch-tool: %s: no such folder\n", dir.c_str());
+    return kExitProblem;
+  }
   int status = kExitOk;
+  std::vector<std::pair<std::string, Clip>> effects;
+  std::optional<Clip> music;
   for (const SoundRecipe& r : SoundRecipes()) {
     std::string error;
     auto clip = DecodeOgg(dir + "/" + r.name + ".ogg", error);
@@ -146,9 +189,16 @@ int Check(const std::string& dir) {
     const auto problems = SoundProblems(r.name, *clip, r.isMusic);
     for (const auto& p : problems) std::printf("%s\n", p.c_str());
     if (!problems.empty()) status = kExitProblem;
-    std::printf("%-10s %6.2f s  peak %6.1f dBFS  loudest %6.1f dBFS%s\n", r.name.c_str(),
-                clip->seconds(), PeakDb(*clip), LoudestWindowDb(*clip, 0.1),
-                r.isMusic ? ("  loop join " + std::to_string(LoopJoinRatio(*clip))).c_str() : "");
+    PrintMeasures(r.name, *clip, r.isMusic);
+    if (r.isMusic)
+      music = std::move(*clip);
+    else
+      effects.emplace_back(r.name, std::move(*clip));
+  }
+  if (music) {
+    const auto problems = MixProblems(effects, *music);
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    if (!problems.empty()) status = kExitProblem;
   }
   return status;
 }

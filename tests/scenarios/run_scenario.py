@@ -36,7 +36,10 @@ as comments:
                                   disk driver (`--audio disk:FILE`); `level(t0,
                                   t1)` in EXPR is then the RMS level in dBFS of
                                   the mix between the audio times t0 and t1 (the
-                                  snapshots' `audioTime`), -inf for silence.
+                                  snapshots' `audioTime`), -inf for silence;
+                                  `peak(t0, t1)` its largest sample and
+                                  `step(t0, t1)` its largest jump between
+                                  neighbouring frames, both in dBFS.
                                   The file is written a little behind the mix:
                                   end a window 0.1 s before the latest snapshot
 
@@ -86,8 +89,8 @@ def make_resources(game, levels_path, folder):
 MIX_RATE, MIX_CHANNELS = 44100, 2  # the game's disk mix: signed 16-bit, native order
 
 
-def mix_level(mix_file, t0, t1):
-    """RMS level in dBFS of the mix between audio times t0 and t1."""
+def mix_samples(mix_file, t0, t1):
+    """The mix's interleaved samples between audio times t0 and t1."""
     samples = array.array("h")
     with open(mix_file, "rb") as f:
         data = f.read()
@@ -96,8 +99,29 @@ def mix_level(mix_file, t0, t1):
     last = min(len(samples), int(t1 * MIX_RATE) * MIX_CHANNELS)
     if last <= first:
         raise ValueError(f"no mix between {t0} and {t1} (the file holds {len(samples) / MIX_CHANNELS / MIX_RATE:.3f} s)")
-    power = sum(v * v for v in samples[first:last]) / (last - first)
-    return 20 * math.log10(math.sqrt(power) / 32768) if power > 0 else -math.inf
+    return samples[first:last]
+
+
+def to_db(amplitude):
+    return 20 * math.log10(amplitude / 32768) if amplitude > 0 else -math.inf
+
+
+def mix_level(mix_file, t0, t1):
+    """RMS level in dBFS of the mix between audio times t0 and t1."""
+    samples = mix_samples(mix_file, t0, t1)
+    return to_db(math.sqrt(sum(v * v for v in samples) / len(samples)))
+
+
+def mix_peak(mix_file, t0, t1):
+    """Peak of the mix between audio times t0 and t1, in dBFS."""
+    return to_db(max(abs(v) for v in mix_samples(mix_file, t0, t1)))
+
+
+def mix_step(mix_file, t0, t1):
+    """The largest jump between neighbouring frames of the mix between audio
+    times t0 and t1, in dBFS."""
+    s = mix_samples(mix_file, t0, t1)
+    return to_db(max((abs(s[i] - s[i - MIX_CHANNELS]) for i in range(MIX_CHANNELS, len(s))), default=0))
 
 
 def environment(states, mix_file=None):
@@ -120,6 +144,8 @@ def environment(states, mix_file=None):
         "len": len, "any": any, "all": all, "sum": sum, "abs": abs, "min": min, "max": max,
         "sorted": sorted, "round": round, "set": set, "math": math,
         "level": (lambda t0, t1: mix_level(mix_file, t0, t1)) if mix_file else None,
+        "peak": (lambda t0, t1: mix_peak(mix_file, t0, t1)) if mix_file else None,
+        "step": (lambda t0, t1: mix_step(mix_file, t0, t1)) if mix_file else None,
     }
 
 

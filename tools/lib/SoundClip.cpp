@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -296,6 +297,227 @@ std::string MidiFile(const std::vector<MidiPart>& parts, double bpm, double tail
   file += "MTrk";
   PutBigEndian(file, static_cast<uint32_t>(track.size()), 4);
   return file + track;
+}
+
+}  // namespace tools
+
+namespace tools {
+
+namespace {
+
+// One biquad section (direct form I), coefficients normalised by a0.
+struct Biquad {
+  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double operator()(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+Biquad Normalised(double b0, double b1, double b2, double a0, double a1, double a2) {
+  Biquad f;
+  f.b0 = b0 / a0;
+  f.b1 = b1 / a0;
+  f.b2 = b2 / a0;
+  f.a1 = a1 / a0;
+  f.a2 = a2 / a0;
+  return f;
+}
+
+Biquad HighPassSection(double hz, double q, int rate) {
+  const double w = 2 * M_PI * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2 * q);
+  return Normalised((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+}
+
+// The two stages of the K-weighting: a shelf that lifts the highs by 4 dB,
+// and a high-pass near 38 Hz.
+std::array<Biquad, 2> KWeighting(int rate) {
+  const double gainDb = 3.99984385397, q = 0.7071752369554193, hz = 1681.9744509555319;
+  const double a = std::pow(10.0, gainDb / 40), w = 2 * M_PI * hz / rate, c = std::cos(w);
+  const double alpha = std::sin(w) / (2 * q), sa = 2 * std::sqrt(a) * alpha;
+  const Biquad shelf =
+      Normalised(a * ((a + 1) + (a - 1) * c + sa), -2 * a * ((a - 1) + (a + 1) * c),
+                 a * ((a + 1) + (a - 1) * c - sa), (a + 1) - (a - 1) * c + sa,
+                 2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - sa);
+  return {shelf, HighPassSection(38.13547087613982, 0.5003270373253953, rate)};
+}
+
+// The clip's frames as K-weighted squares summed over the channels.
+std::vector<double> WeightedPower(const Clip& clip) {
+  const size_t frames = clip.frames(), ch = clip.channels;
+  std::vector<double> power(frames, 0.0);
+  for (size_t c = 0; c < ch; ++c) {
+    auto k = KWeighting(clip.rate);
+    for (size_t f = 0; f < frames; ++f) {
+      const double y = k[1](k[0](clip.samples[f * ch + c]));
+      power[f] += y * y;
+    }
+  }
+  return power;
+}
+
+// Mean power of each window of `window` frames, every `hop` frames.
+std::vector<double> WindowPowers(const std::vector<double>& power, size_t window, size_t hop) {
+  std::vector<double> out;
+  if (power.size() < window || window == 0) return out;
+  double sum = 0;
+  for (size_t f = 0; f < window; ++f) sum += power[f];
+  for (size_t at = 0;; at += hop) {
+    out.push_back(sum / static_cast<double>(window));
+    if (at + hop + window > power.size()) break;
+    for (size_t f = at; f < at + hop; ++f) sum += power[f + window] - power[f];
+  }
+  return out;
+}
+
+double PowerToLufs(double power) {
+  return power > 0 ? -0.691 + 10 * std::log10(power) : -std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+void MixInto(Clip& clip, const Clip& other) {
+  if (clip.samples.size() < other.samples.size()) clip.samples.resize(other.samples.size(), 0.f);
+  for (size_t i = 0; i < other.samples.size(); ++i) clip.samples[i] += other.samples[i];
+}
+
+double TruePeakDb(const Clip& clip) {
+  // Windowed-sinc interpolation of the three points between each two samples.
+  constexpr int kTaps = 16, kFactor = 4;
+  std::array<std::array<double, 2 * kTaps>, kFactor> h{};
+  for (int p = 1; p < kFactor; ++p)
+    for (int k = 0; k < 2 * kTaps; ++k) {
+      const double t = (k - kTaps + 1) - static_cast<double>(p) / kFactor;
+      const double window = 0.5 + 0.5 * std::cos(M_PI * t / kTaps);
+      h[p][k] = (t == 0 ? 1 : std::sin(M_PI * t) / (M_PI * t)) * window;
+    }
+  const long frames = static_cast<long>(clip.frames()), ch = clip.channels;
+  double peak = 0;
+  for (long c = 0; c < ch; ++c)
+    for (long f = 0; f < frames; ++f) {
+      const auto at = [&](long i) -> double {
+        return i < 0 || i >= frames ? 0.0 : clip.samples[i * ch + c];
+      };
+      peak = std::max(peak, std::fabs(at(f)));
+      for (int p = 1; p < kFactor; ++p) {
+        double y = 0;
+        for (int k = 0; k < 2 * kTaps; ++k) y += h[p][k] * at(f + k - kTaps + 1);
+        peak = std::max(peak, std::fabs(y));
+      }
+    }
+  return ToDb(peak);
+}
+
+std::vector<double> ChannelMeans(const Clip& clip) {
+  std::vector<double> means(clip.channels, 0.0);
+  const size_t frames = clip.frames();
+  if (frames == 0) return means;
+  for (size_t i = 0; i < clip.samples.size(); ++i) means[i % clip.channels] += clip.samples[i];
+  for (double& m : means) m /= static_cast<double>(frames);
+  return means;
+}
+
+double IntegratedLufs(const Clip& clip) {
+  const auto blocks = WindowPowers(WeightedPower(clip), static_cast<size_t>(0.4 * clip.rate),
+                                   static_cast<size_t>(0.1 * clip.rate));
+  auto gatedMean = [&](double gateLufs) {
+    double sum = 0;
+    size_t n = 0;
+    for (double b : blocks)
+      if (PowerToLufs(b) > gateLufs) sum += b, ++n;
+    return n ? sum / static_cast<double>(n) : 0.0;
+  };
+  const double ungated = gatedMean(-70);
+  if (ungated == 0) return -std::numeric_limits<double>::infinity();
+  return PowerToLufs(gatedMean(PowerToLufs(ungated) - 10));
+}
+
+double LoudestWindowLufs(const Clip& clip, double seconds) {
+  const auto power = WeightedPower(clip);
+  const size_t window = std::max<size_t>(1, static_cast<size_t>(seconds * clip.rate));
+  auto windows =
+      WindowPowers(power, std::min(window, power.size()), std::max<size_t>(1, window / 10));
+  double best = 0;
+  for (double w : windows) best = std::max(best, w);
+  return PowerToLufs(best);
+}
+
+double PowerShareAbove(const Clip& clip, double hz) {
+  double all = 0, above = 0;
+  const size_t frames = clip.frames(), ch = clip.channels;
+  for (size_t c = 0; c < ch; ++c) {
+    // Fourth order: two Butterworth sections.
+    Biquad s1 = HighPassSection(hz, 0.5411961, clip.rate),
+           s2 = HighPassSection(hz, 1.3065630, clip.rate);
+    for (size_t f = 0; f < frames; ++f) {
+      const double x = clip.samples[f * ch + c], y = s2(s1(x));
+      all += x * x;
+      above += y * y;
+    }
+  }
+  return all > 0 ? above / all : 0;
+}
+
+void HighPass(Clip& clip, double hz, bool isLoop) {
+  const size_t frames = clip.frames(), ch = clip.channels;
+  for (size_t c = 0; c < ch; ++c) {
+    Biquad f = HighPassSection(hz, M_SQRT1_2, clip.rate);
+    // A loop is filtered twice round, the first time only to settle the
+    // filter into the state the loop's end leaves it in.
+    if (isLoop)
+      for (size_t i = 0; i < frames; ++i) f(clip.samples[i * ch + c]);
+    for (size_t i = 0; i < frames; ++i) {
+      float& s = clip.samples[i * ch + c];
+      s = static_cast<float>(f(s));
+    }
+  }
+}
+
+void Limit(Clip& clip, double ceilingDb, bool isLoop) {
+  const long frames = static_cast<long>(clip.frames()), ch = clip.channels;
+  if (frames == 0) return;
+  const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+  // The gain each frame needs on its own.
+  std::vector<double> need(frames, 1.0);
+  for (long f = 0; f < frames; ++f)
+    for (long c = 0; c < ch; ++c)
+      need[f] =
+          std::min(need[f], ceiling / std::max(1e-12, std::fabs(1.0 * clip.samples[f * ch + c])));
+  const long half = std::max(1L, static_cast<long>(0.0015 * clip.rate));
+  auto at = [&](const std::vector<double>& v, long i) {
+    if (isLoop) return v[((i % frames) + frames) % frames];
+    return i < 0 || i >= frames ? 1.0 : v[i];
+  };
+  // The least gain within 1.5 ms either side, then averaged over the same
+  // width: every frame averaged is a least over a window that holds this
+  // frame, so the average never lets it pass the ceiling.
+  std::vector<double> least(frames), smooth(frames);
+  for (long f = 0; f < frames; ++f) {
+    double m = 1;
+    for (long k = -half; k <= half; ++k) m = std::min(m, at(need, f + k));
+    least[f] = m;
+  }
+  for (long f = 0; f < frames; ++f) {
+    double sum = 0;
+    for (long k = -half; k <= half; ++k) sum += at(least, f + k);
+    smooth[f] = sum / static_cast<double>(2 * half + 1);
+  }
+  // The slow return towards unity after a peak; a loop goes twice round so
+  // that its start follows on from its end.
+  const double back = 1.0 / (0.1 * clip.rate);
+  double g = 1;
+  for (int round = isLoop ? 0 : 1; round < 2; ++round)
+    for (long f = 0; f < frames; ++f) {
+      g = std::min(smooth[f], g + (1 - g) * back);
+      if (round == 1)
+        for (long c = 0; c < ch; ++c)
+          clip.samples[f * ch + c] = static_cast<float>(clip.samples[f * ch + c] * g);
+    }
 }
 
 }  // namespace tools

@@ -21,6 +21,9 @@ struct Clip {
 
 // Decodes an Ogg Vorbis file; nullopt with the reason in error.
 std::optional<Clip> DecodeOgg(const std::string& file, std::string& error);
+// Adds `other` into the clip from its first frame on (the clip grows to hold
+// it); both have the same rate and channel count.
+void MixInto(Clip& clip, const Clip& other);
 // Reads headerless 32-bit float samples (as sox and fluidsynth write them).
 std::optional<Clip> ReadRawFloat(const std::string& file, int rate, int channels,
                                  std::string& error);
@@ -34,6 +37,18 @@ double RmsDb(const Clip& clip);
 double LoudestWindowDb(const Clip& clip, double seconds);
 // Samples at or beyond full scale.
 size_t ClippedSamples(const Clip& clip);
+// The peak between the samples too, as a converter plays it back (four times
+// oversampled), in dBTP.
+double TruePeakDb(const Clip& clip);
+// The mean of each channel: 0 for a clip without a DC offset.
+std::vector<double> ChannelMeans(const Clip& clip);
+// Loudness as broadcast meters give it (K-weighted, in LUFS): integrated over
+// the whole clip with the usual gates (−inf when every block is gated away),
+// and the loudest window of `seconds` (hop of a tenth of it).
+double IntegratedLufs(const Clip& clip);
+double LoudestWindowLufs(const Clip& clip, double seconds);
+// The share of the clip's power above `hz` (0 to 1).
+double PowerShareAbove(const Clip& clip, double hz);
 // How far the loop's end lies from its start, as the largest jump between the
 // last and the first frame over the largest jump between neighbouring frames
 // elsewhere in the clip's ends (1 or less: no step at the joint).
@@ -50,6 +65,12 @@ void Fade(Clip& clip, double inSeconds, double outSeconds);
 void Gain(Clip& clip, double db);
 // Keeps at most `seconds`.
 void Truncate(Clip& clip, double seconds);
+// A second-order Butterworth high-pass at `hz`; `isLoop` filters the clip as
+// the loop it is (its end runs into its start), so the joint stays seamless.
+void HighPass(Clip& clip, double hz, bool isLoop = false);
+// A peak limiter: no sample passes `ceilingDb`; the gain falls over 1.5 ms
+// ahead of a peak and comes back over about 100 ms. `isLoop` as for HighPass.
+void Limit(Clip& clip, double ceilingDb, bool isLoop = false);
 // Adds silence before and after.
 void PadSilence(Clip& clip, double beforeSeconds, double afterSeconds);
 // Averages the channels into one.

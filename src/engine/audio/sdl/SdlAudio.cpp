@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/audio/MixLevels.h"
 
 namespace engine {
 
@@ -62,25 +65,81 @@ std::shared_ptr<SdlAudio> SdlAudio::Open(const Options& options, std::string& er
   }
   std::shared_ptr<SdlAudio> audio(new SdlAudio());
   audio->clipDir_ = options.clipDir;
+  // SDL_mixer only decodes; the whole mix is ours, given as its music.
   Mix_AllocateChannels(0);
-  Mix_SetPostMix(&SdlAudio::CountMixed, audio.get());
+  Mix_HookMusic(&SdlAudio::MixCallback, audio.get());
   return audio;
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  for (auto& [name, voice] : voices_)
-    if (voice.chunk) Mix_FreeChunk(voice.chunk);
-  if (music_) Mix_FreeMusic(music_);
+  JoinLoader();
+  Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [name, chunk] : musicChunks_)
+    if (chunk) Mix_FreeChunk(chunk);
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::CountMixed(void* self, unsigned char* /*stream*/, int len) {
-  static_cast<SdlAudio*>(self)->mixedFrames_ += len / static_cast<int>(sizeof(Sint16) * kChannels);
+void SdlAudio::MixCallback(void* self, unsigned char* stream, int len) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const int frames = len / static_cast<int>(sizeof(Sint16) * kChannels);
+  audio->Mix(reinterpret_cast<Sint16*>(stream), frames);
+  audio->mixedFrames_ += frames;
+}
+
+namespace {
+
+float FromDb(double db) {
+  return static_cast<float>(std::pow(10.0, db / 20.0));
+}
+
+// Gain change per frame of a fade over that many seconds.
+float RampStep(double seconds) {
+  return static_cast<float>(1.0 / (seconds * SdlAudio::kFrequency));
+}
+
+}  // namespace
+
+void SdlAudio::Mix(Sint16* out, int frames) {
+  const size_t samples = static_cast<size_t>(frames) * kChannels;
+  mixBuffer_.assign(samples, 0.f);
+  const std::lock_guard lock(mutex_);
+  // Adds one play into the buffer; false once it has ended.
+  auto add = [&](Play& p, float groupGain, bool loop) {
+    const auto* data = reinterpret_cast<const Sint16*>(p.chunk->abuf);
+    const size_t length = p.chunk->alen / (sizeof(Sint16) * kChannels);
+    if (length == 0) return false;
+    for (size_t f = 0; f < static_cast<size_t>(frames); ++f) {
+      if (p.gain != p.target) {
+        p.gain = p.gain < p.target ? std::min(p.target, p.gain + p.step)
+                                   : std::max(p.target, p.gain - p.step);
+      } else if (p.gain == 0) {
+        // Faded away: a paused music play holds its place, any other has ended.
+        return !p.isEnding;
+      }
+      if (p.frame >= length) {
+        if (!loop) return false;
+        p.frame = 0;
+      }
+      const float g = p.gain * groupGain / 32768.f;
+      for (int c = 0; c < kChannels; ++c)
+        mixBuffer_[f * kChannels + c] += g * data[p.frame * kChannels + c];
+      ++p.frame;
+    }
+    return true;
+  };
+  auto addAll = [&](std::vector<Play>& plays, float groupGain, bool loop) {
+    std::erase_if(plays, [&](Play& p) { return !add(p, groupGain, loop); });
+  };
+  static const float effectsGain = FromDb(kEffectsGainDb), musicGain = FromDb(kMusicGainDb);
+  for (auto& [name, plays] : plays_) addAll(plays, effectsGain, false);
+  addAll(music_, musicGain, true);
+  for (size_t i = 0; i < samples; ++i)
+    out[i] = static_cast<Sint16>(
+        std::lround(std::clamp(mixBuffer_[i], -1.f, 32767.f / 32768.f) * 32768.f));
 }
 
 std::optional<double> SdlAudio::MixedSeconds() const {
@@ -88,50 +147,112 @@ std::optional<double> SdlAudio::MixedSeconds() const {
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
-  auto it = voices_.find(name);
-  if (it == voices_.end()) {
-    Voice voice;
+  auto it = chunks_.find(name);
+  if (it == chunks_.end()) {
     const std::string file = clipDir_ + "/" + name + ".ogg";
-    voice.chunk = Mix_LoadWAV(file.c_str());
-    if (!voice.chunk) Log::Error("sound " + name + ": " + Mix_GetError());
-    if (voice.chunk) {
-      // Its own channel: replaying the name cuts its last play short.
-      voice.channel = Mix_AllocateChannels(-1);
-      Mix_AllocateChannels(voice.channel + 1);
-    }
-    it = voices_.emplace(name, voice).first;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) Log::Error("sound " + name + ": " + Mix_GetError());
+    it = chunks_.emplace(name, chunk).first;
   }
-  return it->second.chunk;
+  return it->second;
 }
 
 void SdlAudio::PlaySound(const std::string& name) {
-  if (!Chunk(name)) return;
-  const Voice& voice = voices_[name];
-  Mix_PlayChannel(voice.channel, voice.chunk, 0);
+  const Mix_Chunk* chunk = Chunk(name);
+  if (!chunk) return;
+  const std::lock_guard lock(mutex_);
+  auto& plays = plays_[name];
+  // One voice per name: the last play gives way, quickly but without a click.
+  for (Play& p : plays) {
+    p.target = 0;
+    p.step = RampStep(kEffectRampOutSeconds);
+    p.isEnding = true;
+  }
+  Play p;
+  p.chunk = chunk;
+  p.gain = p.target = 1;
+  plays.push_back(p);
+}
+
+void SdlAudio::JoinLoader() {
+  if (loader_.joinable()) loader_.join();
 }
 
 void SdlAudio::PlayMusic(const std::string& name) {
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  const std::string file = clipDir_ + "/" + name + ".ogg";
-  music_ = Mix_LoadMUS(file.c_str());
-  if (!music_) {
-    Log::Error("music " + name + ": " + Mix_GetError());
-    return;
+  JoinLoader();
+  {
+    const std::lock_guard lock(mutex_);
+    FadeOutMusic(true);
+    musicName_ = name;
+    musicPaused_ = false;
+    if (auto it = musicChunks_.find(name); it != musicChunks_.end()) {
+      StartMusic(it->second);
+      return;
+    }
   }
-  Mix_PlayMusic(music_, -1);
+  // A long clip takes a while to decode: the mix goes on meanwhile.
+  const std::string file = clipDir_ + "/" + name + ".ogg";
+  loader_ = std::thread([this, name, file] {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    std::string reason = chunk ? "" : Mix_GetError();
+    const std::lock_guard lock(mutex_);
+    musicChunks_[name] = chunk;
+    if (!chunk) {
+      Log::Error("music " + name + ": " + reason);
+      return;
+    }
+    if (musicName_ == name) StartMusic(chunk);
+  });
+}
+
+void SdlAudio::StartMusic(const Mix_Chunk* chunk) {
+  if (!chunk) return;
+  Play p;
+  p.chunk = chunk;
+  p.gain = 0;
+  p.target = musicPaused_ ? 0 : 1;
+  p.step = RampStep(kMusicRampSeconds);
+  music_.push_back(p);
+}
+
+void SdlAudio::FadeOutMusic(bool ending) {
+  for (Play& p : music_) {
+    if (p.isEnding) continue;
+    p.target = 0;
+    p.step = RampStep(kMusicRampSeconds);
+    p.isEnding = ending;
+  }
 }
 
 void SdlAudio::PauseMusic(bool paused) {
-  if (!music_) return;
-  if (paused)
-    Mix_PauseMusic();
-  else
-    Mix_ResumeMusic();
+  const std::lock_guard lock(mutex_);
+  musicPaused_ = paused;
+  for (Play& p : music_)
+    if (!p.isEnding) p.target = paused ? 0 : 1;
 }
 
 void SdlAudio::StopMusic() {
-  Mix_HaltMusic();
+  const std::lock_guard lock(mutex_);
+  FadeOutMusic(true);
+  musicName_.clear();
+}
+
+int SdlAudio::SoundingEffects() const {
+  const std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& [name, plays] : plays_) n += plays.size();
+  return static_cast<int>(n);
+}
+
+bool SdlAudio::IsMusicLoaded() const {
+  const std::lock_guard lock(mutex_);
+  return std::any_of(music_.begin(), music_.end(), [](const Play& p) { return !p.isEnding; });
+}
+
+bool SdlAudio::IsMusicHeard() const {
+  const std::lock_guard lock(mutex_);
+  return std::any_of(music_.begin(), music_.end(),
+                     [](const Play& p) { return !p.isEnding && p.target > 0; });
 }
 
 }  // namespace engine

@@ -1,17 +1,21 @@
 // The SDL_mixer audio device: clips are Ogg Vorbis files of one folder, each
-// sound name on a channel of its own, the music a looping stream beside them.
+// sound name a voice of its own, the music a looping clip beside them. SDL_mixer
+// decodes the clips; the device mixes them itself, so that every gain, fade
+// and pause is smooth to the sample.
 #pragma once
 
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/SdlBackend.h"
 #include "engine/audio/Audio.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace engine {
 
@@ -30,6 +34,13 @@ class SdlAudio : public AudioDevice {
   void StopMusic() override;
   std::optional<double> MixedSeconds() const override;
 
+  // What sounds at this moment: effect plays (a replayed name counts twice
+  // while its last play fades out), whether music is loaded (and not
+  // stopped), and whether it plays (not paused, or fading in from a pause).
+  int SoundingEffects() const;
+  bool IsMusicLoaded() const;
+  bool IsMusicHeard() const;
+
   // The mix's format, as the disk driver writes it: signed 16-bit samples,
   // interleaved stereo, native byte order.
   static constexpr int kFrequency = 44100;
@@ -38,16 +49,36 @@ class SdlAudio : public AudioDevice {
 
  private:
   SdlAudio() = default;
-  static void CountMixed(void* self, unsigned char* stream, int len);
+  static void MixCallback(void* self, unsigned char* stream, int len);
+  void Mix(short* out, int frames);
   Mix_Chunk* Chunk(const std::string& name);
+  void JoinLoader();
+  // With the mutex held: a new music play fading in, and every music play
+  // fading out (ending: dropped once silent; otherwise held there, paused).
+  void StartMusic(const Mix_Chunk* chunk);
+  void FadeOutMusic(bool ending);
+
+  // One play of a clip: where it stands, its gain and the gain it moves to
+  // by `step` a frame.
+  struct Play {
+    const Mix_Chunk* chunk = nullptr;
+    size_t frame = 0;
+    float gain = 1, target = 1, step = 0;
+    bool isEnding = false;  // dropped once its gain reaches zero
+  };
 
   std::string clipDir_;
-  struct Voice {
-    Mix_Chunk* chunk = nullptr;  // nullptr: the clip could not be loaded (asked once)
-    int channel = -1;
-  };
-  std::map<std::string, Voice> voices_;
-  _Mix_Music* music_ = nullptr;
+  std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: could not be loaded (asked once)
+
+  mutable std::mutex mutex_;  // guards everything below, shared with the mixing thread
+  std::map<std::string, std::vector<Play>> plays_;
+  std::map<std::string, Mix_Chunk*> musicChunks_;
+  std::vector<Play> music_;  // the music, and a replaced one fading out
+  std::string musicName_;
+  bool musicPaused_ = false;
+  std::vector<float> mixBuffer_;
+
+  std::thread loader_;  // decodes the music away from the main thread
   std::atomic<long long> mixedFrames_{0};
 };
 

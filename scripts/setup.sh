@@ -19,10 +19,11 @@ STACKMATCH_PACKAGES=(
 STACKMATCH_AUTHORING_PACKAGES=(
   sox libsox-fmt-all fluidsynth fluid-soundfont-gm vorbis-tools ffmpeg
 )
-# What ./test needs on top: a virtual display for the windowed tests, the
+# What ./test needs on top: a virtual display and a pointer driver (xdotool)
+# for the windowed tests and the window benchmark, the
 # style checkers, clang with libFuzzer for the fuzz targets (tests/fuzz), and
 # jq for the start-up timing's yardstick.
-STACKMATCH_TEST_PACKAGES=(xvfb xauth clang-format clang-tidy clang jq)
+STACKMATCH_TEST_PACKAGES=(xvfb xauth xdotool clang-format clang-tidy clang jq)
 
 stackmatch_install_packages() {
   local missing=() pkg

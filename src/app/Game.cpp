@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -37,6 +39,29 @@
 #include "game/Helper.h"
 
 namespace app {
+
+namespace {
+
+// With STACKMATCH_FRAME_LOG naming a file (the window benchmark), a line of
+// "monotonic-seconds frames-drawn frames-run" about once a second while
+// frames run, and one at the end.
+class FrameLog {
+ public:
+  explicit FrameLog(const char* path) {
+    if (path && *path) out_.open(path, std::ios::app);
+  }
+  void Note(double now, int64_t drawn, int64_t stepped, bool last = false) {
+    if (!out_.is_open() || (!last && now < next_)) return;
+    next_ = now + 1;
+    out_ << std::fixed << now << ' ' << drawn << ' ' << stepped << std::endl;
+  }
+
+ private:
+  std::ofstream out_;
+  double next_ = 0;
+};
+
+}  // namespace
 
 Game::Game(Options options)
     : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
@@ -407,7 +432,7 @@ int Game::RunWindowed() {
   app_->screen().refreshRate = window_->refreshRate();
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);
-  app_->onDraw = [this] { window_->Draw(*app_); };
+  app_->onDraw = [this] { drewFrame_ = window_->Draw(*app_); };
   if (options_.level || options_.deal) {
     // --level starts the level after the scene's first frame, as headless.
     if (!StartScene(error)) {
@@ -417,7 +442,11 @@ int Game::RunWindowed() {
   }
 
   engine::FrameClock clock;
+  FrameLog frameLog(std::getenv("STACKMATCH_FRAME_LOG"));
   bool reported = !options_.screenshot;
+  // The longest frame: a long stall (a dragged window, a debugger) counts as
+  // one slow frame; after a rest, the time slept.
+  double longest = 0.1;
   while (!app_->quitRequested()) {
     const bool wasPaused = app_->applicationPaused();
     window_->PumpEvents(*app_);
@@ -427,8 +456,10 @@ int Game::RunWindowed() {
       NoteOutsideChange({{"out", "quit"}});
       break;
     }
-    // A long stall (a dragged window, a debugger) counts as one slow frame.
-    StepFrame(clock.Lap(0.1));
+    drewFrame_ = false;
+    StepFrame(clock.Lap(longest));
+    longest = 0.1;
+    ++stepped_;
     if (!picturesAhead_) {
       // What every other screen and panel shows is made meanwhile, so that
       // none of them costs a frame when it first shows.
@@ -445,13 +476,27 @@ int Game::RunWindowed() {
       std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
       reported = true;
     }
-    // Pace the frames ourselves when presenting does not wait for the display,
-    // and idle while minimised.
-    const int rate =
+    frameLog.Note(clock.Seconds(), window_->framesDrawn(), stepped_);
+    // Rest while nothing moves: a frame that drew nothing new with nothing in
+    // flight waits for the next input or the next due routine.
+    const std::optional<double> rest = app_->RestFor();
+    if (!drewFrame_ && (!rest || *rest > 0) && !window_->minimized() &&
+        !(replay_ && !replayOver_)) {
+      const double before = clock.Seconds();
+      window_->WaitEvents(rest ? *rest : -1.0);
+      longest = std::max(0.1, clock.Seconds() - before + 0.1);
+      clock.Restart();
+      continue;
+    }
+    // Pace the frames ourselves when presenting does not wait for the display
+    // (or the cap is below the display's rate), and idle while minimised.
+    const int display =
         std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
+    const int rate = options_.fps ? std::min(display, *options_.fps) : display;
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
-    if (!window_->vsync() || window_->minimized()) clock.WaitOutFrame(frame);
+    if (!window_->vsync() || window_->minimized() || rate < display) clock.WaitOutFrame(frame);
   }
+  frameLog.Note(clock.Seconds(), window_->framesDrawn(), stepped_, true);
   if (replay_ && !replayOver_) FinishReplay(std::cerr);
   FinishRecording();
   app_->Quit();

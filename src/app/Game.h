@@ -89,6 +89,8 @@ class Game {
   std::unique_ptr<engine::Window> window_;
   // Makes the pictures ahead after the window's first frame.
   std::unique_ptr<engine::Pictures::Maker> picturesAhead_;
+  bool drewFrame_ = false;  // the window drew the last frame (it looked new)
+  int64_t stepped_ = 0;     // frames run in the window
   SceneRefs refs_;
   bool sceneStarted_ = false;
   bool folderInUse_ = false;  // another game holds the data folder: nothing was built

@@ -193,6 +193,14 @@ const std::vector<OptionForm>& OptionForms() {
          o.audioFile = v.substr(5);
          return true;
        }},
+      {"--fps", "", "N", "a window draws at most N frames a second (default: the display's rate)",
+       "a whole number from 1 to 240",
+       [](const std::string& v, Options& o) {
+         uint64_t n = 0;
+         if (!ParseNumber(v, n) || n < 1 || n > 240) return false;
+         o.fps = static_cast<int>(n);
+         return true;
+       }},
       {"--help", "-h", "", "show this text", "", Switch(&Options::help)},
   };
   return forms;

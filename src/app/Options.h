@@ -37,6 +37,7 @@ struct Options {
   // driver mixing into audioFile). Unset: a device in a window, none headless.
   std::optional<std::string> audio;
   std::string audioFile;
+  std::optional<int> fps;  // --fps: a window draws at most this many frames a second
   bool help = false;
 };
 

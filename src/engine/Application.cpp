@@ -74,6 +74,7 @@ void Application::ForEachComponent(F&& f) {
 }
 
 void Application::Step(float dt) {
+  keepAwake_ = false;
   time_.Advance(dt);
   input_.BeginFrame();
   if (onInput) Guard("input", onInput);
@@ -92,6 +93,16 @@ void Application::Step(float dt) {
   tweens_.Step(time_.deltaTime(), time_.unscaledDeltaTime());
   if (onDraw) Guard("draw", onDraw);
   scene_->FlushDestroyed();
+}
+
+std::optional<double> Application::RestFor() const {
+  if (getenv("SM_DEBUG_REST") && time_.frameCount() % 60 == 0)
+    fprintf(stderr, "rest: moving %d awake %d tweens %zu input %d sched %s\n", tweens_.AnyMoving(),
+            keepAwake_, tweens_.Count(), input_.inFlight(),
+            scheduler_.SecondsToNextDue() ? std::to_string(*scheduler_.SecondsToNextDue()).c_str()
+                                          : "none");
+  if (keepAwake_ || tweens_.AnyMoving() || input_.inFlight()) return 0.0;
+  return scheduler_.SecondsToNextDue();
 }
 
 void Application::RunFor(double seconds, float step) {

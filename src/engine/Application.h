@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -94,6 +95,16 @@ class Application {
   void Quit();
   bool quitRequested() const { return quit_; }
 
+  // Work in flight that the frame's pictures may not show from one frame to
+  // the next (a video between its frames, a count-down, a blinking caret):
+  // a component calls this in its frame step to have the next frame come.
+  void KeepAwake() { keepAwake_ = true; }
+  // How long the application may sleep after the last frame before it needs
+  // the next: 0 while anything is in flight (a tween, a routine waiting for a
+  // condition, input, a component kept awake), the time to the next due
+  // routine, or nothing: until the next input.
+  std::optional<double> RestFor() const;
+
   int targetFrameRate = 60;
   // Called in the draw step of every frame (the drawing backend hooks in here).
   std::function<void()> onDraw;
@@ -128,6 +139,7 @@ class Application {
   Application* previous_ = nullptr;
   size_t componentCountHint_ = 0;
   bool quit_ = false;
+  bool keepAwake_ = false;
 };
 
 // Shorthand for the running application's systems.

@@ -49,6 +49,11 @@ class Input {
   // it: from the press through the frame of its release.
   void ConsumePointer() { consumed_ = true; }
   bool pointerConsumed() const { return consumed_; }
+  // Input waits for the next frame, took effect in this one, or a pointer is held.
+  bool inFlight() const {
+    return !queue_.empty() || held_ || down_ || up_ || !keys_.empty() || !text_.empty() ||
+           wheel_.x != 0 || wheel_.y != 0;
+  }
   // Wheel notches of this frame.
   Vec2 mouseScrollDelta() const { return wheel_; }
   // Text typed in this frame, in order.

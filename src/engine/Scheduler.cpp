@@ -1,5 +1,6 @@
 #include "engine/Scheduler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Time.h"
@@ -46,6 +47,20 @@ bool Scheduler::IsRunning(RoutineHandle h) const {
   for (auto& r : added_)
     if (r.id == h.id && !r.stopped) return true;
   return false;
+}
+
+std::optional<double> Scheduler::SecondsToNextDue() const {
+  if (!added_.empty()) return 0.0;
+  const double now = clock_.time(), realNow = clock_.realtimeSinceStartup();
+  std::optional<double> next;
+  for (const Routine& r : routines_) {
+    if (r.stopped) continue;
+    if (r.isCondition) return 0.0;
+    if (!r.realTime && clock_.paused()) continue;
+    const double left = std::max(0.0, r.due - (r.realTime ? realNow : now));
+    if (!next || left < *next) next = left;
+  }
+  return next;
 }
 
 void Scheduler::Step() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,10 @@ class Scheduler {
   void Stop(RoutineHandle h);
   bool IsRunning(RoutineHandle h) const;
   size_t Count() const { return routines_.size(); }
+  // Seconds until the next routine is due: 0 while one waits for a condition
+  // (tested every frame) or has just started, nothing while none waits.
+  // Game-time waits count only while game time runs.
+  std::optional<double> SecondsToNextDue() const;
 
   // The routine step of a frame. Routines started during the step are first
   // looked at in the next frame.

@@ -223,6 +223,17 @@ void TweenManager::Step(float dt, float realDt) {
   std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive() || t->nested_; });
 }
 
+bool TweenManager::AnyMoving() const {
+  for (const auto* list : {&tweens_, &added_})
+    for (const TweenPtr& t : *list) {
+      if (t->nested_ || !t->IsActive()) continue;
+      if (t->loops_ >= 0) return true;
+      const auto obj = t->object_.lock();
+      if (!obj || obj->activeInHierarchy()) return true;
+    }
+  return false;
+}
+
 int TweenManager::Kill(const void* target, bool complete) {
   int n = 0;
   for (auto* list : {&tweens_, &added_}) {
@@ -289,6 +300,7 @@ TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begi
     auto w = obj->weak_from_this();
     t->SetLink(w);
     t->SetTarget(w);
+    t->ActsOn(w);
   }
   return Register(t);
 }
@@ -513,6 +525,7 @@ void TweenAnimation::DORestart() {
     case Kind::Float:
       if (!getFloat || !setFloat) return;
       tween_ = engine::DOFloat(obj->weak_from_this(), getFloat, setFloat, endValue.x, duration);
+      tween_->ActsOn(obj->weak_from_this());
       break;
   }
   tween_->SetDelay(delay)->SetEase(ease)->SetLoops(loops, loopType)->SetId(animId);

@@ -46,6 +46,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   TweenPtr SetEase(Ease e);
   // loops: -1 repeats for ever.
   TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);
+  // The object whose place, scale or turn the tween changes.
+  void ActsOn(std::weak_ptr<const GameObject> obj) { object_ = std::move(obj); }
   TweenPtr SetId(std::string id);
   // Real-time tweens keep running while game time stands still.
   TweenPtr SetUpdate(bool realTime);
@@ -93,6 +95,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool hasLink_ = false;
   std::weak_ptr<const void> link_;
   std::weak_ptr<const void> target_;
+  std::weak_ptr<const GameObject> object_;  // the object a move, scale or turn acts on
   std::function<void()> onComplete_;
   bool begun_ = false;
   bool completed_ = false;
@@ -158,6 +161,9 @@ class TweenManager {
   int KillById(const std::string& id, bool complete = false);
   void KillAll();
   size_t Count() const { return tweens_.size() + added_.size(); }
+  // Whether a running tween can change what is seen: one that repeats for
+  // ever on an object that is not shown does not (until it shows again).
+  bool AnyMoving() const;
   // Registered animations, destroyed ones not yet dropped included.
   size_t AnimationHandleCount() const { return animations_.size(); }
 

@@ -96,6 +96,9 @@ TEST(GameOptionsParse, WrongValuesGiveTheirMessage) {
       {"--data-dir ''", "--data-dir needs a folder"},
       {"--audio loud", "--audio needs device, none or disk:FILE, not \"loud\""},
       {"--audio disk:", "--audio needs device, none or disk:FILE, not \"disk:\""},
+      {"--fps 0", "--fps needs a whole number from 1 to 240, not \"0\""},
+      {"--fps 241", "--fps needs a whole number from 1 to 240, not \"241\""},
+      {"--fps 30.5", "--fps needs a whole number from 1 to 240, not \"30.5\""},
       {"--verbose", "unknown option \"--verbose\" (see --help)"},
       {"headless", "unknown option \"headless\" (see --help)"},
   };
@@ -106,6 +109,9 @@ TEST(GameOptionsParse, WrongValuesGiveTheirMessage) {
   }
   std::string error;
   EXPECT_TRUE(Parse("--size 64x16384 --lang abcdefghijklmnop", error)) << error;
+  const auto capped = Parse("--fps 30", error);
+  ASSERT_TRUE(capped) << error;
+  EXPECT_EQ(capped->fps, 30);
   EXPECT_TRUE(Parse("--size 800x600 --safe-area 0,0,800,600", error))
       << "the safe area follows --size: " << error;
 }
@@ -125,7 +131,7 @@ TEST(GameOptionsUsage, ListsEveryOptionInColumns) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\nin:\n" << text;
   for (const char* option :
        {"--data-dir", "--seed", "--size", "--safe-area", "--offline", "--ads", "--lang", "--level",
-        "--headless", "--script", "--screenshot", "--audio", "--help"})
+        "--headless", "--script", "--screenshot", "--audio", "--fps", "--help"})
     EXPECT_NE(text.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

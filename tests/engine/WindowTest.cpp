@@ -265,4 +265,35 @@ TEST_F(WindowTest, DrawsAndSavesTheFrame) {
   std::remove(path.c_str());
 }
 
+TEST_F(WindowTest, AFrameThatLooksAsTheLastIsNotDrawnAgain) {
+  GameObject* o = app.scene().CreateObject("tile");
+  o->localScale = {0.02f, 0.02f, 1};
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = Pictures::Get("tile_5");
+  sr->size = {125, 130};
+  const int64_t before = window->framesDrawn();
+  EXPECT_TRUE(window->Draw(app));
+  EXPECT_FALSE(window->Draw(app)) << "nothing moved";
+  o->localPosition.x += 0.5f;
+  EXPECT_TRUE(window->Draw(app)) << "the tile moved";
+  EXPECT_FALSE(window->Draw(app));
+  // Uncovered, the window shows its frame whole again.
+  Push(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+  EXPECT_TRUE(window->Draw(app));
+  EXPECT_EQ(window->framesDrawn(), before + 3);
+  EXPECT_FALSE(window->vsync()) << "the software renderer never waits for the display";
+}
+
+TEST_F(WindowTest, WaitingForEventsEndsWithAnEventOrItsTime) {
+  Uint32 start = SDL_GetTicks();
+  window->WaitEvents(0.05);
+  EXPECT_GE(SDL_GetTicks() - start, 40u);
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+  start = SDL_GetTicks();
+  window->WaitEvents(5);
+  EXPECT_LT(SDL_GetTicks() - start, 2000u) << "an event waiting ends the wait at once";
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
 
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -269,6 +272,91 @@ std::optional<Rect> DrawList::ScreenBox(const GameObject& root) const {
 Vec2 PixelScale(const DrawItem& it, const DrawList& list) {
   const Affine2 m = list.worldToScreen * it.world;
   return {std::sqrt(m.a * m.a + m.c * m.c), std::sqrt(m.b * m.b + m.d * m.d)};
+}
+
+namespace {
+
+struct Fingerprint {
+  uint64_t h = 0xcbf29ce484222325ull;
+  void Mix(uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ull;
+  }
+  void Mix(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    Mix(static_cast<uint64_t>(u));
+  }
+  void Mix(const void* p) { Mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  void Mix(const Affine2& m) {
+    for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty}) Mix(f);
+  }
+  void Mix(const Rect& r) {
+    for (float f : {r.x, r.y, r.width, r.height}) Mix(f);
+  }
+  void Mix(const Color& c) {
+    for (float f : {c.r, c.g, c.b, c.a}) Mix(f);
+  }
+};
+
+}  // namespace
+
+uint64_t DrawSignature(const DrawItem& it) {
+  Fingerprint f;
+  f.Mix(static_cast<uint64_t>(it.kind));
+  f.Mix(it.source);
+  f.Mix(it.world);
+  f.Mix(it.rect);
+  f.Mix(it.color);
+  f.Mix(static_cast<uint64_t>(static_cast<int64_t>(it.clip)));
+  switch (it.kind) {
+    case DrawItem::Kind::Sprite:
+      f.Mix(static_cast<const SpriteRenderer*>(it.source)->sprite.get());
+      break;
+    case DrawItem::Kind::Image: {
+      const auto* img = static_cast<const Image*>(it.source);
+      f.Mix(img->sprite.get());
+      f.Mix(static_cast<uint64_t>(img->type) * 2 + (img->preserveAspect ? 1 : 0));
+      break;
+    }
+    case DrawItem::Kind::RawImage: {
+      const auto* raw = static_cast<const RawImage*>(it.source);
+      f.Mix(raw->texture.get());
+      f.Mix(raw->uvRect);
+      break;
+    }
+    case DrawItem::Kind::Text: {
+      const auto* t = static_cast<const Text*>(it.source);
+      f.Mix(static_cast<uint64_t>(std::hash<std::string>()(t->text)));
+      f.Mix(static_cast<uint64_t>(static_cast<uint32_t>(t->fontSize)));
+      f.Mix(static_cast<uint64_t>(t->bold) | static_cast<uint64_t>(t->richText) << 1 |
+            static_cast<uint64_t>(t->wrap) << 2 | static_cast<uint64_t>(t->shrinkToFit) << 3 |
+            static_cast<uint64_t>(t->outline) << 4 | static_cast<uint64_t>(t->align) << 8 |
+            static_cast<uint64_t>(t->valign) << 12);
+      f.Mix(t->lineSpacing);
+      f.Mix(t->outlineColor);
+      f.Mix(t->outlineWidth);
+      if (const auto* o = it.object ? it.object->GetComponent<Outline>() : nullptr) {
+        f.Mix(static_cast<uint64_t>(o->enabled));
+        f.Mix(o->effectColor);
+        f.Mix(o->effectDistance);
+      }
+      break;
+    }
+    case DrawItem::Kind::HitArea:
+      break;
+  }
+  return f.h;
+}
+
+uint64_t ListSignature(const DrawList& list) {
+  Fingerprint f;
+  f.Mix(list.worldToScreen);
+  f.Mix(static_cast<uint64_t>(static_cast<uint32_t>(list.screenWidth)) << 32 |
+        static_cast<uint32_t>(list.screenHeight));
+  f.Mix(static_cast<uint64_t>(list.items.size()));
+  for (const Rect& r : list.clips) f.Mix(r);
+  return f.h;
 }
 
 }  // namespace engine

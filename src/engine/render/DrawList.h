@@ -65,6 +65,12 @@ class DrawList {
   int screenWidth = 0, screenHeight = 0;
 };
 
+// A fingerprint of how an item draws: its place, colour, clip and what it
+// shows. Two frames whose items have the same fingerprints look the same.
+uint64_t DrawSignature(const DrawItem& it);
+// The same for what the whole list shares: the camera, the screen, the clips.
+uint64_t ListSignature(const DrawList& list);
+
 // Screen pixels per local unit of an item, along its own x and y axes.
 Vec2 PixelScale(const DrawItem& it, const DrawList& list);
 

@@ -1,10 +1,12 @@
-// The game's desktop window: portrait, resizable, HiDPI-aware, presented in
-// step with the display. It turns the window's events into the engine's
-// input (mouse as the primary touch, real touches, keys, wheel, typed text),
-// the screen size, fullscreen (F11) and the application's pause hooks
-// (minimise and restore), and draws the application's scene each frame.
+// The game's desktop window: portrait, resizable, HiDPI-aware. A frame that
+// looks as the one on screen is not drawn again, and where only a part
+// changed, only that part is drawn and presented (software drawing). It turns the window's events
+// into the engine's input (mouse as the primary touch, real touches, keys, wheel, typed text), the
+// screen size, fullscreen (F11) and the application's pause hooks (minimise and restore), and draws
+// the application's scene each frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,8 +34,13 @@ class Window {
 
   // Handles the pending window events; the screen takes the window's size in pixels.
   virtual void PumpEvents(Application& app) = 0;
-  // Draws the application's scene and presents it.
-  virtual void Draw(Application& app) = 0;
+  // Draws the application's scene and presents it; false when it looked as
+  // the frame on screen, which then stays (nothing drawn).
+  virtual bool Draw(Application& app) = 0;
+  // Waits until an event arrives or `seconds` pass (negative: no limit).
+  virtual void WaitEvents(double seconds) = 0;
+  // Frames drawn and presented so far.
+  virtual int64_t framesDrawn() const = 0;
   // Saves the next drawn frame as PNG.
   virtual void RequestScreenshot(const std::string& path) = 0;
   // After the screenshot's frame: whether it was written.
@@ -45,7 +52,8 @@ class Window {
   // Resizes the window (screen points); the screen follows on the next events.
   virtual void SetSize(int width, int height) = 0;
   virtual bool minimized() const = 0;
-  // Presenting waits for the display (no extra pacing needed).
+  // Presenting was seen to wait for the display (no extra pacing needed):
+  // measured on the first frames, whatever the driver claims.
   virtual bool vsync() const = 0;
   virtual int refreshRate() const = 0;
   virtual int pixelWidth() const = 0;

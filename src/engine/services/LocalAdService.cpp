@@ -254,6 +254,7 @@ void LocalAdService::UpdateCard() {
   const double elapsed = app_.time().time() - showStartTime_;
   if (elapsed + kEpsilon >= kVideoSeconds) return CloseVideo();
   const double left = kVideoSeconds - elapsed;
+  app_.KeepAwake();  // the video's time runs out even while nothing moves
   if (auto* count = card->Find("Countdown")) {
     const int shown = std::max(1, static_cast<int>(std::ceil(left - kEpsilon)));
     count->GetComponent<Text>()->text = std::to_string(shown);

@@ -96,6 +96,7 @@ void InputField::Update() {
   t->color = allSelected_ ? selectionColor : textColor;
   Application* app = Application::Current();
   const double now = app ? app->time().realtimeSinceStartup() : 0.0;
+  if (focused_ && app) app->KeepAwake();  // the caret blinks
   const bool caretOn = focused_ && !allSelected_ && std::fmod(now, 1.0) < 0.55;
   t->text = text + (caretOn ? "|" : "");
 }

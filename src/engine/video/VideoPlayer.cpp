@@ -51,6 +51,7 @@ void VideoPlayer::Update() {
     decoder_ = Factory()(clip);
     if (decoder_) isPreparing_ = false;
   }
+  if (isPreparing_ || isPlaying_) App().KeepAwake();  // the next picture is due in time
   if (!isPlaying_) return;
   frameLeft_ -= App().time().deltaTime();
   while (isPlaying_ && frameLeft_ <= 0) ShowNextFrame();

@@ -198,7 +198,74 @@ void SdlRenderer::BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod)
     ++stats_.drawn;
     return;
   }
+  if (e.soft && mod.r >= 0.999f && mod.g >= 0.999f && mod.b >= 0.999f) {
+    // A turned picture (title tiles stand at an angle for good) is turned
+    // once and then copied like any other, not turned again every frame.
+    // A picture that turns on from frame to frame is left to SDL.
+    const bool same = e.turned && e.turnedAngle == angle && e.turnedFlip == flip;
+    if (!same && e.seenAngle == angle && e.seenFlip == flip) TurnEntry(e, angle, flip);
+    e.seenAngle = angle;
+    e.seenFlip = flip;
+    if (e.turned && e.turnedAngle == angle && e.turnedFlip == flip) {
+      FlushSdl();
+      const int x =
+          static_cast<int>(std::lround(c.x - static_cast<float>(e.w) * 0.5f)) - e.turnedPadX;
+      const int y =
+          static_cast<int>(std::lround(c.y - static_cast<float>(e.h) * 0.5f)) - e.turnedPadY;
+      SoftBlit(Target(), *e.turned, x, y,
+               static_cast<uint32_t>(std::clamp(mod.a, 0.f, 1.f) * 255.f + 0.5f));
+      ++stats_.drawn;
+      return;
+    }
+  }
   Blit(TextureOf(e), c, static_cast<float>(e.w), static_cast<float>(e.h), angle, flip, mod);
+}
+
+void SdlRenderer::TurnEntry(Entry& e, float angle, bool flip) {
+  if (e.turned) stats_.cacheBytes -= e.turned->bytes();
+  e.bytes -= e.turned ? e.turned->bytes() : 0;
+  e.turned.reset();
+  // Room on each side for the corners, the same on both so the picture's
+  // centre stays where a turned copy would put it.
+  const double rad = static_cast<double>(angle) / kRadToDeg;
+  const double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+  const int w = e.w, h = e.h;
+  const int padX = static_cast<int>(std::ceil((w * cs + h * sn - w) * 0.5)) + 1;
+  const int padY = static_cast<int>(std::ceil((w * sn + h * cs - h) * 0.5)) + 1;
+  const int W = w + 2 * std::max(0, padX), H = h + 2 * std::max(0, padY);
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!s) return;
+  SDL_FillRect(s.get(), nullptr, 0);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s.get());
+  if (!r) return;
+  SDL_Texture* t = nullptr;
+  {
+    const Bitmap straight = StraightPixels(*e.soft);
+    t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t) {
+      SDL_UpdateTexture(t, nullptr, straight.pixels.data(), w * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+  }
+  if (t) {
+    // Drawn over transparent pixels, the turned picture comes out premultiplied.
+    const SDL_FRect dst{static_cast<float>(W - w) * 0.5f, static_cast<float>(H - h) * 0.5f,
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(r, t, nullptr, &dst, angle, nullptr,
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderPresent(r);
+    SDL_DestroyTexture(t);
+    e.turned = std::make_shared<SoftPicture>(
+        MakeSoftPicturePremultiplied(static_cast<const uint32_t*>(s->pixels), W, H, s->pitch / 4));
+    e.turnedAngle = angle;
+    e.turnedFlip = flip;
+    e.turnedPadX = (W - w) / 2;
+    e.turnedPadY = (H - h) / 2;
+    e.bytes += e.turned->bytes();
+    stats_.cacheBytes += e.turned->bytes();
+  }
+  SDL_DestroyRenderer(r);
 }
 
 SdlRenderer::Entry* SdlRenderer::Source(const SpritePtr& sprite, const Bitmap& src) {
@@ -588,6 +655,107 @@ bool SdlRenderer::DrawnBox(const DrawItem& it, const DrawList& list, SDL_Rect& b
 
 void SdlRenderer::Draw(const DrawList& list) {
   for (const DrawItem& it : list.items) DrawOne(it, list);
+}
+
+bool SdlRenderer::Remember(const DrawList& list, Color clear, std::vector<size_t>* changed) {
+  const size_t n = list.items.size();
+  const uint64_t whole =
+      ListSignature(list) ^ (static_cast<uint64_t>(PackColor(clear)) * 0x9e3779b97f4a7c15ull);
+  bool same = last_.known && last_.list == whole && last_.sources.size() == n;
+  last_.known = true;
+  last_.list = whole;
+  last_.sources.resize(n);
+  last_.looks.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const DrawItem& it = list.items[i];
+    const uint64_t look = DrawSignature(it);
+    if (same && last_.sources[i] != it.source) same = false;
+    if (same && changed && last_.looks[i] != look) changed->push_back(i);
+    if (same && !changed && last_.looks[i] != look) same = false;
+    last_.sources[i] = it.source;
+    last_.looks[i] = look;
+  }
+  return same;
+}
+
+bool SdlRenderer::SameAsLastDrawn(const DrawList& list, Color clear) {
+  last_.boxes.clear();
+  return Remember(list, clear, nullptr);
+}
+
+namespace {
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+// Adds a box to a set of boxes that do not overlap, joining the ones it meets.
+void AddBox(std::vector<SDL_Rect>& boxes, SDL_Rect box) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (!Overlap(boxes[i], box)) continue;
+      SDL_UnionRect(&boxes[i], &box, &box);
+      boxes.erase(boxes.begin() + static_cast<long>(i));
+      joined = true;
+      break;
+    }
+  }
+  boxes.push_back(box);
+}
+}  // namespace
+
+std::vector<SDL_Rect> SdlRenderer::DrawChanges(const DrawList& list, Color clear, bool whole) {
+  std::vector<SDL_Rect> oldBoxes = std::move(last_.boxes);
+  std::vector<size_t> changed;
+  const bool same = Remember(list, clear, &changed) && !whole && target_ && software_ &&
+                    oldBoxes.size() == list.items.size();
+  if (same && changed.empty()) {
+    last_.boxes = std::move(oldBoxes);
+    return {};
+  }
+  BeginFrame();
+  const size_t n = list.items.size();
+  std::vector<SDL_Rect>& boxes = last_.boxes;
+  boxes.assign(n, SDL_Rect{0, 0, 0, 0});
+  for (size_t i = 0; i < n; ++i)
+    if (!DrawnBox(list.items[i], list, boxes[i])) boxes[i] = {0, 0, 0, 0};
+  const SDL_Rect screen{0, 0, list.screenWidth, list.screenHeight};
+  std::vector<SDL_Rect> drawn;
+  bool full = !same;
+  if (!full) {
+    for (size_t i : changed)
+      for (const SDL_Rect& b : {oldBoxes[i], boxes[i]}) {
+        SDL_Rect on;
+        if (SDL_IntersectRect(&b, &screen, &on)) AddBox(drawn, on);
+      }
+    long area = 0;
+    for (const SDL_Rect& d : drawn) area += static_cast<long>(d.w) * d.h;
+    // Past half the screen, or in many pieces, drawing it all is as quick.
+    full = drawn.size() > 12 || area * 2 > static_cast<long>(screen.w) * screen.h;
+  }
+  if (full) {
+    Clear(clear);
+    Draw(list);
+    FlushSdl();
+    return {screen};
+  }
+  const uint32_t fill = PackColor(clear) | 0xff000000u;
+  for (const SDL_Rect& d : drawn) {
+    SetClipLimit(&d);
+    SetClip(list, -1);
+    FlushSdl();
+    SoftFill(Target(), d.x, d.y, d.w, d.h, fill);
+    for (size_t i = 0; i < n; ++i)
+      if (boxes[i].w > 0 && Overlap(boxes[i], d)) DrawOne(list.items[i], list);
+    FlushSdl();
+  }
+  SetClipLimit(nullptr);
+  return drawn;
+}
+
+void SdlRenderer::Finish() {
+  Evict();
+  FlushSdl();
+  SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderer::DrawOne(const DrawItem& it, const DrawList& list) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -35,6 +36,18 @@ class SdlRenderer : public Renderer {
   void Draw(const DrawList& list) override;
   void End() override;
   bool SavePng(const std::string& path, std::string& error) override;
+
+  // Draws what changed since the frame this drew last: an item whose look
+  // changed is drawn again inside its old and its new box, with whatever
+  // lies under and over it there. Returns the screen boxes drawn: the whole
+  // screen when much changed, when the items are others or when `whole`;
+  // none when nothing changed. Software drawing on the target surface only
+  // (a window's own, which keeps its pixels from frame to frame).
+  std::vector<SDL_Rect> DrawChanges(const DrawList& list, Color clear, bool whole);
+  // Whether the list would draw what the list passed last drew; remembers it.
+  bool SameAsLastDrawn(const DrawList& list, Color clear);
+  // Ends a frame that the caller presents itself.
+  void Finish();
 
   // Screen-space facts of an item's transform.
   struct Placement {
@@ -85,6 +98,13 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<SoftPicture> soft;  // instead of the texture, on the fast path
     // Software drawing keeps untinted pictures, to make tinted ones from them.
     std::shared_ptr<const Bitmap> scaled;
+    // The picture turned as it was last drawn (software, on the fast path).
+    std::shared_ptr<SoftPicture> turned;
+    float turnedAngle = 0;
+    bool turnedFlip = false;
+    int turnedPadX = 0, turnedPadY = 0;  // its extra columns and rows on each side
+    float seenAngle = 0;                 // the angle of the previous turned draw
+    bool seenFlip = false;
     int w = 0, h = 0;
     std::weak_ptr<const void> owner;  // the sprite; the entry dies with it
     int64_t lastUsed = 0;
@@ -125,6 +145,8 @@ class SdlRenderer : public Renderer {
   void Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bool flip, Color mod);
   // Draws a cached picture at its own size, by the fast path when it can.
   void BlitEntry(Entry& e, Vec2 c, float angle, bool flip, Color mod);
+  // Makes e.turned: the entry's picture turned by angle degrees (mirrored first).
+  void TurnEntry(Entry& e, float angle, bool flip);
   SDL_Texture* TextureOf(Entry& e);
   SDL_Texture* MakeTexture(Entry& e, const Bitmap& b);
   SDL_Texture* Upload(const Bitmap& b);
@@ -132,6 +154,18 @@ class SdlRenderer : public Renderer {
                   uint32_t tint, float pxPerDesign);
   Entry* Source(const SpritePtr& sprite, const Bitmap& src);
   void Evict();
+
+  // The frame drawn last: per item its source and fingerprint and its box.
+  struct LastFrame {
+    bool known = false;
+    uint64_t list = 0;
+    std::vector<const Component*> sources;
+    std::vector<uint64_t> looks;
+    std::vector<SDL_Rect> boxes;
+  } last_;
+  // Compares the list with the last frame and makes it the last; the indices
+  // of the items whose looks changed go to `changed`. False: another list.
+  bool Remember(const DrawList& list, Color clear, std::vector<size_t>* changed);
 
   std::unordered_map<Key, Entry, KeyHash> pictures_;
   std::unordered_map<std::string, Entry> texts_;

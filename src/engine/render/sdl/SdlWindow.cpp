@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Application.h"
+#include "engine/FrameClock.h"
 #include "engine/Log.h"
 #include "engine/render/Window.h"
 #include "engine/render/sdl/SdlBackends.h"
@@ -26,8 +29,11 @@ struct WindowState {
   std::unique_ptr<SdlRenderer> renderer;
   DrawList list;
   bool software = false;  // SDL's software renderer, on the window's own surface
-  bool vsync = false;
   bool minimized = false;
+  // How long presents take, to tell whether they wait for the display.
+  PresentProbe presents;
+  bool wholeNext = true;  // the next frame is drawn and presented whole
+  int64_t drawn = 0;
   int refreshRate = 60;
   std::string screenshotPath;
   bool screenshotWritten = false;
@@ -109,7 +115,9 @@ class SdlWindow final : public Window {
   explicit SdlWindow(std::unique_ptr<WindowState> impl) : impl_(std::move(impl)) {}
 
   void PumpEvents(Application& app) override;
-  void Draw(Application& app) override;
+  bool Draw(Application& app) override;
+  void WaitEvents(double seconds) override;
+  int64_t framesDrawn() const override { return impl_->drawn; }
   void RequestScreenshot(const std::string& path) override;
   bool screenshotWritten() const override;
   void SetIcon(const Bitmap& picture) override;
@@ -202,7 +210,6 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
   SDL_GetRendererInfo(impl->sdlRenderer, &info);
   const bool software =
       (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
-  impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   impl->software = software;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
   SDL_StartTextInput();
@@ -229,7 +236,12 @@ void SdlWindow::PumpEvents(Application& app) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
+            m.wholeNext = true;
             ApplySize(app, m, *this);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+            m.wholeNext = true;
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             m.minimized = true;
@@ -237,6 +249,7 @@ void SdlWindow::PumpEvents(Application& app) {
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
+            m.wholeNext = true;
             if (m.minimized) {
               m.minimized = false;
               app.SetApplicationPaused(false);
@@ -311,33 +324,70 @@ void SdlWindow::PumpEvents(Application& app) {
   }
 }
 
-void SdlWindow::Draw(Application& app) {
+void SdlWindow::WaitEvents(double seconds) {
+  if (seconds < 0) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  // Whole milliseconds, rounded up: waking early would only find nothing due.
+  const double ms = std::ceil(seconds * 1000.0);
+  if (ms >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 3.6e6)));
+}
+
+bool SdlWindow::Draw(Application& app) {
   WindowState& m = *impl_;
-  if (m.minimized) return;
+  if (m.minimized) return false;
   SdlRenderer& r = *m.renderer;
   Screen screen = app.screen();
   screen.width = r.width();
   screen.height = r.height();
   UpdateLayout(app.scene(), app.screen(), app.camera());
   m.list.Build(app.scene(), screen, app.camera());
+  bool direct = false;
   if (m.software) {
     // The software renderer draws on the window's surface (made anew when
     // the window changes size); pixels the engine's own way writes there too.
     SDL_Surface* s = SDL_GetWindowSurface(m.window);
-    const bool direct = s && !SDL_MUSTLOCK(s) &&
-                        (s->format->format == SDL_PIXELFORMAT_RGB888 ||
-                         s->format->format == SDL_PIXELFORMAT_ARGB8888);
+    direct = s && !SDL_MUSTLOCK(s) &&
+             (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+              s->format->format == SDL_PIXELFORMAT_ARGB8888);
     r.SetTarget(direct ? s : nullptr);
   }
-  r.Begin(app.camera().backgroundColor);
-  r.Draw(m.list);
+  const Color background = app.camera().backgroundColor;
+  const bool whole = m.wholeNext || !m.screenshotPath.empty();
+  m.wholeNext = false;
+  std::vector<SDL_Rect> boxes;
+  if (direct) {
+    // The window's surface keeps the frame on screen: only what changed is drawn.
+    boxes = r.DrawChanges(m.list, background, whole);
+    if (boxes.empty()) return false;
+  } else {
+    if (r.SameAsLastDrawn(m.list, background) && !whole) return false;
+    r.Begin(background);
+    r.Draw(m.list);
+  }
   if (!m.screenshotPath.empty()) {
     std::string error;
     m.screenshotWritten = r.SavePng(m.screenshotPath, error);
     if (!m.screenshotWritten) Log::Error("screenshot: " + error);
     m.screenshotPath.clear();
   }
-  r.End();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  if (direct) {
+    r.Finish();
+    const bool all = boxes.size() == 1 && boxes[0].w == r.width() && boxes[0].h == r.height();
+    if (all)
+      SDL_UpdateWindowSurface(m.window);
+    else
+      SDL_UpdateWindowSurfaceRects(m.window, boxes.data(), static_cast<int>(boxes.size()));
+  } else {
+    r.End();
+  }
+  const double took = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+  m.presents.Add(took, 1.0 / std::max(1, m.refreshRate));
+  ++m.drawn;
+  return true;
 }
 
 void SdlWindow::RequestScreenshot(const std::string& path) {
@@ -390,7 +440,8 @@ bool SdlWindow::minimized() const {
   return impl_->minimized;
 }
 bool SdlWindow::vsync() const {
-  return impl_->vsync;
+  // SDL's software renderer never waits for the display, whatever it says.
+  return !impl_->software && impl_->presents.waits();
 }
 int SdlWindow::refreshRate() const {
   return impl_->refreshRate;

@@ -9,6 +9,7 @@
 #include "app/ConfettiBurst.h"
 #include "app/FrameFeedback.h"
 #include "app/LayoutKit.h"
+#include "app/PlayShapeLayout.h"
 #include "engine/Lifetime.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
@@ -32,11 +33,12 @@ namespace palette = layout::palette;
 
 // Level label, score and the three-star bar, hanging from the top edge.
 // Returns the bar behind them.
-GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui) {
+GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui,
+                         PlayShapeLayout& shape) {
   // Wider than any portrait canvas, so its rounded lower corners stay out of
   // sight, and reaching far above the top, so it also covers a notch's band.
   GameObject* bar = Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise});
-  AddPicture(bar, "topbar", {1600, 250 + 2 * PlayLayout::kBarRise});
+  shape.topBarPicture = AddPicture(bar, "topbar", {1600, 250 + 2 * PlayLayout::kBarRise});
   engine::Text* lv = AddText(Child(scene, top, "currentLvTx", {0, -68}),
                              game::GameUI::LevelLabelText(1), 58, {540, 84}, palette::kDarkText);
   lv->bold = true;
@@ -74,6 +76,8 @@ GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gu
   engine::Button* help = layout::AddButton(scene, top, "HelpBtn", {440, -100}, {124, 124},
                                            "button_round_blue", "", nullptr);
   layout::AddIcon(scene, &help->gameObject(), "help", 70);
+  shape.topControls = {&lv->gameObject(), &gui.scoreTx->gameObject(), starBar, &pause->gameObject(),
+                       &help->gameObject()};
   return bar;
 }
 
@@ -196,9 +200,16 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   GameObject* topAnchor = layout::Pinned(scene, gui.playingUI, "TopAnchor", {0.5f, 1});
   GameObject* centreAnchor = layout::Pinned(scene, screen, "CentreAnchor", {0.5f, 0.5f});
   GameObject* bottomAnchor = layout::Pinned(scene, gui.playingUI, "BottomAnchor", {0.5f, 0});
+  // Always active (the play screen is not), so the screen is laid out for
+  // the window's shape before it first shows.
+  auto* shape = ui.canvas->AddComponent<PlayShapeLayout>();
+  shape->playRect = screen->GetComponent<engine::RectTransform>();
+  shape->topAnchor = topAnchor->GetComponent<engine::RectTransform>();
+  shape->centreAnchor = centreAnchor->GetComponent<engine::RectTransform>();
+  shape->bottomAnchor = bottomAnchor->GetComponent<engine::RectTransform>();
 
   gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
-  GameObject* topBar = BuildTopPart(scene, gp.playSceneTopPart, gui);
+  GameObject* topBar = BuildTopPart(scene, gp.playSceneTopPart, gui, *shape);
 
   // Board and frame: the holders are scaled to the screen shape at start;
   // inside them one board unit is kBoardToUi design pixels.
@@ -238,6 +249,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
       Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);
   gui.bottomPart = gp.playSceneBottomPart;
   BuildBottomPart(scene, gp.playSceneBottomPart, gp, gui);
+  shape->boosterButtons = {gp.undoBtn, gp.maigicBtn, gp.shuffleBtn};
   gui.clearBurstContainer = Child(scene, screen, "clearBurstContainer");
   layout::DrawOn(gui.clearBurstContainer, "UI", DrawOrder::kScoreUnits);
   gui.scoreUnitContainer = Child(scene, screen, "scoreUnitContainer");

@@ -55,16 +55,20 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
 
   ui.safeArea = Stretched(scene, ui.canvas, "SafeArea");
   ui.safeArea->AddComponent<game::SafeArea>();
-  // On a screen wider than the design the portrait game stands in a centred
-  // column at full height; the skin behind fills the sides.
-  ui.safeArea->GetComponent<engine::RectTransform>()->maxAspect =
-      UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
+  // On a screen wider than the design the portrait screens and panels stand
+  // in a centred column at full height; the skin behind fills the sides. The
+  // play screen spans a wide window (PlayShapeLayout).
+  auto inColumn = [](GameObject* o) {
+    o->GetComponent<engine::RectTransform>()->maxAspect =
+        UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
+    return o;
+  };
 
   game::GamePlay& gp = *ui.gamePlay;
-  gp.startScene = Stretched(scene, ui.safeArea, "StartScene");
-  gp.levelScene = Stretched(scene, ui.safeArea, "LevelScene");
+  gp.startScene = inColumn(Stretched(scene, ui.safeArea, "StartScene"));
+  gp.levelScene = inColumn(Stretched(scene, ui.safeArea, "LevelScene"));
   gp.levelScene->SetActive(false);
-  gp.gamePlayScene = Stretched(scene, ui.safeArea, "GamePlayScene");
+  gp.gamePlayScene = inColumn(Stretched(scene, ui.safeArea, "GamePlayScene"));
   gp.gamePlayScene->SetActive(false);  // the start screen shows first
 
   // Edge points one screen away from the centre, whatever the screen's shape:
@@ -80,7 +84,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
     gp.edgePointsArr[i] =
         Pinned(scene, ui.edges, "EdgePoint" + std::to_string(i), anchors[i], beyond[i]);
 
-  ui.panels = Stretched(scene, ui.safeArea, "Panels");
+  ui.panels = inColumn(Stretched(scene, ui.safeArea, "Panels"));
   layout::DrawOn(ui.panels, "UI", DrawOrder::kPanels);
   ui.overlay = Stretched(scene, ui.canvas, "Overlay");
   layout::DrawOn(ui.overlay, "tutorial", DrawOrder::kOverlay);

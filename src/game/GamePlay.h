@@ -168,6 +168,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   static float GetAdjustScale(int screenWidth, int screenHeight);
   // Scales the board and frame holders for the screen's present shape.
   void ApplyBoardScale();
+  // The holders' scale for the window as it is now (portrait rule or the wide arrangement).
+  float BoardScaleNow() const;
   static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
@@ -324,10 +326,10 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   std::function<void()> ThisRun(std::function<void()> act);
   bool IsUndoMoving(const GameTile* tile) const;
 
-  int runCnt_ = 0;                 // AbandonRun's count
-  engine::Vec2 boardScaleScreen_;  // the screen size the board was scaled for
-  bool isHomePending_ = false;     // Home was pressed; its switch starts 0.4 s later
-  int loadingRequestCnt_ = 0;      // tells a late "video gone" from the current request
+  int runCnt_ = 0;              // AbandonRun's count
+  float boardScale_ = 0;        // the scale the holders were last given
+  bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
+  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
   std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

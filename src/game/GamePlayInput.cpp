@@ -6,11 +6,13 @@
 
 #include "engine/Application.h"
 #include "engine/Physics2D.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/NeedClickObj.h"
+#include "game/PlayShape.h"
 #include "game/PropType.h"
 #include "game/Tutorial.h"
 #include "game/TutorialLevels.h"
@@ -28,10 +30,18 @@ float GamePlay::GetAdjustScale(int screenWidth, int screenHeight) {
   return 1.f - std::fabs(kDesignAspect - aspect);
 }
 
-void GamePlay::ApplyBoardScale() {
+float GamePlay::BoardScaleNow() const {
   const engine::Screen& screen = engine::App().screen();
-  boardScaleScreen_ = {static_cast<float>(screen.width), static_cast<float>(screen.height)};
-  const float s = GetAdjustScale(screen.width, screen.height);
+  if (!PlayShape::IsLandscape(screen.width, screen.height))
+    return GetAdjustScale(screen.width, screen.height);
+  // The wide arrangement fills the play screen's height, a notch's band left out.
+  const auto* rect = gamePlayScene ? gamePlayScene->GetComponent<engine::RectTransform>() : nullptr;
+  return PlayShape::LandscapeScale(rect ? rect->size().y : 1920.f);
+}
+
+void GamePlay::ApplyBoardScale() {
+  const float s = BoardScaleNow();
+  boardScale_ = s;
   for (engine::GameObject* holder : {tileCollectorForAdjust, tileContainerForAdjust})
     if (holder) holder->localScale = {s, s, 0};
 }
@@ -62,11 +72,8 @@ void GamePlay::RecordRestPositions() {
 }
 
 void GamePlay::Update() {
-  // A resized window lays the board out again for its new shape.
-  if (const engine::Screen& screen = engine::App().screen();
-      boardScaleScreen_.x != static_cast<float>(screen.width) ||
-      boardScaleScreen_.y != static_cast<float>(screen.height))
-    ApplyBoardScale();
+  // A resized window (or a new notch) lays the board out again for its new shape.
+  if (BoardScaleNow() != boardScale_) ApplyBoardScale();
   // The one place play meets the level editor: while it edits, the board,
   // the pointer and the keys are its own.
   if (!levelEditor || !levelEditor->EditWork()) PlayInputWork();

@@ -5,6 +5,7 @@
 
 #include "PlayFixture.h"
 #include "game/NeedClickObj.h"
+#include "game/PlayShape.h"
 #include "game/SafeArea.h"
 
 namespace gametest {
@@ -232,9 +233,12 @@ TEST_P(ScreenShapeTest, BoardAndFrameScaleWithTheScreenShape) {
   const auto [w, h, scale] = GetParam();
   Build(w, h);
   EXPECT_NEAR(game::GamePlay::GetAdjustScale(w, h), scale, 1e-3);
+  // From 4:3 on the board fills the window's height instead (the wide arrangement).
+  const float held =
+      game::PlayShape::IsLandscape(w, h) ? game::PlayShape::LandscapeScale(1920) : scale;
   for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust}) {
-    EXPECT_NEAR(holder->localScale.x, scale, 1e-3);
-    EXPECT_NEAR(holder->localScale.y, scale, 1e-3);
+    EXPECT_NEAR(holder->localScale.x, held, 1e-3);
+    EXPECT_NEAR(holder->localScale.y, held, 1e-3);
   }
   // Picking still finds the tile under the finger at this scale.
   Play();

@@ -10,8 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/Helper.h"
 #include "game/LevelCell.h"
 #include "game/LoadingPanel.h"
+#include "game/PlayShape.h"
 #include "game/Res.h"
 #include "game/SafeArea.h"
 
@@ -823,6 +825,13 @@ std::vector<std::pair<std::string, engine::Rect>> ControlRects(engine::Applicati
   return out;
 }
 
+// Whether two screen rectangles share more than half a pixel each way.
+bool Overlap(const engine::Rect& p, const engine::Rect& q) {
+  const float ox = std::min(p.x + p.width, q.x + q.width) - std::max(p.x, q.x);
+  const float oy = std::min(p.y + p.height, q.y + q.height) - std::max(p.y, q.y);
+  return ox > 0.5f && oy > 0.5f;
+}
+
 class WindowShapeTest : public ScreensTest,
                         public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
@@ -869,9 +878,15 @@ class WindowShapeTest : public ScreensTest,
   }
   // The board as the player sees it: the tile at column 1 is right of the one
   // at column 0 and as wide on screen as the design makes it at this shape.
-  void ExpectBoardAtDesignSize() {
+  // From 4:3 on the board takes the play area's height: the whole grid stands
+  // between the safe area's top and the tray, and no control lies on either.
+  void ExpectBoardAtDesignSize(const engine::Rect& safe) {
     game::GameTile* a = Put(0, 0, 4, 1);
     game::GameTile* b = Put(0, 1, 4, 2);
+    // The grid's top and bottom rows, on an aligned layer (one that is not shifted).
+    const int aligned = game::Helper::GetLayerType(1) ? 1 : 2;
+    game::GameTile* top = Put(aligned, 4, 9, 3);
+    game::GameTile* bottom = Put(aligned, 4, 0, 4);
     const engine::Vec2 pa = ScreenOf(a), pb = ScreenOf(b);
     const int w = app->screen().width, h = app->screen().height;
     // Design pixels per screen pixel, with the canvas holding 1080 x 1920 whole.
@@ -881,20 +896,48 @@ class WindowShapeTest : public ScreensTest,
     if (w * 16 >= h * 9) {
       EXPECT_EQ(scale, 1.f) << "as wide as the design or wider";
     }
-    EXPECT_NEAR(pb.x - pa.x, 125 * 0.9f * scale * px, 0.05f) << "cell pitch on screen";
+    const bool wide = game::PlayShape::IsLandscape(w, h);
+    const float safeShare = safe.height / static_cast<float>(h);
+    const float unit =
+        wide ? game::PlayShape::LandscapeUnit(1920 * safeShare) * (h / 1920.f) : 0.9f * scale * px;
+    EXPECT_NEAR(pb.x - pa.x, 125 * unit, 0.05f) << "cell pitch on screen";
     EXPECT_NEAR(pb.y, pa.y, 0.01f);
-    for (engine::Vec2 p : {pa, pb}) {
+    for (engine::Vec2 p : {pa, pb, ScreenOf(top), ScreenOf(bottom)}) {
       EXPECT_GT(p.x, 0);
       EXPECT_LT(p.x, w);
       EXPECT_GT(p.y, 0);
       EXPECT_LT(p.y, h);
     }
-    // The tray is centred across the window.
+    // The tray is centred across the window, beneath the board.
     const engine::Vec2 tray =
         app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
     EXPECT_NEAR(tray.x, w / 2.f, 1.f);
-    gp->RemoveGameTile(&a->gameObject(), true);
-    gp->RemoveGameTile(&b->gameObject(), true);
+    const float trayTop = tray.y - game::kCollectFrameHeight * unit;
+    EXPECT_LT(ScreenOf(bottom).y + 65 * unit, trayTop + 0.5f)
+        << "the board's lowest row over the tray";
+    if (wide) {
+      const float safeTop = h - safe.y - safe.height;
+      EXPECT_GT(ScreenOf(top).y - 65 * unit, safeTop) << "the board's top row below the notch";
+      EXPECT_GE(1300 * unit, 0.6f * safe.height) << "the board takes the play area's height";
+      const engine::Rect board{w / 2.f - 1125 * unit / 2, ScreenOf(top).y - 65 * unit, 1125 * unit,
+                               ScreenOf(bottom).y - ScreenOf(top).y + 130 * unit};
+      const engine::Rect trayBox{w / 2.f - game::kCollectFrameWidth * unit / 2, trayTop,
+                                 game::kCollectFrameWidth * unit, game::kCollectFrameHeight * unit};
+      for (const auto& [name, r] : ControlRects(*app))
+        for (const engine::Rect& keep : {board, trayBox})
+          EXPECT_FALSE(Overlap(r, keep)) << name << " lies on the board or the tray";
+    }
+    for (game::GameTile* t : {a, b, top, bottom}) gp->RemoveGameTile(&t->gameObject(), true);
+  }
+  // No two shown controls lie on each other.
+  void ExpectControlsApart(const char* where) {
+    SCOPED_TRACE(where);
+    const auto controls = ControlRects(*app);
+    for (size_t i = 0; i < controls.size(); ++i)
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
+            << controls[i].first << " on " << controls[j].first;
+      }
   }
 };
 
@@ -917,7 +960,8 @@ TEST_P(WindowShapeTest, EveryControlIsInsideTheSafeAreaAndTheBoardKeepsItsSize) 
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
     RunFor(0.7);
     ExpectControlsInside(safe, "play screen");
-    ExpectBoardAtDesignSize();
+    ExpectControlsApart("play screen");
+    ExpectBoardAtDesignSize(safe);
     ClickButton("PauseBtnClick");
     RunFor(0.5);
     ExpectControlsInside(safe, "pause panel");
@@ -967,24 +1011,41 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
                          ::testing::Values(std::pair{960, 540}, std::pair{1600, 400},
                                            std::pair{1080, 1080}, std::pair{1440, 1080},
                                            std::pair{1080, 1920}, std::pair{1080, 2340},
-                                           std::pair{1080, 2400}, std::pair{1080, 2520}));
+                                           std::pair{1080, 2400}, std::pair{1080, 2520},
+                                           std::pair{1400, 600}, std::pair{2560, 1080},
+                                           std::pair{1600, 900}, std::pair{1024, 768}));
 
 TEST_F(ScreensTest, AResizedWindowLaysTheGameOutAgain) {
   PlayToPlaying();
   RunFor(0.7);
-  app->screen().SetSize(1600, 400);
+  // Nearly square: still the portrait column.
+  app->screen().SetSize(1200, 1000);
   Step(2);
   for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust})
     EXPECT_EQ(holder->localScale.x, 1.f);
+  for (const auto& [name, r] : ControlRects(*app)) {
+    EXPECT_GE(r.x, 600 - 281.25f - 0.5f) << name << " stands in the centred portrait column";
+    EXPECT_LE(r.x + r.width, 600 + 281.25f + 0.5f) << name;
+  }
+  // Wide: the board takes the height, the controls stand at its sides.
+  app->screen().SetSize(1600, 400);
+  Step(2);
+  for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust})
+    EXPECT_NEAR(holder->localScale.x, game::PlayShape::LandscapeScale(1920), 1e-5);
   const engine::Vec2 tray =
       app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
   EXPECT_NEAR(tray.x, 800, 1.f) << "the tray stays centred";
+  const float boardHalf = 1125 / 2.f * game::PlayShape::LandscapeUnit(1920) * 400 / 1920;
+  int left = 0, right = 0;
   for (const auto& [name, r] : ControlRects(*app)) {
     EXPECT_GE(r.y, -0.5f) << name;
     EXPECT_LE(r.y + r.height, 400.5f) << name;
-    EXPECT_GE(r.x, 600 - 0.5f) << name << " stands in the centred portrait column";
-    EXPECT_LE(r.x + r.width, 1000 + 0.5f) << name;
+    EXPECT_TRUE(r.x + r.width <= 800 - boardHalf || r.x >= 800 + boardHalf)
+        << name << " stands beside the board";
+    (r.x < 800 ? left : right) += 1;
   }
+  EXPECT_EQ(left, 2) << "pause and help on the left";
+  EXPECT_EQ(right, 3) << "the boosters on the right";
   EXPECT_EQ(gui->selectedBG->sprite, game::Res::instance->skinWideSpArr[0])
       << "the skin drawn for landscape";
   app->screen().SetSize(1080, 2400);

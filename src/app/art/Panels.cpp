@@ -103,11 +103,12 @@ Bitmap DrawCard() {
   return p.Take();
 }
 
-Bitmap DrawTopBar() {
+// The top bar's glass; a side card (the wide play screen's) is rounded at the top too.
+Bitmap DrawGlass(bool isCard) {
   const float w = 300, h = 230;
   const Insets pad{0, 26, 0, 0};
   Painter p(w, h + pad.bottom);
-  const Rect full{0, -80, w, h + 80};
+  const Rect full = isCard ? Rect{0, 0, w, h} : Rect{0, -80, w, h + 80};
   const auto sdf = Painter::RoundRectSdf(full, 60);
   p.Shadow(sdf, full, {0, 8}, 16, Hex(0x140A30, 0.25f));
   p.Shape(sdf, full, Painter::Vertical(White(0.62f), White(0.48f), 0, h));
@@ -150,7 +151,8 @@ void AddPanels() {
   Add("panel_inner", 120, 120, {}, {40, 40, 40, 40},
       [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
   Add("card", 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard);
-  Add("topbar", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, DrawTopBar);
+  Add("topbar", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, [] { return DrawGlass(false); });
+  Add("sidecard", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 70}, [] { return DrawGlass(true); });
   Add("starbar_bg", 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg);
   Add("starbar_fill", 400, 40, {}, {20, 20, 20, 20}, DrawStarBarFill);
 }

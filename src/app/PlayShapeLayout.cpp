@@ -1,0 +1,111 @@
+#include "app/PlayShapeLayout.h"
+
+#include <algorithm>
+
+#include "app/UiBuilders.h"
+#include "engine/Application.h"
+#include "engine/render/Pictures.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameUI.h"
+#include "game/PlayShape.h"
+
+namespace app {
+
+using game::PlayShape;
+
+void PlayShapeLayout::Start() {
+  Apply();
+}
+
+void PlayShapeLayout::Update() {
+  const engine::Screen& screen = engine::App().screen();
+  const engine::Vec2 size = playRect ? playRect->size() : engine::Vec2{};
+  if (screen.width != appliedWidth_ || screen.height != appliedHeight_ ||
+      size.y != appliedSize_.y || (isLandscape_ && size.x != appliedSize_.x))
+    Apply();
+}
+
+void PlayShapeLayout::RecordPortrait() {
+  if (isRecorded_) return;
+  isRecorded_ = true;
+  for (engine::GameObject* o : topControls)
+    topPlaces_.push_back(o ? o->localPosition : engine::Vec3{});
+  for (engine::GameObject* o : boosterButtons)
+    boosterPlaces_.push_back(o ? o->localPosition : engine::Vec3{});
+  if (topBarPicture) {
+    topBarPlace_ = topBarPicture->gameObject().localPosition.xy();
+    topBarSize_ = topBarPicture->size;
+  }
+}
+
+void PlayShapeLayout::Apply() {
+  if (!playRect) return;
+  RecordPortrait();
+  const engine::Screen& screen = engine::App().screen();
+  appliedWidth_ = screen.width;
+  appliedHeight_ = screen.height;
+  isLandscape_ = PlayShape::IsLandscape(screen.width, screen.height);
+  if (isLandscape_)
+    ApplyLandscape();
+  else
+    ApplyPortrait();
+  appliedSize_ = playRect->size();
+  engine::Application& app = engine::App();
+  engine::UpdateLayout(app.scene(), app.screen(), app.camera());
+}
+
+void PlayShapeLayout::ApplyPortrait() {
+  playRect->maxAspect = UiLayout::kCanvasWidth / UiLayout::kCanvasHeight;
+  for (engine::RectTransform* a : {topAnchor, centreAnchor, bottomAnchor})
+    if (a) a->SetAnchoredPosition({0, 0});
+  for (size_t i = 0; i < topControls.size(); ++i)
+    if (topControls[i]) topControls[i]->localPosition = topPlaces_[i];
+  for (size_t i = 0; i < boosterButtons.size(); ++i)
+    if (boosterButtons[i]) boosterButtons[i]->localPosition = boosterPlaces_[i];
+  if (topBarPicture) {
+    topBarPicture->gameObject().localPosition = engine::Vec3{topBarPlace_};
+    topBarPicture->size = topBarSize_;
+    topBarPicture->sprite = engine::Pictures::Get("topbar");
+  }
+}
+
+void PlayShapeLayout::ApplyLandscape() {
+  playRect->maxAspect = 0;
+  const engine::Vec2 size = playRect->size();
+  const float u = PlayShape::LandscapeUnit(size.y);
+  // Heights from the play screen's lower edge, design pixels.
+  const float trayBottom = PlayShape::kBottomMargin;
+  const float trayCentre = trayBottom + PlayShape::kTrayHeight * u / 2;
+  const float boardCentre =
+      trayBottom + PlayShape::kTrayHeight * u + PlayShape::kGap + PlayShape::kGridHeight * u / 2;
+  if (bottomAnchor)
+    bottomAnchor->SetAnchoredPosition({0, trayBottom - game::GameUI::kTilesCollectFramePos.y});
+  if (centreAnchor)
+    centreAnchor->SetAnchoredPosition(
+        {0, boardCentre - size.y / 2 - game::GameUI::kTilesContainerPos.y});
+  // The side columns start just clear of the grid and keep near it on very wide windows.
+  const float boardHalf = PlayShape::kGridWidth * u / 2 + kBoardClearance;
+  const float column = std::clamp(size.x / 2 - boardHalf, 0.f, kSideColumnMaxWidth);
+  const float columnCentre = boardHalf + column / 2;
+  if (topAnchor) topAnchor->SetAnchoredPosition({-columnCentre, 0});
+  for (size_t i = 0; i < topControls.size() && i < std::size(kSideTopPlaces); ++i)
+    if (topControls[i]) topControls[i]->localPosition = engine::Vec3{kSideTopPlaces[i]};
+  if (topBarPicture) {
+    const float w = std::min(column - 20, kSideCardMaxWidth);
+    topBarPicture->size = {w, kSideCardHeight};
+    topBarPicture->sprite = engine::Pictures::Get("sidecard");
+    topBarPicture->gameObject().localPosition = {0, kSideCardTop - kSideCardHeight / 2, 0};
+  }
+  // The booster row's holder hangs under the bottom anchor; its buttons
+  // stand one above the other in the right column, the lowest beside the tray.
+  const float rowBase =
+      trayBottom - game::GameUI::kTilesCollectFramePos.y + game::GameUI::kBottomPartPos.y;
+  const int n = static_cast<int>(boosterButtons.size());
+  for (int i = 0; i < n; ++i)
+    if (boosterButtons[i])
+      boosterButtons[i]->localPosition = {columnCentre,
+                                          trayCentre + (n - 1 - i) * kBoosterPitch - rowBase, 0};
+}
+
+}  // namespace app

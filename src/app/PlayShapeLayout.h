@@ -1,0 +1,60 @@
+// Arranges the play screen for the window's shape. Portrait and nearly square
+// windows keep the portrait column: top bar above the board, tray and booster
+// row below. From 4:3 on the play screen spans the window: the board takes its
+// height with the tray beneath, the top bar's controls stand in a column on
+// the left and the booster buttons in one on the right. It moves only the
+// screen's anchors and the parts' places; the board's scale is GamePlay's.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace app {
+
+class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
+ public:
+  engine::RectTransform* playRect = nullptr;  // the play screen, column or full width
+  engine::RectTransform* topAnchor = nullptr;
+  engine::RectTransform* centreAnchor = nullptr;
+  engine::RectTransform* bottomAnchor = nullptr;
+  engine::Image* topBarPicture = nullptr;           // the bar, a card in the side column
+  std::vector<engine::GameObject*> topControls;     // level label, score, star bar, pause, help
+  std::vector<engine::GameObject*> boosterButtons;  // undo, hint, shuffle
+
+  // Where each top control stands in the side column, from the column's top centre.
+  static constexpr engine::Vec2 kSideTopPlaces[5] = {
+      {0, -300}, {0, -400}, {0, -510}, {-130, -140}, {130, -140}};
+  static constexpr float kSideCardTop = -30, kSideCardHeight = 560, kSideCardMaxWidth = 600;
+  static constexpr float kBoardClearance = 40;  // between the board's grid and a side column
+  static constexpr float kSideColumnMaxWidth = 660;
+  static constexpr float kBoosterPitch = 250;  // between booster buttons in their column
+
+  PlayShapeLayout() = default;
+  PlayShapeLayout(const PlayShapeLayout&) = default;
+  void Start() override;
+  void Update() override;
+
+  bool IsLandscape() const { return isLandscape_; }
+  // Lays the play screen out for the window as it is now.
+  void Apply();
+
+ private:
+  void RecordPortrait();
+  void ApplyPortrait();
+  void ApplyLandscape();
+  bool isRecorded_ = false;
+  bool isLandscape_ = false;
+  engine::Vec2 appliedSize_{-1, -1};  // the play screen's size at the last layout
+  int appliedWidth_ = -1, appliedHeight_ = -1;
+  std::vector<engine::Vec3> topPlaces_, boosterPlaces_;
+  engine::Vec2 topBarPlace_, topBarSize_;
+};
+
+}  // namespace app

@@ -21,6 +21,7 @@
 #include "app/StorageSetup.h"
 #include "app/art/Art.h"
 #include "engine/FrameClock.h"
+#include "engine/Gamepads.h"
 #include "engine/Random.h"
 #include "engine/SdlBackend.h"
 #include "engine/render/Pictures.h"
@@ -37,6 +38,7 @@
 #include "game/GameSaveData.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
+#include "game/PadControls.h"
 
 namespace app {
 
@@ -65,6 +67,7 @@ class FrameLog {
 
 Game::Game(Options options)
     : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
+  game::BindPadControls(app_->input());
   if (options_.replay) {
     std::string error;
     auto rec = ReadRecording(*options_.replay, error);
@@ -141,6 +144,7 @@ Game::Game(Options options)
 Game::~Game() {
   picturesAhead_.reset();  // before anything the pictures are made with goes
   engine::Button::onAnyClick = nullptr;
+  pads_.reset();  // it presses into the application's input, and SDL goes with the window
   // The scene goes before the window whose textures show it.
   app_.reset();
   window_.reset();
@@ -152,6 +156,7 @@ Game::~Game() {
 
 void Game::StepFrame(float dt) {
   const int64_t frame = app_->time().frameCount() + 1;
+  if (pads_) pads_->Pump();
   if (replay_ && !replayOver_) {
     // Only the recording's input reaches the game meanwhile.
     app_->input().DropQueued();
@@ -167,6 +172,11 @@ void Game::StepFrame(float dt) {
     recorder_->Frame(frame, dt);
   }
   app_->Step(dt);
+}
+
+engine::Gamepads* Game::Gamepads(std::string& error) {
+  if (!pads_) pads_ = engine::Gamepads::Open(app_->input(), error);
+  return pads_.get();
 }
 
 void Game::NoteOutsideChange(nlohmann::json change) {
@@ -429,6 +439,8 @@ int Game::RunWindowed() {
   if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
     window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };
+  // Game controllers play as the keyboard does; without them the game goes on.
+  if (!Gamepads(error)) std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
   app_->screen().refreshRate = window_->refreshRate();
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);

@@ -17,6 +17,7 @@
 
 namespace engine {
 class EventSystem;
+class Gamepads;
 class Window;
 }  // namespace engine
 
@@ -52,6 +53,11 @@ class Game {
   // Runs one frame of dt seconds: every frame of the run goes through here,
   // so a recording sees it and a replay puts its own input and length in.
   void StepFrame(float dt);
+  // The game controllers, opened on the first call (a window run opens them
+  // at its start; a headless run when a script first uses the virtual one);
+  // nullptr with the reason in error.
+  engine::Gamepads* Gamepads(std::string& error);
+
   // An outside change of the run before the next frame ({"out": "pause"},
   // {"out": "network", "on": false}, ...): a recording keeps it.
   void NoteOutsideChange(nlohmann::json change);
@@ -87,6 +93,7 @@ class Game {
   std::unique_ptr<engine::Application> app_;
   std::shared_ptr<engine::EventSystem> events_;
   std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Gamepads> pads_;
   // Makes the pictures ahead after the window's first frame.
   std::unique_ptr<engine::Pictures::Maker> picturesAhead_;
   bool drewFrame_ = false;  // the window drew the last frame (it looked new)

@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/Gamepads.h"
 #include "engine/services/LocalAdService.h"
 
 namespace app {
@@ -166,6 +167,27 @@ const std::vector<CommandForm>& CommandForms() {
        }},
       Plain("key", K::key, "NAME"),
       Plain("type", K::type, "TEXT"),
+      {"pad", 1, 3, "pad BUTTON|connect|disconnect, or pad stick X Y",
+       [](Args a, ScriptCommand& c, std::string& error) {
+         c.kind = K::pad;
+         c.text = a[0];
+         if (a[0] == "stick") {
+           if (a.size() == 3 && Number(a[1], c.point.x) && Number(a[2], c.point.y) &&
+               std::abs(c.point.x) <= 1 && std::abs(c.point.y) <= 1)
+             return true;
+           error = "pad stick needs X and Y from -1 to 1 (y > 0 is down)";
+           return false;
+         }
+         if (a.size() == 1 && (a[0] == "connect" || a[0] == "disconnect" ||
+                               engine::Gamepads::ButtonIndex(std::string(a[0])) >= 0))
+           return true;
+         std::string names;
+         for (const char* b : engine::Gamepads::kButtons)
+           names += std::string(names.empty() ? "" : ", ") + b;
+         error = "pad needs a button (" + names + "), connect, disconnect or stick X Y, not " +
+                 QuotedForMessage(a[0]);
+         return false;
+       }},
       {"app", 1, 1, "app " + Alternatives(appChoices),
        [](Args a, ScriptCommand& c, std::string&) {
          for (const Choice& choice : appChoices)

@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "engine/Application.h"
+#include "engine/Gamepads.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -137,6 +138,28 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       app.input().Key(c.text);
       StepFrames(1);
       return true;
+    case K::pad: {
+      // Through SDL's virtual controller, the way a real one's presses come.
+      engine::Gamepads* pads = game_.Gamepads(error);
+      if (!pads) return false;
+      if (c.text == "disconnect") {
+        pads->DetachVirtual();
+        StepFrames(1);
+        return true;
+      }
+      if (!pads->AttachVirtual(error)) return false;
+      if (c.text == "stick") {
+        pads->SetVirtualStick(c.point.x, c.point.y);
+        StepFrames(1);
+      } else if (c.text != "connect") {
+        // Held for one frame, released in the next, as a tap.
+        pads->SetVirtualButton(c.text, true);
+        StepFrames(1);
+        pads->SetVirtualButton(c.text, false);
+        StepFrames(1);
+      }
+      return true;
+    }
     case K::type:
       // Typed as a keyboard types it: into the field that has the focus.
       app.input().TextInput(c.text);

@@ -33,6 +33,7 @@ struct ScriptCommand {
     wheel,
     type,
     key,
+    pad,
     appPause,
     appResume,
     appQuit,
@@ -44,12 +45,13 @@ struct ScriptCommand {
   Kind kind = Kind::state;
   double seconds = 0;      // wait
   long frameCnt = 0;       // frames
-  std::string text;        // call: handler; key: key name; screenshot: file; set ads: mode
+  std::string text;        // call: handler; key: key name; pad: button or connect|disconnect|stick;
+                           // screenshot: file; set ads: mode
   std::optional<int> arg;  // call: the handler's integer
   int layer = 0, column = 0, row = 0;  // tap
-  engine::Vec2 point;                  // down, move, wheel: screen pixels, origin top-left
-  double notches = 0;                  // wheel: > 0 scrolls up
-  bool isOn = false;                   // set network
+  engine::Vec2 point;  // down, move, wheel: screen pixels, origin top-left; pad stick: -1..1
+  double notches = 0;  // wheel: > 0 scrolls up
+  bool isOn = false;   // set network
 };
 
 // The outcome of reading one line: a command, nothing (blank or comment), or

@@ -355,8 +355,9 @@ nlohmann::ordered_json Snapshot::SaveRecordJson(const game::GameSaveData& save) 
 }
 
 namespace {
-// The keyboard's highlight (the tile key, while it shows) and focus (the
-// focused button's first handler, with its integer, while the ring shows).
+// The keyboard's highlight (the tile key, while it shows), focus (the
+// focused button's first handler, with its integer, while the ring shows)
+// and the device the player used last.
 void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
   const auto* keys = gp ? gp->GetComponent<game::KeyboardPlay>() : nullptr;
   w.BeginObject().Key("isKeyMode").Bool(keys && keys->isKeyMode()).Key("highlight");
@@ -376,6 +377,9 @@ void KeyboardJson(engine::JsonLine& w, const game::GamePlay* gp) {
   } else {
     w.Null();
   }
+  // What the player used last, whose keys or buttons the hints show.
+  static constexpr const char* kDevices[] = {"pointer", "keyboard", "pad"};
+  w.Key("device").Str(kDevices[static_cast<int>(engine::App().input().lastDevice())]);
   w.EndObject();
 }
 

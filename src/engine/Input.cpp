@@ -19,6 +19,7 @@ void Input::BeginFrame() {
       down_ = held_ = true;
       consumed_ = false;
       pointer_ = e.position;
+      lastDevice_ = Device::pointer;
     } else if (e.type == EventType::PointerUp) {
       // a press is held for at least the frame it happened in
       if (up_ || down_) break;
@@ -29,10 +30,19 @@ void Input::BeginFrame() {
       pointer_ = e.position;
     } else if (e.type == EventType::Wheel) {
       wheel_ = wheel_ + e.position;
+      lastDevice_ = Device::pointer;
     } else if (e.type == EventType::Text) {
       text_.push_back(e.key);
+      lastDevice_ = Device::keyboard;
     } else {
       keys_.push_back(e.key);
+      if (e.key.rfind(kPadPrefix, 0) == 0) {
+        lastDevice_ = Device::pad;
+        if (auto bound = padBindings_.find(e.key); bound != padBindings_.end())
+          keys_.insert(keys_.end(), bound->second.begin(), bound->second.end());
+      } else {
+        lastDevice_ = Device::keyboard;
+      }
     }
   }
   if (onApplied)

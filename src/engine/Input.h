@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ class Input {
   void Wheel(Vec2 notches) { Inject({EventType::Wheel, notches, {}}); }
   // Typed text (UTF-8), for input fields.
   void TextInput(const std::string& utf8) { Inject({EventType::Text, {}, utf8}); }
+  // A game controller's button ("a", "dpup", "start", ...; engine/Gamepads.h):
+  // the key "pad_" + button, and the keys bound to that button.
+  void PadButton(const std::string& button) { Key(kPadPrefix + button); }
+  static constexpr const char* kPadPrefix = "pad_";
+
+  // Pressing the controller's `button` presses these keys too, so that the
+  // controller plays wherever the keyboard does ("a" -> "return").
+  void BindPad(const std::string& button, std::vector<std::string> keys) {
+    padBindings_[kPadPrefix + button] = std::move(keys);
+  }
+
+  // What the player used last: the pointer (a press or the wheel), the
+  // keyboard, or a game controller. Hints show that device's keys or buttons.
+  enum class Device { pointer, keyboard, pad };
+  Device lastDevice() const { return lastDevice_; }
 
   // Drops the events that wait for the next input step (a replay feeds its own).
   void DropQueued() { queue_.clear(); }
@@ -67,6 +83,8 @@ class Input {
 
  private:
   std::vector<Event> queue_;
+  std::map<std::string, std::vector<std::string>> padBindings_;
+  Device lastDevice_ = Device::pointer;
   std::vector<std::string> keys_;
   std::vector<std::string> text_;
   Vec2 pointer_;

@@ -1,5 +1,6 @@
 #include "engine/SdlBackend.h"
 
+#include "engine/Gamepads.h"
 #include "engine/Modules.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Emoji.h"
@@ -45,6 +46,15 @@ std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height, std::st
 std::shared_ptr<AudioDevice> OpenSdlAudio(const SdlAudioOptions& options, std::string& error) {
   const SdlBackend* sdl = LoadSdlBackend(error);
   return sdl ? sdl->openAudio(options, error) : nullptr;
+}
+
+std::unique_ptr<Gamepads> Gamepads::Open(Input& input, std::string& error) {
+  const SdlBackend* sdl = LoadSdlBackend(error);
+  if (!sdl) {
+    error = "no game controller backend (" + error + ")";
+    return nullptr;
+  }
+  return sdl->openGamepads(input, error);
 }
 
 const Bitmap* EmojiGlyph(char32_t cp) {

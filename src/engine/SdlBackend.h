@@ -15,6 +15,8 @@
 namespace engine {
 
 class AudioDevice;
+class Gamepads;
+class Input;
 class Renderer;
 struct Bitmap;
 
@@ -32,6 +34,7 @@ struct SdlBackend {
   const Bitmap* (*emojiGlyph)(char32_t cp);
   bool (*openAddress)(const std::string& address, std::string& error);
   bool (*copyText)(const std::string& text, std::string& error);
+  std::unique_ptr<Gamepads> (*openGamepads)(Input& input, std::string& error);
 };
 
 // The SDL backends, linked in or loaded from the module on the first call;

@@ -9,9 +9,11 @@
 #include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameTile.h"
 #include "game/NeedClickObj.h"
+#include "game/PadControls.h"
 
 namespace game {
 
@@ -119,14 +121,38 @@ void Tutorial::Reset() {
   isOnTutorialMode = true;
   if (tutorialMask) tutorialMask->SetActive(true);
   if (tutorialHand) tutorialHand->SetActive(true);
-  if (tutorialCaption) {
-    tutorialCaption->SetActive(!captionTerm_.empty());
-    if (captionTx) captionTx->text = engine::Localization::Term(captionTerm_);
-  }
+  if (tutorialCaption) tutorialCaption->SetActive(!captionTerm_.empty());
+  ShowCaptionText();
   PlaceCaption();
   currentClickIndex = 0;
   swingTime_ = 0;
   nudgeLeft_ = 0;
+}
+
+std::string Tutorial::CaptionText() const {
+  std::string text = engine::Localization::Term(captionTerm_);
+  const engine::Input& input = engine::App().input();
+  std::string glyphs;
+  const engine::GameObject* obj = PointedObj();
+  const engine::Button* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (button && !button->handlers.empty() && button->handlers.front().name == "PropBtnClick" &&
+      button->handlers.front().arg) {
+    static constexpr const char* kBoosters[] = {"undo", "hint", "shuffle"};
+    const int type = *button->handlers.front().arg;
+    if (type >= 0 && type < 3) glyphs = ControlGlyph(input, kBoosters[type]);
+  } else if (obj && obj->GetComponent<GameTile>()) {
+    const std::string move = ControlGlyph(input, "move"), pick = ControlGlyph(input, "pick");
+    if (!move.empty()) glyphs = move + " " + pick;
+  } else if (obj) {
+    glyphs = ControlGlyph(input, "pick");
+  }
+  if (!text.empty() && !glyphs.empty()) text += "  " + glyphs;
+  return text;
+}
+
+void Tutorial::ShowCaptionText() {
+  captionShown_ = CaptionText();
+  if (captionTx) captionTx->text = captionShown_;
 }
 
 engine::GameObject* Tutorial::NextClickObj() {
@@ -252,6 +278,8 @@ void Tutorial::PlaceCaption() {
 
 void Tutorial::Update() {
   if (!isOnTutorialMode || !handPicture) return;
+  // The keys or buttons follow the device the player turns to, and the step.
+  if (!captionTerm_.empty() && CaptionText() != captionShown_) ShowCaptionText();
   // A resized window moves board, tray and buttons: place caption and hand
   // again once the new layout has been drawn.
   const engine::Screen& screen = engine::App().screen();

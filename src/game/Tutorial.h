@@ -85,8 +85,14 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // A button tutorial's buttons go back under the mask's layer.
   void LowerButtons();
 
+  // The caption's text: the term, and for a player on the keyboard or a
+  // controller the keys or buttons of the step ("Enter", "(A)", "(X)"...).
+  std::string CaptionText() const;
+  void ShowCaptionText();
+
   std::string captionTerm_;
-  float handRest_ = 0;  // the picture's distance from the target's centre, hand units
+  std::string captionShown_;  // the caption's text as last set
+  float handRest_ = 0;        // the picture's distance from the target's centre, hand units
   int placedWidth_ = 0, placedHeight_ = 0;  // the screen the hand and caption were placed for
   bool isReplacing_ = false;                // a resize seen: place them again next frame
   bool isHandToPlace_ = false;              // place the hand again next frame

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Wins the first levels with the keyboard alone.
+"""Wins the first levels with the keyboard alone (or a game controller alone).
 
-Usage: keyboard_win.py [--levels N] [--keys FILE] GAME_BINARY [GAME OPTIONS...]
+Usage: keyboard_win.py [--levels N] [--keys FILE] [--pad] GAME_BINARY [GAME OPTIONS...]
 
 Starts the game headless for a new player and sends it key presses only: no
 tap, no pointer and no handler call. Tab walks the focus ring to Play on the
@@ -18,6 +18,11 @@ replay (--replay) must end in the state the run ended in.
 --keys FILE  also writes the keys pressed and the waits between them into
              FILE, one per line ("key NAME" or "wait SECONDS"), for driving
              a window with the same seed.
+--pad        plays with SDL's virtual game controller instead (`pad` commands
+             only): the d-pad and the left stick for the arrows, A for Enter,
+             Back for Tab, X, Y and the right shoulder for the boosters, Start
+             to pause and B to close the pause panel; the controller is
+             unplugged and plugged in again during the second level.
 
 Exit status 0 when every level was won with keys alone, 1 otherwise.
 """
@@ -34,6 +39,11 @@ import bot  # noqa: E402
 
 ARROWS = {"left": (-1, 0), "right": (1, 0), "up": (0, 1), "down": (0, -1)}
 BOOSTER_KEYS = {0: "u", 1: "h", 2: "s"}
+# The controller's buttons for the keys, as the game binds them.
+PAD_BUTTONS = {"left": "dpleft", "right": "dpright", "return": "a", "tab": "back",
+               "u": "x", "h": "y", "s": "rightshoulder"}
+# The left stick moves the highlight up and down (y grows downwards).
+PAD_STICK = {"up": -1, "down": 1}
 MAX_TABS = 40
 
 
@@ -86,13 +96,29 @@ def arrow_path(free, start, goal):
 
 
 class KeyPlayer:
-    def __init__(self, binary, options, data_dir):
+    def __init__(self, binary, options, data_dir, pad=False):
         self.game = bot.Game(binary, options, data_dir)
         self.log = []  # the keys and waits, for a window
+        self.pad = pad
+        self.escapes = 0
 
     def key(self, name):
+        if self.pad:
+            self.press_pad(name)
+            return
         self.game.send("key " + name)
         self.log.append("key " + name)
+
+    def press_pad(self, name):
+        if name in PAD_STICK:
+            self.game.send(f"pad stick 0 {PAD_STICK[name]}")
+            self.game.send("pad stick 0 0")
+        elif name == "escape":
+            # Start pauses; B closes the pause panel again.
+            self.game.send("pad start" if self.escapes % 2 == 0 else "pad b")
+            self.escapes += 1
+        else:
+            self.game.send("pad " + PAD_BUTTONS[name])
 
     def wait(self, seconds):
         self.game.send(f"wait {seconds}")
@@ -165,6 +191,10 @@ class KeyPlayer:
             else:
                 free = {t["key"] for t in s["board"] if t["pileCnt"] == 0}
                 goal = tutorial["tile"] if tutorial and tutorial["tile"] in free else None
+                glyph = "(A)" if self.pad else "Enter"
+                if goal and picks and tutorial["caption"] and glyph not in tutorial["caption"]:
+                    raise Failure(f"the tutorial's caption names no {glyph}: "
+                                  f"{tutorial['caption']!r}")
                 if goal is None:
                     choice = bot.choose(s)
                     goal = choice["key"] if choice else None
@@ -199,15 +229,21 @@ class KeyPlayer:
         self.key("escape")
         self.wait_until(lambda s: s["panel"] is None and s["gameState"] == "Playing",
                         "the game to resume")
+        if self.pad:
+            # Unplugged and plugged in again: the controller plays on.
+            self.game.send("pad disconnect")
+            self.game.send("pad connect")
 
 
 def main(argv):
-    levels, keys_file = 2, None
+    levels, keys_file, pad = 2, None, False
     while argv and argv[0].startswith("--"):
         if argv[0] == "--levels" and len(argv) > 1:
             levels, argv = int(argv[1]), argv[2:]
         elif argv[0] == "--keys" and len(argv) > 1:
             keys_file, argv = argv[1], argv[2:]
+        elif argv[0] == "--pad":
+            pad, argv = True, argv[1:]
         else:
             break
     if not argv:
@@ -216,7 +252,7 @@ def main(argv):
     binary, options = argv[0], argv[1:]
     with tempfile.TemporaryDirectory() as data_dir:
         record = os.path.join(data_dir, "keys.rec")
-        player = KeyPlayer(binary, options + ["--record", record], data_dir)
+        player = KeyPlayer(binary, options + ["--record", record], data_dir, pad)
         try:
             s = player.wait_until(lambda s: s["screen"] == "start", "the start screen")
             player.wait(1.0)  # its buttons come in
@@ -226,7 +262,8 @@ def main(argv):
                 level, picks = player.play_level(pause_on_the_way=i == 1)
                 s = player.wait_until(lambda s: s["panel"] == "win" and s["resultPanel"],
                                       "the win panel")
-                print(f"keyboard_win: level {level} won with {picks} picks by key", file=sys.stderr)
+                print(f"keyboard_win: level {level} won with {picks} picks by "
+                      f"{'controller' if pad else 'key'}", file=sys.stderr)
                 if i + 1 < levels:
                     player.wait(1.5)  # the stars come in; Next waits for them
                     player.press_button("NextLevelBtnClick", player.state())
@@ -245,8 +282,9 @@ def main(argv):
             print(f"keyboard_win: the replay ended otherwise: {replay.stderr[-2000:]}",
                   file=sys.stderr)
             return 1
-    if sent - {"key", "wait", "state"}:
-        print(f"keyboard_win: sent more than keys: {sorted(sent)}", file=sys.stderr)
+    if sent - {"pad" if pad else "key", "wait", "state"}:
+        print(f"keyboard_win: sent more than {'the controller' if pad else 'keys'}: "
+              f"{sorted(sent)}", file=sys.stderr)
         return 1
     won = final["save"]["lvStarNumDic"]
     if any(str(lv) not in won for lv in range(1, levels + 1)):

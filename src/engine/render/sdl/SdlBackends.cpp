@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Gamepads.h"
 #include "engine/SdlBackend.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -34,7 +35,8 @@ bool CopyText(const std::string& text, std::string& error) {
 extern "C" const engine::SdlBackend* stackmatch_sdl_backend();
 
 extern "C" const engine::SdlBackend* stackmatch_sdl_backend() {
-  static const engine::SdlBackend backend{&engine::OpenSdlWindow, &CreateOffscreen, &OpenAudio,
-                                          &engine::SdlEmojiGlyph, &OpenAddress,     &CopyText};
+  static const engine::SdlBackend backend{&engine::OpenSdlWindow,  &CreateOffscreen, &OpenAudio,
+                                          &engine::SdlEmojiGlyph,  &OpenAddress,     &CopyText,
+                                          &engine::OpenSdlGamepads};
   return &backend;
 }

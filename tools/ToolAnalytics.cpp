@@ -12,17 +12,25 @@ namespace tools {
 namespace {
 
 const char* kUsage =
-    "Usage: stackmatch-tool analytics report DATA_DIR [--png FILE]\n"
+    "Usage: stackmatch-tool analytics report DATA_DIR [--csv | --json] [--png FILE]\n"
     "  Reads DATA_DIR/analytics.sqlite (the game's local analytics event store) and prints\n"
-    "  sessions, starts, wins and fails per level and per block of 50 levels, win rates,\n"
-    "  boosters used, videos watched and their revenue, and the furthest level reached.\n"
-    "  --png FILE also draws the win rate and the losses per block of levels (gnuplot).\n"
-    "  Exit status 1 when the folder holds no readable event store.\n";
+    "  sessions, starts, wins and fails per level and per block of 50 levels, win rates\n"
+    "  (\"no attempts\" where no attempt ended), boosters used, videos watched and their\n"
+    "  revenue (AMOUNT CURRENCY), and the furthest level reached.\n"
+    "  --csv prints one line per level (level,starts,wins,fails,win_rate,boosters) instead,\n"
+    "  --json the whole summary as one JSON object.\n"
+    "  --png FILE also draws the win rate and the losses per start per block of levels\n"
+    "  (gnuplot).\n"
+    "  Exit status 1 when the folder holds no readable event store or the chart cannot be\n"
+    "  made.\n";
 
 int Report(const Args& args) {
-  std::string dataDir, png;
+  std::string dataDir, png, format;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--png") {
+    if (args[i] == "--csv" || args[i] == "--json") {
+      if (!format.empty()) return UsageError("--csv and --json: one of them", kUsage);
+      format = args[i];
+    } else if (args[i] == "--png") {
       if (i + 1 >= args.size() || args[i + 1].empty())
         return UsageError("--png needs a file", kUsage);
       png = args[++i];
@@ -47,7 +55,10 @@ int Report(const Args& args) {
     return kExitProblem;
   }
   const AnalyticsSummary summary = Summarise(rows);
-  std::fputs(FormatReport(summary).c_str(), stdout);
+  const std::string text = format == "--csv"    ? FormatReportCsv(summary)
+                           : format == "--json" ? FormatReportJson(summary)
+                                                : FormatReport(summary);
+  std::fputs(text.c_str(), stdout);
   if (!png.empty() && !PlotReport(summary, png, &error)) {
     std::fprintf(stderr, "stackmatch-tool: no chart: %s\n", error.c_str());
     return kExitProblem;

@@ -62,9 +62,10 @@ int RunLevelsGenerate(const Args& args) {
     return kExitProblem;
   }
   const auto summary = SummarizeLevelSet(*data);
-  std::printf("%s: %d levels (%d authored, %d additional), %d distinct silhouettes\n",
-              args[0].c_str(), summary.levelCount, summary.authored, summary.additional,
-              summary.distinctSilhouettes);
+  std::printf(
+      "%s: %s (%d authored, %d additional), %s\n", args[0].c_str(),
+      Counted(summary.levelCount, "level", "levels").c_str(), summary.authored, summary.additional,
+      Counted(summary.distinctSilhouettes, "distinct silhouette", "distinct silhouettes").c_str());
   return kExitOk;
 }
 

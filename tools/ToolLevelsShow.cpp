@@ -83,7 +83,8 @@ int RunLevelsCheck(const Args& args) {
   for (auto& p : CheckDifficultyCurve(file->data)) problems.push_back(std::move(p));
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (problems.empty())
-    std::printf("%s: %d levels, every check passes\n", args[0].c_str(), file->data.LevelCount());
+    std::printf("%s: %s, every check passes\n", args[0].c_str(),
+                Counted(file->data.LevelCount(), "level", "levels").c_str());
   return problems.empty() ? kExitOk : kExitProblem;
 }
 

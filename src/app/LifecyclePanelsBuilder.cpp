@@ -301,9 +301,11 @@ void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
 }
 
 // A looping clip: its frame (shown while the clip is on screen), the surface
-// the frames show on and the loading text while it is prepared.
+// the frames show on and the loading text while it is prepared. The clips
+// show the board and the tray, 360 x 536 pixels; on the page a clip takes
+// more than half of the panel's width.
 void BuildClip(engine::Scene& scene, GameObject* page, const std::string& clip) {
-  constexpr engine::Vec2 kClipSize{243, 432}, kAt{272, 215};
+  constexpr engine::Vec2 kClipSize{466, 694}, kAt{204, 128};
   GameObject* frame = Child(scene, page, "clipFrame", kAt);
   AddPicture(frame, "panel_inner", {kClipSize.x + 36, kClipSize.y + 36});
   frame->SetActive(false);
@@ -335,10 +337,10 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   for (int i = 0; i < 4; ++i) {
     GameObject* page = Child(scene, c, "Page" + std::to_string(i));
     // The rule drawn beside the clip that shows it played.
-    AddPicture(Child(scene, page, "picture", {-160, 215}), "howto_" + std::to_string(i),
-               {500, 440});
+    AddPicture(Child(scene, page, "picture", {-240, 190}), "howto_" + std::to_string(i),
+               {370, 326});
     BuildClip(scene, page, pages[i].first);
-    engine::Text* tx = AddText(Child(scene, page, "message", {0, -110}), Tr(pages[i].second), 40,
+    engine::Text* tx = AddText(Child(scene, page, "message", {0, -300}), Tr(pages[i].second), 40,
                                {720, 170}, palette::kDarkText);
     tx->wrap = true;
     // Other scripts than the Latin one read better with a light outline.
@@ -347,10 +349,22 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
     page->SetActive(i == 0);
     how->sceneArr.push_back(page);
   }
-  how->tapToContinue = Child(scene, c, "tapToContinue", {0, -250});
-  AddText(how->tapToContinue, Tr("Tap to continue"), 44, {760, 80}, palette::kDarkText)
-      ->shrinkToFit = true;
-  how->closeBtn = Button(scene, c, "CloseBtn", {0, -430}, "button_red", "Close", "CloseBtnClick",
+  // Which page of how many, under the picture.
+  how->pageTx =
+      AddText(Child(scene, c, "pageTx", {-236, -5}), "1 / 4", 40, {300, 60}, palette::kDarkText);
+  how->pageTx->bold = true;
+  // The invitation to go on looks like what it is, a thing to press: a pill
+  // with an arrow (a press anywhere on the panel turns the page).
+  how->tapToContinue = Child(scene, c, "tapToContinue", {-236, -130});
+  AddPicture(how->tapToContinue, "button_green", {430, 130})->type = engine::Image::Type::Sliced;
+  engine::Text* tap = AddText(Child(scene, how->tapToContinue, "label", {-30, 4}),
+                              Tr("Tap to continue"), 36, {330, 112});
+  layout::AddIcon(scene, how->tapToContinue, "next", 52, {170, 4});
+  tap->bold = true;
+  tap->wrap = true;
+  tap->shrinkToFit = true;
+  tap->outlineColor = palette::kShadow;
+  how->closeBtn = Button(scene, c, "CloseBtn", {0, -450}, "button_red", "Close", "CloseBtnClick",
                          [how] { how->CloseBtnClick(); });
 }
 

@@ -1,5 +1,6 @@
 #include "game/ButtonSound.h"
 
+#include "engine/Application.h"
 #include "engine/ui/Button.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/GameData.h"
@@ -14,7 +15,12 @@ void ButtonSound::Start() {
   });
 }
 
+void ButtonSound::RefusePress() {
+  refusedFrame_ = engine::App().time().frameCount();
+}
+
 void ButtonSound::OnClick() const {
+  if (refusedFrame_ == engine::App().time().frameCount()) return;
   GameData* gd = GameData::instance;
   if (gd && gd->audioSourcePlayer) gd->audioSourcePlayer->PlayWithName(soundName);
 }

@@ -3,6 +3,7 @@
 // off clicks silently and one turned on is heard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Object.h"
@@ -14,10 +15,17 @@ class ButtonSound : public engine::ComponentOf<ButtonSound> {
   std::string soundName = "button";  // one of the sound player's names
 
   void Start() override;
-  // The click: plays soundName once the root has a registered sound player.
+  // The click: plays soundName once the root has a registered sound player,
+  // unless a handler of this press refused it.
   void OnClick() const;
+  // Called by a handler that refuses the press (and plays its own refusal):
+  // the click sounds of this frame stay silent, so a refusal is heard alone.
+  static void RefusePress();
 
   static constexpr const char* kHandlerName = "ButtonSound";
+
+ private:
+  static inline int64_t refusedFrame_ = -1;
 };
 
 }  // namespace game

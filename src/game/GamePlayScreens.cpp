@@ -7,6 +7,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/ButtonSound.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
@@ -265,6 +266,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   engine::GameObject* cellObj = cell->owner();
   if (cell->isLock && !LevelEditor::IsEditorBuild()) {
     PlaySound("shake");
+    ButtonSound::RefusePress();
     if (cellObj) {
       engine::DOKill(cellObj, true);
       engine::DOShakePosition(cellObj, 0.5f, engine::Vec3{12, 12, 0}, 20, 0, false, false);

@@ -4,6 +4,7 @@
 #include "engine/Localization.h"
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/ButtonSound.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
@@ -33,6 +34,7 @@ void GameUI::PropBtnClick(int propType) {
   if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img ||
       img->tag != GamePlay::kUnlockMark) {
     AudioSourcePlayer::Play("shake");
+    ButtonSound::RefusePress();
     if (img) {
       engine::DOKill(img, true);
       engine::DOShakePosition(img, kShakeTime, engine::Vec3{kShakeStrength, kShakeStrength, 0},

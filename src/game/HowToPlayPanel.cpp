@@ -1,6 +1,9 @@
 #include "game/HowToPlayPanel.h"
 
+#include <string>
+
 #include "engine/Application.h"
+#include "engine/ui/Widgets.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/Helper.h"
 
@@ -11,6 +14,7 @@ void HowToPlayPanel::OnEnable() {
   for (engine::GameObject* page : sceneArr)
     if (page) page->SetActive(false);
   if (!sceneArr.empty() && sceneArr[0]) sceneArr[0]->SetActive(true);
+  ShowPageNumber();
   Helper::DW(
       kReopenGuard,
       [alive = weak_from_this(), this] {
@@ -32,9 +36,15 @@ void HowToPlayPanel::TurnPageWork() {
   if (currentSceneIndex < static_cast<int>(sceneArr.size())) {
     if (engine::GameObject* page = sceneArr[previous]) page->SetActive(false);
     if (engine::GameObject* page = sceneArr[currentSceneIndex]) page->SetActive(true);
+    ShowPageNumber();
     return;
   }
   CloseBtnClick();
+}
+
+void HowToPlayPanel::ShowPageNumber() {
+  if (pageTx)
+    pageTx->text = std::to_string(currentSceneIndex + 1) + " / " + std::to_string(sceneArr.size());
 }
 
 void HowToPlayPanel::CloseBtnClick() {

@@ -7,6 +7,10 @@
 
 #include "engine/Object.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
@@ -15,6 +19,7 @@ class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
   int currentSceneIndex = 0;                  // the page shown
   std::function<void()> closeAct;             // run when the panel is closed
   engine::GameObject* tapToContinue = nullptr;
+  engine::Text* pageTx = nullptr;  // "2 / 4": the page shown of how many
   engine::GameObject* closeBtn = nullptr;
   bool isSingleDisplay = false;  // single-page mode; the help button clears it
   bool isClose = false;          // closed: taps are ignored
@@ -31,6 +36,7 @@ class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
 
  private:
   void TurnPageWork();
+  void ShowPageNumber();
 };
 
 }  // namespace game

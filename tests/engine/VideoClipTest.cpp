@@ -60,8 +60,10 @@ TEST(VideoClip, TheHowToPlayClipsAreShortSmallLoopsOfRealPlay) {
     int frames = 0;
     double spread = 0;  // how much the picture varies: not a blank frame
     for (engine::Bitmap b = decoder->NextBitmap(); !b.empty(); b = decoder->NextBitmap()) {
-      EXPECT_EQ(b.width, 216) << name;
-      EXPECT_EQ(b.height, 384) << name;
+      // The board and the tray, 360 pixels wide.
+      EXPECT_EQ(b.width, 360) << name;
+      EXPECT_GE(b.height, 400) << name;
+      EXPECT_LE(b.height, 600) << name;
       if (frames++ == 0) {
         double sum = 0, sq = 0;
         for (uint32_t p : b.pixels) {
@@ -75,7 +77,7 @@ TEST(VideoClip, TheHowToPlayClipsAreShortSmallLoopsOfRealPlay) {
     }
     const double seconds = frames * decoder->frameSeconds();
     EXPECT_GE(seconds, 1.0) << name;
-    EXPECT_LE(seconds, 6.0) << name;
+    EXPECT_LE(seconds, 7.0) << name;
     EXPECT_GT(spread, 20) << name;
   }
 }

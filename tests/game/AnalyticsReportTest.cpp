@@ -54,10 +54,25 @@ TEST(AnalyticsReport, CountsPlaysPerLevelAndBandVideosRevenueAndSessions) {
   const std::string text = tools::FormatReport(s);
   EXPECT_NE(text.find("sessions: 3"), std::string::npos) << text;
   EXPECT_NE(text.find("furthest level: 51"), std::string::npos) << text;
-  EXPECT_NE(text.find("   1-50           3      2      1    66.7%         1"), std::string::npos)
+  EXPECT_NE(text.find("   1-50           3      2      1        66.7%         1"),
+            std::string::npos)
       << text;
-  EXPECT_NE(text.find("  51-100          1      0      0"), std::string::npos) << text;
+  EXPECT_NE(text.find("  51-100          1      0      0  no attempts         0"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("revenue: 0.0125 USD"), std::string::npos) << text;
+}
+
+TEST(AnalyticsReport, MoneyKeepsOneFormatPerCurrency) {
+  const std::vector<engine::EventStore::Row> rows = {
+      Row('T', "ad_revenue_record", R"({"value":"0.01","currency":"USD"})"),
+      Row('T', "ad_revenue_record", R"({"value":"0.02","currency":"EUR"})"),
+      Row('T', "ad_revenue_record", R"({"value":"0.005"})"),
+  };
+  const std::string text = tools::FormatReport(tools::Summarise(rows));
+  EXPECT_NE(text.find("videos watched: 3   revenue: 0.0200 EUR + 0.0150 USD"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("win rate: no attempts"), std::string::npos) << text;
 }
 
 TEST(AnalyticsReport, AnEmptyStoreSaysNoLevelWasPlayed) {

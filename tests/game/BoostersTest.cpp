@@ -349,6 +349,7 @@ TEST_F(BoostersTest, LockedOrIdleButtonShakesAndDoesNothingElse) {
   const engine::Vec3 rest = img->localPosition;
   ASSERT_TRUE(Call("PropBtnClick", 0));
   EXPECT_EQ(SoundCount("shake"), 1);
+  EXPECT_EQ(SoundCount("button"), 0) << "a refused press is heard as its shake alone";
   EXPECT_EQ(gp->collectTileList.size(), 1u);
   RunFor(0.2);
   EXPECT_GT((img->localPosition - rest).Length(), 0.f);
@@ -367,9 +368,15 @@ TEST_F(BoostersTest, LockedOrIdleButtonShakesAndDoesNothingElse) {
   gd->gameState = GameState::pause;
   ASSERT_TRUE(Call("PropBtnClick", 0));
   EXPECT_EQ(SoundCount("shake"), 3);
+  EXPECT_EQ(SoundCount("button"), 0);
   EXPECT_EQ(gui->CurrentNotice(), "");
   EXPECT_EQ(gp->collectTileList.size(), 1u);
   EXPECT_EQ(gd->gameSaveData->propRecDic[0], 15);
+  // A press the booster takes clicks as every button does.
+  RunFor(0.1);
+  gd->gameState = GameState::Playing;
+  ASSERT_TRUE(Call("PropBtnClick", 0));
+  EXPECT_EQ(SoundCount("button"), 1);
 }
 
 TEST_F(BoostersTest, BadgeThroughAFreeVideo) {

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 #include "game/Cript.h"
 #include "game/HowToPlayPanel.h"
 #include "game/RequestReviewModule.h"
@@ -521,6 +522,8 @@ TEST_F(LifecycleTest, HelpPagesTurnWithATapAndThePanelClosesBackToPlay) {
   for (int page = 0; page < pages; ++page) {
     EXPECT_EQ(how->currentSceneIndex, page);
     EXPECT_TRUE(how->sceneArr[page]->activeSelf());
+    ASSERT_NE(how->pageTx, nullptr);
+    EXPECT_EQ(how->pageTx->text, std::to_string(page + 1) + " / " + std::to_string(pages));
     TapAt({540, 300});
     RunFor(0.1);
   }

@@ -95,7 +95,7 @@ TEST_F(ViewHelpersTest, TheHowToPlayPanelLoopsItsRecordedClipsMuted) {
   const engine::Sprite* first = guide->image->texture.get();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(first->pixels(), nullptr);
-  EXPECT_EQ(first->pixels()->width, 216);
+  EXPECT_EQ(first->pixels()->width, 360);
   RunFor(0.5);
   EXPECT_NE(guide->image->texture.get(), first);  // it plays on
   EXPECT_TRUE(page->Find("clipFrame")->activeSelf());
@@ -129,6 +129,7 @@ TEST_F(ViewHelpersTest, EachHowToPlayPageDrawsItsRuleBesideItsClip) {
     EXPECT_LE(drawn->x + drawn->width, clip->x) << "the picture runs under the clip";
     EXPECT_GE(drawn->x, panel->x);
     EXPECT_LE(clip->x + clip->width, panel->x + panel->width);
+    EXPECT_GE(clip->width, panel->width / 2) << "the clip takes at least half the panel's width";
   }
 }
 

@@ -36,6 +36,9 @@ struct ClipEncoder::State {
 
 std::unique_ptr<ClipEncoder> ClipEncoder::Create(const std::string& file, int width, int height,
                                                  int fps, std::string& error) {
+  // The encoders' own notes (libvpx's banner among them) are not for the
+  // designer: a failure is told in one line of ours.
+  av_log_set_level(AV_LOG_QUIET);
   std::unique_ptr<ClipEncoder> e(new ClipEncoder());
   e->s_ = std::make_unique<State>();
   State& s = *e->s_;
@@ -66,12 +69,12 @@ std::unique_ptr<ClipEncoder> ClipEncoder::Create(const std::string& file, int wi
   }
   s.stream->time_base = s.codec->time_base;
   if (avio_open(&s.format->pb, file.c_str(), AVIO_FLAG_WRITE) < 0) {
-    error = file + ": cannot be written";
+    error = "cannot be written";
     return nullptr;
   }
   s.opened = true;
   if (avformat_write_header(s.format, nullptr) < 0) {
-    error = file + ": the header cannot be written";
+    error = "the header cannot be written";
     return nullptr;
   }
   s.frame = av_frame_alloc();
@@ -83,12 +86,14 @@ std::unique_ptr<ClipEncoder> ClipEncoder::Create(const std::string& file, int wi
     error = "no frame memory";
     return nullptr;
   }
+  e->started_ = true;
   return e;
 }
 
 ClipEncoder::~ClipEncoder() {
   std::string error;
-  if (s_ && !finished_) Finish(error);
+  // An encoder that never started has nothing to finish.
+  if (started_ && !finished_) Finish(error);
 }
 
 bool ClipEncoder::Drain(bool flushing) {
@@ -125,6 +130,10 @@ bool ClipEncoder::Add(const engine::Bitmap& picture) {
 bool ClipEncoder::Finish(std::string& error) {
   if (finished_) return true;
   finished_ = true;
+  if (frames_ == 0) {
+    error = "no frame to write";
+    return false;
+  }
   State& s = *s_;
   if (avcodec_send_frame(s.codec, nullptr) < 0 || !Drain(true) || av_write_trailer(s.format) < 0) {
     error = "the clip could not be completed";

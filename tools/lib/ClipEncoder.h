@@ -21,7 +21,7 @@ class ClipEncoder {
 
   // Adds one frame, scaled to the clip's size.
   bool Add(const engine::Bitmap& picture);
-  // Writes what is left and closes the file.
+  // Writes what is left and closes the file; a clip without a frame is an error.
   bool Finish(std::string& error);
   int frames() const { return frames_; }
 
@@ -31,6 +31,7 @@ class ClipEncoder {
   struct State;
   std::unique_ptr<State> s_;
   int frames_ = 0;
+  bool started_ = false;  // Create went through: there is a stream to finish
   bool finished_ = false;
 };
 

@@ -223,7 +223,6 @@ bool PlotDifficulty(const std::vector<LevelFigures>& figures, const std::string&
   const std::string greedyColour = "'#e08a2c'", lookColour = "'#2c6fe0'";
   std::string script;
   script += "set terminal pngcairo size 1600,1000 font 'DejaVu Sans,11'\n";
-  script += "set output " + GnuplotQuoted(pngPath) + "\n";
   script += "$levels << EOD\n" + rows + "EOD\n";
   script += "$blocks << EOD\n" + blocks + "EOD\n";
   script += "$places << EOD\n" + places + "EOD\n";
@@ -267,7 +266,7 @@ bool PlotDifficulty(const std::vector<LevelFigures>& figures, const std::string&
             " title 'look-ahead'\n";
   script += "unset multiplot\n";
 
-  return RunGnuplot(script, error);
+  return RunGnuplotToFile(script, pngPath, error);
 }
 
 }  // namespace tools

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "ToolCommand.h"
+
 namespace tools {
 
 using game::GridColumns;
@@ -71,8 +73,8 @@ std::string FormatLevelText(const game::LevelData& data, int n) {
   std::string out = "level " + std::to_string(n);
   if (layoutLevel != n) out += " (plays the layout of level " + std::to_string(layoutLevel) + ")";
   if (!layout) return out + ": " + why + "\n";
-  out += ": " + std::to_string(layout->tiles.size()) + " tiles, " +
-         std::to_string(layout->LayerCount()) + " layers, kind base " +
+  out += ": " + Counted(static_cast<long long>(layout->tiles.size()), "tile", "tiles") + ", " +
+         Counted(layout->LayerCount(), "layer", "layers") + ", kind base " +
          std::to_string(data.GetKindBase(n)) + "\n";
   return out + FormatLayoutText(*layout);
 }

@@ -33,5 +33,7 @@ int Dispatch(const std::string& prefix, const std::string& usage,
 std::string ListCommands(const std::vector<ToolCommand>& table);
 // The whole of standard input.
 std::string ReadStandardInput();
+// A count with its noun in English: "1 level", "0 levels", "3 levels".
+std::string Counted(long long n, const std::string& one, const std::string& many);
 
 }  // namespace tools

@@ -32,7 +32,8 @@ const char* kDifficultyUsage =
     "  against level number (drawn with gnuplot). --levels plays levels A to B only.\n"
     "  --exact also solves every deal of a board of up to 64 tiles exactly: the CSV's\n"
     "  last column is then the share of its deals that some order of picks wins.\n"
-    "  Exit status 1 when a file cannot be read or written.\n";
+    "  Exit status 1 when a file cannot be read or written, or --levels reaches past\n"
+    "  the file's last level.\n";
 
 bool ReadCount(const std::string& text, long long min, long long max, long long& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -97,6 +98,12 @@ int RunLevelsDifficulty(const Args& args) {
   const auto file = LoadLevelFile(levelPath, error);
   if (!file) {
     std::fprintf(stderr, "stackmatch-tool: %s\n", error.c_str());
+    return kExitProblem;
+  }
+  const int count = file->data.LevelCount();
+  if (options.firstLevel > count || options.lastLevel > count) {
+    std::fprintf(stderr, "stackmatch-tool: --levels %d-%d: %s has levels 1 to %d only\n",
+                 options.firstLevel, options.lastLevel, levelPath.c_str(), count);
     return kExitProblem;
   }
   const auto started = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 // Start-up loading and the save moments of the root: the level data, the save
 // record with its mirror in the preference store, and the working level file.
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "engine/Application.h"
@@ -135,18 +136,39 @@ bool GameData::SaveTileData() {
 void GameData::AddAdditionnalLevels() {
   if (!levelData) return;
   constexpr int kFirstBlock = 23, kLastAuthored = 1455, kBlockSize = 50, kFirstAdditional = 1456;
-  std::vector<int> order;
+  // The authored levels rise in blocks of ten with a peak on the ninth and a
+  // breather on the tenth. Each block of fifty is still replayed as a random
+  // order of itself, but an additional level on a ninth place replays a
+  // ninth, one on a tenth place a tenth, so the rhythm carries on.
+  auto beat = [](int level) {
+    const int place = (level - 1) % 10;
+    return place == 8 ? 1 : place == 9 ? 2 : 0;
+  };
+  int next = kFirstAdditional;
   for (int s = kFirstBlock; s <= kLastAuthored; s += kBlockSize) {
-    std::vector<int> block;
-    for (int n = s; n <= std::min(s + kBlockSize - 1, kLastAuthored); ++n) block.push_back(n);
-    while (!block.empty()) {
-      const int pick = engine::Random::Range(0, static_cast<int>(block.size()));
-      order.push_back(block[static_cast<size_t>(pick)]);
-      block.erase(block.begin() + pick);
+    std::array<std::vector<int>, 3> sources;
+    const int last = std::min(s + kBlockSize - 1, kLastAuthored);
+    for (int n = s; n <= last; ++n) sources[static_cast<size_t>(beat(n))].push_back(n);
+    auto draw = [](std::vector<int>& from) {
+      const int pick = engine::Random::Range(0, static_cast<int>(from.size()));
+      const int n = from[static_cast<size_t>(pick)];
+      from.erase(from.begin() + pick);
+      return n;
+    };
+    std::vector<int> unfilled;
+    for (int k = next; k <= next + (last - s); ++k) {
+      std::vector<int>& same = sources[static_cast<size_t>(beat(k))];
+      if (same.empty())
+        unfilled.push_back(k);
+      else
+        levelData->tileDataAdditional[k] = draw(same);
     }
+    // Places of a beat the block has too few of take what is left, at random.
+    std::vector<int> rest;
+    for (const auto& v : sources) rest.insert(rest.end(), v.begin(), v.end());
+    for (int k : unfilled) levelData->tileDataAdditional[k] = draw(rest);
+    next += last - s + 1;
   }
-  for (size_t k = 0; k < order.size(); ++k)
-    levelData->tileDataAdditional[kFirstAdditional + static_cast<int>(k)] = order[k];
   SaveTileData();
 }
 

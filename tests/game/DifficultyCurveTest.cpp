@@ -98,9 +98,24 @@ TEST(DifficultyCurve, ASetOnTheCurvePassesAndEachWayOffItIsNamed) {
       {"a hundred much harder than the one before",
        [](CurveSet& s) { s.ForLevels(201, 300, [&](int n) { s.Set(n, s.Greedy(n) - 0.2); }); },
        "at most 15.0 % less"},
+      {"additional levels without peaks",
+       [](CurveSet& s) {
+         s.ForLevels(301, 400, [&](int n) {
+           if (n % 10 == 9) s.Set(n, s.Greedy(n - 1));
+         });
+       },
+       "levels 301-400: rhythm: the ninth additional levels win"},
+      {"additional levels without breathers",
+       [](CurveSet& s) {
+         s.ForLevels(301, 400, [&](int n) {
+           if (n % 10 == 0) s.Set(n, s.Greedy(n - 2));
+         });
+       },
+       "levels 301-400: rhythm: the tenth additional levels win"},
       {"additional levels harder than all they replay",
-       [](CurveSet& s) { s.ForLevels(301, 350, [&](int n) { s.Set(n, 0.3); }); },
-       "levels 301-350: additional levels: the greedy player wins 30.0 % on average, outside the"},
+       // Every one much harder, each in its place of the rhythm.
+       [](CurveSet& s) { s.ForLevels(301, 350, [&](int n) { s.Set(n, s.Greedy(n) - 0.6); }); },
+       "levels 301-350: additional levels: the greedy player wins "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -252,6 +252,28 @@ TEST(LevelDifficulty, FiguresDependOnTheSeedAloneNotOnTheThreads) {
   four.seed = one.seed + 1;
   EXPECT_NE(tools::DifficultyCsv(tools::MeasureDifficulty(data, four)), tools::DifficultyCsv(a))
       << "another seed, other deals";
+  // Nearby seeds deal other boards, not the same boards in another order:
+  // no deal of one run comes back in a run seeded next to it.
+  for (const std::uint64_t seed : {0ull, 1ull, 2ull, 3ull, 18180ull, 18182ull}) {
+    SCOPED_TRACE(seed);
+    std::set<std::uint64_t> mine, near;
+    for (int p = 0; p < 64; ++p) {
+      mine.insert(tools::PlaySeed(seed, 20, p));
+      near.insert(tools::PlaySeed(seed ^ 1, 20, p));
+      near.insert(tools::PlaySeed(seed + 2, 20, p));
+    }
+    for (const std::uint64_t m : mine) EXPECT_EQ(near.count(m), 0u);
+    // And the boards dealt from them differ.
+    const std::uint64_t next = seed == 18180 ? tools::DifficultyOptions{}.seed : seed + 1;
+    const auto level = PlayableLevel::From(data, 20);
+    ASSERT_TRUE(level);
+    int same = 0;
+    for (int p = 0; p < 16; ++p) {
+      PlayRng a(tools::PlaySeed(seed, 20, p)), b(tools::PlaySeed(next, 20, p));
+      same += level->Deal(a) == level->Deal(b);
+    }
+    EXPECT_EQ(same, 0);
+  }
   four.firstLevel = 30;
   four.lastLevel = 40;
   const auto part = tools::MeasureDifficulty(data, four);
@@ -279,11 +301,18 @@ TEST(LevelDifficulty, TheToolWritesTheTableTheCsvAndTheChart) {
   EXPECT_NE(csv.find("\n13,5,"), std::string::npos) << "level 13 plays the layout of 5:\n" << csv;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 14);
   EXPECT_EQ(storage_test::ReadFile(dir / "d.png").substr(1, 3), "PNG");
+  // A part of the set is named by the levels played.
+  r = storage_test::RunCommand(tool + " levels difficulty --plays 2 --levels 1-10 " + file);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n1-10 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("1-100"), std::string::npos) << r.out;
 
   const std::pair<std::string, int> wrong[] = {
       {"--plays 0 " + file, 2},
       {"--threads many " + file, 2},
       {"--levels 5-2 " + file, 2},
+      {"--levels 10-14 " + file, 1},  // the file has 13 levels
+      {"--levels 14-20 " + file, 1},
       {"--fast " + file, 2},
       {file + " " + file, 2},
       {"--csv", 2},

@@ -11,7 +11,7 @@ namespace {
 // The check's own seed and deal counts: enough deals to see the rules, few
 // enough to run in CI; levels near a limit get more deals.
 constexpr std::uint64_t kCurveSeed = 20240618;
-constexpr int kGreedyPlays = 8;
+constexpr int kGreedyPlays = 32;
 constexpr int kLookaheadPlays = 4;
 constexpr int kCloseLookPlays = 40;  // for a level the look-ahead player wins less than half of
 constexpr double kCloseLookBelow = 0.5;
@@ -66,33 +66,42 @@ std::vector<std::string> CheckCurveFigures(const game::LevelData& data,
       out.push_back(Span(n, n) + ": floor: the look-ahead player wins " +
                     Pct(f->lookahead.WinRate()) + ", needs " + Pct(rules.lookaheadFloor));
 
-  // Per hundred authored levels: the rhythm, and a slow decline.
+  // Per hundred levels (the authored ones, and the additional ones on their
+  // own): the rhythm; for the authored, a slow decline.
   std::vector<std::pair<int, double>> hundreds;  // first level, mean greedy rate
-  for (int from = 1; from <= authored; from += 100) {
-    const int to = std::min(from + 99, authored);
+  auto rhythm = [&](int from, int to, const char* which) {
     Mean all, place[11];
     for (int n = from; n <= to; ++n) {
       if (!by.count(n)) continue;
       all.Add(greedy(n));
       if (n > rules.firstBlock) place[(n - 1) % 10 + 1].Add(greedy(n));
     }
-    if (all.n >= 50) hundreds.push_back({from, all.Get()});
     Mean normal;
     bool enough = true;
     for (int p = 1; p <= 10; ++p) {
       enough = enough && place[p].n >= 5;
       if (p <= 8) normal.sum += place[p].sum, normal.n += place[p].n;
     }
-    if (!enough) continue;
-    const double peak = place[9].Get(), breather = place[10].Get(), base = normal.Get();
-    if (peak > base - rules.peakDip)
-      out.push_back(Span(from, to) + ": rhythm: the ninth levels win " + Pct(peak) + " against " +
-                    Pct(base) + " for places 1-8, needs " + Pct(rules.peakDip) + " less");
-    if (breather < std::min(base + rules.breatherLift, 1.0))
-      out.push_back(Span(from, to) + ": rhythm: the tenth levels win " + Pct(breather) +
-                    " against " + Pct(base) + " for places 1-8, needs " + Pct(rules.breatherLift) +
-                    " more");
+    if (enough) {
+      const double peak = place[9].Get(), breather = place[10].Get(), base = normal.Get();
+      if (peak > base - rules.peakDip)
+        out.push_back(Span(from, to) + ": rhythm: the ninth " + which + "levels win " + Pct(peak) +
+                      " against " + Pct(base) + " for places 1-8, needs " + Pct(rules.peakDip) +
+                      " less");
+      if (breather < std::min(base + rules.breatherLift, 1.0))
+        out.push_back(Span(from, to) + ": rhythm: the tenth " + which + "levels win " +
+                      Pct(breather) + " against " + Pct(base) + " for places 1-8, needs " +
+                      Pct(rules.breatherLift) + " more");
+    }
+    return all;
+  };
+  for (int from = 1; from <= authored; from += 100) {
+    const Mean all = rhythm(from, std::min(from + 99, authored), "");
+    if (all.n >= 50) hundreds.push_back({from, all.Get()});
   }
+  const int lastLevel = by.empty() ? 0 : by.rbegin()->first;
+  for (int from = authored / 100 * 100 + 1; from <= lastLevel; from += 100)
+    rhythm(std::max(from, authored + 1), std::min(from + 99, lastLevel), "additional ");
   for (size_t i = 1; i < hundreds.size(); ++i) {
     const auto [from, mean] = hundreds[i];
     const double before = hundreds[i - 1].second;

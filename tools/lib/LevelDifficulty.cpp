@@ -123,7 +123,10 @@ std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
     int levels = 0;
     double greedy = 0, lookahead = 0, minLookahead = 1, early = 0;
     int minLevel = 0;
+    int first = 0, last = 0;  // the levels the sum holds run from first to last
     void Add(const LevelFigures& f) {
+      if (levels == 0 || f.level < first) first = f.level;
+      last = std::max(last, f.level);
       ++levels;
       greedy += f.greedy.WinRate();
       early += f.greedy.EarlyLossShare();
@@ -157,8 +160,9 @@ std::string DifficultySummary(const std::vector<LevelFigures>& figures) {
                   Percent(s.minLookahead).c_str(), s.minLevel, Percent(s.early / s.levels).c_str());
     out += buf;
   };
+  // A block is named by the levels it holds: a run of 1-10 is "1-10", not "1-100".
   for (const auto& [block, s] : blocks)
-    line(std::to_string(block * 100 + 1) + "-" + std::to_string(block * 100 + 100), s);
+    line(std::to_string(s.first) + "-" + std::to_string(s.last), s);
   line("all", all);
   int solved = 0, winnable = 0, undecided = 0, solvedLevels = 0;
   for (const auto& f : figures) {

@@ -35,10 +35,13 @@ int PlayRng::Range(int min, int maxExclusive) {
 }
 
 std::uint64_t PlaySeed(std::uint64_t runSeed, int level, int play) {
-  PlayRng mix(runSeed ^ (static_cast<std::uint64_t>(level) << 32) ^
-              static_cast<std::uint32_t>(play));
-  mix.Next();
-  return mix.Next();
+  // Each of the three is mixed in by its own splitmix64 step, so nearby run
+  // seeds give unrelated deals instead of the same deals in another order
+  // (as XOR-ing the seed into the play index did).
+  auto mix = [](std::uint64_t x) { return PlayRng(x).Next(); };
+  const std::uint64_t run = mix(runSeed);
+  const std::uint64_t lv = mix(run + static_cast<std::uint32_t>(level));
+  return mix(lv + static_cast<std::uint32_t>(play));
 }
 
 const char* StrengthName(PlayerStrength s) {

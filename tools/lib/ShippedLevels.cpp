@@ -59,6 +59,11 @@ std::optional<game::LevelData> BuildShippedLevelData(std::string* error) {
     root->AddAdditionnalLevels();
     engine::Random::Reseed();  // the game's generator is unseeded unless asked otherwise
   }
+  // The additional levels replay a ninth (a peak) on their own ninth places;
+  // one kind more than the default 12 keeps those places the peaks they are
+  // among the authored levels, whose peaks climb in kinds too.
+  for (const auto& [n, target] : data->tileDataAdditional)
+    if ((n - 1) % 10 == 8) data->tileTypeMaxCnt[n] = kAdditionalPeakKindBase;
   return *data;
 }
 

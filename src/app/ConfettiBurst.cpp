@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/render/Pictures.h"
 #include "engine/ui/Widgets.h"
 
@@ -47,7 +48,7 @@ float ConfettiBurst::Next() {
 void ConfettiBurst::OnEnable() {
   Clear();
   engine::Scene* scene = gameObject().scene();
-  if (!scene) return;
+  if (!scene || engine::ReducedMotion()) return;  // no shower under reduced motion
   seed_ += 2654435761u * ++burstCnt;
   for (int i = 0; i < pieceCnt; ++i) {
     engine::GameObject* o = scene->CreateObject("confetti", &gameObject());

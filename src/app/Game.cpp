@@ -33,6 +33,7 @@
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ComfortSettings.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -108,6 +109,7 @@ Game::Game(Options options)
   folderInUse_ = !SetUpStorage(*app_, options_);
   if (!folderInUse_) refs_ = BuildScene(*app_, options_);
   if (folderInUse_) return;
+  game::ComfortSettings::Apply(app_->prefs(), options_.reducedMotion);
   game::GameData* gd = game::GameData::instance;
   if (replay_ && gd) {
     // The player's record as it was when the recorded run started.

@@ -126,6 +126,9 @@ const std::vector<OptionForm>& OptionForms() {
       {"--offline", "", "", "no network reachable", "", Switch(&Options::offline)},
       {"--no-analytics", "", "", "collect no analytics events in the data folder", "",
        Switch(&Options::noAnalytics)},
+      {"--reduced-motion", "", "",
+       "no slides, shakes, bobbing or confetti (also a setting the game keeps)", "",
+       Switch(&Options::reducedMotion)},
       {"--ads", "", "MODE", "rewarded videos: " + engine::LocalAdService::ModeList(" | ", " | "),
        engine::LocalAdService::ModeList(", ", " or "),
        [](const std::string& v, Options& o) {

@@ -23,9 +23,10 @@ struct Options {
   std::optional<std::string> safeArea;  // "X,Y,W,H" as given
   float safeX = 0, safeY = 0, safeW = 0, safeH = 0;
   bool offline = false;
-  bool noAnalytics = false;   // keep no analytics event store
-  std::string ads = "ready";  // ready | none | fail-load | fail-show
-  std::string lang;           // empty: system locale
+  bool noAnalytics = false;    // keep no analytics event store
+  bool reducedMotion = false;  // cuts instead of slides, shakes and bobbing, for this run
+  std::string ads = "ready";   // ready | none | fail-load | fail-show
+  std::string lang;            // empty: system locale
   std::optional<int> level;
   std::optional<game::DealCode> deal;  // --deal: its level, dealt exactly so
   bool headless = false;

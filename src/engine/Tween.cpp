@@ -272,6 +272,27 @@ void TweenManager::RegisterAnimation(std::weak_ptr<TweenAnimation> anim) {
   AddWeakHandle(animations_, std::move(anim), pruneAt_);
 }
 
+void TweenManager::RestartEndless() {
+  std::erase_if(animations_, [](auto& w) { return w.expired(); });
+  auto copy = animations_;
+  for (auto& w : copy)
+    if (auto a = w.lock(); a && a->loops < 0 && (a->tween() || a->isResting())) a->DORestart();
+}
+
+namespace {
+bool reducedMotion = false;
+}  // namespace
+
+void SetReducedMotion(bool reduced) {
+  if (reduced == reducedMotion) return;
+  reducedMotion = reduced;
+  if (TweenManager* m = TweenManager::Current()) m->RestartEndless();
+}
+
+bool ReducedMotion() {
+  return reducedMotion;
+}
+
 int TweenManager::RestartById(const std::string& id) {
   std::erase_if(animations_, [](auto& w) { return w.expired(); });
   int n = 0;
@@ -305,6 +326,11 @@ TweenPtr ObjectTween(GameObject* obj, float duration, std::function<void()> begi
   return Register(t);
 }
 
+// How far a move has gone at eased time e: all the way at once under reduced motion.
+float Moved(float e) {
+  return ReducedMotion() ? 1.f : e;
+}
+
 // Random shake offsets: n points, alternating around the centre, ending at 0.
 std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness,
                               bool fadeOut) {
@@ -324,6 +350,7 @@ std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float 
 }
 
 Vec3 PathAt(const std::vector<Vec3>& pts, float u) {
+  if (ReducedMotion()) return {};  // a shake stands still
   const float seg = u * (pts.size() - 1);
   const size_t k = std::min(pts.size() - 2, static_cast<size_t>(seg));
   return Lerp(pts[k], pts[k + 1], seg - k);
@@ -335,28 +362,28 @@ TweenPtr DOMove(GameObject* obj, Vec3 target, float duration) {
   auto from = std::make_shared<Vec3>();
   return ObjectTween(
       obj, duration, [obj, from] { *from = obj->position(); },
-      [obj, from, target](float e) { obj->SetPosition(Lerp(*from, target, e)); });
+      [obj, from, target](float e) { obj->SetPosition(Lerp(*from, target, Moved(e))); });
 }
 
 TweenPtr DOLocalMove(GameObject* obj, Vec3 target, float duration) {
   auto from = std::make_shared<Vec3>();
   return ObjectTween(
       obj, duration, [obj, from] { *from = obj->localPosition; },
-      [obj, from, target](float e) { obj->localPosition = Lerp(*from, target, e); });
+      [obj, from, target](float e) { obj->localPosition = Lerp(*from, target, Moved(e)); });
 }
 
 TweenPtr DOLocalMoveX(GameObject* obj, float x, float duration) {
   auto from = std::make_shared<float>();
   return ObjectTween(
       obj, duration, [obj, from] { *from = obj->localPosition.x; },
-      [obj, from, x](float e) { obj->localPosition.x = Lerp(*from, x, e); });
+      [obj, from, x](float e) { obj->localPosition.x = Lerp(*from, x, Moved(e)); });
 }
 
 TweenPtr DOLocalMoveY(GameObject* obj, float y, float duration) {
   auto from = std::make_shared<float>();
   return ObjectTween(
       obj, duration, [obj, from] { *from = obj->localPosition.y; },
-      [obj, from, y](float e) { obj->localPosition.y = Lerp(*from, y, e); });
+      [obj, from, y](float e) { obj->localPosition.y = Lerp(*from, y, Moved(e)); });
 }
 
 TweenPtr DOScale(GameObject* obj, Vec3 target, float duration) {
@@ -512,6 +539,9 @@ void TweenAnimation::DORestart() {
         break;
     }
   }
+  // An endless animation is decoration: under reduced motion it rests.
+  isResting_ = loops < 0 && ReducedMotion();
+  if (isResting_) return;
   switch (kind) {
     case Kind::LocalMove:
       tween_ = DOLocalMove(obj, endValue, duration);

@@ -170,6 +170,8 @@ class TweenManager {
   // Scene-defined tween animations register here so they can be restarted by id.
   void RegisterAnimation(std::weak_ptr<class TweenAnimation> anim);
   int RestartById(const std::string& id);
+  // Restarts every endless animation (after a change of reduced motion).
+  void RestartEndless();
 
  private:
   std::vector<TweenPtr> tweens_;
@@ -177,6 +179,13 @@ class TweenManager {
   std::vector<std::weak_ptr<class TweenAnimation>> animations_;
   size_t pruneAt_ = kWeakHandlesPruneAt;  // see AddWeakHandle
 };
+
+// Reduced motion, a player's setting: moves cut straight to where they go,
+// shakes stand still and endless animations (bobbing, pulsing) rest at their
+// start. Durations, delays and callbacks stay as they are, so nothing the
+// game's rules time changes. Turning it on or off restarts the endless ones.
+void SetReducedMotion(bool reduced);
+bool ReducedMotion();
 
 // --- Factories (they register the tween with the current manager) ---
 TweenPtr DOMove(GameObject* obj, Vec3 worldTarget, float duration);
@@ -227,11 +236,14 @@ class TweenAnimation : public ComponentOf<TweenAnimation> {
   void DORestart();
   void DOKill();
   TweenPtr tween() const { return tween_; }
+  // An endless animation held still by reduced motion.
+  bool isResting() const { return isResting_; }
 
  private:
   Vec3 startPos_, startScale_;
   float startRot_ = 0, startFloat_ = 0;
   bool captured_ = false;
+  bool isResting_ = false;
   TweenPtr tween_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
@@ -304,7 +305,10 @@ void Tutorial::Update() {
   const float dt = engine::App().time().deltaTime();
   swingTime_ += dt;
   // Eases away from the target and back: the nearest point is the rest place.
-  const float swing = 0.5f - 0.5f * std::cos(2 * engine::kPi * swingTime_ / kBobPeriod);
+  // Reduced motion: the hand rests at its place.
+  const float swing = engine::ReducedMotion()
+                          ? 0.f
+                          : 0.5f - 0.5f * std::cos(2 * engine::kPi * swingTime_ / kBobPeriod);
   float nudge = 0;
   if (nudgeLeft_ > 0) {
     nudgeLeft_ = std::max(0.f, nudgeLeft_ - dt);

@@ -25,7 +25,7 @@ TEST(GameOptionsParse, ValuesLandInTheirFields) {
   std::string error;
   const auto o = Parse(
       "--data-dir /tmp/d --seed 42 --size 640x960 --safe-area 0,10,640,900 --offline "
-      "--ads fail-show --lang de --level 7 --screenshot s.png -h",
+      "--ads fail-show --lang de --level 7 --screenshot s.png --reduced-motion -h",
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->dataDir, "/tmp/d");
@@ -37,6 +37,7 @@ TEST(GameOptionsParse, ValuesLandInTheirFields) {
   EXPECT_FLOAT_EQ(o->safeY, 10);
   EXPECT_FLOAT_EQ(o->safeH, 900);
   EXPECT_TRUE(o->offline);
+  EXPECT_TRUE(o->reducedMotion);
   EXPECT_EQ(o->ads, "fail-show");
   EXPECT_EQ(o->lang, "de");
   EXPECT_EQ(o->level, 7);

@@ -229,3 +229,63 @@ TEST(TweenAnimation, DestroyedAnimationsDoNotStayRegistered) {
 }
 
 }  // namespace
+
+// Reduced motion: no slide, shake or bob, and every callback at its time.
+class ReducedMotion : public ::testing::Test {
+ protected:
+  void TearDown() override { SetReducedMotion(false); }
+};
+
+TEST_F(ReducedMotion, MovesCutToTheirEndAndShakesStandStillOnTime) {
+  Application app;
+  SetReducedMotion(true);
+  auto* panel = app.scene().CreateObject("panel");
+  auto* tray = app.scene().CreateObject("tray");
+  tray->localPosition = {5, 6, 0};
+  bool slid = false, shook = false;
+  DOLocalMoveY(panel, -900, 0.5f)->SetEase(Ease::OutBack)->OnComplete([&] { slid = true; });
+  DOShakePosition(tray, 0.4f, {30, 30, 0})->OnComplete([&] { shook = true; });
+  app.Step(kStep);
+  EXPECT_FLOAT_EQ(panel->localPosition.y, -900) << "there at once";
+  EXPECT_EQ(tray->localPosition, (Vec3{5, 6, 0})) << "no shake";
+  app.RunFor(0.3);
+  EXPECT_FALSE(shook) << "the shake still lasts its time";
+  EXPECT_FALSE(slid);
+  app.RunFor(0.25);
+  EXPECT_TRUE(shook);
+  EXPECT_TRUE(slid);
+  // Scales and fades are not motion: they play as before.
+  DOScale(panel, 2.f, 0.2f);
+  app.Step(kStep);
+  EXPECT_GT(panel->localScale.x, 1.f);
+  EXPECT_LT(panel->localScale.x, 2.f);
+}
+
+TEST_F(ReducedMotion, EndlessAnimationsRestAndPlayAgainWhenItIsTurnedOff) {
+  Application app;
+  auto* title = app.scene().CreateObject("title");
+  auto* bob = title->AddComponent<TweenAnimation>();
+  bob->kind = TweenAnimation::Kind::LocalMove;
+  bob->endValue = {0, 18, 0};
+  bob->duration = 1.2f;
+  bob->loops = -1;
+  bob->loopType = LoopType::Yoyo;
+  auto* once = app.scene().CreateObject("once")->AddComponent<TweenAnimation>();
+  once->kind = TweenAnimation::Kind::Scale;
+  once->endValue = {2, 2, 1};
+  once->duration = 0.5f;
+  app.Step(kStep);
+  app.RunFor(0.3);
+  EXPECT_GT(title->localPosition.y, 0.f) << "bobbing";
+  SetReducedMotion(true);
+  app.Step(kStep);
+  EXPECT_EQ(title->localPosition, (Vec3{0, 0, 0})) << "back at its start, resting";
+  EXPECT_TRUE(bob->isResting());
+  app.RunFor(0.5);
+  EXPECT_EQ(title->localPosition, (Vec3{0, 0, 0}));
+  EXPECT_FLOAT_EQ(once->gameObject().localScale.x, 2.f) << "a one-off animation plays on";
+  SetReducedMotion(false);
+  app.RunFor(0.3);
+  EXPECT_FALSE(bob->isResting());
+  EXPECT_GT(title->localPosition.y, 0.f) << "bobbing again";
+}

@@ -81,6 +81,7 @@ std::vector<std::string> SoundProblems(const std::string& name, const Clip& clip
 std::vector<std::string> MixProblems(const std::vector<std::pair<std::string, Clip>>& effects,
                                      const Clip& music) {
   std::vector<std::pair<double, std::string>> peaks;
+  peaks.reserve(effects.size());
   for (const auto& [name, clip] : effects) peaks.emplace_back(FromDb(PeakDb(clip)), name);
   std::sort(peaks.begin(), peaks.end(), [](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second < b.second);

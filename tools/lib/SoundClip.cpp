@@ -389,7 +389,8 @@ void MixInto(Clip& clip, const Clip& other) {
 double TruePeakDb(const Clip& clip) {
   // Windowed-sinc interpolation of the three points between each two samples.
   constexpr int kTaps = 16, kFactor = 4;
-  std::array<std::array<double, 2 * kTaps>, kFactor> h{};
+  constexpr size_t kWidth = 2 * static_cast<size_t>(kTaps);
+  std::array<std::array<double, kWidth>, kFactor> h{};
   for (int p = 1; p < kFactor; ++p)
     for (int k = 0; k < 2 * kTaps; ++k) {
       const double t = (k - kTaps + 1) - static_cast<double>(p) / kFactor;

@@ -3,6 +3,7 @@
 // everyone else refers to them through weak handles (Ref).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -72,6 +73,11 @@ class Component : public std::enable_shared_from_this<Component> {
 
   bool enabled = true;
   bool started() const { return started_; }
+
+  // The part a component plays in the interface layout, so that the layout
+  // pass, run every frame, finds it without a type test per component.
+  enum class LayoutKind : uint8_t { None, Rect, Scaler, Group };
+  virtual LayoutKind layoutKind() const { return LayoutKind::None; }
 
   template <class T>
   T* GetComponent() const;

@@ -27,7 +27,22 @@ class FrameChanges : public ::testing::Test {
   FrameChanges() {
     app.screen().SetSize(kW, kH);
     app.camera().backgroundColor = {0.2f, 0.3f, 0.4f, 1};
-    Picture("backdrop", "", {0, 0}, {20, 20}, {0.5f, 0.7f, 0.9f, 1});
+    // An opaque backdrop over the whole screen: no fill under it.
+    backdrop = Picture("backdrop", "", {0, 0}, {11, 20});
+    auto sky = std::make_shared<Sprite>();
+    sky->name = "sky";
+    sky->width = 110;
+    sky->height = 200;
+    sky->generator = [] {
+      Bitmap b(110, 200);
+      for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+          b.pixels[static_cast<size_t>(y) * b.width + x] = 0xff000000u |
+                                                           static_cast<uint32_t>(x * 2) << 16 |
+                                                           static_cast<uint32_t>(y) << 8 | 0x80;
+      return b;
+    };
+    backdrop->GetComponent<Image>()->sprite = sky;
     for (int i = 0; i < 5; ++i)
       stars.push_back(Picture("star", "star", {-3.f + i * 1.5f, -2.f + i * 0.9f}, {1.4f, 1.4f}));
     tilted = Picture("tilted", "round_rect", {0, 3}, {2.4f, 1.2f}, {1, 0.9f, 0.8f, 0.9f});
@@ -93,6 +108,7 @@ class FrameChanges : public ::testing::Test {
   DrawList list;
   std::vector<GameObject*> stars;
   GameObject* tilted = nullptr;
+  GameObject* backdrop = nullptr;
   Text* text = nullptr;
 };
 
@@ -121,6 +137,9 @@ TEST_F(FrameChanges, OnlyWhatChangedIsDrawnAndTheFrameLooksAsDrawnWhole) {
        [this] { tilted->GetComponent<Image>()->sprite = Pictures::Get("star"); }, kScreen / 8},
       {"a star goes: other items", [this] { stars[2]->SetActive(false); }, kScreen},
       {"still", nullptr, 0},
+      {"the backdrop moves, baring a strip at the left: filled there",
+       [this] { backdrop->localPosition.x += 0.6f; }, kScreen},
+      {"a star moves beside it", [this] { stars[4]->localPosition.x += 0.3f; }, kScreen / 8},
   };
   for (const Step& s : steps) {
     if (s.change) s.change();

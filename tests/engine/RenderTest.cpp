@@ -266,4 +266,35 @@ TEST(Bitmaps, FastBlitMatchesReferenceBlending) {
   }
 }
 
+TEST(SoftBlend, EveryVectorWidthBlendsExactlyAsPlainCode) {
+  const std::vector<SoftBlendWay> ways = SoftBlendWays();
+  ASSERT_GE(ways.size(), 1u);
+  ASSERT_STREQ(ways[0].name, "scalar");
+  std::string inUse = SoftBlendInUse();
+  bool found = false;
+  for (const SoftBlendWay& w : ways) found = found || inUse == w.name;
+  EXPECT_TRUE(found) << "the way in use is one this machine has: " << inUse;
+  // Premultiplied sources of every alpha over varied backgrounds.
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<uint32_t> src(67), under(67);
+  for (size_t i = 0; i < src.size(); ++i) {
+    const uint32_t a = i < 3 ? (i == 0 ? 0u : i == 1 ? 255u : 1u) : next() >> 24;
+    uint32_t p = a << 24;
+    for (int c = 0; c < 3; ++c) p |= (((next() >> 24) * a / 255) & 0xff) << (c * 8);
+    src[i] = p;
+    under[i] = next() | 0xff000000u;
+  }
+  for (const uint32_t k : {255u, 254u, 128u, 1u, 0u})
+    for (const int n : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 67}) {
+      std::vector<uint32_t> want = under;
+      ways[0].run(want.data(), src.data(), n, k);
+      for (size_t w = 1; w < ways.size(); ++w) {
+        std::vector<uint32_t> got = under;
+        ways[w].run(got.data(), src.data(), n, k);
+        ASSERT_EQ(got, want) << ways[w].name << ", " << n << " pixels at " << k;
+      }
+    }
+}
+
 }  // namespace

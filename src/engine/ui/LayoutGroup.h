@@ -24,6 +24,7 @@ enum class TextAnchor {
 
 class LayoutGroup : public Component {
  public:
+  LayoutKind layoutKind() const override { return LayoutKind::Group; }
   Insets padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   // Grows or shrinks the group's own rectangle to hold its children along

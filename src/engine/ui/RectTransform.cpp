@@ -9,8 +9,14 @@
 namespace engine {
 
 namespace {
+// The object's RectTransform, found by its layout kind (no type test).
+RectTransform* RectOf(const GameObject& obj) {
+  for (const auto& c : obj.components())
+    if (c->layoutKind() == Component::LayoutKind::Rect) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
 const RectTransform* ParentRect(const GameObject* obj) {
-  return obj && obj->parent() ? obj->parent()->GetComponent<RectTransform>() : nullptr;
+  return obj && obj->parent() ? RectOf(*obj->parent()) : nullptr;
 }
 }  // namespace
 
@@ -105,17 +111,36 @@ void RectTransform::Stretch(Insets o) {
 }
 
 Rect WidgetRect(const GameObject& obj, Vec2 size) {
-  if (const auto* rt = obj.GetComponent<RectTransform>()) return rt->rect();
+  if (const auto* rt = RectOf(obj)) return rt->rect();
   return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
 }
 
 namespace {
 
+// Hidden objects are laid out too (the game reads where the parts of a
+// hidden screen rest), except under a group that leaves its hidden children.
 void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
   if (o.isDestroyPending()) return;
-  bool skipHidden = false;
-  if (auto* rt = o.GetComponent<RectTransform>()) {
-    if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled) {
+  RectTransform* rt = nullptr;
+  CanvasScaler* scaler = nullptr;
+  bool hasGroup = false, skipHidden = false;
+  for (const auto& c : o.components()) {
+    switch (c->layoutKind()) {
+      case Component::LayoutKind::Rect:
+        if (!rt) rt = static_cast<RectTransform*>(c.get());
+        break;
+      case Component::LayoutKind::Scaler:
+        if (!scaler && c->enabled) scaler = static_cast<CanvasScaler*>(c.get());
+        break;
+      case Component::LayoutKind::Group:
+        hasGroup = true;
+        break;
+      case Component::LayoutKind::None:
+        break;
+    }
+  }
+  if (rt) {
+    if (scaler) {
       const float refW = std::max(scaler->referenceResolution.x, 1.f);
       const float refH = std::max(scaler->referenceResolution.y, 1.f);
       const float aspect =
@@ -134,28 +159,25 @@ void LayoutObject(GameObject& o, const Screen& screen, const Camera& camera) {
     } else {
       rt->Sync();
     }
-    for (auto& c : o.components())
-      if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled) {
-        g->Arrange(*rt);
-        if (!g->LaysOutHiddenChildren()) skipHidden = true;
-      }
+    if (hasGroup)
+      for (const auto& c : o.components())
+        if (c->layoutKind() == Component::LayoutKind::Group && c->enabled) {
+          auto* g = static_cast<LayoutGroup*>(c.get());
+          g->Arrange(*rt);
+          if (!g->LaysOutHiddenChildren()) skipHidden = true;
+        }
   }
-  // A copy: nothing here re-parents, but stay safe.
-  std::vector<std::shared_ptr<GameObject>> kids;
-  if (skipHidden) {
-    for (auto& ch : o.children())
-      if (ch->activeSelf()) kids.push_back(ch);
-  } else {
-    kids = o.children();
-  }
-  for (auto& ch : kids) LayoutObject(*ch, screen, camera);
+  // Nothing here re-parents: the children are walked in place.
+  const auto& kids = o.children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (!skipHidden || kids[i]->activeSelf()) LayoutObject(*kids[i], screen, camera);
 }
 
 }  // namespace
 
 void UpdateLayout(Scene& scene, const Screen& screen, const Camera& camera) {
-  const auto kids = scene.root()->children();
-  for (auto& ch : kids) LayoutObject(*ch, screen, camera);
+  const auto& kids = scene.root()->children();
+  for (size_t i = 0; i < kids.size(); ++i) LayoutObject(*kids[i], screen, camera);
 }
 
 }  // namespace engine

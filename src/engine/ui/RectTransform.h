@@ -27,6 +27,7 @@ class Camera;
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
+  LayoutKind layoutKind() const override { return LayoutKind::Rect; }
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   // Size added to the anchors' span (with collapsed anchors: the size).
@@ -67,6 +68,7 @@ class RectTransform : public ComponentOf<RectTransform> {
 // design pixel, its RectTransform as large as the screen.
 class CanvasScaler : public ComponentOf<CanvasScaler> {
  public:
+  LayoutKind layoutKind() const override { return LayoutKind::Scaler; }
   Vec2 referenceResolution{1080, 1920};
 };
 

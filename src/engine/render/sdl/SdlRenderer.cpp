@@ -733,7 +733,8 @@ std::vector<SDL_Rect> SdlRenderer::DrawChanges(const DrawList& list, Color clear
     full = drawn.size() > 12 || area * 2 > static_cast<long>(screen.w) * screen.h;
   }
   if (full) {
-    Clear(clear);
+    // Under an opaque backdrop that covers it all, the screen needs no fill.
+    if (list.items.empty() || !CoversOpaque(list.items[0], list, screen)) Clear(clear);
     Draw(list);
     FlushSdl();
     return {screen};
@@ -743,13 +744,48 @@ std::vector<SDL_Rect> SdlRenderer::DrawChanges(const DrawList& list, Color clear
     SetClipLimit(&d);
     SetClip(list, -1);
     FlushSdl();
-    SoftFill(Target(), d.x, d.y, d.w, d.h, fill);
+    if (list.items.empty() || !CoversOpaque(list.items[0], list, d))
+      SoftFill(Target(), d.x, d.y, d.w, d.h, fill);
     for (size_t i = 0; i < n; ++i)
       if (boxes[i].w > 0 && Overlap(boxes[i], d)) DrawOne(list.items[i], list);
     FlushSdl();
   }
   SetClipLimit(nullptr);
   return drawn;
+}
+
+bool SdlRenderer::CoversOpaque(const DrawItem& it, const DrawList& list, const SDL_Rect& area) {
+  if (it.color.a < 0.999f || it.clip >= 0) return false;
+  const SpritePtr* sprite = nullptr;
+  if (it.kind == DrawItem::Kind::Sprite) {
+    sprite = &static_cast<const SpriteRenderer*>(it.source)->sprite;
+  } else if (it.kind == DrawItem::Kind::Image) {
+    const auto* img = static_cast<const Image*>(it.source);
+    if (img->type == Image::Type::Sliced && img->sprite && !img->sprite->border.IsZero())
+      return false;
+    sprite = &img->sprite;
+  }
+  if (!sprite || !*sprite) return false;
+  const Bitmap* bmp = (*sprite)->pixels();
+  if (!bmp) return false;
+  // Whether the picture is opaque is looked at once per picture.
+  auto known = opaque_.find(sprite->get());
+  if (known == opaque_.end() || known->second.first.expired())
+    known = opaque_
+                .insert_or_assign(sprite->get(),
+                                  std::pair{std::weak_ptr<const Sprite>(*sprite), bmp->IsOpaque()})
+                .first;
+  if (!known->second.second) return false;
+  PicturePlace pp;
+  const bool aspect =
+      it.kind == DrawItem::Kind::Image && static_cast<const Image*>(it.source)->preserveAspect;
+  if (!PlacePicture(it, list, **sprite, *bmp, false, aspect, pp)) return false;
+  if (std::fabs(pp.p.angle) > 0.01f || pp.p.flip) return false;
+  // The picture's own pixels, less a pixel at each edge for the resampling.
+  const float x0 = pp.c.x - pp.W * 0.5f + 1, x1 = pp.c.x + pp.W * 0.5f - 1;
+  const float y0 = pp.c.y - pp.H * 0.5f + 1, y1 = pp.c.y + pp.H * 0.5f - 1;
+  return x0 <= static_cast<float>(area.x) && y0 <= static_cast<float>(area.y) &&
+         x1 >= static_cast<float>(area.x + area.w) && y1 >= static_cast<float>(area.y + area.h);
 }
 
 void SdlRenderer::Finish() {

@@ -167,6 +167,11 @@ class SdlRenderer : public Renderer {
   // of the items whose looks changed go to `changed`. False: another list.
   bool Remember(const DrawList& list, Color clear, std::vector<size_t>* changed);
 
+  // Whether an item is an opaque, unturned picture that covers the area.
+  bool CoversOpaque(const DrawItem& it, const DrawList& list, const SDL_Rect& area);
+  // Pictures known to be opaque or not, by sprite.
+  std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, bool>> opaque_;
+
   std::unordered_map<Key, Entry, KeyHash> pictures_;
   std::unordered_map<std::string, Entry> texts_;
   SDL_Texture* white_ = nullptr;

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -42,8 +45,48 @@ inline uint32_t Scale(uint32_t s, uint32_t k) {
   return rb | ag;
 }
 
+void BlendScalar(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t k) {
+  for (int i = 0; i < n; ++i) dst[i] = Over(k == 255 ? src[i] : Scale(src[i], k), dst[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define STACKMATCH_BLEND_AVX2 1
+// (v + 128) / 255 for 16-bit lanes holding products.
+__attribute__((target("avx2"))) inline __m256i Div255Avx2(__m256i v) {
+  v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// Eight pixels at a time: the same sums as the SSE2 loop, lane by lane.
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* __restrict dst,
+                                               const uint32_t* __restrict src, int n, uint32_t k) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  const __m256i kk = _mm256_set1_epi16(static_cast<short>(k));
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (k != 255) {
+      const __m256i lo = Div255Avx2(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), kk));
+      const __m256i hi = Div255Avx2(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), kk));
+      s = _mm256_packus_epi16(lo, hi);
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    __m256i a = _mm256_srli_epi32(s, 24);
+    a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i inv = _mm256_sub_epi16(c255, a);
+    const __m256i lo = Div255Avx2(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(inv, inv)));
+    const __m256i hi = Div255Avx2(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(inv, inv)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+  }
+  BlendScalar(dst + i, src + i, n - i, k);
+}
+#endif
+
 // dst[i] = src[i] * k + dst[i] * (1 - alpha(src[i] * k)) for n pixels; k 0..255.
-void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t k) {
+void BlendSse2(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t k) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
@@ -71,10 +114,44 @@ void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, u
                      _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
   }
 #endif
-  for (; i < n; ++i) dst[i] = Over(k == 255 ? src[i] : Scale(src[i], k), dst[i]);
+  BlendScalar(dst + i, src + i, n - i, k);
+}
+
+using BlendFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
+
+// The widest way this machine has, chosen once.
+BlendFn WidestBlend() {
+#if defined(STACKMATCH_BLEND_AVX2)
+  if (__builtin_cpu_supports("avx2")) return BlendAvx2;
+#endif
+  return BlendSse2;
+}
+
+const BlendFn kBlend = WidestBlend();
+
+inline void BlendRun(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t k) {
+  kBlend(dst, src, n, k);
 }
 
 }  // namespace
+
+std::vector<SoftBlendWay> SoftBlendWays() {
+  std::vector<SoftBlendWay> ways{{"scalar", BlendScalar}};
+#if defined(__SSE2__)
+  ways.push_back({"sse2", BlendSse2});
+#endif
+#if defined(STACKMATCH_BLEND_AVX2)
+  if (__builtin_cpu_supports("avx2")) ways.push_back({"avx2", BlendAvx2});
+#endif
+  return ways;
+}
+
+const char* SoftBlendInUse() {
+#if defined(STACKMATCH_BLEND_AVX2)
+  if (kBlend == BlendAvx2) return "avx2";
+#endif
+  return kBlend == BlendSse2 ? "sse2" : "scalar";
+}
 
 namespace {
 

@@ -46,6 +46,16 @@ void SoftBlit(const SoftTarget& t, const SoftPicture& p, int x, int y, uint32_t 
 // copied there instead. A row outside the picture copies `under`.
 void SoftComposeRow(uint32_t* dst, const uint32_t* under, const uint32_t* moved,
                     const SoftPicture& p, int row, int from, int to);
+// The ways of blending a run of premultiplied pixels over others
+// (dst = src * k / 255 + dst * (1 - its alpha)) that this machine can run,
+// plain C++ first; the drawing uses the widest vector unit among them,
+// chosen at run time. For tests: every way gives the same pixels.
+struct SoftBlendWay {
+  const char* name;
+  void (*run)(uint32_t* dst, const uint32_t* src, int n, uint32_t k);
+};
+std::vector<SoftBlendWay> SoftBlendWays();
+const char* SoftBlendInUse();
 // Fills a rectangle with a colour (straight alpha 0xAARRGGBB), blending.
 void SoftFill(const SoftTarget& t, int x, int y, int w, int h, uint32_t argb);
 

@@ -64,7 +64,7 @@ void IntKeyed(engine::JsonLine& w, const std::map<int, V>& m) {
 void ScreenPoint(engine::JsonLine& w, Game& game, const engine::GameObject& o) {
   auto& app = game.app();
   const engine::Vec2 px = app.camera().WorldToScreen(o.position().xy(), app.screen());
-  w.Key("x").Double(Round(px.x, 2)).Key("y").Double(Round(px.y, 2));
+  w.Key("x").Hundredths(px.x).Key("y").Hundredths(px.y);
 }
 
 void FrameJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
@@ -93,14 +93,33 @@ void BoardJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   std::sort(tiles.begin(), tiles.end(), [](const game::GameTile* a, const game::GameTile* b) {
     return std::tie(a->layer, a->column, a->row) < std::tie(b->layer, b->column, b->row);
   });
-  std::string key;
+  // The tiles share a few parents: each parent's place is worked out once.
+  auto& app = game.app();
+  const engine::GameObject* parent = nullptr;
+  engine::Affine2 parentWorld;
   for (const game::GameTile* t : tiles) {
-    key.clear();
-    key.append(std::to_string(t->layer)).append(",").append(std::to_string(t->column));
-    key.append(",").append(std::to_string(t->row));
-    w.BeginObject().Key("key").Str(key).Key("type").Int(t->Type());
+    char key[48];
+    char* k = std::to_chars(key, key + 15, t->layer).ptr;
+    *k++ = ',';
+    k = std::to_chars(k, k + 15, t->column).ptr;
+    *k++ = ',';
+    k = std::to_chars(k, k + 15, t->row).ptr;
+    w.BeginObject()
+        .Key("key")
+        .Str(std::string_view(key, static_cast<size_t>(k - key)))
+        .Key("type")
+        .Int(t->Type());
     w.Key("pileCnt").Int(t->PileCnt());
-    ScreenPoint(w, game, t->gameObject());
+    const engine::GameObject& o = t->gameObject();
+    if (o.parent() != parent || !parent) {
+      parent = o.parent();
+      parentWorld = parent ? parent->WorldMatrix() : engine::Affine2{};
+    }
+    // As position() has it: the parent's world matrix applied to the local place.
+    const engine::Vec2 world =
+        parent ? parentWorld.Apply(o.localPosition.xy()) : o.localPosition.xy();
+    const engine::Vec2 px = app.camera().WorldToScreen(world, app.screen());
+    w.Key("x").Hundredths(px.x).Key("y").Hundredths(px.y);
     w.Key("isSelected").Bool(t->IsSelected()).EndObject();
   }
   w.EndArray();
@@ -137,7 +156,7 @@ void LevelSelectJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) 
       w.BeginObject().Key("level").Int(lv).Key("isLock").Bool(cell->isLock);
       w.Key("stars").Int(cell->ShownStarCnt());
       w.Key("isCurrent").Bool(cell->currentMark && cell->currentMark->activeSelf());
-      w.Key("x").Double(Round(px.x, 2)).Key("y").Double(Round(px.y, 2)).EndObject();
+      w.Key("x").Hundredths(px.x).Key("y").Hundredths(px.y).EndObject();
     }
   }
   w.EndArray().EndObject();
@@ -397,6 +416,8 @@ std::string Snapshot::TakeLine() {
   const game::GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
 
   engine::JsonLine w;
+  // About the length of a busy board's line.
+  w.Reserve(32 << 10);
   w.BeginObject();
   w.Key("time").Double(Round(app.time().time(), 6));
   w.Key("realTime").Double(Round(app.time().realtimeSinceStartup(), 6));

@@ -63,4 +63,32 @@ TEST(JsonLine, TextThatIsNotUtf8FailsAsDumpFails) {
   EXPECT_THROW(w.Str("bad \xff byte"), nlohmann::json::type_error);
 }
 
+TEST(JsonLine, HundredthsAreWrittenAsTheRoundedDoubleIs) {
+  // Screen coordinates and the like: every hundredth over a wide range, both
+  // signs, and values between them (floats, as the snapshot's are).
+  auto same = [](double v) {
+    engine::JsonLine a, b;
+    a.Hundredths(v);
+    b.Double(std::round(v * 100) / 100);
+    return a.text() == b.text() ? std::string() : a.text() + " vs " + b.text();
+  };
+  for (int n = -300000; n <= 300000; ++n) {
+    const std::string diff = same(n / 100.0);
+    ASSERT_TRUE(diff.empty()) << n << ": " << diff;
+  }
+  uint64_t seed = 99;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const double unit = static_cast<double>(seed >> 11) / static_cast<double>(1ull << 53);
+    const float f = static_cast<float>((unit - 0.3) * 5000);
+    const std::string diff = same(f);
+    ASSERT_TRUE(diff.empty()) << f << ": " << diff;
+  }
+  for (const double v : {-0.001, 0.004, 0.005, -0.005, 1e13, -1e13, 1e15, 1e20, 123456789012.345,
+                         std::nan(""), std::numeric_limits<double>::infinity()}) {
+    const std::string diff = same(v);
+    EXPECT_TRUE(diff.empty()) << v << ": " << diff;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// Writes frames as PNG files with libpng, tuned for speed: a screenshot of a
-// 1080 x 1920 frame is written within a frame or two, at a size a little
-// above what the strongest compression gives.
+// Writes frames as PNG files, tuned for speed: rows filtered "up" and packed
+// by our fast deflate (Deflate.h), so a 1080 x 1920 screenshot is written in
+// a few milliseconds, a little larger than zlib's fastest level makes it.
 #pragma once
 
 #include <cstdint>

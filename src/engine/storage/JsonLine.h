@@ -17,6 +17,9 @@ class JsonLine {
   JsonLine& Key(std::string_view name);
   JsonLine& Int(int64_t v);
   JsonLine& Double(double v);
+  // v rounded to hundredths, written as Double(std::round(v * 100) / 100)
+  // writes it, without the general shortest-form search.
+  JsonLine& Hundredths(double v);
   JsonLine& Bool(bool v);
   JsonLine& Null();
   JsonLine& Str(std::string_view v);
@@ -29,6 +32,8 @@ class JsonLine {
   JsonLine& BeginArray() { return Open('['); }
   JsonLine& EndArray() { return Close(']'); }
 
+  // Room for a line of about this many bytes, so it grows without copies.
+  void Reserve(size_t bytes) { text_.reserve(bytes); }
   const std::string& text() const { return text_; }
   std::string Take() { return std::move(text_); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ScratchDataHome.h"
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 #include "engine/Random.h"

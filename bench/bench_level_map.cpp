@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ScratchDataHome.h"
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 #include "engine/render/Renderer.h"

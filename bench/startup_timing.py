@@ -5,11 +5,12 @@ headless: a headless start that quits at once (`--headless --script` with
 `app quit`), against the peer pipeline that reads the shipped level file
 with the system's tools, `base64 -d | openssl enc -d -aes-128-cbc -nopad |
 jq -c .`, the two run in turns; the figure is the ratio of their medians
-(aim: at most 0.25).
+(aim: at most 0.12), with the filesystem of its scratch data folder (TMPDIR
+chooses where: /dev/shm for tmpfs) and the load average.
 
 window: with --window, the time from starting a windowed game (under the
 display in DISPLAY, e.g. run inside xvfb-run) to its report that the first
-frame was saved (aim: under 0.15 s).
+frame was saved (aim: at most 75 ms).
 
     bench/startup_timing.py build/release/stackmatch [--rounds N] [--window]
 """
@@ -24,6 +25,16 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.join(os.path.dirname(HERE), "resources")
+
+
+def load():
+    return "load average %.2f %.2f %.2f" % os.getloadavg()
+
+
+def filesystem(path):
+    """The type of the filesystem a folder is on (ext4, tmpfs, ...)."""
+    out = subprocess.run(["stat", "-f", "-c", "%T", path], capture_output=True, text=True)
+    return out.stdout.strip() or "an unknown filesystem"
 
 
 def timed(cmd, **kw):
@@ -50,9 +61,10 @@ def headless(game, rounds):
         for _ in range(rounds):
             peer_times.append(timed(["bash", "-o", "pipefail", "-c", pipeline]))
             game_times.append(timed(cmd, stdout=subprocess.DEVNULL))
+        fs = filesystem(tmp)
     g, p = statistics.median(game_times), statistics.median(peer_times)
     print(f"headless start to quit: {g * 1000:.1f} ms; peer pipeline: {p * 1000:.1f} ms; "
-          f"ratio {g / p:.3f} (aim: at most 0.25)")
+          f"ratio {g / p:.3f} (aim: at most 0.12); data folder on {fs}; {load()}")
 
 
 def window(game, rounds):
@@ -73,7 +85,7 @@ def window(game, rounds):
     if len(times) < 2:
         sys.exit("the window never reported its first frame")
     first = statistics.median(times[1:])  # the first run warms the caches
-    print(f"windowed start to first frame: {first * 1000:.1f} ms (aim: under 150 ms)")
+    print(f"windowed start to first frame: {first * 1000:.1f} ms (aim: at most 75 ms); {load()}")
 
 
 def main():

@@ -101,9 +101,10 @@ bool PrefStore::OpenWith(const std::string& path, int flags, std::string* error,
     if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db), rc);
     if (check != "ok") return fail("damaged: " + check, SQLITE_CORRUPT);
     // WAL keeps readers (the designer tool) working while the game writes;
-    // FULL makes every commit durable.
+    // NORMAL keeps every commit through a crash of the process (the save
+    // file, flushed to disk, holds the progress) without a flush per commit.
     const char* setup =
-        "PRAGMA journal_mode=WAL;PRAGMA synchronous=FULL;"
+        "PRAGMA journal_mode=WAL;PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
         "value)";
     char* msg = nullptr;

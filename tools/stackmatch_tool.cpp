@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "ToolCommands.h"
-#include "ToolVersion.h"
+#include "app/Version.h"
 
 int main(int argc, char** argv) {
   const std::vector<tools::ToolCommand> commands = {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   };
   const tools::Args args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--version") {
-    std::puts(tools::ToolVersion());
+    std::printf("stackmatch-tool %s\n", app::Version());
     return 0;
   }
   return tools::Dispatch(

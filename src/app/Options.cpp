@@ -205,6 +205,7 @@ const std::vector<OptionForm>& OptionForms() {
          return true;
        }},
       {"--help", "-h", "", "show this text", "", Switch(&Options::help)},
+      {"--version", "", "", "show the version", "", Switch(&Options::version)},
   };
   return forms;
 }

@@ -40,6 +40,7 @@ struct Options {
   std::string audioFile;
   std::optional<int> fps;  // --fps: a window draws at most this many frames a second
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv. On a wrong value returns nullopt and puts the message in error.

@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/Version.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(app::UsageText("stackmatch").c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("stackmatch %s\n", app::Version());
     return 0;
   }
   app::Game game(*options);

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/Version.h"
 #include "game/editor/LevelEditor.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(app::UsageText("stackmatch-editor").c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("stackmatch-editor %s\n", app::Version());
     return 0;
   }
   game::LevelEditor::OpenEditorBuild();

@@ -1,6 +1,0 @@
-// Version text shared by the designer tools.
-#pragma once
-
-namespace tools {
-const char* ToolVersion();
-}  // namespace tools

@@ -10,7 +10,7 @@ STACKMATCH_PACKAGES=(
   libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
   nlohmann-json3-dev libsimdjson-dev libssl-dev openssl libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  gnuplot-nox
+  gnuplot-nox help2man
 )
 
 # Only for authoring the sounds and the guide clips (scripts/render-sounds,
@@ -24,6 +24,9 @@ STACKMATCH_AUTHORING_PACKAGES=(
 # style checkers, clang with libFuzzer for the fuzz targets (tests/fuzz), and
 # jq for the start-up timing's yardstick.
 STACKMATCH_TEST_PACKAGES=(xvfb xauth xdotool clang-format clang-tidy clang jq)
+# What scripts/package-test needs on top: a clean Debian root to install the
+# package into, and the checkers of its desktop entry and AppStream metadata.
+STACKMATCH_PACKAGE_TEST_PACKAGES=(dpkg-dev file debootstrap desktop-file-utils appstream)
 
 stackmatch_install_packages() {
   local missing=() pkg

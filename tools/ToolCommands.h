@@ -15,6 +15,7 @@ int RunLevels(const Args& args);
 int RunSounds(const Args& args);
 int RunRecord(const Args& args);
 int RunAnalytics(const Args& args);
+int RunIcon(const Args& args);
 // levels generate / show / check (ToolLevelsGenerate.cpp, ToolLevelsShow.cpp).
 int RunLevelsGenerate(const Args& args);
 int RunLevelsShow(const Args& args);

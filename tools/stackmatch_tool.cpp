@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
       {"record", "play a headless script and keep its frames as a clip", tools::RunRecord},
       {"analytics", "report how levels are played from a data folder's event store",
        tools::RunAnalytics},
+      {"icon", "write the game's desktop icon as a PNG of a given size", tools::RunIcon},
   };
   const tools::Args args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--version") {

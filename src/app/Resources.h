@@ -1,5 +1,6 @@
-// Where the shipped resources are: next to the build's source tree, or the
-// folder named by STACKMATCH_RESOURCES.
+// Where the shipped resources are: the folder named by STACKMATCH_RESOURCES,
+// else share/stackmatch of an installed copy (found from the program's own
+// folder, so it runs from any directory), else the build's source tree.
 #pragma once
 
 #include <optional>

@@ -1,23 +1,23 @@
 #include "engine/Modules.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <map>
 #include <mutex>
+
+#include "engine/storage/Files.h"
 
 namespace engine {
 
 namespace {
 
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  const std::string exe(path, static_cast<size_t>(n));
-  const auto slash = exe.find_last_of('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
+// Beside the executable in a build folder; in lib/stackmatch of an installed copy.
+std::string ModuleFile(const std::string& name) {
+  const std::string folder = Files::ExecutableFolder();
+  const std::string file = "/libstackmatch-" + name + ".so";
+  if (Files::Exists(folder + file)) return folder + file;
+  const std::string installed = folder + "/../lib/stackmatch" + file;
+  return Files::Exists(installed) ? installed : folder + file;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void* ModuleSymbol(const std::string& name, const char* symbol, std::string& err
   static std::map<std::string, void*> loaded;  // kept loaded to the end of the process
   const std::lock_guard<std::mutex> lock(mutex);
   void*& handle = loaded[name];
-  const std::string file = ExecutableFolder() + "/libstackmatch-" + name + ".so";
+  const std::string file = ModuleFile(name);
   if (!handle) handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();

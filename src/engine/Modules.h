@@ -10,8 +10,9 @@
 namespace engine {
 
 // The address of `symbol` in the module libstackmatch-NAME.so beside the
-// running executable, loaded on the first call; nullptr with the reason in
-// error when the module or the symbol cannot be found.
+// running executable (or in ../lib/stackmatch when installed), loaded on the
+// first call; nullptr with the reason in error when the module or the symbol
+// cannot be found.
 void* ModuleSymbol(const std::string& name, const char* symbol, std::string& error);
 
 }  // namespace engine

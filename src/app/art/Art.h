@@ -46,6 +46,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Bitmap.h"
+
 namespace app::art {
 
 void AddGamePictures();
@@ -57,5 +59,8 @@ std::vector<std::string> PicturesToMakeAhead(bool wideWindow);
 
 // The picture the desktop window shows as its icon.
 inline constexpr const char* kWindowIcon = "tile_1";
+// The same tile as the desktop's application icon, size x size pixels (the
+// installed hicolor icons; stackmatch-tool icon writes it).
+engine::Bitmap DesktopIcon(int size);
 
 }  // namespace app::art

@@ -37,36 +37,36 @@ constexpr char32_t kTileEmoji[game::kTilePictureCount] = {
 
 constexpr float kTileDensity = 1.5f;
 
-// The body every tile shares: drawn once, copied for each kind.
+// The body every tile shares, at `density` pixels per unit.
+Bitmap DrawTileBody(float density) {
+  const float tw = 125, th = 130;
+  Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, density);
+  const float ox = kTilePad.left, oy = kTilePad.top;
+  const Rect body{ox + 3, oy + 3, tw - 6, th - 5};
+  const auto bodySdf = Painter::RoundRectSdf(body, 20);
+  p.Shadow(bodySdf, body, {0, 5}, 7, Hex(0x3A2508, 0.42f));
+  p.Shape(bodySdf, body,
+          Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22,
+                            body.y + body.height));
+  const Rect face{body.x, body.y, body.width, body.height - 10};
+  p.RoundRect(face, 20,
+              Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
+  p.Stroke(Painter::RoundRectSdf(face, 20), face, 2.2f, Painter::Solid(Hex(0xE4CB9C, 0.95f)));
+  p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10,
+              Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
+  return p.Take();
+}
+
+// Drawn once at the board's density, copied for each kind.
 const Bitmap& TileBody() {
-  static const Bitmap body = [] {
-    const float tw = 125, th = 130;
-    Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom,
-              kTileDensity);
-    const float ox = kTilePad.left, oy = kTilePad.top;
-    const Rect body{ox + 3, oy + 3, tw - 6, th - 5};
-    const auto bodySdf = Painter::RoundRectSdf(body, 20);
-    p.Shadow(bodySdf, body, {0, 5}, 7, Hex(0x3A2508, 0.42f));
-    p.Shape(bodySdf, body,
-            Painter::Vertical(Hex(0xE9C893), Hex(0xB9864D), body.y + body.height - 22,
-                              body.y + body.height));
-    const Rect face{body.x, body.y, body.width, body.height - 10};
-    p.RoundRect(face, 20,
-                Painter::Vertical(Hex(0xFFFEFA), Hex(0xF5E4C5), face.y, face.y + face.height));
-    p.Stroke(Painter::RoundRectSdf(face, 20), face, 2.2f, Painter::Solid(Hex(0xE4CB9C, 0.95f)));
-    p.RoundRect({face.x + 9, face.y + 5, face.width - 18, 20}, 10,
-                Painter::Vertical(White(0.7f), White(0), face.y + 5, face.y + 25));
-    return p.Take();
-  }();
+  static const Bitmap body = DrawTileBody(kTileDensity);
   return body;
 }
 
-}  // namespace
-
-Bitmap DrawTile(int kind) {
+Bitmap DrawTileAt(int kind, float density) {
   const float tw = 125, th = 130;
-  Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, kTileDensity);
-  p.bitmap() = TileBody();
+  Painter p(tw + kTilePad.left + kTilePad.right, th + kTilePad.top + kTilePad.bottom, density);
+  p.bitmap() = density == kTileDensity ? TileBody() : DrawTileBody(density);
   const Rect face{kTilePad.left + 3, kTilePad.top + 3, tw - 6, th - 15};
   if (kind == 0) {
     const Rect inner{face.x + 13, face.y + 12, face.width - 26, face.height - 24};
@@ -76,6 +76,26 @@ Bitmap DrawTile(int kind) {
                       {face.x + 13, face.y + 9, face.width - 26, face.height - 18});
   }
   return p.Take();
+}
+
+}  // namespace
+
+Bitmap DrawTile(int kind) {
+  return DrawTileAt(kind, kTileDensity);
+}
+
+Bitmap DesktopIcon(int size) {
+  // The window icon's tile, drawn at the icon's own size and centred on a
+  // square (the tile with its shadow is 141 x 150 units).
+  const float units = 130 + kTilePad.top + kTilePad.bottom;
+  const Bitmap tile = DrawTileAt(1, static_cast<float>(size) / units);
+  Bitmap icon(size, size);
+  const int left = (size - tile.width) / 2, top = (size - tile.height) / 2;
+  for (int y = 0; y < tile.height; ++y)
+    for (int x = 0; x < tile.width; ++x)
+      if (x + left >= 0 && x + left < size && y + top >= 0 && y + top < size)
+        icon.at(x + left, y + top) = tile.at(x, y);
+  return icon;
 }
 
 void AddTiles() {

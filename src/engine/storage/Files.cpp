@@ -157,6 +157,13 @@ bool Files::Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string Files::ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !exe.has_parent_path()) return ".";
+  return exe.parent_path().string();
+}
+
 namespace {
 
 // A symbolic link, also one whose target is gone.

@@ -33,6 +33,8 @@ class Files {
   static bool WriteAtomic(const std::string& path, std::string_view data,
                           std::string* error = nullptr);
   static bool Exists(const std::string& path);
+  // The folder of the running program, "." when the system does not tell.
+  static std::string ExecutableFolder();
   // Renames from over to; false (with the reason) on failure.
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
   // Creates the folder and its parents; true when it exists afterwards.

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlayFixture.h"
@@ -30,6 +31,32 @@ TEST(DealCode, TextRoundTripsEveryField) {
   // Distinct deals of one level have distinct codes.
   EXPECT_NE((DealCode{5, 9, 1}.ToText()), (DealCode{5, 9, 2}.ToText()));
   EXPECT_NE((DealCode{5, 9, 1}.ToText()), (DealCode{5, 10, 1}.ToText()));
+}
+
+// The check spans every bit of all three fields: a slip of any one letter
+// goes through about once in 256, and so does the level of another code
+// 256 levels apart (the level's high byte).
+TEST(DealCode, TheCheckCatchesSlipsInEveryField) {
+  constexpr std::string_view kLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+  int slips = 0, passed = 0, farLevelsPassed = 0;
+  constexpr int kCodes = 40;
+  for (int i = 0; i < kCodes; ++i) {
+    const DealCode c{300 + 97 * i, 6 + i % 16, 0x9e3779b9u * static_cast<uint32_t>(i + 1)};
+    const std::string text = c.ToText();
+    ASSERT_EQ(DealCode::Parse(text), c) << text;
+    const size_t dash = text.find('-');
+    for (size_t at = dash + 1; at < text.size(); ++at)
+      for (char letter : kLetters) {
+        if (letter == text[at]) continue;
+        std::string typed = text;
+        typed[at] = letter;
+        ++slips;
+        if (DealCode::Parse(typed)) ++passed;
+      }
+    if (DealCode::Parse(std::to_string(c.level + 256) + text.substr(dash))) ++farLevelsPassed;
+  }
+  EXPECT_LT(passed * 100, slips) << passed << " of " << slips << " slips went through";
+  EXPECT_LE(farLevelsPassed, 1) << "of " << kCodes;
 }
 
 TEST(DealCode, TypedFormsAreForgiven) {

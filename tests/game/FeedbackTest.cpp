@@ -81,7 +81,17 @@ TEST_F(FeedbackTest, FloatingScoreEndsLargerTheLongerTheCombo) {
     }
     EXPECT_LE(now, game::GameUI::kMaxScoreUnitScale);
   }
-  EXPECT_FLOAT_EQ(game::GameUI::ScoreUnitScale(1000), game::GameUI::kMaxScoreUnitScale);
+  // Each hit of a combo adds 15 % up to 1.6 times the size.
+  const struct {
+    int hit;
+    float scale;
+  } sizes[] = {{1, 1.f}, {2, 1.15f}, {3, 1.3f}, {4, 1.45f}, {5, 1.6f}, {6, 1.6f}, {1000, 1.6f}};
+  for (const auto& s : sizes) {
+    EXPECT_FLOAT_EQ(game::GameUI::ScoreUnitScale(s.hit), s.scale) << "hit " << s.hit;
+    if (s.hit <= 8) {
+      EXPECT_FLOAT_EQ(box->GetChild(s.hit - 1)->localScale.x, s.scale) << "hit " << s.hit;
+    }
+  }
   EXPECT_EQ(box->GetChild(7)->GetComponent<engine::Text>()->text, "<size=40>8 Hit</size>\n2400");
 }
 

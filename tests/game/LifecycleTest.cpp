@@ -100,10 +100,10 @@ TEST_F(LifecycleTest, ReviewSharePanelAndMilestoneEventsByLevel) {
     bool isReview, isShare;
     bool isMilestone;  // sends "level" followed by its number
   };
-  const Case cases[] = {{8, true, false, false},  {9, false, false, false},
-                        {20, true, false, false}, {45, true, false, false},
-                        {50, false, true, false}, {100, false, true, true},
-                        {60, false, false, false}};
+  const Case cases[] = {
+      {8, true, false, false},   {9, false, false, false}, {20, true, false, false},
+      {25, false, false, false}, {45, true, false, false}, {50, false, true, false},
+      {75, false, false, false}, {100, false, true, true}, {60, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
     FreshWorld();

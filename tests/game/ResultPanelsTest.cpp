@@ -162,12 +162,19 @@ TEST_F(ResultPanelsTest, TheChestShowsFromLevelFiveAndOnlyThreeStarsChargeIt) {
   }
 }
 
+TEST(WinPanelChest, TheBoosterKindsGrowAtTheHintAndShuffleUnlockLevels) {
+  const struct { int lv, kinds; } cases[] = {{5, 1}, {7, 1}, {8, 2}, {10, 2}, {11, 3}, {2888, 3}};
+  for (const auto& c : cases)
+    EXPECT_EQ(game::WinPanel::ChestRewardTypeCnt(c.lv), c.kinds) << "level " << c.lv;
+}
+
 TEST_F(ResultPanelsTest, AVideoOpensTheChestForABoosterOfTheUnlockedKinds) {
   struct Case {
     int lv;
     std::set<int> kinds;
   };
-  const Case cases[] = {{7, {0}}, {9, {0, 1}}, {12, {0, 1, 2}}};
+  // The first level of each new kind: the hint's and the shuffle's unlock levels.
+  const Case cases[] = {{7, {0}}, {8, {0, 1}}, {11, {0, 1, 2}}};
   for (const Case& c : cases) {
     std::set<int> seen;
     for (int attempt = 0; attempt < 12; ++attempt) {

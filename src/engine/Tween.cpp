@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/Random.h"
 
@@ -356,6 +359,24 @@ Vec3 PathAt(const std::vector<Vec3>& pts, float u) {
   return Lerp(pts[k], pts[k + 1], seg - k);
 }
 
+// A shake of one property of obj: `read` gives its value when the tween
+// begins (the shake's path is drawn then too), `apply(origin, offset)` puts
+// it back moved by the path's offset at each step.
+template <class Read, class Apply>
+TweenPtr Shake(GameObject* obj, float duration, Vec3 strength, int vibrato, float randomness,
+               bool fadeOut, Read read, Apply apply) {
+  auto origin = std::make_shared<std::invoke_result_t<Read>>();
+  auto pts = std::make_shared<std::vector<Vec3>>();
+  auto t = ObjectTween(
+      obj, duration,
+      [=] {
+        *origin = read();
+        *pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
+      },
+      [=](float u) { apply(*origin, PathAt(*pts, u)); });
+  return t->SetEase(Ease::Linear);
+}
+
 }  // namespace
 
 TweenPtr DOMove(GameObject* obj, Vec3 target, float duration) {
@@ -436,51 +457,31 @@ TweenPtr DOColor(const std::weak_ptr<const void>& link, std::function<Color()> g
 
 TweenPtr DOShakePosition(GameObject* obj, float duration, Vec3 strength, int vibrato,
                          float randomness, bool snapping, bool fadeOut) {
-  auto origin = std::make_shared<Vec3>();
-  auto pts = std::make_shared<std::vector<Vec3>>();
-  auto t = ObjectTween(
-      obj, duration,
-      [=] {
-        *origin = obj->localPosition;
-        *pts = ShakePoints(duration, strength, vibrato, randomness, fadeOut);
-      },
-      [=](float u) {
-        Vec3 p = *origin + PathAt(*pts, u);
+  return Shake(
+      obj, duration, strength, vibrato, randomness, fadeOut, [obj] { return obj->localPosition; },
+      [obj, snapping](const Vec3& origin, Vec3 offset) {
+        Vec3 p = origin + offset;
         if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
         obj->localPosition = p;
       });
-  return t->SetEase(Ease::Linear);
 }
 
 TweenPtr DOShakeRotation(GameObject* obj, float duration, float strength, int vibrato,
                          float randomness, bool fadeOut) {
-  auto origin = std::make_shared<float>();
-  auto pts = std::make_shared<std::vector<Vec3>>();
-  auto t = ObjectTween(
-      obj, duration,
-      [=] {
-        *origin = obj->localRotation;
-        *pts = ShakePoints(duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
-      },
-      [=](float u) { obj->localRotation = *origin + PathAt(*pts, u).x; });
-  return t->SetEase(Ease::Linear);
+  return Shake(
+      obj, duration, {strength, strength, 0}, vibrato, randomness, fadeOut,
+      [obj] { return obj->localRotation; },
+      [obj](float origin, Vec3 offset) { obj->localRotation = origin + offset.x; });
 }
 
 TweenPtr DOShakeScale(GameObject* obj, float duration, float strength, int vibrato,
                       float randomness, bool fadeOut) {
-  auto origin = std::make_shared<Vec3>();
-  auto pts = std::make_shared<std::vector<Vec3>>();
-  auto t = ObjectTween(
-      obj, duration,
-      [=] {
-        *origin = obj->localScale;
-        *pts = ShakePoints(duration, {strength, strength, 0}, vibrato, randomness, fadeOut);
-      },
-      [=](float u) {
-        const Vec3 o = PathAt(*pts, u);
-        obj->localScale = {origin->x + o.x, origin->y + o.y, origin->z};
+  return Shake(
+      obj, duration, {strength, strength, 0}, vibrato, randomness, fadeOut,
+      [obj] { return obj->localScale; },
+      [obj](const Vec3& origin, Vec3 offset) {
+        obj->localScale = {origin.x + offset.x, origin.y + offset.y, origin.z};
       });
-  return t->SetEase(Ease::Linear);
 }
 
 SequencePtr DOSequence() {

@@ -1,5 +1,7 @@
 #include "app/LayoutKit.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Pictures.h"
@@ -97,6 +99,23 @@ engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const
   AddPicture(off, "off_line", {110, 110});
   off->SetActive(false);
   return img;
+}
+
+engine::GameObject* AddPanelFrame(engine::Scene& scene, engine::GameObject* parent,
+                                  const std::string& name, const std::string& title,
+                                  engine::Vec2 size) {
+  engine::GameObject* panel = Child(scene, parent, name);
+  AddPicture(Child(scene, panel, "bg"), "panel", size)->raycastTarget = true;
+  const engine::Vec2 headerPos{0, size.y / 2 - 20};
+  AddPicture(Child(scene, panel, "header", headerPos), "panel_header",
+             {std::min(size.x - 120, 680.f), 140});
+  engine::Text* tx = AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}),
+                             Tr(title), 62, {620, 100});
+  tx->bold = true;
+  tx->shrinkToFit = true;
+  tx->outline = true;
+  tx->outlineColor = palette::kShadow;
+  return panel;
 }
 
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {

@@ -60,6 +60,12 @@ inline std::string Tr(const std::string& term) {
 engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                          engine::Vec2 pos, const std::string& picture, const std::string& handler,
                          std::function<void()> fn);
+// A panel's frame under parent: its background of that size, which takes the
+// presses that land on it (so nothing behind reacts), the header ribbon and
+// the "Title" on it. The panel is returned active, for its owner to fill.
+engine::GameObject* AddPanelFrame(engine::Scene& scene, engine::GameObject* parent,
+                                  const std::string& name, const std::string& title,
+                                  engine::Vec2 size);
 // Gives the object's subtree its own drawing layer and order.
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order);
 

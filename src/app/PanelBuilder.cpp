@@ -28,22 +28,11 @@ namespace palette = layout::palette;
 
 namespace {
 
-// A panel shell: background, header ribbon, "Title" on it, and "Content".
+// A panel shell: its frame (background, header ribbon, "Title"), and "Content".
 GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& name,
                   const std::string& title,
                   engine::Vec2 size = {UiLayout::kPanelWidth, UiLayout::kPanelHeight}) {
-  GameObject* panel = Child(scene, panels, name);
-  // The panel takes the presses that land on it, so nothing behind it reacts.
-  AddPicture(Child(scene, panel, "bg"), "panel", size)->raycastTarget = true;
-  const engine::Vec2 headerPos{0, size.y / 2 - 20};
-  AddPicture(Child(scene, panel, "header", headerPos), "panel_header",
-             {std::min(size.x - 120, 680.f), 140});
-  engine::Text* tx = AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}),
-                             Tr(title), 62, {620, 100});
-  tx->bold = true;
-  tx->shrinkToFit = true;
-  tx->outline = true;
-  tx->outlineColor = palette::kShadow;
+  GameObject* panel = layout::AddPanelFrame(scene, panels, name, title, size);
   Child(scene, panel, "Content");
   panel->SetActive(false);
   return panel;

@@ -59,18 +59,11 @@ game::SkinCell* Cell(engine::Scene& scene, GameObject* grid, game::SkinsPanel* p
 
 void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
-  GameObject* panel = Child(scene, ui.panels, "SkinsPanel");
-  auto* skins = panel->AddComponent<game::SkinsPanel>();
   // The panel takes the presses that land on it, so the start screen stays still.
-  AddPicture(Child(scene, panel, "bg"), "panel", kPanelSize)->raycastTarget = true;
-  const engine::Vec2 headerPos{0, kPanelSize.y / 2 - 20};
-  AddPicture(Child(scene, panel, "header", headerPos), "panel_header", {680, 140});
-  engine::Text* title =
-      AddText(Child(scene, panel, "Title", {0, headerPos.y + 6}), Tr("Skins"), 62, {620, 100});
-  title->bold = true;
-  title->outline = true;
-  title->outlineColor = palette::kShadow;
-  engine::Text* hint = AddText(Child(scene, panel, "hint", {0, headerPos.y - 130}),
+  GameObject* panel = layout::AddPanelFrame(scene, ui.panels, "SkinsPanel", "Skins", kPanelSize);
+  auto* skins = panel->AddComponent<game::SkinsPanel>();
+  const float headerY = kPanelSize.y / 2 - 20;
+  engine::Text* hint = AddText(Child(scene, panel, "hint", {0, headerY - 130}),
                                Tr("Pick a background"), 42, {800, 70}, palette::kDarkText);
   hint->bold = true;
 

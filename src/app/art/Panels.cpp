@@ -65,15 +65,49 @@ Bitmap DrawFrameWarning() {
   return p.Take();
 }
 
+// A raised card of the look's size inside its padding, where its shadow falls:
+// the painter, with the card's rectangle in full.
+struct RaisedLook {
+  float width, height;
+  Insets pad;
+  float radius;
+  engine::Vec2 shadowOffset;
+  float shadowBlur;
+  Color shadow;
+  Painter::Fill fill;  // given the card's rectangle
+  float edgeWidth;
+  Color edge;
+};
+
+Painter DrawRaised(const RaisedLook& look, Rect& full) {
+  const Insets& pad = look.pad;
+  Painter p(look.width + pad.left + pad.right, look.height + pad.top + pad.bottom);
+  full = {pad.left, pad.top, look.width, look.height};
+  const auto sdf = Painter::RoundRectSdf(full, look.radius);
+  p.Shadow(sdf, full, look.shadowOffset, look.shadowBlur, look.shadow);
+  p.Shape(sdf, full, look.fill);
+  p.Stroke(sdf, full, look.edgeWidth, Painter::Solid(look.edge));
+  return p;
+}
+
+constexpr Insets kPanelPad{30, 44, 30, 22};
+constexpr Insets kCardPad{14, 22, 14, 8};
+
 Bitmap DrawPanel() {
   const float w = 300, h = 300;
-  const Insets pad{30, 44, 30, 22};
-  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
-  const Rect full{pad.left, pad.top, w, h};
-  const auto sdf = Painter::RoundRectSdf(full, 72);
-  p.Shadow(sdf, full, {0, 16}, 26, Hex(0x000000, 0.42f));
-  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFD671), Hex(0xF0962C), full.y, full.y + 200));
-  p.Stroke(sdf, full, 3.5f, Painter::Solid(White(0.55f)));
+  Rect full;
+  Painter p = DrawRaised(
+      {w,
+       h,
+       kPanelPad,
+       72,
+       {0, 16},
+       26,
+       Hex(0x000000, 0.42f),
+       Painter::Vertical(Hex(0xFFD671), Hex(0xF0962C), kPanelPad.top, kPanelPad.top + 200),
+       3.5f,
+       White(0.55f)},
+      full);
   const Rect body{full.x + 18, full.y + 18, w - 36, h - 36};
   const auto bsdf = Painter::RoundRectSdf(body, 56);
   p.Shape(bsdf, body, Painter::Vertical(Hex(0xFFFAEE), Hex(0xFDEACB), body.y, body.y + h - 36));
@@ -93,13 +127,19 @@ Bitmap DrawInset(uint32_t top, uint32_t bottom, uint32_t edge, float w, float h,
 
 Bitmap DrawCard() {
   const float w = 200, h = 200;
-  const Insets pad{14, 22, 14, 8};
-  Painter p(w + pad.left + pad.right, h + pad.top + pad.bottom);
-  const Rect full{pad.left, pad.top, w, h};
-  const auto sdf = Painter::RoundRectSdf(full, 38);
-  p.Shadow(sdf, full, {0, 7}, 12, Hex(0x1A1030, 0.28f));
-  p.Shape(sdf, full, Painter::Vertical(Hex(0xFFFFFF), Hex(0xF1F3F9), full.y, full.y + h));
-  p.Stroke(sdf, full, 2, Painter::Solid(Hex(0xD6DCEA)));
+  Rect full;
+  Painter p =
+      DrawRaised({w,
+                  h,
+                  kCardPad,
+                  38,
+                  {0, 7},
+                  12,
+                  Hex(0x1A1030, 0.28f),
+                  Painter::Vertical(Hex(0xFFFFFF), Hex(0xF1F3F9), kCardPad.top, kCardPad.top + h),
+                  2,
+                  Hex(0xD6DCEA)},
+                 full);
   return p.Take();
 }
 
@@ -143,14 +183,14 @@ void AddPanels() {
   Add("frame_warning", static_cast<int>(game::kCollectFrameWidth),
       static_cast<int>(game::kCollectFrameHeight), kFrameWarningPad, {}, DrawFrameWarning);
   // Nine-slice frames are made small and stretched to the size they are shown at.
-  Add("panel", 300, 300, {30, 44, 30, 22}, {110, 110, 110, 110}, DrawPanel);
+  Add("panel", 300, 300, kPanelPad, {110, 110, 110, 110}, DrawPanel);
   const Insets headerPad{14, 22, 14, 8};
   Add("panel_header", 300, 140, headerPad, {60, 66, 60, 54}, [headerPad] {
     return DrawButton({0xFF9472, 0xEE523F, 0xB1372B}, 300, 140, 48, headerPad);
   });
   Add("panel_inner", 120, 120, {}, {40, 40, 40, 40},
       [] { return DrawInset(0xEFD09F, 0xF9E8C8, 0xC99A5A, 120, 120, 32); });
-  Add("card", 200, 200, {14, 22, 14, 8}, {50, 50, 50, 50}, DrawCard);
+  Add("card", 200, 200, kCardPad, {50, 50, 50, 50}, DrawCard);
   Add("topbar", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 0}, [] { return DrawGlass(false); });
   Add("sidecard", 300, 230, {0, 26, 0, 0}, {70, 70, 70, 70}, [] { return DrawGlass(true); });
   Add("starbar_bg", 420, 56, {}, {28, 28, 28, 28}, DrawStarBarBg);

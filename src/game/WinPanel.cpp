@@ -7,6 +7,7 @@
 #include "game/AudioSourcePlayer.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
+#include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/Res.h"
 
@@ -64,7 +65,7 @@ void WinPanel::ShowWork() {
       if (s) starOriginPos[s] = s->localPosition.xy();
 
   // The chest from the undo's unlock level on.
-  const bool hasChest = lv >= kChestLevel;
+  const bool hasChest = lv >= HelpPanelUnlockLevel::TimeRune;
   if (scoreElement) scoreElement->spacing = hasChest ? kChestSpacing : 0.f;
   if (chest) {
     chest->gameObject().SetActive(hasChest);
@@ -123,7 +124,7 @@ void WinPanel::StarEnterWork(int k) {
   engine::DORotate(star, rest, kStarLandTime)->SetEase(engine::Ease::OutBack);
   engine::DOScale(star, engine::Vec3{1, 1, 1}, kStarLandTime)->SetEase(engine::Ease::OutBack);
   const GameData* gd = Helper::GD();
-  if (gd && gd->currentLvStarNum == 3 && gd->currentLv >= kChestLevel &&
+  if (gd && gd->currentLvStarNum == 3 && gd->currentLv >= HelpPanelUnlockLevel::TimeRune &&
       !IsChestOpened(gd->currentLv))
     Helper::DW(
         kFlyDelay,
@@ -165,8 +166,8 @@ void WinPanel::StarFlyWork(int k) {
 }
 
 int WinPanel::ChestRewardTypeCnt(int lv) {
-  if (lv < 8) return 1;
-  if (lv < 11) return 2;
+  if (lv < HelpPanelUnlockLevel::MagicRune) return 1;
+  if (lv < HelpPanelUnlockLevel::ShuffleRune) return 2;
   return 3;
 }
 

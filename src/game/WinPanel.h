@@ -41,7 +41,6 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   // Restarted on every showing: the celebration of the win.
   engine::GameObject* celebration = nullptr;
 
-  static constexpr int kChestLevel = 5;  // the undo's unlock level
   static constexpr float kChestSpacing = -200.f;
   static constexpr float kFirstStarDelay = 0.55f, kStarInterval = 0.35f;
   static constexpr float kStarStartScale = 2.5f, kStarStartAngle = 65.f, kStarLandTime = 0.3f;
@@ -71,7 +70,8 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   bool IsChestShown() const;
   bool IsChestOpen() const;
   bool IsChestCharged() const;
-  // The booster types a chest on level lv can give (undo; from 8 hint; from 11 shuffle).
+  // The booster types a chest on level lv can give: each booster from its
+  // unlock level on (HelpPanelUnlockLevel), so undo alone at first.
   static int ChestRewardTypeCnt(int lv);
 
  private:

@@ -155,20 +155,14 @@ def replay(binary, options, script_path):
 
 
 def main(argv):
-    record, check, levels = None, False, None
-    while argv and argv[0].startswith("--"):
-        if argv[0] == "--levels" and len(argv) > 1:
-            levels, argv = argv[1], argv[2:]
-        elif argv[0] == "--record" and len(argv) > 1:
-            record, argv = argv[1], argv[2:]
-        elif argv[0] == "--check-replay":
-            check, argv = True, argv[1:]
-        else:
-            break
-    if not argv:
-        sys.stderr.write(__doc__)
-        return 1
-    binary, options = argv[0], argv[1:]
+    parser = run_scenario.ArgumentParser(__doc__)
+    parser.add_argument("--levels")
+    parser.add_argument("--record")
+    parser.add_argument("--check-replay", action="store_true")
+    parser.add_game()
+    arguments = parser.parse_args(argv)
+    record, check, levels = arguments.record, arguments.check_replay, arguments.levels
+    binary, options = arguments.binary, arguments.options
     if levels:
         folder = tempfile.mkdtemp()
         atexit.register(shutil.rmtree, folder, True)

@@ -19,6 +19,7 @@ import tempfile
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bot  # noqa: E402
+import run_scenario  # noqa: E402
 
 LAYER0 = [(c, r) for r in range(2, 6) for c in (range(2, 7) if r % 2 == 0 else range(6, 1, -1))]
 LAYER1 = [(c, r) for r in range(2, 5) for c in (range(2, 6) if r % 2 == 0 else range(5, 1, -1))]
@@ -118,12 +119,12 @@ def find_again(binary, data_dir, painted):
 
 
 def main(argv):
-    if len(argv) != 1:
-        sys.stderr.write(__doc__)
-        return 1
+    parser = run_scenario.ArgumentParser(__doc__)
+    parser.add_argument("editor")
+    editor = parser.parse_args(argv).editor
     with tempfile.TemporaryDirectory() as data_dir:
         try:
-            find_again(argv[0], data_dir, paint_and_playtest(argv[0], data_dir))
+            find_again(editor, data_dir, paint_and_playtest(editor, data_dir))
         except RuntimeError as e:
             print(f"editor_roundtrip: {e}", file=sys.stderr)
             return 1

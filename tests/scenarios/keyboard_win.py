@@ -36,6 +36,7 @@ from collections import deque
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bot  # noqa: E402
+import run_scenario  # noqa: E402
 
 ARROWS = {"left": (-1, 0), "right": (1, 0), "up": (0, 1), "down": (0, -1)}
 BOOSTER_KEYS = {0: "u", 1: "h", 2: "s"}
@@ -236,20 +237,14 @@ class KeyPlayer:
 
 
 def main(argv):
-    levels, keys_file, pad = 2, None, False
-    while argv and argv[0].startswith("--"):
-        if argv[0] == "--levels" and len(argv) > 1:
-            levels, argv = int(argv[1]), argv[2:]
-        elif argv[0] == "--keys" and len(argv) > 1:
-            keys_file, argv = argv[1], argv[2:]
-        elif argv[0] == "--pad":
-            pad, argv = True, argv[1:]
-        else:
-            break
-    if not argv:
-        sys.stderr.write(__doc__)
-        return 1
-    binary, options = argv[0], argv[1:]
+    parser = run_scenario.ArgumentParser(__doc__)
+    parser.add_argument("--levels", type=int, default=2)
+    parser.add_argument("--keys")
+    parser.add_argument("--pad", action="store_true")
+    parser.add_game()
+    arguments = parser.parse_args(argv)
+    levels, keys_file, pad = arguments.levels, arguments.keys, arguments.pad
+    binary, options = arguments.binary, arguments.options
     with tempfile.TemporaryDirectory() as data_dir:
         record = os.path.join(data_dir, "keys.rec")
         player = KeyPlayer(binary, options + ["--record", record], data_dir, pad)

@@ -20,6 +20,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bot  # noqa: E402
+import run_scenario  # noqa: E402
 
 
 def fail(message):
@@ -28,10 +29,10 @@ def fail(message):
 
 
 def main(argv):
-    if not argv:
-        sys.stderr.write(__doc__)
-        return 1
-    binary, options = argv[0], argv[1:]
+    parser = run_scenario.ArgumentParser(__doc__)
+    parser.add_game()
+    arguments = parser.parse_args(argv)
+    binary, options = arguments.binary, arguments.options
     with tempfile.TemporaryDirectory() as work:
         record = os.path.join(work, "run.rec")
         with tempfile.TemporaryDirectory() as data_dir:

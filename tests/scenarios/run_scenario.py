@@ -51,6 +51,7 @@ Every line the game prints on standard output must be one JSON snapshot (only
 often a sound or an event occurs in `s`), and len, any, all, sum, abs, min,
 max, sorted, round, set.
 """
+import argparse
 import array
 import json
 import math
@@ -149,8 +150,30 @@ def environment(states, mix_file=None):
     }
 
 
+
+class ArgumentParser(argparse.ArgumentParser):
+    """The command line of a scenario program: its docstring is the help, and
+    a wrong command line prints the docstring and ends with status 1."""
+
+    def __init__(self, doc):
+        super().__init__(description=doc, usage=argparse.SUPPRESS, allow_abbrev=False,
+                         formatter_class=argparse.RawDescriptionHelpFormatter)
+
+    def error(self, message):
+        sys.stderr.write(f"{self.prog}: {message}\n{self.description}")
+        sys.exit(1)
+
+    def add_game(self, binary="binary"):
+        """The game binary, and the game's own options after it."""
+        self.add_argument(binary)
+        self.add_argument("options", nargs=argparse.REMAINDER)
+
 def main():
-    game, path = sys.argv[1], sys.argv[2]
+    parser = ArgumentParser(__doc__)
+    parser.add_argument("game")
+    parser.add_argument("scenario")
+    arguments = parser.parse_args()
+    game, path = arguments.game, arguments.scenario
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     args, stderr_needs, levels, audio = [], [], None, False

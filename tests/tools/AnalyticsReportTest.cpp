@@ -84,8 +84,9 @@ TEST(AnalyticsReport, TheToolNamesAFolderWithoutAStore) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("stackmatch_report_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string cmd = std::string(STACKMATCH_BIN_DIR) + "/stackmatch-tool analytics report " +
-                          dir.string() + " > " + (dir / "out").string() + " 2>&1";
+  std::string cmd = STACKMATCH_BIN_DIR;
+  cmd += "/stackmatch-tool analytics report " + dir.string();
+  cmd += " > " + (dir / "out").string() + " 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

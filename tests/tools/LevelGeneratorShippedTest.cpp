@@ -8,10 +8,10 @@
 #include "DifficultyCurve.h"
 #include "LevelGenerator.h"
 #include "ShippedLevels.h"
-#include "StorageTestSupport.h"
 #include "app/SceneBuilder.h"
 #include "engine/Application.h"
 #include "game/GameData.h"
+#include "game/StorageTestSupport.h"
 #include "game/levels/LevelChecks.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "LevelGenerator.h"
 #include "LevelPlayer.h"
 #include "ShippedLevels.h"
-#include "StorageTestSupport.h"
 #include "game/Helper.h"
+#include "game/StorageTestSupport.h"
 #include "game/levels/LevelChecks.h"
 
 namespace {

@@ -40,6 +40,7 @@
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/PadControls.h"
+#include "game/SettingsPanel.h"
 
 namespace app {
 
@@ -421,6 +422,7 @@ int Game::RunHeadless() {
 
 int Game::RunWindowed() {
   engine::Window::Options wo;
+  wo.fullscreen = app_->prefs().GetInt(game::SettingsPanel::kFullscreenKey, 0) == 1;
   if (options_.sizeGiven) {
     wo.width = options_.width;
     wo.height = options_.height;
@@ -441,6 +443,13 @@ int Game::RunWindowed() {
   if (const engine::Bitmap* icon = engine::Pictures::Get(art::kWindowIcon)->pixels())
     window_->SetIcon(*icon);
   window_->onResize = [this](int w, int h) { ApplyScreen(w, h); };
+  // The settings panel switches the window mode, and its choice holds for the next start.
+  if (engine::GameObject* panel =
+          refs_.uiCanvas ? refs_.uiCanvas->FindDeep("SettingsPanel") : nullptr)
+    if (auto* settings = panel->GetComponent<game::SettingsPanel>()) {
+      settings->isFullscreen = [this] { return window_->fullscreen(); };
+      settings->toggleFullscreen = [this] { window_->ToggleFullscreen(); };
+    }
   // Game controllers play as the keyboard does; without them the game goes on.
   if (!Gamepads(error)) std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
   app_->screen().refreshRate = window_->refreshRate();

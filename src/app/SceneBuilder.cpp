@@ -23,6 +23,7 @@
 #include "game/PropType.h"
 #include "game/RealPlayerTracker.h"
 #include "game/Res.h"
+#include "game/SettingsPanel.h"
 
 namespace app {
 
@@ -107,7 +108,11 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   SceneRefs refs;
   art::AddGamePictures();
   InstallVideoClips();
-  engine::Localization::Load(ResourceDir() + "/i18n", options.lang);
+  // --lang first, then the language the settings panel chose, then the system's.
+  engine::Localization::Load(ResourceDir() + "/i18n",
+                             options.lang.empty()
+                                 ? app.prefs().GetString(game::SettingsPanel::kLanguageKey, "")
+                                 : options.lang);
   engine::Scene& scene = app.scene();
   BuildRes(scene, refs);
   // The root is filled in before it enters the scene: its start-up reads the
@@ -125,6 +130,7 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   BuildSkinsPanel(scene, ui);
   BuildOverlays(scene, ui);
   BuildLifecyclePanels(scene, ui);
+  BuildSettingsPanel(scene, ui);
   BuildAdManager(scene, refs, *gd, ui);
   BuildServices(scene);
   return refs;

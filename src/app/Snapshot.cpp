@@ -11,6 +11,8 @@
 
 #include "app/Game.h"
 #include "engine/Application.h"
+#include "engine/Localization.h"
+#include "engine/Tween.h"
 #include "engine/render/DrawList.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/storage/JsonLine.h"
@@ -30,6 +32,7 @@
 #include "game/LevelScene.h"
 #include "game/Res.h"
 #include "game/ScorePanel.h"
+#include "game/SettingsPanel.h"
 #include "game/SkinCell.h"
 #include "game/SkinsPanel.h"
 #include "game/Tutorial.h"
@@ -464,6 +467,15 @@ std::string Snapshot::TakeLine() {
   w.EndArray();
   KeyboardJson(w.Key("keyboard"), gp);
   SkinsJson(w.Key("skins"), gp);
+  // The settings panel: shown, and what it holds that the record does not.
+  {
+    const game::SettingsPanel* settings = game::SettingsPanel::Shown();
+    w.Key("settings").BeginObject().Key("isOpen").Bool(settings != nullptr);
+    w.Key("reducedMotion").Bool(engine::ReducedMotion());
+    w.Key("language").Str(engine::Localization::CurrentLanguage());
+    w.Key("nextLanguage").Str(app.prefs().GetString(game::SettingsPanel::kLanguageKey, ""));
+    w.EndObject();
+  }
   w.Key("tutorial");
   TutorialJson(w, game_, gp);
   w.Key("isUsedSecondChangce").Bool(gp ? gp->isUsedSecondChangce : false);

@@ -88,6 +88,8 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui);
 void BuildPanels(engine::Scene& scene, UiLayers& ui);
 // The skins panel, bound to the start screen's skin button.
 void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui);
+// The settings panel and the buttons that open it (after the pause panel's content).
+void BuildSettingsPanel(engine::Scene& scene, UiLayers& ui);
 void BuildOverlays(engine::Scene& scene, UiLayers& ui);
 
 }  // namespace app

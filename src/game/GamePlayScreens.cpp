@@ -13,6 +13,7 @@
 #include "game/Helper.h"
 #include "game/HowToPlayPanel.h"
 #include "game/LevelCell.h"
+#include "game/SettingsPanel.h"
 #include "game/SkinsPanel.h"
 #include "game/Tutorial.h"
 #include "game/editor/LevelEditor.h"
@@ -113,6 +114,10 @@ void GamePlay::EscapeWork() {
   const GameData* gd = Helper::GD();
   if (!gd || GameData::isShowingAd || (loadingIcon && loadingIcon->activeSelf())) return;
   // The panels that stand on their own lie on top: the last built first.
+  if (SettingsPanel* settings = SettingsPanel::Shown()) {
+    Press(&settings->gameObject(), "SettingsCloseBtnClick");
+    return;
+  }
   if (sharePanel && sharePanel->activeSelf() && Press(sharePanel, "NoBtnClick")) return;
   if (ratePanel && ratePanel->activeSelf() && Press(ratePanel, "RatePanelLaterBtnClick")) return;
   if (skinPanel && skinPanel->activeSelf()) {

@@ -49,6 +49,7 @@ class Window {
   // Shows the picture (any size) as the window's icon.
   virtual void SetIcon(const Bitmap& picture) = 0;
   virtual void ToggleFullscreen() = 0;
+  virtual bool fullscreen() const = 0;
   // Resizes the window (screen points); the screen follows on the next events.
   virtual void SetSize(int width, int height) = 0;
   virtual bool minimized() const = 0;

@@ -122,6 +122,9 @@ class SdlWindow final : public Window {
   bool screenshotWritten() const override;
   void SetIcon(const Bitmap& picture) override;
   void ToggleFullscreen() override;
+  bool fullscreen() const override {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
   void SetSize(int width, int height) override;
   bool minimized() const override;
   bool vsync() const override;

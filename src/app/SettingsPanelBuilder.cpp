@@ -26,7 +26,7 @@ namespace palette = layout::palette;
 namespace {
 
 constexpr engine::Vec2 kCardSize{900, 1300};
-constexpr float kFirstRowY = 380, kRowStep = 170, kNameX = -170, kControlX = 230;
+constexpr float kFirstRowY = 380, kRowStep = 170, kNameX = -190, kControlX = 215;
 
 float RowY(int row) {
   return kFirstRowY - kRowStep * static_cast<float>(row);
@@ -34,7 +34,7 @@ float RowY(int row) {
 
 void RowName(engine::Scene& scene, GameObject* card, float y, const std::string& term) {
   engine::Text* tx = AddText(Child(scene, card, term + "Name", {kNameX, y}), Tr(term), 48,
-                             {460, 80}, palette::kDarkText);
+                             {420, 80}, palette::kDarkText);
   tx->bold = true;
   tx->align = engine::Text::Align::Left;
   tx->shrinkToFit = true;
@@ -43,7 +43,7 @@ void RowName(engine::Scene& scene, GameObject* card, float y, const std::string&
 GameObject* Switch(engine::Scene& scene, GameObject* card, int row, const std::string& name,
                    const std::string& picture, const std::string& handler,
                    std::function<void()> fn) {
-  engine::Image* img = layout::AddSwitch(scene, card, name, {kControlX + 90, RowY(row)}, picture,
+  engine::Image* img = layout::AddSwitch(scene, card, name, {kControlX + 105, RowY(row)}, picture,
                                          handler, std::move(fn));
   return img->gameObject().parent();
 }
@@ -51,9 +51,9 @@ GameObject* Switch(engine::Scene& scene, GameObject* card, int row, const std::s
 engine::Text* Choice(engine::Scene& scene, GameObject* parent, const std::string& name,
                      engine::Vec2 pos, const std::string& handler, std::function<void()> fn) {
   engine::Button* b =
-      AddButton(scene, parent, name, pos, {360, 120}, "button_blue", handler, std::move(fn));
-  engine::Text* tx = AddLabel(scene, &b->gameObject(), "", 42);
-  tx->size = {320, 90};
+      AddButton(scene, parent, name, pos, {420, 120}, "button_blue", handler, std::move(fn));
+  engine::Text* tx = AddLabel(scene, &b->gameObject(), "", 38);
+  tx->size = {380, 90};
   tx->shrinkToFit = true;
   return tx;
 }

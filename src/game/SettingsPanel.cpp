@@ -1,6 +1,7 @@
 #include "game/SettingsPanel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/Application.h"
@@ -23,24 +24,12 @@ namespace {
 SettingsPanel* shown = nullptr;
 SettingsPanel* instance = nullptr;
 
-// Each language by its own name, as a player looks for it.
-struct LanguageName {
-  const char* code;
-  const char* name;
-};
-constexpr LanguageName kLanguageNames[] = {
-    {"en", "English"},
-    {"de", "Deutsch"},
-    {"fr", "Français"},
-    {"es", "Español"},
-    {"pt-BR", "Português (Brasil)"},
-    {"ru", "Русский"},
-};
+// The interface's languages, each named in its own language (the tables'
+// "Language CODE" terms), as a player looks for it.
+constexpr const char* kLanguageCodes[] = {"en", "de", "fr", "es", "pt-BR", "ru"};
 
 std::string NameOf(const std::string& code) {
-  for (const LanguageName& l : kLanguageNames)
-    if (code == l.code) return l.name;
-  return code;
+  return engine::Localization::Term("Language " + code);
 }
 
 }  // namespace
@@ -111,8 +100,7 @@ void SettingsPanel::ReducedMotionBtnClick() {
 }
 
 void SettingsPanel::LanguageBtnClick() {
-  std::vector<std::string> codes;
-  for (const LanguageName& l : kLanguageNames) codes.push_back(l.code);
+  const std::vector<std::string> codes(std::begin(kLanguageCodes), std::end(kLanguageCodes));
   auto at = std::find(codes.begin(), codes.end(), chosen_);
   chosen_ = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
   engine::PrefStore& prefs = engine::App().prefs();

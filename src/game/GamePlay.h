@@ -1,11 +1,14 @@
-// The play controller: the board and its index of tiles, the collect frame,
-// touch input, the level flow, the boosters and the screen switches.
-// Each concern has its own file: GamePlayBoard.cpp (board model),
-// GamePlayDeal.cpp (dealing), GamePlayFrame.cpp (collect frame and clears),
+// The play controller: conducts one level on the play screen. It is built on
+// its components, whose names are its own: the board (src/game/play/Board.h),
+// the collect frame (play/CollectFrame.h, which reports a full frame, each
+// cleared triple and the cleared level back here) and the panel stack
+// (play/PanelStack.h). What it does itself lives in GamePlayDeal.cpp
+// (dealing), GamePlayFrame.cpp (a pick, and the frame's reports),
 // GamePlayInput.cpp (start-up and the touch loop), GamePlayOpening.cpp (the
-// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (panels),
-// GamePlayLifecycle.cpp (win, loss, second chance, restart, pause and help)
-// and GamePlayBoosters.cpp (undo, hint, shuffle, the stock and the booster panel).
+// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (screen
+// switches and the Esc key), GamePlayLifecycle.cpp (win, loss, second chance,
+// restart, pause and help) and GamePlayBoosters.cpp (undo, hint, shuffle, the
+// stock and the booster panel).
 #pragma once
 
 #include <array>
@@ -23,6 +26,8 @@
 #include "game/DealCode.h"
 #include "game/GameTile.h"
 #include "game/PropType.h"
+#include "game/play/Board.h"
+#include "game/play/CollectFrame.h"
 #include "game/play/PanelStack.h"
 
 namespace game {
@@ -31,35 +36,18 @@ class LevelCell;
 class LevelEditor;
 class Tutorial;
 
-class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
+class GamePlay : public engine::ComponentOf<GamePlay>,
+                 public Board,
+                 public CollectFrame,
+                 public PanelStack {
  public:
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
   ~GamePlay() override;
 
   // --- board ---
-  engine::GameObject* tileContainer = nullptr;  // board tiles live under it (board units)
-  engine::GameObject* tileCollect = nullptr;    // collect-frame tiles live under it
-  // Exactly the tiles on the board, by tile key.
-  std::unordered_map<std::string, engine::Ref<GameTile>> gameTileDic;
   // The level editor's tiles of the running stroke, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> currentAddGameTile;
-
-  // The board tile at that place, or nullptr.
-  GameTile* RetriveTile(int layer, int column, int row) const;
-  // Tiles overlapping topTile on the layer above (isUp) or below it.
-  std::vector<GameTile*> GetPileTiles(const GameTile* topTile, bool isUp) const;
-  static void CheckAndAddToList(GameTile* tile, std::vector<GameTile*>& tileList);
-  // Takes the tile off the board map (and destroys it when asked); nothing
-  // happens when its key is not on the board.
-  void RemoveGameTile(engine::GameObject* tileObj, bool isDestroy);
-
-  // Local position of a board cell in tileContainer, by the layer kind.
-  static engine::Vec3 GetTilePosition(int column, int row, bool isAligned);
-  // Draw order of a board tile: layer * 10 + column - row.
-  static int GetTileOrder(int layer, int column, int row) { return layer * 10 + column - row; }
-  // Puts a tile at its board position with its board draw order.
-  static void PlaceOnBoard(GameTile& tile);
 
   // --- dealing ---
   int eachTileThreeStarScore = 275;  // three-star points per tile of the layout
@@ -88,22 +76,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   std::optional<DealCode> nextDealCode;
 
   // --- collect frame ---
-  std::vector<engine::Ref<GameTile>> collectTileList;           // the frame, left to right
-  std::vector<engine::Ref<GameTile>> collectTilePickOrderList;  // frame tiles in pick order
-
   // Moves a board tile into the frame next to its kind and checks for a loss.
   void PickUpTileWork(GameTile* currentTouchTile);
-  // Glides every frame tile towards its slot; once per frame.
-  void CollectTileSortWork();
-  // Starts clearing complete triples and decides the win; once per frame.
-  void TileClearWork();
-  // The tiles of complete triples (right-most first); marks their centres.
-  std::vector<engine::Ref<GameTile>> GetNeedClearTile(
-      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean);
-  static bool IsAllReadyForClear(const std::vector<engine::Ref<GameTile>>& needClearList);
-
-  static constexpr float kCollectMoveSpeed = 2200.f;  // board units per second
-  static constexpr float kReadyDistance = 10.f;
 
   // --- screens ---
   engine::GameObject* startScene = nullptr;
@@ -298,6 +272,14 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   static constexpr const char* kUnlockMark = "Unlock";
   static constexpr int kLiftedBtnOrder = 130;  // drawing order of a button lifted above a panel
 
+ protected:
+  // The collect frame's reports.
+  bool IsBoardCleared() const override;
+  void OnFrameFull() override;
+  void OnLevelCleared() override;
+  void OnTripleCleared(engine::Vec2 worldPos) override;
+  void OnAllTilesGone() override;
+
  private:
   // The touch loop of play: lift the tile under the finger, pick it on release.
   void PlayInputWork();
@@ -306,10 +288,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>, public PanelStack {
   // The pick of a released or keyed tile: the tutorial's restriction, then
   // the pick and the undo tutorial's free booster. False when nothing is picked.
   bool TakeTileWork(GameTile* tile);
-  void ClearBatchWork(const std::vector<engine::Ref<GameTile>>& batch);
-  // GetNeedClearTile, marking the centres only when asked.
-  static std::vector<engine::Ref<GameTile>> FindTriples(
-      const std::vector<engine::Ref<GameTile>>& tileList, bool isCheckClean, bool isMarkCentre);
   void RecordRestPositions();
   void WinFollowUpWork(int lv);
   void LosePanelWork();

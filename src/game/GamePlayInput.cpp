@@ -51,6 +51,10 @@ bool GamePlay::IsTutorialLevel(int lv) {
          lv == HelpPanelUnlockLevel::MagicRune || lv == HelpPanelUnlockLevel::ShuffleRune;
 }
 
+GamePlay::~GamePlay() {
+  if (Helper::GP == this) Helper::GP = nullptr;
+}
+
 void GamePlay::Start() {
   Helper::GP = this;
   ApplyBoardScale();

@@ -1,26 +1,22 @@
-// The board model: tile lookup by key, the cover neighbours, positions and
-// draw orders.
+#include "game/play/Board.h"
+
 #include "engine/Scene.h"
 #include "game/BoardGrid.h"
-#include "game/GamePlay.h"
+#include "game/GameData.h"
 #include "game/Helper.h"
 
 namespace game {
 
-GamePlay::~GamePlay() {
-  if (Helper::GP == this) Helper::GP = nullptr;
-}
-
-GameTile* GamePlay::RetriveTile(int layer, int column, int row) const {
+GameTile* Board::RetriveTile(int layer, int column, int row) const {
   auto it = gameTileDic.find(Helper::GetTileKey(layer, column, row));
   return it == gameTileDic.end() ? nullptr : it->second.get();
 }
 
-void GamePlay::CheckAndAddToList(GameTile* tile, std::vector<GameTile*>& tileList) {
+void Board::CheckAndAddToList(GameTile* tile, std::vector<GameTile*>& tileList) {
   if (tile) tileList.push_back(tile);
 }
 
-std::vector<GameTile*> GamePlay::GetPileTiles(const GameTile* topTile, bool isUp) const {
+std::vector<GameTile*> Board::GetPileTiles(const GameTile* topTile, bool isUp) const {
   std::vector<GameTile*> list;
   if (!topTile) return list;
   const int l = topTile->layer + (isUp ? 1 : -1);
@@ -30,7 +26,7 @@ std::vector<GameTile*> GamePlay::GetPileTiles(const GameTile* topTile, bool isUp
   return list;
 }
 
-void GamePlay::RemoveGameTile(engine::GameObject* tileObj, bool isDestroy) {
+void Board::RemoveGameTile(engine::GameObject* tileObj, bool isDestroy) {
   if (!tileObj) return;
   auto* tile = tileObj->GetComponent<GameTile>();
   if (!tile) return;
@@ -40,7 +36,7 @@ void GamePlay::RemoveGameTile(engine::GameObject* tileObj, bool isDestroy) {
   if (isDestroy && tileObj->scene()) tileObj->scene()->Destroy(tileObj);
 }
 
-engine::Vec3 GamePlay::GetTilePosition(int column, int row, bool isAligned) {
+engine::Vec3 Board::GetTilePosition(int column, int row, bool isAligned) {
   engine::Vec3 p{GameData::TileSize.x * column, GameData::TileSize.y * row, 0};
   if (!isAligned) {
     p.x += GameData::LayerOffset.x;
@@ -49,7 +45,7 @@ engine::Vec3 GamePlay::GetTilePosition(int column, int row, bool isAligned) {
   return p;
 }
 
-void GamePlay::PlaceOnBoard(GameTile& tile) {
+void Board::PlaceOnBoard(GameTile& tile) {
   tile.gameObject().localPosition =
       GetTilePosition(tile.column, tile.row, Helper::GetLayerType(tile.layer));
   tile.SetTileOrder(GetTileOrder(tile.layer, tile.column, tile.row));

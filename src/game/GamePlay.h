@@ -227,8 +227,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // else stores the board as the current level's layout (an empty board
   // removes it) and writes the working level file.
   void SaveTileData();
-  // The board as tile entries "layer,column,row,pileCnt", in the map's order.
-  std::vector<std::string> ConvertGameTilesToData() const;
   // Merges the levels of the combine input that the record lacks and writes
   // the record to the combine output (BSON); silent on any failure.
   void CombineBtnClick();

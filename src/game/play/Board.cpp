@@ -52,7 +52,7 @@ void Board::PlaceOnBoard(GameTile& tile) {
 }
 
 // The board as the level file's tile entries.
-std::vector<std::string> GamePlay::ConvertGameTilesToData() const {
+std::vector<std::string> Board::ConvertGameTilesToData() const {
   std::vector<std::string> entries;
   entries.reserve(gameTileDic.size());
   for (const auto& [key, ref] : gameTileDic)

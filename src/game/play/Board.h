@@ -28,6 +28,8 @@ class Board {
   // Takes the tile off the board map (and destroys it when asked); nothing
   // happens when its key is not on the board.
   void RemoveGameTile(engine::GameObject* tileObj, bool isDestroy);
+  // The board as tile entries "layer,column,row,pileCnt", in the map's order.
+  std::vector<std::string> ConvertGameTilesToData() const;
 
   // Local position of a board cell in tileContainer, by the layer kind.
   static engine::Vec3 GetTilePosition(int column, int row, bool isAligned);

@@ -96,24 +96,6 @@ void GameUI::ShowDarkBG(engine::GameObject* panel) {
       kDarkFadeTime);
 }
 
-void GameUI::ShowNotice(const std::string& text) {
-  if (!noticeBox || !noticeTx) return;
-  noticeTx->text = text;
-  noticeBox->SetActive(true);
-  const int shown = ++noticeCnt_;
-  Helper::DW(
-      kNoticeTime,
-      [alive = weak_from_this(), shown] {
-        auto self = std::static_pointer_cast<GameUI>(alive.lock());
-        if (self && self->noticeCnt_ == shown && self->noticeBox) self->noticeBox->SetActive(false);
-      },
-      "ShowNotice");
-}
-
-std::string GameUI::CurrentNotice() const {
-  return noticeBox && noticeTx && noticeBox->activeSelf() ? noticeTx->text : std::string();
-}
-
 void GameUI::CloseDarkBG() {
   if (!darkBg) return;
   if (darkBgTween) darkBgTween->Kill();
@@ -225,85 +207,6 @@ void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine:
 
 void GameUI::SetLevelLabel(int lv) {
   if (currentLvTx) currentLvTx->text = LevelLabelText(lv);
-}
-
-int GameUI::GetStarNum(float value) {
-  if (value >= kThreeStars) return 3;
-  if (value > kTwoStars) return 2;
-  if (value > kOneStar) return 1;
-  return 0;
-}
-
-void GameUI::StarProgress(float value) {
-  starProgress = value;
-  if (starProgressBarRect) {
-    starProgressBarRect->size.x = value * kStarBarWidth;
-    // A fill laid out with a rectangle (pivot at its left end) grows to the right.
-    if (auto* rt = starProgressBarRect->gameObject().GetComponent<engine::RectTransform>())
-      rt->sizeDelta.x = value * kStarBarWidth;
-  }
-  const int starNum = GetStarNum(value);
-  if (GameData::instance) GameData::instance->currentLvStarNum = starNum;
-  for (int i = 0; i < static_cast<int>(startArr.size()); ++i) {
-    engine::GameObject* icon = startArr[i];
-    if (!icon) continue;
-    const bool isShown = i < starNum;
-    const char* mark = isShown ? kShownMark : kHiddenMark;
-    if (icon->name == mark) continue;
-    icon->name = mark;
-    if (isShown)
-      engine::DOScale(icon, engine::Vec3{1, 1, 1}, 0.2f)->SetEase(engine::Ease::OutBack);
-    else
-      engine::DOScale(icon, engine::Vec3{0, 0, 0}, 0.2f)->SetEase(engine::Ease::InBack);
-  }
-}
-
-std::string GameUI::GetScoreUnitText(int score, int hit) {
-  if (hit >= 2) return "<size=40>" + std::to_string(hit) + " Hit</size>\n" + std::to_string(score);
-  return std::to_string(score);
-}
-
-float GameUI::ScoreUnitScale(int hit) {
-  constexpr float kGrowthPerHit = 0.15f;
-  return std::clamp(1.f + kGrowthPerHit * static_cast<float>(hit - 1), 1.f, kMaxScoreUnitScale);
-}
-
-namespace {
-
-// A copy of the template under the container at a world position; on the
-// tutorial's levels it shows above the tutorial's mask.
-engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
-                               engine::Vec2 pos) {
-  engine::GameObject* unit = engine::App().scene().Instantiate(prefab, container);
-  unit->SetActive(true);
-  const GameData* gd = Helper::GD();
-  const GamePlay* gp = Helper::GP;
-  if (gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
-      gp->tutorial->isOnTutorialMode) {
-    engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
-  }
-  unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
-  unit->localPosition.z = 0;
-  return unit;
-}
-
-}  // namespace
-
-void GameUI::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
-  const Res* res = Helper::RS();
-  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
-  engine::GameObject* unit = ShowCopyAt(*res->scoreUnitPrefab, scoreUnitContainer, pos);
-  // The pop ends larger the longer the combo runs.
-  if (auto* pop = unit->GetComponent<engine::TweenAnimation>())
-    pop->endValue = pop->endValue * ScoreUnitScale(hit);
-  if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
-    tx->text = GetScoreUnitText(score, hit);
-}
-
-void GameUI::ShowClearBurstAt(engine::Vec2 pos) {
-  const Res* res = Helper::RS();
-  if (!res || !res->clearBurstPrefab || !clearBurstContainer) return;
-  ShowCopyAt(*res->clearBurstPrefab, clearBurstContainer, pos);
 }
 
 }  // namespace game

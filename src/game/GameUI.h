@@ -1,8 +1,11 @@
 // The UI root: the start screen's sound and music buttons, the dark backdrop
-// behind panels, the play screen's fixed layout, the level label, the score
-// text, the star bar with its three star icons and the floating score texts.
-// Registers itself as Helper::GUI when it is created; the scene builder fills
-// in its parts.
+// behind panels, the chosen skin's background, the play screen's fixed
+// layout, the level label and the score text, the pointer hand, and the
+// result panels' score display. It is built on its components, whose names
+// are its own: the star bar (src/game/ui/StarBar.h), the notice strip
+// (ui/NoticeStrip.h), the booster bar's badges (ui/BoosterBar.h) and the
+// score pop-ups (ui/ScorePopups.h). Registers itself as Helper::GUI when it
+// is created; the scene builder fills in its parts.
 #pragma once
 
 #include <array>
@@ -16,12 +19,20 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 #include "game/PropType.h"
+#include "game/ui/BoosterBar.h"
+#include "game/ui/NoticeStrip.h"
+#include "game/ui/ScorePopups.h"
+#include "game/ui/StarBar.h"
 
 namespace game {
 
 class LevelEditor;
 
-class GameUI : public engine::ComponentOf<GameUI> {
+class GameUI : public engine::ComponentOf<GameUI>,
+               public StarBar,
+               public NoticeStrip,
+               public BoosterBar,
+               public ScorePopups {
  public:
   GameUI() = default;
   GameUI(const GameUI&) = default;
@@ -37,24 +48,13 @@ class GameUI : public engine::ComponentOf<GameUI> {
   // --- panels and pointer ---
   engine::Image* darkBg = nullptr;        // the dark backdrop behind the current panel
   engine::GameObject* handImg = nullptr;  // follows the pointer; the space key toggles it
-  // A short message over everything for a moment; it takes no press.
-  engine::GameObject* noticeBox = nullptr;
-  engine::Text* noticeTx = nullptr;
-  engine::Image* selectedBG = nullptr;  // the background showing the chosen skin
+  engine::Image* selectedBG = nullptr;    // the background showing the chosen skin
   // --- play screen ---
   engine::Text* currentLvTx = nullptr;  // the level label
   engine::Text* scoreTx = nullptr;
   engine::GameObject* bottomPart = nullptr;         // the booster row
   engine::GameObject* tilesContainer = nullptr;     // the board's block
   engine::GameObject* tilesCollectFrame = nullptr;  // the collect frame's block
-  // The booster count labels by type; each label's parent is its button's
-  // badge, which also holds the "plus" and "freeTx" marks.
-  std::array<engine::Text*, PropType::Count> propNumTxArr{};
-  // --- star bar ---
-  engine::Image* starProgressBarRect = nullptr;       // the bar's fill; its width follows the value
-  std::array<engine::GameObject*, 3> startArr{};      // the star icons, in order
-  engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
-  engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
   // --- level editor (src/game/editor/LevelEditor.h does the work) ---
   engine::GameObject* levelEditUI = nullptr;  // the editor's controls, shown in edit mode
   engine::GameObject* playingUI = nullptr;    // the play controls, hidden in edit mode
@@ -63,27 +63,10 @@ class GameUI : public engine::ComponentOf<GameUI> {
   engine::InputField* lvTileMaxCntInputField = nullptr;
   LevelEditor* levelEditor = nullptr;  // wired by the scene builder
 
-  static constexpr float kStarBarWidth = 399.f;  // fill width per unit of value
-  static constexpr float kOneStar = 0.2f;        // above: one star
-  static constexpr float kTwoStars = 0.52f;      // above: two stars
-  static constexpr float kThreeStars = 0.85f;    // from here: three stars
-  static constexpr const char* kShownMark = "no hide";
-  static constexpr const char* kHiddenMark = "hide";
-
   // The fixed play layout: anchored positions of the three blocks.
   static constexpr engine::Vec2 kBottomPartPos{0, -8};
   static constexpr engine::Vec2 kTilesContainerPos{0, 90};
   static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
-  static constexpr float kNoticeTime = 2.5f;  // seconds of game time a notice stays
-  static constexpr const char* kNoVideoNotice = "No video right now, try again in a moment";
-  // Said over a locked booster's shake: the level it opens at.
-  static constexpr const char* kBoosterLockedNotice = "Booster opens at level";
-  // Said when a level cannot be played, before the player is taken back.
-  static constexpr const char* kNoLayoutNotice = "Level {0} has no layout";
-  static constexpr const char* kEntryCountNotice =
-      "Level {0} cannot be played: {1} tiles, not a multiple of 3";
-  static constexpr const char* kBadEntryNotice = "Level {0} cannot be played: tile {1} is damaged";
-  static constexpr const char* kNoLevelsNotice = "The levels could not be loaded";
   static constexpr float kDarkAlpha = 0.6f;
   static constexpr float kDarkFadeTime = 0.5f;
 
@@ -132,34 +115,9 @@ class GameUI : public engine::ComponentOf<GameUI> {
   static std::string LevelLabelText(int lv);
   void SetLevelLabel(int lv);
 
-  // The value the star bar shows (not clamped).
-  float StarProgress() const { return starProgress; }
-  // Shows a short message for kNoticeTime (a newer one replaces it).
-  void ShowNotice(const std::string& text);
-  // The message shown now, or empty.
-  std::string CurrentNotice() const;
-  // Shows a value: fill width, currentLvStarNum and the star icons.
-  void StarProgress(float value);
-  // Stars the bar gives for a value.
-  static int GetStarNum(float value);
-  // One floating score text at a world position: the points, and above them
-  // the hit count from the second hit of a combo on.
-  void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
-  static std::string GetScoreUnitText(int score, int hit);
-  // How large a floating score grows for its hit count: the longer the combo,
-  // the bigger, up to a cap.
-  static float ScoreUnitScale(int hit);
-  static constexpr float kMaxScoreUnitScale = 1.6f;
-  // A small burst of sparks at a world position, where a triple clears.
-  void ShowClearBurstAt(engine::Vec2 pos);
-
   // A booster button: uses the booster, opens the booster panel on an empty
   // stock, or shakes when play is not running or the booster is locked.
   void PropBtnClick(int propType);
-  // Refreshes the count badge of every booster type, in type order.
-  void RefreshPropBtnLabel();
-  // Refreshes one booster badge: the stock, or "freeTx" / "plus" when it is empty.
-  void SetPropTx(int propType);
 
   // The level editor's tile counter: the number, red unless a multiple of 3.
   void SetTileCntTx(int tileCnt);
@@ -184,7 +142,6 @@ class GameUI : public engine::ComponentOf<GameUI> {
   void LevelTileMaxTypeEditComplete();
 
  private:
-  float starProgress = 0;
   int tileCnt = 0;
   int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones
   bool isWideBG_ = false;  // the background shows the landscape drawing

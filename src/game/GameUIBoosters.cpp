@@ -1,4 +1,4 @@
-// The booster buttons of the play screen: their clicks and their count badges.
+// The booster buttons of the play screen: their clicks (the badges are BoosterBar's).
 #include <string>
 
 #include "engine/Localization.h"
@@ -18,10 +18,6 @@ namespace {
 constexpr float kShakeTime = 0.5f;
 constexpr float kShakeStrength = 12.f;
 constexpr int kShakeVibrato = 20;
-
-void SetShown(engine::GameObject* obj, bool isShown) {
-  if (obj) obj->SetActive(isShown);
-}
 
 }  // namespace
 
@@ -69,33 +65,6 @@ void GameUI::PropBtnClick(int propType) {
     Helper::LogPlayRecord(
         "booster", {{"level", std::to_string(gd->currentLv)}, {"type", std::to_string(propType)}});
   SetPropTx(propType);
-}
-
-void GameUI::RefreshPropBtnLabel() {
-  for (int t = 0; t < static_cast<int>(propNumTxArr.size()); ++t) SetPropTx(t);
-}
-
-void GameUI::SetPropTx(int propType) {
-  if (propType < 0 || propType >= static_cast<int>(propNumTxArr.size())) return;
-  engine::Text* label = propNumTxArr[propType];
-  const GameSaveData* save = Helper::SV();
-  if (!label || !save) return;
-  engine::GameObject* badge = label->gameObject().parent();
-  engine::GameObject* plus = badge ? badge->Find("plus") : nullptr;
-  engine::GameObject* freeTx = badge ? badge->Find("freeTx") : nullptr;
-  const auto it = save->propRecDic.find(propType);
-  const int stock = it != save->propRecDic.end() ? it->second : 0;
-  if (stock > 0) {
-    label->text = std::to_string(stock);
-    SetShown(&label->gameObject(), true);
-    SetShown(plus, false);
-    SetShown(freeTx, false);
-    return;
-  }
-  SetShown(&label->gameObject(), false);
-  const bool isOffered = !save->showPropAdRecDic.count(propType) && Helper::IsNetworkReachable();
-  SetShown(freeTx, isOffered);
-  SetShown(plus, !isOffered);
 }
 
 }  // namespace game

@@ -1,0 +1,67 @@
+#include "game/ui/ScorePopups.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tween.h"
+#include "engine/ui/Widgets.h"
+#include "game/GameData.h"
+#include "game/GamePlay.h"
+#include "game/Helper.h"
+#include "game/Res.h"
+#include "game/Tutorial.h"
+#include "game/TutorialLevels.h"
+
+namespace game {
+
+std::string ScorePopups::GetScoreUnitText(int score, int hit) {
+  if (hit >= 2) return "<size=40>" + std::to_string(hit) + " Hit</size>\n" + std::to_string(score);
+  return std::to_string(score);
+}
+
+float ScorePopups::ScoreUnitScale(int hit) {
+  constexpr float kGrowthPerHit = 0.15f;
+  return std::clamp(1.f + kGrowthPerHit * static_cast<float>(hit - 1), 1.f, kMaxScoreUnitScale);
+}
+
+namespace {
+
+// A copy of the template under the container at a world position; on the
+// tutorial's levels it shows above the tutorial's mask.
+engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
+                               engine::Vec2 pos) {
+  engine::GameObject* unit = engine::App().scene().Instantiate(prefab, container);
+  unit->SetActive(true);
+  const GameData* gd = Helper::GD();
+  const GamePlay* gp = Helper::GP;
+  if (gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
+      gp->tutorial->isOnTutorialMode) {
+    engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
+  }
+  unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
+  unit->localPosition.z = 0;
+  return unit;
+}
+
+}  // namespace
+
+void ScorePopups::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
+  const Res* res = Helper::RS();
+  if (!res || !res->scoreUnitPrefab || !scoreUnitContainer) return;
+  engine::GameObject* unit = ShowCopyAt(*res->scoreUnitPrefab, scoreUnitContainer, pos);
+  // The pop ends larger the longer the combo runs.
+  if (auto* pop = unit->GetComponent<engine::TweenAnimation>())
+    pop->endValue = pop->endValue * ScoreUnitScale(hit);
+  if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
+    tx->text = GetScoreUnitText(score, hit);
+}
+
+void ScorePopups::ShowClearBurstAt(engine::Vec2 pos) {
+  const Res* res = Helper::RS();
+  if (!res || !res->clearBurstPrefab || !clearBurstContainer) return;
+  ShowCopyAt(*res->clearBurstPrefab, clearBurstContainer, pos);
+}
+
+}  // namespace game

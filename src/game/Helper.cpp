@@ -102,7 +102,7 @@ int Helper::GetLastLv() {
       }
     save->lastLv = last;
   }
-  if (save->lastLv > n - 2) save->lastLv = LevelData::kWrapLevel;
+  save->lastLv = gd->levelData->ClampLastLevel(save->lastLv);
   return save->lastLv;
 }
 

@@ -41,6 +41,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
                                                                           UiLayout::kCanvasHeight};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
   ui.gamePlay->backdrop = ui.gui;
+  ui.gamePlay->ui = ui.gui;
   refs.uiCanvas = scene.Adopt(canvasObj);
   ui.canvas = refs.uiCanvas;
 

@@ -32,6 +32,7 @@
 
 namespace game {
 
+class GameUI;
 class LevelCell;
 class LevelEditor;
 class Tutorial;
@@ -48,6 +49,9 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // --- board ---
   // The level editor's tiles of the running stroke, by tile key.
   std::unordered_map<std::string, engine::Ref<GameTile>> currentAddGameTile;
+
+  // The UI root (its score text, star bar, badges, notices), wired by the UI root builder.
+  GameUI* ui = nullptr;
 
   // --- dealing ---
   int eachTileThreeStarScore = 275;  // three-star points per tile of the layout

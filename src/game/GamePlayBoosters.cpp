@@ -233,8 +233,8 @@ void GamePlay::PropUnlockWork() {
           image->sprite = res->boosterSpArr[t];
       }
     }
-    if (GameUI* gui = Helper::GUI; gui && gui->propNumTxArr[t])
-      if (engine::GameObject* badge = gui->propNumTxArr[t]->gameObject().parent())
+    if (ui && ui->propNumTxArr[t])
+      if (engine::GameObject* badge = ui->propNumTxArr[t]->gameObject().parent())
         badge->SetActive(!isLocked);
   }
 }
@@ -295,8 +295,7 @@ void GamePlay::GrantProp(int type, int count, engine::GameObject* source) {
   auto refresh = [type] {
     if (GameUI* gui = Helper::GUI) gui->SetPropTx(type);
   };
-  GameUI* gui = Helper::GUI;
-  engine::Text* label = gui ? gui->propNumTxArr[type] : nullptr;
+  engine::Text* label = ui ? ui->propNumTxArr[type] : nullptr;
   if (!propGainEffect || !label) {
     Helper::DW(kGainEffectMoveTime + kGainEffectHoldTime, refresh, "GrantProp");
     return;

@@ -33,10 +33,10 @@ void GamePlay::InitGameTileData() {
   if (!gd) return;
   CloseOverlayPanels();
   isUsedSecondChangce = false;
-  if (GameUI* gui = Helper::GUI) gui->SetLevelLabel(gd->currentLv);
+  if (ui) ui->SetLevelLabel(gd->currentLv);
   gd->currentScore = 0;
   gd->currentLvStarNum = 0;
-  if (Helper::GUI) Helper::GUI->StarProgress(0);
+  if (ui) ui->StarProgress(0);
   SynchronizeGameScore();
   // A layout that cannot be dealt would open a level without a way to win.
   if (!CanOpenLevel(gd->currentLv)) {
@@ -77,7 +77,7 @@ bool GamePlay::CanOpenLevel(int lv) {
         break;
     }
   }
-  if (GameUI* gui = Helper::GUI) gui->ShowNotice(notice);
+  if (ui) ui->ShowNotice(notice);
   return false;
 }
 
@@ -161,7 +161,7 @@ GameTile* GamePlay::CreateATile(int layer, int column, int row, int type, int pi
   auto ref = obj->GetComponentRef<GameTile>();
   currentAddGameTile[key] = ref;
   gameTileDic[key] = ref;
-  if (GameUI* gui = Helper::GUI) gui->SetTileCntTx(gui->GetTileCnt() + 1);
+  if (ui) ui->SetTileCntTx(ui->GetTileCnt() + 1);
   return tile;
 }
 

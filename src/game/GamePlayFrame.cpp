@@ -28,7 +28,7 @@ void GamePlay::OnLevelCleared() {
 }
 
 void GamePlay::OnTripleCleared(engine::Vec2 worldPos) {
-  if (GameUI* gui = Helper::GUI) gui->ShowClearBurstAt(worldPos);
+  if (ui) ui->ShowClearBurstAt(worldPos);
   ScoreWork(worldPos);
 }
 

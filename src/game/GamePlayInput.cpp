@@ -152,7 +152,7 @@ bool GamePlay::TakeTileWork(GameTile* tile) {
   GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
   if (gd && save && gd->currentLv == HelpPanelUnlockLevel::TimeRune && !save->isShowUndoTutorial) {
     save->propRecDic[PropType::Undo] += 1;
-    if (Helper::GUI) Helper::GUI->SetPropTx(0);  // the badge shows the free booster
+    if (ui) ui->SetPropTx(0);  // the badge shows the free booster
     if (tutorial) {
       tutorial->AddNeedClickObj(undoBtn);
       tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Undo]);

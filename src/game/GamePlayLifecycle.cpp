@@ -223,7 +223,7 @@ void GamePlay::RestartCurrentLevel() {
   Helper::DW(kRestartTransitionTime, Alive([this] { isSceneTransition = false; }),
              "RestartCurrentLevel");
   GameData* gd = Helper::GD();
-  if (GameUI* gui = Helper::GUI) gui->StarProgress(0);
+  if (ui) ui->StarProgress(0);
   if (!collectTileList.empty() && gd) {
     if (GameSaveData* save = gd->gameSaveData.get()) {
       engine::IncrementSaturating(save->continueFailedCnt);
@@ -293,7 +293,7 @@ void GamePlay::HelpBtnClick() {
 // --- clearing and the editor's jump ---
 
 void GamePlay::ClearLv() {
-  if (GameUI* gui = Helper::GUI) gui->SetTileCntTx(0);
+  if (ui) ui->SetTileCntTx(0);
   gameTileDic.clear();
   for (engine::GameObject* container : {tileContainer, tileCollect}) {
     if (!container || !container->scene()) continue;

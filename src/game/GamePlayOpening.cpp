@@ -93,7 +93,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   Helper::LogPlayRecord("level_start", {{"level", std::to_string(lv)}});
   if (isDelay && save) {
     save->showPropAdRecDic.clear();
-    if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
+    if (ui) ui->RefreshPropBtnLabel();
     const auto& skinLevels = GameData::SkinUnlockLevelArr;
     if (std::find(skinLevels.begin(), skinLevels.end(), lv) != skinLevels.end() &&
         !save->showNewSkinRecDic.count(lv)) {
@@ -130,7 +130,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
     save->propRecDic[PropType::Hint] += 1;
-    if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Hint);  // the badge shows the free booster
+    if (ui) ui->SetPropTx(PropType::Hint);  // the badge shows the free booster
     if (tutorial) {
       tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Hint]);
       tutorial->ShowTutorialUI();
@@ -139,7 +139,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
     if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
     save->propRecDic[PropType::Shuffle] += 1;
-    if (Helper::GUI) Helper::GUI->SetPropTx(PropType::Shuffle);  // the badge shows the free booster
+    if (ui) ui->SetPropTx(PropType::Shuffle);  // the badge shows the free booster
     if (tutorial) {
       tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Shuffle]);
       tutorial->ShowTutorialUI();

@@ -22,22 +22,21 @@ void GamePlay::ScoreWork(engine::Vec2 worldPos) {
   gd->currentScore += gained;
   SynchronizeGameScore();
   SynchronizeStarProgress();
-  if (GameUI* gui = Helper::GUI) gui->ShowScoreUnitAt(worldPos, gained, gd->currentScoreHitCnt);
+  if (ui) ui->ShowScoreUnitAt(worldPos, gained, gd->currentScoreHitCnt);
   TileComboCountDownWork();
 }
 
 void GamePlay::SynchronizeGameScore() {
   const GameData* gd = Helper::GD();
-  GameUI* gui = Helper::GUI;
-  if (!gd || !gui || !gui->scoreTx) return;
+  if (!gd || !ui || !ui->scoreTx) return;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%05d", gd->currentScore);
-  gui->scoreTx->text = buf;
+  ui->scoreTx->text = buf;
 }
 
 void GamePlay::SynchronizeStarProgress() {
   const GameData* gd = Helper::GD();
-  GameUI* gui = Helper::GUI;
+  GameUI* gui = ui;
   if (!gd || !gui) return;
   const float target =
       static_cast<float>(gd->currentScore) / static_cast<float>(gd->currentThreeScore);

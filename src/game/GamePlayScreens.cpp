@@ -164,7 +164,7 @@ void GamePlay::SkinBtnClick() {
   SkinsPanel* panel = skinPanel ? skinPanel->GetComponent<SkinsPanel>() : nullptr;
   if (!panel || panel->isTransiting) return;
   if (GameSaveData* save = Helper::SV()) save->isClickSkinBtn = true;
-  if (Helper::GUI && Helper::GUI->skinBtnAlert) Helper::GUI->skinBtnAlert->SetActive(false);
+  if (ui && ui->skinBtnAlert) ui->skinBtnAlert->SetActive(false);
   panel->isTransiting = true;
   Helper::DW(
       SkinsPanel::kTransitTime,
@@ -193,9 +193,9 @@ void GamePlay::StartSceneHide() {
 void GamePlay::StartSceneShow() {
   CloseOverlayPanels();
   PartInFromEdge(startSceneTopPart, edgePointsArr[edgeAbove], startScenetopPartOriginPos);
-  if (Helper::GUI) {
-    Helper::GUI->RefreshSoundAndMusicBtn();
-    Helper::GUI->RefreshPlayBtnLevel();
+  if (ui) {
+    ui->RefreshSoundAndMusicBtn();
+    ui->RefreshPlayBtnLevel();
   }
   PartInFromEdge(startSceneBottomPart, edgePointsArr[edgeBelow], startScenebottomPartOriginPos);
   if (startScene) startScene->SetActive(true);
@@ -216,7 +216,7 @@ void GamePlay::PlaySceneHide() {
 }
 
 void GamePlay::RefreshPlayBottomPartOriginPos() {
-  if (Helper::GUI) Helper::GUI->BannerRefresh();
+  if (ui) ui->BannerRefresh();
   if (playSceneBottomPart) playScenebottomPartOriginPos = playSceneBottomPart->localPosition.xy();
 }
 
@@ -228,7 +228,7 @@ void GamePlay::PlayBtnClick() {
   if (!gd) return;
   gd->currentLv = Helper::GetLastLv();
   if (!CanOpenLevel(gd->currentLv)) return;
-  if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
+  if (ui) ui->SetLevelLabel(gd->currentLv);
   StartSceneHide();
   PlaySceneShow();
   PropUnlockWork();
@@ -237,7 +237,7 @@ void GamePlay::PlayBtnClick() {
   isSceneTransition = true;
   Helper::DW(
       kTransitionTime, [this] { isSceneTransition = false; }, "PlayBtnClick2");
-  if (Helper::GUI) Helper::GUI->RefreshPropBtnLabel();
+  if (ui) ui->RefreshPropBtnLabel();
 }
 
 void GamePlay::LevelSceneBtnClick() {
@@ -286,7 +286,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
       kTransitionTime, [this] { isSceneTransition = false; }, "LevelBtnClick3");
   CloseOverlayPanels();
   gd->currentLv = cell->levelNum;
-  if (Helper::GUI) Helper::GUI->SetLevelLabel(gd->currentLv);
+  if (ui) ui->SetLevelLabel(gd->currentLv);
   if (levelScene) ScreenOutToEdge(levelScene, edgePointsArr[edgeLeft]);
   Helper::DW(
       kScreenSlideTime,
@@ -302,7 +302,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
   PropUnlockWork();
   Helper::DW(
       kLevelInitDelay, [this] { Init(); }, "LevelBtnClick2");
-  if (Helper::GUI) Helper::GUI->StarProgress(0);
+  if (ui) ui->StarProgress(0);
   gd->currentScore = 0;
   SynchronizeGameScore();
 }
@@ -352,7 +352,7 @@ void GamePlay::PlayLevelDirectly(int lv) {
     GameData* gd = Helper::GD();
     if (!gd) return;
     gd->currentLv = lv;
-    if (Helper::GUI) Helper::GUI->SetLevelLabel(lv);
+    if (ui) ui->SetLevelLabel(lv);
     if (startScene) startScene->SetActive(false);
     if (levelScene) levelScene->SetActive(false);
     if (gamePlayScene) {
@@ -361,7 +361,7 @@ void GamePlay::PlayLevelDirectly(int lv) {
     }
     RefreshPlayBottomPartOriginPos();
     PropUnlockWork();
-    if (Helper::GUI) Helper::GUI->StarProgress(0);
+    if (ui) ui->StarProgress(0);
     gd->currentScore = 0;
     SynchronizeGameScore();
     Init();

@@ -175,7 +175,23 @@ void SdlAudio::PlaySound(const std::string& name) {
 }
 
 void SdlAudio::JoinLoader() {
-  if (loader_.joinable()) loader_.join();
+  if (loader_) SDL_WaitThread(loader_, nullptr);
+  loader_ = nullptr;
+}
+
+int SdlAudio::LoadMusic(void* self) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const std::string& name = audio->loadingName_;
+  Mix_Chunk* chunk = Mix_LoadWAV((audio->clipDir_ + "/" + name + ".ogg").c_str());
+  const std::string reason = chunk ? "" : Mix_GetError();
+  const std::lock_guard lock(audio->mutex_);
+  audio->musicChunks_[name] = chunk;
+  if (!chunk) {
+    Log::Error("music " + name + ": " + reason);
+    return 0;
+  }
+  if (audio->musicName_ == name) audio->StartMusic(chunk);
+  return 0;
 }
 
 void SdlAudio::PlayMusic(const std::string& name) {
@@ -190,19 +206,11 @@ void SdlAudio::PlayMusic(const std::string& name) {
       return;
     }
   }
-  // A long clip takes a while to decode: the mix goes on meanwhile.
-  const std::string file = clipDir_ + "/" + name + ".ogg";
-  loader_ = std::thread([this, name, file] {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    std::string reason = chunk ? "" : Mix_GetError();
-    const std::lock_guard lock(mutex_);
-    musicChunks_[name] = chunk;
-    if (!chunk) {
-      Log::Error("music " + name + ": " + reason);
-      return;
-    }
-    if (musicName_ == name) StartMusic(chunk);
-  });
+  // A long clip takes a while to decode: the mix goes on meanwhile. An SDL
+  // thread, so that SDL's own record of the thread's last error goes with it.
+  loadingName_ = name;
+  loader_ = SDL_CreateThread(&SdlAudio::LoadMusic, "music", this);
+  if (!loader_) LoadMusic(this);
 }
 
 void SdlAudio::StartMusic(const Mix_Chunk* chunk) {

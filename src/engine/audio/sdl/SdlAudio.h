@@ -9,13 +9,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/SdlBackend.h"
 #include "engine/audio/Audio.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -53,6 +53,7 @@ class SdlAudio : public AudioDevice {
   void Mix(short* out, int frames);
   Mix_Chunk* Chunk(const std::string& name);
   void JoinLoader();
+  static int LoadMusic(void* self);
   // With the mutex held: a new music play fading in, and every music play
   // fading out (ending: dropped once silent; otherwise held there, paused).
   void StartMusic(const Mix_Chunk* chunk);
@@ -78,7 +79,8 @@ class SdlAudio : public AudioDevice {
   bool musicPaused_ = false;
   std::vector<float> mixBuffer_;
 
-  std::thread loader_;  // decodes the music away from the main thread
+  SDL_Thread* loader_ = nullptr;  // decodes the music away from the main thread
+  std::string loadingName_;       // the music it decodes, kept until it is joined
   std::atomic<long long> mixedFrames_{0};
 };
 

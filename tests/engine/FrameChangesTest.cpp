@@ -124,6 +124,8 @@ TEST_F(FrameChanges, OnlyWhatChangedIsDrawnAndTheFrameLooksAsDrawnWhole) {
       {"the first frame", nullptr, kScreen},
       {"nothing changed", nullptr, 0},
       {"a star moves", [this] { stars[1]->localPosition.x += 0.3f; }, kScreen / 8},
+      {"a star moves by a hundredth of a pixel: it lands on the same pixels",
+       [this] { stars[1]->localPosition.x += 0.0002f; }, 0},
       {"two stars far apart fade and grow",
        [this] {
          stars[0]->GetComponent<Image>()->color.a = 0.5f;

@@ -301,12 +301,14 @@ struct Fingerprint {
 
 }  // namespace
 
-uint64_t DrawSignature(const DrawItem& it) {
+uint64_t DrawSignature(const DrawItem& it, bool place) {
   Fingerprint f;
   f.Mix(static_cast<uint64_t>(it.kind));
   f.Mix(it.source);
-  f.Mix(it.world);
-  f.Mix(it.rect);
+  if (place) {
+    f.Mix(it.world);
+    f.Mix(it.rect);
+  }
   f.Mix(it.color);
   f.Mix(static_cast<uint64_t>(static_cast<int64_t>(it.clip)));
   switch (it.kind) {

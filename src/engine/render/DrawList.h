@@ -67,7 +67,9 @@ class DrawList {
 
 // A fingerprint of how an item draws: its place, colour, clip and what it
 // shows. Two frames whose items have the same fingerprints look the same.
-uint64_t DrawSignature(const DrawItem& it);
+// Without `place`: all but its place (world matrix and rectangle), for a
+// backend that adds the place in whole pixels as it draws there.
+uint64_t DrawSignature(const DrawItem& it, bool place = true);
 // The same for what the whole list shares: the camera, the screen, the clips.
 uint64_t ListSignature(const DrawList& list);
 

@@ -668,7 +668,7 @@ bool SdlRenderer::Remember(const DrawList& list, Color clear, std::vector<size_t
   last_.looks.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const DrawItem& it = list.items[i];
-    const uint64_t look = DrawSignature(it);
+    const uint64_t look = Look(it, list);
     if (same && last_.sources[i] != it.source) same = false;
     if (same && changed && last_.looks[i] != look) changed->push_back(i);
     if (same && !changed && last_.looks[i] != look) same = false;
@@ -676,6 +676,59 @@ bool SdlRenderer::Remember(const DrawList& list, Color clear, std::vector<size_t
     last_.looks[i] = look;
   }
   return same;
+}
+
+uint64_t SdlRenderer::Look(const DrawItem& it, const DrawList& list) {
+  if (!software_ || !target_ || it.color.a <= 0.002f) return DrawSignature(it);
+  uint64_t h = DrawSignature(it, false);
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ull;
+  };
+  auto mixFloat = [&mix](float f) { mix(FloatBits(f)); };
+  // Where the fast paths put a picture: whole pixels, a size, a turn.
+  auto place = [&](Vec2 c, int w, int h2, float angle, bool flip) {
+    mix(static_cast<uint64_t>(
+            static_cast<uint32_t>(std::lround(c.x - static_cast<float>(w) * 0.5f)))
+            << 32 |
+        static_cast<uint32_t>(std::lround(c.y - static_cast<float>(h2) * 0.5f)));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(w)) << 32 | static_cast<uint32_t>(h2));
+    const bool turned = std::fabs(angle) > 0.01f && std::fabs(std::fabs(angle) - 360.f) > 0.01f;
+    mixFloat(turned ? angle : 0.f);
+    mix(flip ? 1 : 0);
+  };
+  if (it.kind == DrawItem::Kind::Text) {
+    TextPlace tp;
+    const Entry* e = PlaceText(it, list, tp);
+    if (!e) return h;  // nothing drawn
+    // Scaled text goes through SDL at float sizes: the whole place counts then.
+    if (tp.k != 1) return DrawSignature(it);
+    mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e)));  // the raster: its breaks, its size
+    place(tp.c, e->w, e->h, tp.p.angle, tp.p.flip);
+    return h;
+  }
+  const SpritePtr* sprite = nullptr;
+  bool sliced = false, aspect = false;
+  if (it.kind == DrawItem::Kind::Sprite) {
+    sprite = &static_cast<const SpriteRenderer*>(it.source)->sprite;
+  } else if (it.kind == DrawItem::Kind::Image) {
+    const auto* img = static_cast<const Image*>(it.source);
+    sprite = &img->sprite;
+    sliced = img->sprite && img->type == Image::Type::Sliced && !img->sprite->border.IsZero();
+    aspect = img->preserveAspect;
+  } else if (it.kind == DrawItem::Kind::RawImage) {
+    sprite = &static_cast<const RawImage*>(it.source)->texture;
+  }
+  if (!sprite || !*sprite) return DrawSignature(it);  // a solid block, or nothing
+  const Bitmap* bmp = (*sprite)->pixels();
+  PicturePlace pp;
+  if (!bmp || !PlacePicture(it, list, **sprite, *bmp, sliced, aspect, pp)) return h;
+  const int wi = std::max(1, static_cast<int>(std::lround(pp.W))),
+            hi = std::max(1, static_cast<int>(std::lround(pp.H)));
+  // Far larger than the screen: stretched by SDL at float sizes.
+  if (wi > 4 * list.screenWidth + 256 || hi > 4 * list.screenHeight + 256) return DrawSignature(it);
+  place(pp.c, wi, hi, pp.p.angle, pp.p.flip);
+  return h;
 }
 
 bool SdlRenderer::SameAsLastDrawn(const DrawList& list, Color clear) {

@@ -166,6 +166,10 @@ class SdlRenderer : public Renderer {
   // Compares the list with the last frame and makes it the last; the indices
   // of the items whose looks changed go to `changed`. False: another list.
   bool Remember(const DrawList& list, Color clear, std::vector<size_t>* changed);
+  // An item's fingerprint as this backend draws it: in software on the
+  // target, pictures and texts by the whole pixels they land on, since two
+  // places that round alike draw the same pixels.
+  uint64_t Look(const DrawItem& it, const DrawList& list);
 
   // Whether an item is an opaque, unturned picture that covers the area.
   bool CoversOpaque(const DrawItem& it, const DrawList& list, const SDL_Rect& area);

@@ -229,8 +229,8 @@ class LanguagesTest : public PlayFixture {
         if (!measured.insert(where + "\x1f" + t->text).second) continue;
         const engine::Vec2 s = engine::PixelScale(it, list);
         const engine::Vec2 box{it.rect.width, it.rect.height};
-        seen.push_back(
-            {where, t->text, engine::MeasureText(*t, box, s.x, s.y), box, t->shrinkToFit, t->wrap});
+        seen.push_back({where, t->text, engine::MeasureText(*t, box, s.x, s.y), box,
+                        t->ShrinksToFit(), t->wrap});
       }
     };
     collect();
@@ -281,12 +281,21 @@ TEST_F(LanguagesTest, EveryTextShownComesFromTheTableOfTheLanguage) {
 }
 
 TEST_F(LanguagesTest, EveryTextFitsItsBox) {
-  // A text that shrinks to fit may give up a little of its size, not more.
+  // A text that shrinks to fit may give up a little of its size, not more;
+  // at a larger text size a one-line text may shrink back, but never below
+  // that floor of the design's size.
   constexpr float kMinShrink = 0.8f;
   constexpr float kSlack = 2;  // local units of rounding
-  for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1440, 1080}, std::pair{900, 2100}}) {
+  struct Shape {
+    int w, h, textSize;
+  };
+  for (const auto& [w, h, textSize] :
+       {Shape{1080, 1920, 100}, Shape{1440, 1080, 100}, Shape{900, 2100, 100},
+        Shape{1080, 1920, 125}, Shape{1440, 1080, 150}}) {
+    engine::Text::sizeScale = static_cast<float>(textSize) / 100.f;
     for (const std::string& code : kLanguages) {
-      SCOPED_TRACE(code + " at " + std::to_string(w) + "x" + std::to_string(h));
+      SCOPED_TRACE(code + " at " + std::to_string(w) + "x" + std::to_string(h) + ", text " +
+                   std::to_string(textSize) + " %");
       const std::vector<Seen> seen = Walk(code, w, h);
       EXPECT_TRUE(std::ranges::any_of(seen, [](const Seen& s) {
         return s.where.ends_with("/dealTx");
@@ -294,7 +303,7 @@ TEST_F(LanguagesTest, EveryTextFitsItsBox) {
       for (const Seen& s : seen) {
         const std::string what = s.where + ": \"" + s.text + "\"";
         if (s.shrinks) {
-          EXPECT_GE(s.fit.shrink, kMinShrink) << what;
+          EXPECT_GE(s.fit.shrink * (s.wraps ? 1.f : engine::Text::sizeScale), kMinShrink) << what;
           continue;
         }
         EXPECT_LE(s.fit.size.x, s.box.x + kSlack) << what << " is too wide";
@@ -302,6 +311,7 @@ TEST_F(LanguagesTest, EveryTextFitsItsBox) {
       }
     }
   }
+  engine::Text::sizeScale = 1.f;
 }
 
 }  // namespace

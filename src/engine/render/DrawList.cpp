@@ -330,9 +330,9 @@ uint64_t DrawSignature(const DrawItem& it, bool place) {
     case DrawItem::Kind::Text: {
       const auto* t = static_cast<const Text*>(it.source);
       f.Mix(static_cast<uint64_t>(std::hash<std::string>()(t->text)));
-      f.Mix(static_cast<uint64_t>(static_cast<uint32_t>(t->fontSize)));
+      f.Mix(static_cast<uint64_t>(static_cast<uint32_t>(t->ScaledFontSize() * 64.f)));
       f.Mix(static_cast<uint64_t>(t->bold) | static_cast<uint64_t>(t->richText) << 1 |
-            static_cast<uint64_t>(t->wrap) << 2 | static_cast<uint64_t>(t->shrinkToFit) << 3 |
+            static_cast<uint64_t>(t->wrap) << 2 | static_cast<uint64_t>(t->ShrinksToFit()) << 3 |
             static_cast<uint64_t>(t->outline) << 4 | static_cast<uint64_t>(t->align) << 8 |
             static_cast<uint64_t>(t->valign) << 12);
       f.Mix(t->lineSpacing);

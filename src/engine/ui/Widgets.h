@@ -48,6 +48,14 @@ class Text : public ComponentOf<Text, Graphic> {
   Text() { size = {400, 80}; }
   std::string text;
   int fontSize = 48;  // local units
+  // The player's text size (1, 1.25, 1.5): every one-line text is drawn
+  // this much larger where its box has room, and above 1 it shrinks to fit,
+  // so a larger size never spills it out of its box. Wrapped paragraphs keep
+  // the design's size: their boxes are made for it.
+  static inline float sizeScale = 1.f;
+  float TextScale() const { return wrap ? 1.f : sizeScale; }
+  float ScaledFontSize() const { return static_cast<float>(fontSize) * TextScale(); }
+  bool ShrinksToFit() const { return shrinkToFit || TextScale() > 1.f; }
   bool bold = false;
   bool richText = true;
   enum class Align { Left, Center, Right } align = Align::Center;

@@ -93,9 +93,10 @@ uint64_t Print(const DrawItem& it, const DrawList& list, Vec2 origin, bool withC
     case DrawItem::Kind::Text: {
       const auto* t = static_cast<const Text*>(it.source);
       h = Mix(h, std::hash<std::string>()(t->text));
+      h = Mix(h, Bits(t->ScaledFontSize()));
       h = Mix(h, static_cast<uint64_t>(t->fontSize) << 8 | (t->bold ? 1u : 0u) |
                      (t->richText ? 2u : 0u) | (t->wrap ? 4u : 0u) | (t->outline ? 8u : 0u) |
-                     (t->shrinkToFit ? 16u : 0u));
+                     (t->ShrinksToFit() ? 16u : 0u));
       h = Mix(h, static_cast<uint64_t>(t->align) << 8 | static_cast<uint64_t>(t->valign));
       h = Mix(h, Bits(t->lineSpacing) << 32 | Bits(t->outlineWidth));
       h = MixColor(h, t->outlineColor);

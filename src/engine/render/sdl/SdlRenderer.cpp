@@ -530,7 +530,7 @@ SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& l
   const auto* t = static_cast<const Text*>(it.source);
   if (t->text.empty()) return nullptr;
   const Placement p = Place(it, list);
-  const float fontPx = static_cast<float>(t->fontSize) * p.sy;
+  const float fontPx = t->ScaledFontSize() * p.sy;
   if (fontPx < 2.f || p.sx <= 0) return nullptr;
   const Rect& r = it.rect;
   const float wrapW = t->wrap ? r.width * p.sx : 0.f;
@@ -564,7 +564,7 @@ SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& l
   // Place the picture in the box (local units), the outline margin outside the box.
   const float o = outline ? std::max(1.f, std::round(ow * p.sy)) : 0.f;
   float k = 1;
-  if (t->shrinkToFit) {
+  if (t->ShrinksToFit()) {
     const float boxW = r.width * p.sx + 2 * o, boxH = r.height * p.sy + 2 * o;
     k = std::min({1.f, boxW / static_cast<float>(e.w), boxH / static_cast<float>(e.h)});
   }

@@ -69,6 +69,10 @@ TextRasterSpec TextSpecOf(const Text& t, float scale, float wrapWidth, Color col
   const Color base{color.r, color.g, color.b, 1};
   spec.lines =
       ParseRichText(t.text, TextStyle{static_cast<float>(t.fontSize), t.bold, base}, t.richText);
+  // The player's text size scales the sizes of tags as well as the text's own.
+  if (const float k = t.TextScale(); k != 1.f)
+    for (TextLine& line : spec.lines)
+      for (TextRun& run : line.runs) run.style.size *= k;
   spec.scale = scale;
   spec.wrapWidth = t.wrap ? wrapWidth : 0.f;
   spec.align = static_cast<int>(t.align);
@@ -89,7 +93,7 @@ TextFit MeasureText(const Text& t, Vec2 box, float sx, float sy) {
   const float o = stroke.on ? std::max(1.f, std::round(stroke.width * sy)) : 0.f;
   const auto w = static_cast<float>(b.width), h = static_cast<float>(b.height);
   fit.size = {(w - 2 * o) / sx, (h - 2 * o) / sy};
-  if (t.shrinkToFit)
+  if (t.ShrinksToFit())
     fit.shrink = std::min({1.f, (box.x * sx + 2 * o) / w, (box.y * sy + 2 * o) / h});
   return fit;
 }

@@ -1,8 +1,8 @@
 // The settings panel: a card of rows over its own dimmed backdrop, opened by
 // a round button on the start screen and one on the pause panel. Each row is
 // a name on the left and its control on the right: switches for sound,
-// music and animations, a button naming the window mode and one naming the
-// language (with a note while the next start will change it).
+// music and animations, buttons naming the text size, the language (with a
+// note while the next start will change it) and the window mode.
 #include <string>
 
 #include "app/LayoutKit.h"
@@ -25,8 +25,8 @@ namespace palette = layout::palette;
 
 namespace {
 
-constexpr engine::Vec2 kCardSize{900, 1300};
-constexpr float kFirstRowY = 380, kRowStep = 170, kNameX = -190, kControlX = 215;
+constexpr engine::Vec2 kCardSize{900, 1460};
+constexpr float kFirstRowY = 440, kRowStep = 170, kNameX = -190, kControlX = 215;
 
 float RowY(int row) {
   return kFirstRowY - kRowStep * static_cast<float>(row);
@@ -88,14 +88,17 @@ void BuildSettingsPanel(engine::Scene& scene, UiLayers& ui) {
   RowName(scene, card, RowY(2), "Animations");
   settings->motionBtn = Switch(scene, card, 2, "MotionBtn", "sparkles", "ReducedMotionBtnClick",
                                [settings] { settings->ReducedMotionBtnClick(); });
-  RowName(scene, card, RowY(3), "Language");
-  settings->languageTx = Choice(scene, card, "LanguageBtn", {kControlX, RowY(3)},
+  RowName(scene, card, RowY(3), "Text size");
+  settings->textSizeTx = Choice(scene, card, "TextSizeBtn", {kControlX, RowY(3)},
+                                "TextSizeBtnClick", [settings] { settings->TextSizeBtnClick(); });
+  RowName(scene, card, RowY(4), "Language");
+  settings->languageTx = Choice(scene, card, "LanguageBtn", {kControlX, RowY(4)},
                                 "LanguageBtnClick", [settings] { settings->LanguageBtnClick(); });
-  settings->languageNoteTx = AddText(Child(scene, card, "languageNote", {0, RowY(3) - 95}),
+  settings->languageNoteTx = AddText(Child(scene, card, "languageNote", {0, RowY(4) - 95}),
                                      Tr("From the next start"), 34, {780, 50}, palette::kDarkText);
   settings->languageNoteTx->shrinkToFit = true;
   // Below the language's note; a run without a window hides the row.
-  settings->windowRow = Child(scene, card, "windowRow", {0, RowY(4) - 40});
+  settings->windowRow = Child(scene, card, "windowRow", {0, RowY(5) - 50});
   RowName(scene, settings->windowRow, 0, "Window");
   settings->windowTx = Choice(scene, settings->windowRow, "WindowBtn", {kControlX, 0},
                               "WindowModeBtnClick", [settings] { settings->WindowModeBtnClick(); });

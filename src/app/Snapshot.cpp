@@ -20,6 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ComfortSettings.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameSaveData.h"
@@ -472,6 +473,7 @@ std::string Snapshot::TakeLine() {
     const game::SettingsPanel* settings = game::SettingsPanel::Shown();
     w.Key("settings").BeginObject().Key("isOpen").Bool(settings != nullptr);
     w.Key("reducedMotion").Bool(engine::ReducedMotion());
+    w.Key("textSize").Int(game::ComfortSettings::TextSize(app.prefs()));
     w.Key("language").Str(engine::Localization::CurrentLanguage());
     w.Key("nextLanguage").Str(app.prefs().GetString(game::SettingsPanel::kLanguageKey, ""));
     w.EndObject();

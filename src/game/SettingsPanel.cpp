@@ -109,6 +109,13 @@ void SettingsPanel::LanguageBtnClick() {
   Refresh();
 }
 
+void SettingsPanel::TextSizeBtnClick() {
+  engine::PrefStore& prefs = engine::App().prefs();
+  ComfortSettings::SetTextSize(prefs,
+                               ComfortSettings::NextTextSize(ComfortSettings::TextSize(prefs)));
+  Refresh();
+}
+
 void SettingsPanel::WindowModeBtnClick() {
   if (!toggleFullscreen) return;
   toggleFullscreen();
@@ -123,6 +130,8 @@ void SettingsPanel::Refresh() {
   Helper::RefreshBtnImg(save && save->isSoundOn, soundBtn);
   Helper::RefreshBtnImg(save && save->isMusicOn, musicBtn);
   Helper::RefreshBtnImg(!engine::ReducedMotion(), motionBtn);
+  if (textSizeTx)
+    textSizeTx->text = std::to_string(ComfortSettings::TextSize(engine::App().prefs())) + " %";
   if (languageTx) languageTx->text = NameOf(chosen_);
   if (languageNoteTx)
     languageNoteTx->gameObject().SetActive(chosen_ != engine::Localization::CurrentLanguage());

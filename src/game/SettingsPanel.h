@@ -1,7 +1,7 @@
 // The settings panel, opened from the start screen and the pause panel over
 // a dimmed backdrop: the sound and music switches (the record's own, as the
-// other switches), reduced motion, the window mode (in a window) and the
-// interface language, kept for the next start. Every row shows its current
+// other switches), reduced motion, the text size, the window mode (in a
+// window) and the interface language, kept for the next start. Every row shows its current
 // state each time the panel opens; Esc or Close shuts it.
 #pragma once
 
@@ -27,6 +27,7 @@ class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
   engine::GameObject* soundBtn = nullptr;
   engine::GameObject* musicBtn = nullptr;
   engine::GameObject* motionBtn = nullptr;
+  engine::Text* textSizeTx = nullptr;  // "125 %"
   engine::Text* languageTx = nullptr;
   engine::Text* languageNoteTx = nullptr;  // "at the next start", while another is chosen
   engine::Text* windowTx = nullptr;
@@ -53,6 +54,8 @@ class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
   // The next of the interface's languages, kept for the next start.
   void LanguageBtnClick();
   void WindowModeBtnClick();
+  // The next text size (100, 125, 150 %), at once and kept.
+  void TextSizeBtnClick();
 
  private:
   void Refresh();

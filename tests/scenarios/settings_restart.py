@@ -4,9 +4,10 @@
 Usage: settings_restart.py GAME_BINARY
 
 A first run opens the settings panel from the start screen, turns the
-animations off and picks the next language, then quits; a second run on the
-same data folder starts in that language with reduced motion, and --lang
-still wins over the stored language. Exit status 0 when all holds.
+animations off, picks the next language and the largest text size, then
+quits; a second run on the same data folder starts in that language with
+reduced motion and that text size, and --lang still wins over the stored
+language. Exit status 0 when all holds.
 """
 import json
 import subprocess
@@ -30,13 +31,14 @@ def main(argv):
     binary = argv[0]
     with tempfile.TemporaryDirectory() as data_dir:
         first = run(binary, data_dir, "wait 1.5\ncall SettingsBtnClick\ncall ReducedMotionBtnClick\n"
-                    "call LanguageBtnClick\nstate\napp quit\n", "--lang", "en")
+                    "call LanguageBtnClick\ncall TextSizeBtnClick\ncall TextSizeBtnClick\n"
+                    "state\napp quit\n", "--lang", "en")
         chosen = first[-1]["settings"]["nextLanguage"]
         if chosen != "de" or not first[-1]["settings"]["reducedMotion"]:
             print(f"settings_restart: the first run chose {first[-1]['settings']}", file=sys.stderr)
             return 1
         again = run(binary, data_dir, "wait 1\nstate\n")[-1]["settings"]
-        if again["language"] != "de" or not again["reducedMotion"]:
+        if again["language"] != "de" or not again["reducedMotion"] or again["textSize"] != 150:
             print(f"settings_restart: after a restart the settings are {again}", file=sys.stderr)
             return 1
         forced = run(binary, data_dir, "wait 1\nstate\n", "--lang", "fr")[-1]["settings"]

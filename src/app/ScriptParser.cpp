@@ -181,11 +181,10 @@ const std::vector<CommandForm>& CommandForms() {
          if (a.size() == 1 && (a[0] == "connect" || a[0] == "disconnect" ||
                                engine::Gamepads::ButtonIndex(std::string(a[0])) >= 0))
            return true;
-         std::string names;
-         for (const char* b : engine::Gamepads::kButtons)
-           names += std::string(names.empty() ? "" : ", ") + b;
-         error = "pad needs a button (" + names + "), connect, disconnect or stick X Y, not " +
-                 QuotedForMessage(a[0]);
+         error =
+             "pad needs a button (a, b, x, y, start, back, dpup, ...), connect, disconnect "
+             "or stick X Y, not " +
+             QuotedForMessage(a[0]);
          return false;
        }},
       {"app", 1, 1, "app " + Alternatives(appChoices),

@@ -57,6 +57,9 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
       {"up", K::up},
       {"wheel 540 900 -3", K::wheel},
       {"key space", K::key},
+      {"pad a", K::pad},
+      {"pad stick -1 0.5", K::pad},
+      {"pad disconnect", K::pad},
       {"app pause", K::appPause},
       {"app resume", K::appResume},
       {"app quit", K::appQuit},
@@ -134,6 +137,10 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
       {"wheel 1 2 500", "wheel needs a screen point and from -100 to 100 notches"},
       {"wheel a 2 1", "wheel needs"},
       {"key", "usage: key"},
+      {"pad turbo", "pad needs a button"},
+      {"pad stick 2 0", "pad stick needs X and Y from -1 to 1"},
+      {"pad stick 0", "pad stick needs"},
+      {"pad", "usage: pad"},
       {"app", "usage: app"},
       {"app sleep", "usage: app"},
       {"set network maybe", "usage: set network"},
@@ -147,6 +154,10 @@ TEST(ScriptParse, WrongLinesGiveAMessage) {
     EXPECT_FALSE(r.command) << c.line;
     EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.line << " gave: " << r.error;
   }
+  // A long wrong button name is quoted in part: the message stays short.
+  const auto longName = ParseScriptLine("pad " + std::string(5000, 'x'));
+  EXPECT_FALSE(longName.command);
+  EXPECT_LE(longName.error.size(), 200u) << longName.error;
 }
 
 TEST(ScriptParse, AnErrorQuotesABoundedPartOfAHugeLine) {

@@ -1,6 +1,7 @@
 // stackmatch-tool save show: the stored save record of a data folder as pretty
 // JSON, read the way the game reads it (save file first, then the mirror).
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "SaveInspect.h"
@@ -14,9 +15,10 @@ namespace {
 const char* kUsage =
     "Usage: stackmatch-tool save show [--data-dir DIR]\n"
     "  Prints the save record as pretty JSON (standard output) and where it came from\n"
-    "  (standard error). DIR defaults to the game's per-user data folder. Exit status 1\n"
-    "  when neither the save file nor the save mirror can be read; each unreadable\n"
-    "  source is named with the reason.\n";
+    "  (standard error). DIR defaults to the game's per-user data folder ($XDG_DATA_HOME,\n"
+    "  else ~/.local/share, then Stackmatch/Stackmatch). Exit status 1 when there is no\n"
+    "  such folder (it is named) or neither the save file nor the save mirror can be\n"
+    "  read; each unreadable source is named with the reason.\n";
 
 int Show(const Args& args) {
   std::string dataDir;
@@ -29,7 +31,23 @@ int Show(const Args& args) {
       return UsageError("unexpected argument \"" + args[i] + "\"", kUsage);
     }
   }
-  if (dataDir.empty()) dataDir = engine::Files::DefaultDataPath();
+  if (dataDir.empty()) {
+    // The folder the game uses, found the way the game finds it, but not made.
+    std::string why;
+    dataDir = engine::Files::DataPathName(&why);
+    if (dataDir.empty()) {
+      std::fprintf(stderr, "stackmatch-tool: %s; name the folder with --data-dir\n", why.c_str());
+      return kExitProblem;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+      std::fprintf(stderr,
+                   "stackmatch-tool: there is no data folder %s (the game has not run for this "
+                   "user); name another with --data-dir\n",
+                   dataDir.c_str());
+      return kExitProblem;
+    }
+  }
   if (!NeedCipherKey()) return kExitProblem;
   const SaveInspection s = InspectSave(dataDir);
   if (!s.error.empty()) {

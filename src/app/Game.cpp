@@ -194,19 +194,19 @@ void Game::ApplyRecordedChanges(int64_t frame) {
       app_->input().Inject(InputEventOf(e));
       continue;
     }
-    const std::string out = e["out"];
+    const OutsideChange change = OutsideChangeOf(e);
+    const std::string& out = change.what;
     if (out == "size") {
-      const int w = e["w"], h = e["h"];
-      if (window_) window_->SetSize(w, h);
-      app_->screen().SetSize(w, h);
-      ApplyScreen(w, h);
+      if (window_) window_->SetSize(change.width, change.height);
+      app_->screen().SetSize(change.width, change.height);
+      ApplyScreen(change.width, change.height);
     } else if (out == "pause" || out == "resume") {
       app_->SetApplicationPaused(out == "pause");
     } else if (out == "network") {
       if (auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app_->network()))
-        net->reachable = e["on"].get<bool>();
+        net->reachable = change.isOn;
     } else if (out == "ads") {
-      if (auto* ads = engine::LocalAdService::Of(*app_)) ads->SetMode(e["mode"].get<std::string>());
+      if (auto* ads = engine::LocalAdService::Of(*app_)) ads->SetMode(change.mode);
     } else if (out == "quit") {
       app_->Quit();
     }
@@ -257,12 +257,17 @@ nlohmann::json Game::EndState() {
   return EndStateOf(Snapshot(*this).Take());
 }
 
-void Game::FinishRecording() {
-  if (!recorder_) return;
+int Game::FinishRecording(std::ostream& err) {
+  if (!recorder_) return 0;
   if (!recordStarted_) StepFrame(kFixedStep);  // a run without a frame still gets its header
   recorder_->End(app_->time().frameCount(), EndState());
+  const std::string error = recorder_->error();
   recorder_.reset();
   app_->input().onApplied = nullptr;
+  if (error.empty()) return 0;
+  // The run went on (its progress is saved), but what was asked for is not there.
+  err << "stackmatch: " << error << std::endl;
+  return 2;
 }
 
 void Game::OpenAudio() {
@@ -381,8 +386,8 @@ int Game::RunScript(std::istream& in, const std::string& source, bool interactiv
   ScriptRunner runner(*this, out, err);
   // A script error stops the run at once: no screenshot, no quit hooks.
   if (const int status = runner.Run(in, source, interactive); status != 0) return status;
-  FinishRecording();
-  return FinishHeadless(err);
+  const int recorded = FinishRecording(err);
+  return std::max(recorded, FinishHeadless(err));
 }
 
 int Game::RunHeadless() {
@@ -403,13 +408,20 @@ int Game::RunHeadless() {
     const long frames =
         std::lround(1.0 / kFixedStep) - static_cast<long>(app_->time().frameCount());
     for (long i = 0; i < frames && !app_->quitRequested(); ++i) StepFrame(kFixedStep);
-    FinishRecording();
-    return FinishHeadless(std::cerr);
+    const int recorded = FinishRecording(std::cerr);
+    return std::max(recorded, FinishHeadless(std::cerr));
   }
   int status = 0;
   if (*options_.script == "-") {
     status = RunScript(std::cin, "-", true, std::cout, std::cerr);
   } else {
+    // A folder opens as a stream that reads nothing: that would be a script
+    // that ran without a command.
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options_.script, ec)) {
+      std::cerr << "stackmatch: the script " << *options_.script << " is a folder" << std::endl;
+      return 2;
+    }
     std::ifstream in(*options_.script);
     if (!in) {
       std::cerr << "stackmatch: cannot read the script " << *options_.script << std::endl;
@@ -452,6 +464,7 @@ int Game::RunWindowed() {
     }
   // Game controllers play as the keyboard does; without them the game goes on.
   if (!Gamepads(error)) std::fprintf(stderr, "stackmatch: %s\n", error.c_str());
+  OpenClipsOffTheMainThread();
   app_->screen().refreshRate = window_->refreshRate();
   ApplyScreen(window_->pixelWidth(), window_->pixelHeight());
   if (options_.screenshot) window_->RequestScreenshot(*options_.screenshot);
@@ -521,9 +534,9 @@ int Game::RunWindowed() {
   }
   frameLog.Note(clock.Seconds(), window_->framesDrawn(), stepped_, true);
   if (replay_ && !replayOver_) FinishReplay(std::cerr);
-  FinishRecording();
+  const int recorded = FinishRecording(std::cerr);
   app_->Quit();
-  return 0;
+  return recorded;
 }
 
 }  // namespace app

@@ -83,8 +83,9 @@ class Game {
   void ApplyRecordedChanges(int64_t frame);
   bool PlayRecording();
   bool FinishReplay(std::ostream& err);
-  // Recordings: the end line, once the run's last frame is over.
-  void FinishRecording();
+  // Recordings: the end line, once the run's last frame is over; 2 (with
+  // the message on err) when the recording could not be written.
+  int FinishRecording(std::ostream& err);
   // The state a recording ends in, as compared.
   nlohmann::json EndState();
 
@@ -100,7 +101,7 @@ class Game {
   int64_t stepped_ = 0;     // frames run in the window
   SceneRefs refs_;
   bool sceneStarted_ = false;
-  bool folderInUse_ = false;  // another game holds the data folder: nothing was built
+  bool folderInUse_ = false;  // no data folder, or another game holds it: nothing was built
 
   std::unique_ptr<RunRecorder> recorder_;
   std::string recordedSave_;  // the player's record at the start, for the header

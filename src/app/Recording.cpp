@@ -1,6 +1,8 @@
 #include "app/Recording.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "engine/services/LocalAdService.h"
@@ -18,6 +20,7 @@ constexpr size_t kMaxRecordingBytes = size_t{256} << 20;
 constexpr int64_t kMaxFrame = int64_t{1} << 40;
 constexpr size_t kMaxKeyLength = 64, kMaxTextLength = 1024;
 constexpr double kMaxCoordinate = 1e6;
+constexpr double kMinFrameLength = 1e-4;
 
 const char* InputName(engine::Input::EventType t) {
   using T = engine::Input::EventType;
@@ -39,19 +42,44 @@ const char* InputName(engine::Input::EventType t) {
 }
 
 bool IsNumber(const Json& j, const char* field, double limit) {
-  return j.contains(field) && j[field].is_number() && std::isfinite(j[field].get<double>()) &&
-         std::fabs(j[field].get<double>()) <= limit;
+  const auto it = j.find(field);
+  return it != j.end() && it->is_number() && std::isfinite(it->get<double>()) &&
+         std::fabs(it->get<double>()) <= limit;
 }
 bool IsShortText(const Json& j, const char* field, size_t limit) {
-  return j.contains(field) && j[field].is_string() && j[field].get<std::string>().size() <= limit;
+  const auto it = j.find(field);
+  return it != j.end() && it->is_string() && it->get_ref<const std::string&>().size() <= limit;
+}
+bool IsFlag(const Json& j, const char* field) {
+  const auto it = j.find(field);
+  return it != j.end() && it->is_boolean();
 }
 
-// Why a line of the body is not one a recording holds, or "".
-std::string CheckBodyLine(const Json& j) {
-  if (j.contains("in")) {
+// What a body line is: the first of the keys that name one, in this order.
+// Exactly one of them may be there: anything else would be read past.
+constexpr const char* kKinds[] = {"in", "out", "dt", "press", "end"};
+
+// The kind of a body line, or nullptr when it names none or several.
+const char* KindOf(const Json& j) {
+  const char* kind = nullptr;
+  for (const char* k : kKinds)
+    if (j.contains(k)) {
+      if (kind) return nullptr;
+      kind = k;
+    }
+  return kind;
+}
+
+// Why a line of the body is not one a recording holds, or "". Every field
+// a reader of the line uses is checked here.
+std::string CheckBodyLine(const Json& j, const std::string& kind) {
+  if (kind == "in") {
     if (!j["in"].is_string()) return "\"in\" is not a name";
-    const std::string in = j["in"];
-    if (in == "down" || in == "move" || in == "up" || in == "wheel")
+    const std::string& in = j["in"].get_ref<const std::string&>();
+    const bool pointer = in == "down" || in == "move" || in == "up" || in == "wheel";
+    if (!pointer && (j.contains("x") || j.contains("y")))
+      return "only the pointer and the wheel have x and y";
+    if (pointer)
       return IsNumber(j, "x", kMaxCoordinate) && IsNumber(j, "y", kMaxCoordinate)
                  ? ""
                  : "the pointer or the wheel needs numbers x and y";
@@ -59,40 +87,64 @@ std::string CheckBodyLine(const Json& j) {
       return IsShortText(j, "key", kMaxKeyLength) ? "" : "a key needs its name (\"key\")";
     if (in == "text")
       return IsShortText(j, "text", kMaxTextLength) ? "" : "typed text needs \"text\"";
-    return "no input is called \"" + in + "\"";
+    return "no input is called " + QuotedForMessage(in);
   }
-  if (j.contains("out")) {
+  if (kind == "out") {
     if (!j["out"].is_string()) return "\"out\" is not a name";
-    const std::string out = j["out"];
+    const std::string& out = j["out"].get_ref<const std::string&>();
     if (out == "pause" || out == "resume" || out == "quit") return "";
     if (out == "size")
       return IsNumber(j, "w", Options::kMaxSide) && IsNumber(j, "h", Options::kMaxSide) &&
+                     j["w"].is_number_integer() && j["h"].is_number_integer() &&
                      j["w"].get<double>() >= Options::kMinSide &&
                      j["h"].get<double>() >= Options::kMinSide
                  ? ""
                  : "a size needs w and h in pixels";
-    if (out == "network")
-      return j.contains("on") && j["on"].is_boolean() ? "" : "network needs \"on\": true or false";
+    if (out == "network") return IsFlag(j, "on") ? "" : "network needs \"on\": true or false";
     if (out == "ads")
-      return j.contains("mode") && j["mode"].is_string() &&
+      return IsShortText(j, "mode", kMaxKeyLength) &&
                      engine::LocalAdService::ParseMode(j["mode"].get<std::string>())
                  ? ""
                  : "ads needs a mode (" + engine::LocalAdService::ModeList(", ", " or ") + ")";
-    return "no outside change is called \"" + out + "\"";
+    return "no outside change is called " + QuotedForMessage(out);
   }
-  if (j.contains("dt"))
-    return IsNumber(j, "dt", 1) && j["dt"].get<double>() > 0 ? ""
-                                                             : "a frame length must be 0 to 1 s";
-  if (j.contains("press")) return j["press"].is_string() ? "" : "a press needs its handler";
-  if (j.contains("end"))
-    return j.contains("state") && j["state"].is_object() ? "" : "the end needs its state";
-  return "the line is no input, change, press, frame length or end";
+  if (kind == "dt")
+    return IsNumber(j, "dt", 1) && j["dt"].get<double>() >= kMinFrameLength
+               ? ""
+               : "a frame length must be 0.0001 to 1 s";
+  if (kind == "press") {
+    if (!IsShortText(j, "press", kMaxKeyLength)) return "a press needs its handler";
+    if (j.contains("arg") && !j["arg"].is_number_integer())
+      return "a press's arg is a whole number";
+    return "";
+  }
+  // The end.
+  return j.contains("state") && j["state"].is_object() ? "" : "the end needs its state";
+}
+
+// Why the header's options are not ones a run takes, or "".
+std::string CheckOptions(const Json& o) {
+  if (o.contains("level") && (!o["level"].is_number_integer() || o["level"].get<int64_t>() < 1 ||
+                              o["level"].get<int64_t>() > game::DealCode::kMaxLevel))
+    return "level";
+  if (o.contains("deal") &&
+      (!o["deal"].is_string() || !game::DealCode::Parse(o["deal"].get<std::string>())))
+    return "deal";
+  if (o.contains("ads") &&
+      (!o["ads"].is_string() || !engine::LocalAdService::ParseMode(o["ads"].get<std::string>())))
+    return "ads";
+  if (o.contains("lang") && !IsShortText(o, "lang", Options::kMaxLangLength)) return "lang";
+  if (o.contains("safeArea") && !IsShortText(o, "safeArea", kMaxKeyLength)) return "safeArea";
+  for (const char* flag : {"offline", "noAnalytics", "headless"})
+    if (o.contains(flag) && !o[flag].is_boolean()) return flag;
+  return "";
 }
 
 }  // namespace
 
 std::unique_ptr<RunRecorder> RunRecorder::Open(const std::string& path, std::string& error) {
   auto r = std::unique_ptr<RunRecorder>(new RunRecorder());
+  r->path_ = path;
   r->out_.open(path, std::ios::binary | std::ios::trunc);
   if (!r->out_) {
     error = "--record " + path + ": the file cannot be written";
@@ -102,8 +154,13 @@ std::unique_ptr<RunRecorder> RunRecorder::Open(const std::string& path, std::str
 }
 
 void RunRecorder::Line(const Json& j) {
+  if (!error_.empty()) return;
+  errno = 0;
   out_ << j.dump() << '\n';
   out_.flush();
+  if (!out_)
+    error_ = "--record " + path_ + ": the recording cannot be written" +
+             (errno ? std::string(" (") + std::strerror(errno) + ")" : std::string());
 }
 
 void RunRecorder::Header(const Options& o, uint64_t seed, int w, int h,
@@ -179,7 +236,11 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     error = "the recording cannot be read (" + why + ")";
     return std::nullopt;
   }
-  std::istringstream in(*text);
+  return ParseRecording(*text, error);
+}
+
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error) {
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   Recording rec;
@@ -206,25 +267,17 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
           !j["screen"][0].is_number_integer() || !j["screen"][1].is_number_integer())
         return fail("the header has no screen size");
       rec.seed = j["seed"];
-      rec.screenWidth = j["screen"][0];
-      rec.screenHeight = j["screen"][1];
-      if (rec.screenWidth < Options::kMinSide || rec.screenWidth > Options::kMaxSide ||
-          rec.screenHeight < Options::kMinSide || rec.screenHeight > Options::kMaxSide)
-        return fail("the screen size is out of range");
+      const auto side = [&](int i) { return j["screen"][static_cast<size_t>(i)].get<int64_t>(); };
+      for (int i = 0; i < 2; ++i)
+        if (side(i) < Options::kMinSide || side(i) > Options::kMaxSide)
+          return fail("the screen size is out of range");
+      rec.screenWidth = static_cast<int>(side(0));
+      rec.screenHeight = static_cast<int>(side(1));
       if (!j.contains("options") || !j["options"].is_object())
         return fail("the header has no options");
       rec.options = j["options"];
-      const Json& o = rec.options;
-      if ((o.contains("level") &&
-           (!o["level"].is_number_integer() || o["level"].get<int64_t>() < 1 ||
-            o["level"].get<int64_t>() > game::DealCode::kMaxLevel)) ||
-          (o.contains("deal") &&
-           (!o["deal"].is_string() || !game::DealCode::Parse(o["deal"].get<std::string>()))) ||
-          (o.contains("ads") && (!o["ads"].is_string() || !engine::LocalAdService::ParseMode(
-                                                              o["ads"].get<std::string>()))) ||
-          (o.contains("lang") && !IsShortText(o, "lang", Options::kMaxLangLength)) ||
-          (o.contains("safeArea") && !o["safeArea"].is_string()))
-        return fail("the header's options are damaged");
+      if (const std::string bad = CheckOptions(rec.options); !bad.empty())
+        return fail("the header's options are damaged (" + bad + ")");
       if (!j.contains("save") || !j["save"].is_object())
         return fail("the header has no player record");
       rec.saveJson = j["save"].dump();
@@ -240,19 +293,23 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     const int64_t notBefore = j.contains("end") ? rec.endFrame : lastFrame;
     if (f < notBefore)
       return fail("frame " + std::to_string(f) + " comes after frame " + std::to_string(notBefore));
-    if (const std::string bad = CheckBodyLine(j); !bad.empty()) return fail(bad);
+    const char* kindName = KindOf(j);
+    if (!kindName)
+      return fail("the line is no input, change, press, frame length or end (or several of them)");
+    const std::string kind = kindName;
+    if (const std::string bad = CheckBodyLine(j, kind); !bad.empty()) return fail(bad);
     if (rec.endState) return fail("a line after the end");
     lastFrame = f;
-    if (j.contains("dt"))
+    if (kind == "dt")
       rec.frameLengths.emplace_back(f, j["dt"].get<float>());
-    else if (j.contains("press"))
+    else if (kind == "press")
       rec.presses.emplace_back(f, j["press"].get<std::string>());
-    else if (j.contains("end"))
+    else if (kind == "end")
       rec.endState = j["state"];
     else
       rec.entries.push_back({f, j});
     // A change before frame f belongs to the run up to frame f - 1.
-    rec.endFrame = std::max(rec.endFrame, j.contains("out") ? f - 1 : f);
+    rec.endFrame = std::max(rec.endFrame, kind == "out" ? f - 1 : f);
   }
   if (!haveHeader) {
     ++number;
@@ -300,8 +357,20 @@ engine::Input::Event InputEventOf(const Json& j) {
   if (in == "text") e.type = T::Text;
   if (in == "key") e.key = j["key"];
   if (in == "text") e.key = j["text"];
-  if (j.contains("x")) e.position = {j["x"].get<float>(), j["y"].get<float>()};
+  if (j.contains("x") && j.contains("y")) e.position = {j["x"].get<float>(), j["y"].get<float>()};
   return e;
+}
+
+OutsideChange OutsideChangeOf(const Json& j) {
+  OutsideChange c;
+  c.what = j["out"].get<std::string>();
+  if (c.what == "size") {
+    c.width = j["w"].get<int>();
+    c.height = j["h"].get<int>();
+  }
+  if (c.what == "network") c.isOn = j["on"].get<bool>();
+  if (c.what == "ads") c.mode = j["mode"].get<std::string>();
+  return c;
 }
 
 Json EndStateOf(nlohmann::ordered_json snapshot) {

@@ -42,9 +42,13 @@ class RunRecorder {
   void Outside(int64_t frame, nlohmann::json change);
   void Press(int64_t frame, const engine::Button& button);
   void End(int64_t frame, const nlohmann::json& state);
+  // Why a line could not be written (a full disk), or "": from then on
+  // nothing more is written.
+  const std::string& error() const { return error_; }
 
  private:
   void Line(const nlohmann::json& j);
+  std::string path_, error_;
   std::ofstream out_;
   float lastDt_ = -1;
 };
@@ -74,6 +78,8 @@ struct Recording {
 
 // Reads a recording; nullopt with "line N: reason" (or why the file cannot be read).
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+// The same for the text of a recording.
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error);
 
 // Puts the recorded options into the run's options (the ones a replay keeps
 // from its own command line: the data folder, headless, script, screenshot, audio).
@@ -81,6 +87,15 @@ void ApplyRecordedOptions(const Recording& rec, Options& options);
 
 // An input event of a recording line ({"in": ...}).
 engine::Input::Event InputEventOf(const nlohmann::json& line);
+
+// An outside change of a recording line ({"out": ...}).
+struct OutsideChange {
+  std::string what;  // size, pause, resume, network, ads, quit
+  int width = 0, height = 0;
+  bool isOn = false;
+  std::string mode;
+};
+OutsideChange OutsideChangeOf(const nlohmann::json& line);
 
 // The state a recording compares at its end: the snapshot without what
 // depends on the machine (the sound device's clock).

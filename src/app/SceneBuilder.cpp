@@ -93,13 +93,12 @@ namespace {
 
 // The panels' clips are WebM files of resources/videos, decoded with FFmpeg
 // (its module is loaded with the first clip).
-void InstallVideoClips() {
-  engine::VideoPlayer::SetDecoderFactory(
-      [dir = ResourceDir() +
-             "/videos/"](const std::string& clip) -> std::unique_ptr<engine::VideoDecoder> {
-        std::string error;
-        return engine::OpenVideoFile(dir + clip, error);
-      });
+engine::VideoPlayer::DecoderFactory OpenClip() {
+  return [dir = ResourceDir() +
+                "/videos/"](const std::string& clip) -> std::unique_ptr<engine::VideoDecoder> {
+    std::string error;
+    return engine::OpenVideoFile(dir + clip, error);
+  };
 }
 
 }  // namespace
@@ -107,7 +106,7 @@ void InstallVideoClips() {
 SceneRefs BuildScene(engine::Application& app, const Options& options) {
   SceneRefs refs;
   art::AddGamePictures();
-  InstallVideoClips();
+  engine::VideoPlayer::SetDecoderFactory(OpenClip());
   // --lang first, then the language the settings panel chose, then the system's.
   engine::Localization::Load(ResourceDir() + "/i18n",
                              options.lang.empty()
@@ -134,6 +133,10 @@ SceneRefs BuildScene(engine::Application& app, const Options& options) {
   BuildAdManager(scene, refs, *gd, ui);
   BuildServices(scene);
   return refs;
+}
+
+void OpenClipsOffTheMainThread() {
+  engine::VideoPlayer::SetDecoderFactory(engine::VideoPlayer::OffTheMainThread(OpenClip()));
 }
 
 }  // namespace app

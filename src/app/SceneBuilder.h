@@ -21,5 +21,9 @@ struct SceneRefs {
 };
 
 SceneRefs BuildScene(engine::Application& app, const Options& options);
+// The panels' clips are opened at once when a panel asks (the same frames in
+// every run); in a window they are opened off the main thread instead, so a
+// slow file never stalls a frame.
+void OpenClipsOffTheMainThread();
 
 }  // namespace app

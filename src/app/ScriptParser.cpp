@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <istream>
 #include <span>
 #include <vector>
 
@@ -244,6 +245,22 @@ ScriptLine ParseScriptLine(std::string_view line) {
   }
   out.command = c;
   return out;
+}
+
+LineRead ReadScriptLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf || !in.good()) return LineRead::end;
+  while (true) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineRead::end : LineRead::line;
+    }
+    if (c == '\n') return LineRead::line;
+    if (line.size() >= kMaxScriptLineBytes) return LineRead::tooLong;
+    line.push_back(static_cast<char>(c));
+  }
 }
 
 }  // namespace app

@@ -219,9 +219,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
 int ScriptRunner::Run(std::istream& in, const std::string& source, bool interactive) {
   std::string line;
   int number = 0;
-  while (!quit_ && !game_.app().quitRequested() && std::getline(in, line)) {
+  while (!quit_ && !game_.app().quitRequested()) {
+    const LineRead read = ReadScriptLine(in, line);
+    if (read == LineRead::end) break;
     ++number;
-    const ScriptLine parsed = ParseScriptLine(line);
+    const ScriptLine parsed =
+        read == LineRead::tooLong
+            ? ScriptLine{std::nullopt, "the line is longer than " +
+                                           std::to_string(kMaxScriptLineBytes) + " bytes"}
+            : ParseScriptLine(line);
     std::string error = parsed.error;
     if (parsed.command && !Execute(*parsed.command, error) && error.empty()) error = "failed";
     if (!error.empty()) {

@@ -64,6 +64,14 @@ struct ScriptLine {
 // Reads one script line. Everything from '#' on is a comment.
 ScriptLine ParseScriptLine(std::string_view line);
 
+// The longest script line, in bytes without its line end.
+constexpr size_t kMaxScriptLineBytes = size_t{64} << 10;
+enum class LineRead { line, end, tooLong };
+// Reads the next line of a script (without its line end) as it arrives,
+// never holding more than kMaxScriptLineBytes of it: a longer line is
+// tooLong as soon as that much has come, however much more would follow.
+LineRead ReadScriptLine(std::istream& in, std::string& line);
+
 class ScriptRunner {
  public:
   // Longest `wait` and largest `frames` a command may ask for (a day of play).

@@ -1,6 +1,10 @@
 #include "app/StorageSetup.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -39,7 +43,11 @@ bool InstallCipherKey(std::string* error) {
 }
 
 bool ChooseDataFolder(engine::Application& app, const std::string& dataDir, std::string* error) {
-  if (dataDir.empty()) return !app.dataPath().empty();
+  if (dataDir.empty()) {
+    if (!app.dataPath().empty()) return true;
+    if (error) *error = app.storage().dataPathError();
+    return false;
+  }
   // The save path is remembered in the preferences, so it must not depend on
   // the working directory of a later run.
   std::error_code ec;
@@ -65,24 +73,40 @@ bool SetUpStorage(engine::Application& app, const Options& options) {
   if (!InstallCipherKey(&error))
     std::fprintf(stderr, "stackmatch: %s; progress cannot be loaded or saved\n", error.c_str());
   if (!ChooseDataFolder(app, options.dataDir, &error)) {
-    std::fprintf(stderr, "stackmatch: %s; progress will not be kept\n", error.c_str());
-    return true;
+    // Anywhere else (the folder the game was started in) the progress would
+    // depend on where it was started.
+    std::fprintf(stderr, "stackmatch: %s; give the game a folder of its own with --data-dir\n",
+                 error.c_str());
+    return false;
   }
+  const std::string& folder = app.dataPath();
   bool heldElsewhere = false;
   if (!app.storage().LockDataFolder(&error, &heldElsewhere)) {
     if (heldElsewhere) {
       std::fprintf(stderr,
                    "stackmatch: another game is running on the data folder %s; close it first "
                    "(or give this one its own --data-dir)\n",
-                   app.dataPath().c_str());
+                   folder.c_str());
       return false;
     }
-    std::fprintf(stderr, "stackmatch: %s; going on without the data folder's lock\n",
-                 error.c_str());
+    if (::access(folder.c_str(), W_OK) == 0) {
+      // Without the lock a second game could overwrite this one's record.
+      std::fprintf(stderr,
+                   "stackmatch: %s, so the data folder %s cannot be kept to this game; remove or "
+                   "mend the lock file (or give the game another --data-dir)\n",
+                   error.c_str(), folder.c_str());
+      return false;
+    }
+    // Nothing can be written here, by this game or another: the progress is
+    // read and played, not saved.
+    std::fprintf(stderr,
+                 "stackmatch: the data folder %s cannot be written (%s); progress cannot "
+                 "be saved\n",
+                 folder.c_str(), std::strerror(errno));
   }
   // Only the game holding the lock writes here, so these are stale.
   for (const char* name : {"/sav", "/levelData.txt", "/levelDataCombine.txt"})
-    engine::Files::RemoveStaleTemporaries(app.dataPath() + name);
+    engine::Files::RemoveStaleTemporaries(folder + name);
   OpenEventStore(app, options);
   return true;
 }

@@ -21,8 +21,10 @@ bool ChooseDataFolder(engine::Application& app, const std::string& dataDir,
                       std::string* error = nullptr);
 // Both of the above, then the data folder's lock and the removal of
 // temporary files that interrupted writes left there. Problems go to standard
-// error and the game goes on, except when another game holds the folder:
-// then false, and nothing in the folder has been touched.
+// error and the game goes on, except when there is no data folder or its lock
+// cannot be taken (another game holds it, or the lock file cannot be opened or
+// locked): then false, and nothing in the folder has been touched. A folder
+// that cannot be written is read and played from, and said to save nothing.
 bool SetUpStorage(engine::Application& app, const Options& options);
 // Opens the data folder's analytics event store, unless --no-analytics or the
 // setting "analyticsCollection" turns collection off.

@@ -5,14 +5,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
 namespace {
+
+constexpr size_t kMaxTableBytes = size_t{4} << 20;
 
 struct Tables {
   std::string code = "en";
@@ -26,9 +28,15 @@ Tables& T() {
 
 std::map<std::string, std::string> ReadTable(const std::string& path) {
   std::map<std::string, std::string> out;
-  std::ifstream in(path);
-  if (!in) return out;
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  // A table is a regular file of sane size: a FIFO or a folder in its place
+  // must not hold up or stop the start.
+  std::string why;
+  const auto text = Files::ReadAll(path, &why, kMaxTableBytes);
+  if (!text) {
+    if (Files::Exists(path)) Log::Error("localization table " + why + "; ignored");
+    return out;
+  }
+  auto j = nlohmann::json::parse(*text, nullptr, false);
   if (!j.is_object()) {
     Log::Error("localization table " + path + " is not a JSON object; ignored");
     return out;

@@ -40,6 +40,22 @@ bool KeepAside(const std::string& path) {
   return false;
 }
 
+// Whether a record holds anything the player has done: a won level or a place.
+bool HasProgress(const GameSaveData& r) {
+  return !r.lvStarNumDic.empty() || r.lastLv > 1;
+}
+
+// Writes the text of an unreadable save mirror beside the save file, under a
+// name no older one has, before the mirror is replaced.
+void KeepMirrorAside(const std::string& text) {
+  const std::string path = engine::Files::AsideName(engine::App().dataPath() + "/sav-mirror");
+  std::string error;
+  if (engine::Files::WriteAtomic(path, text, &error))
+    engine::Log::Debug("unreadable save mirror kept as " + path);
+  else
+    engine::Log::Debug(error);
+}
+
 }  // namespace
 
 void GameData::LoadLevelData() {
@@ -72,7 +88,9 @@ void GameData::LoadSaveData() {
     return;
   }
   const std::string path = Helper::GetSaveDataPath();
+  bool anythingStored = false;
   if (engine::Files::Exists(path)) {
+    anythingStored = true;
     std::string why;
     if (auto text = engine::Files::ReadAll(path, &why, kMaxSaveFileBytes))
       gameSaveData = ReadSaveText(*text, why);
@@ -83,18 +101,43 @@ void GameData::LoadSaveData() {
     }
   }
   auto& prefs = engine::App().prefs();
-  if (!gameSaveData && !LevelEditor::IsEditorBuild()) {
+  if ((!gameSaveData || !HasProgress(*gameSaveData)) && !LevelEditor::IsEditorBuild()) {
     const std::string mirror = prefs.GetString(kSaveMirrorKey);
     if (!mirror.empty()) {
+      anythingStored = true;
       std::string why;
-      gameSaveData = ReadSaveText(mirror, why);
-      if (!gameSaveData) engine::Log::Debug("save mirror unreadable: " + why);
+      auto fromMirror = ReadSaveText(mirror, why);
+      if (!fromMirror) {
+        engine::Log::Debug("save mirror unreadable: " + why);
+        // The next save replaces the mirror: keep its text as the file's is kept.
+        KeepMirrorAside(mirror);
+      } else if (!gameSaveData) {
+        gameSaveData = std::move(fromMirror);
+      } else if (HasProgress(*fromMirror)) {
+        // A file without any progress beside a mirror with some is not the
+        // player's newest record (a file replaced by hand or by another
+        // program): play from the mirror, and keep the file.
+        engine::Log::Debug("save file " + path + " has no progress; the mirror has");
+        gameSaveData = std::move(fromMirror);
+        if (!KeepAside(path)) keepSaveFile_ = true;
+      }
     }
   }
   if (!gameSaveData) {
     gameSaveData = std::make_shared<GameSaveData>();
-    prefs.DeleteAll();
+    // A store without any record starts empty; one whose records could not
+    // be read keeps everything else it holds.
+    if (!anythingStored) prefs.DeleteAll();
     SaveGameData();
+  }
+  if (levelData && gameSaveData->lastLv > levelData->LevelCount()) {
+    // A level file shorter than the player's place is not the game's (a
+    // damaged or foreign file): moving the player into it would be saved
+    // over the place for good.
+    engine::Log::Error("the level data holds " + std::to_string(levelData->LevelCount()) +
+                       " levels, fewer than the player's level " +
+                       std::to_string(gameSaveData->lastLv) + "; it is not used");
+    levelData.reset();
   }
 }
 

@@ -149,6 +149,54 @@ TEST(Recording, DamagedFilesAreRefusedWithTheLineAndTheReason) {
            R"({"f":5,"what":1})"
            "\n",
        "no input, change, press"},
+      // Every field a replay reads is checked, whatever the line's first key.
+      {R"({"format":"stackmatch recording","version":1,"seed":1,"screen":[1080,1920],"options":{"offline":1},"save":{}})"
+       "\n",
+       "line 1: the header's options are damaged (offline)"},
+      {R"({"format":"stackmatch recording","version":1,"seed":1,"screen":[1080,1920],"options":{"noAnalytics":"yes"},"save":{}})"
+       "\n",
+       "options are damaged (noAnalytics)"},
+      {R"({"format":"stackmatch recording","version":1,"seed":1,"screen":[4294968376,1920],"options":{},"save":{}})"
+       "\n",
+       "screen size is out of range"},
+      {kHeader + "\n" +
+           R"({"f":5,"in":"key","key":"left","dt":"fast"})"
+           "\n",
+       "line 2: the line is no input, change, press, frame length or end (or several"},
+      {kHeader + "\n" +
+           R"({"f":5,"in":"key","key":"left","press":7})"
+           "\n",
+       "several"},
+      {kHeader + "\n" +
+           R"({"f":5,"in":"key","key":"left","end":true})"
+           "\n",
+       "several"},
+      {kHeader + "\n" +
+           R"({"f":5,"in":"key","key":"left","x":1})"
+           "\n",
+       "only the pointer and the wheel have x and y"},
+      {kHeader + "\n" +
+           R"({"f":5,"in":"text","text":"a","x":1,"y":2})"
+           "\n",
+       "only the pointer and the wheel have x and y"},
+      {kHeader + "\n" +
+           R"({"f":5,"dt":1e30})"
+           "\n",
+       "frame length"},
+      {kHeader + "\n" +
+           R"({"f":5,"dt":1e-30})"
+           "\n",
+       "frame length"},
+      {kHeader + "\n" +
+           R"({"f":5,"out":"size","w":800.5,"h":600})"
+           "\n",
+       "w and h"},
+      {kHeader + "\n" +
+           R"({"f":5,"press":"PlayBtnClick","arg":"one"})"
+           "\n",
+       "arg is a whole number"},
+      {kHeader + "\n" + R"({"f":5,"in":")" + std::string(100000, 'j') + "\"}\n",
+       "line 2: no input is called \"jjjj"},
   };
   testing_support::TempFolder dir;
   for (const auto& c : cases) {
@@ -156,6 +204,7 @@ TEST(Recording, DamagedFilesAreRefusedWithTheLineAndTheReason) {
     std::string error;
     EXPECT_FALSE(app::ReadRecording(dir / "r", error)) << c.body;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.body << " -> " << error;
+    EXPECT_LT(error.size(), 200u) << "the message quotes a bounded part of the line";
   }
   std::string error;
   EXPECT_FALSE(app::ReadRecording(dir / "missing", error));
@@ -167,6 +216,10 @@ TEST(RecordingGame, ABadRecordingOrOptionStopsTheRunWithAMessage) {
   testing_support::WriteFile(dir / "bad", kHeader + "\n" +
                                               R"({"f":2,"in":"jump"})"
                                               "\n");
+  testing_support::WriteFile(dir / "offline",
+                             R"({"format":"stackmatch recording","version":1,"seed":1,)"
+                             R"("screen":[1080,1920],"options":{"offline":1},"save":{}})"
+                             "\n");
   const std::string bin = testing_support::Quoted(testing_support::BinaryPath("stackmatch"));
   const struct {
     std::string args, message;
@@ -176,6 +229,11 @@ TEST(RecordingGame, ABadRecordingOrOptionStopsTheRunWithAMessage) {
       {"--replay " + testing_support::Quoted(dir / "bad") + " --level 4", "leave out --level"},
       {"--replay " + testing_support::Quoted(dir / "bad") + " --seed 4", "leave out --seed"},
       {"--record " + testing_support::Quoted(dir / "no/such/folder/r"), "cannot be written"},
+      {"--record /dev/full", "--record /dev/full: the recording cannot be written (No space"},
+      {"--replay " + testing_support::Quoted(dir / "offline"),
+       "line 1: the header's options are damaged (offline)"},
+      {"--script /dev/zero", "/dev/zero:1: the line is longer than 65536 bytes"},
+      {"--script " + testing_support::Quoted(dir.path()), "is a folder"},
   };
   for (const auto& c : cases) {
     const auto r = testing_support::RunCommand(

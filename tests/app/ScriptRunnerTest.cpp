@@ -311,11 +311,14 @@ TEST(ScriptErrors, AnErrorStopsAtItsLineWithStatus2) {
       {"state\ntap 0,9,9\nstate\n", "test.scn:2: tap: no board tile 0,9,9"},
       {"state\nscreenshot /nonexistent-folder/shot.png\nstate\n",
        "test.scn:2: screenshot /nonexistent-folder/shot.png: could not be rendered or written"},
+      {"", "test.scn:2: the line is longer than 65536 bytes"},
   };
+  // A line without an end, far longer than any command.
+  const std::string endless = "state\n" + std::string(size_t{1} << 20, 'w');
   for (const Case& c : cases) {
     TempDataDir dir;
     app::Game fresh{dir.With({})};
-    std::istringstream in(c.script);
+    std::istringstream in(*c.script ? std::string(c.script) : endless);
     std::ostringstream out, err;
     EXPECT_EQ(fresh.RunScript(in, "test.scn", false, out, err), 2) << c.script;
     EXPECT_EQ(err.str(), std::string(c.message) + "\n");

@@ -161,6 +161,13 @@ TEST(Storage, DefaultFolderIsTheUsersOwn) {
       {"", h, h + "/.local/share/Stackmatch/Stackmatch"},
       {std::nullopt, h, h + "/.local/share/Stackmatch/Stackmatch"},
       {std::nullopt, std::nullopt, ""},
+      // Missing parents are made; a relative XDG_DATA_HOME is not used, and
+      // nothing ever falls back to the current folder.
+      {h + "/new/deep", std::nullopt, h + "/new/deep/Stackmatch/Stackmatch"},
+      {std::nullopt, h + "/fresh-user", h + "/fresh-user/.local/share/Stackmatch/Stackmatch"},
+      {"relative/data", h, h + "/.local/share/Stackmatch/Stackmatch"},
+      {"relative/data", std::nullopt, ""},
+      {std::nullopt, "relative-home", ""},
   };
   std::map<std::string, Value> saved;
   for (const char* var : {"XDG_DATA_HOME", "HOME"}) {
@@ -177,9 +184,12 @@ TEST(Storage, DefaultFolderIsTheUsersOwn) {
       else
         unsetenv(var);
     }
-    const std::string path = Files::DefaultDataPath();
+    std::string why;
+    const std::string path = Files::DefaultDataPath(&why);
     EXPECT_EQ(path, c.folder);
     EXPECT_EQ(std::filesystem::is_directory(path), !c.folder.empty());
+    EXPECT_EQ(why.empty(), !c.folder.empty()) << why;
+    EXPECT_EQ(Files::DataPathName(), c.folder);
   }
   for (const auto& [var, value] : saved) {
     if (value)

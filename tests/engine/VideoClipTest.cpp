@@ -1,13 +1,20 @@
 // Video clips through FFmpeg: what the clip encoder writes the decoder reads
 // back, and the how-to-play pages' clips are real, short, small and not blank.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "ClipEncoder.h"
 #include "app/Resources.h"
+#include "engine/video/VideoPlayer.h"
 #include "engine/video/ffmpeg/FfmpegDecoder.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -49,6 +56,64 @@ TEST(VideoClip, AFileThatIsNoVideoIsRefused) {
   error.clear();
   EXPECT_FALSE(engine::FfmpegDecoder::Open(app::ResourceDir() + "/videos/none.webm", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(VideoClip, OnlyARegularFileOfBoundedSizeReachesTheDecoder) {
+  testing_support::TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.webm").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.webm");
+  const struct {
+    std::string file, says;
+  } cases[] = {
+      {dir / "fifo.webm", "not a regular file"},  // opening it would wait for a writer
+      {dir / "folder.webm", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir / "missing.webm", "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(engine::OpenVideoFile(c.file, error)) << c.file;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.file << ": " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(engine::OpenVideoFile(app::ResourceDir() + "/videos/tap.webm", error)) << error;
+}
+
+// A decoder that shows nothing, for the factory test.
+struct NoFrames : engine::VideoDecoder {
+  engine::SpritePtr NextFrame() override { return nullptr; }
+  double frameSeconds() const override { return 0.1; }
+};
+
+TEST(VideoClip, OpenedOffTheMainThreadASlowClipNeverHoldsUpTheAsk) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  std::atomic<int> opened{0};
+  auto factory = engine::VideoPlayer::OffTheMainThread(
+      [released, &opened](const std::string& clip) -> std::unique_ptr<engine::VideoDecoder> {
+        released.wait();  // a file that takes its time
+        ++opened;
+        return clip == "good" ? std::make_unique<NoFrames>() : nullptr;
+      });
+  // Asked again and again while the file is slow: nothing yet, and no wait.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(factory("good"));
+    EXPECT_FALSE(factory("bad"));
+  }
+  release->set_value();
+  std::unique_ptr<engine::VideoDecoder> decoder;
+  for (int i = 0; i < 5000 && !decoder; ++i) {
+    decoder = factory("good");
+    if (!decoder) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(decoder);
+  // A clip that could not be opened is tried again when asked for again
+  // (one job per clip at a time, however often it is asked for).
+  for (int i = 0; i < 5000 && opened.load() < 3; ++i) {
+    EXPECT_FALSE(factory("bad"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(opened.load(), 3);
 }
 
 TEST(VideoClip, TheHowToPlayClipsAreShortSmallLoopsOfRealPlay) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/PrefStore.h"
@@ -53,8 +54,15 @@ TEST(GameBinary, HeadlessRunsKeepTheRecordInTheDataFolder) {
 // Every file of a folder with its content.
 std::map<std::string, std::string> FolderContent(const std::string& folder) {
   std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder))
-    out[e.path().filename().string()] = storage_test::ReadFile(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string& content = out[e.path().filename().string()];
+    if (e.is_symlink())
+      content = "link to " + std::filesystem::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      content = "a folder";
+    else
+      content = storage_test::ReadFile(e.path().string());
+  }
   return out;
 }
 
@@ -137,7 +145,35 @@ struct BadStartUp {
   // Spoils the data folder; what it returns is held while the game runs.
   std::function<std::shared_ptr<void>(const std::string& dataDir)> spoil;
   const char* says;  // part of standard error, or empty
+  // 0: the game plays from the progress; 1: it refuses the folder and
+  // leaves every file in it as it was.
+  int status = 0;
+  // Spoils a copy of the game's resources the run uses instead (none: the shipped ones).
+  std::function<void(const std::string& resources)> spoilResources = {};
+  const char* args = "";           // more of the command line
+  const char* script = "state\n";  // what the run does before its state
 };
+
+// A file of the resources the test's copy holds as a FIFO, a folder or a
+// link to one, in place of the shipped one.
+std::function<void(const std::string&)> ResourceAs(std::vector<std::string> files,
+                                                   std::string what) {
+  return [files, what](const std::string& res) {
+    for (const std::string& file : files) {
+      const std::string path = res + "/" + file;
+      std::filesystem::remove(path);
+      if (what == "fifo") {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+      }
+      if (what == "folder") std::filesystem::create_directory(path);
+    }
+  };
+}
+
+// Leaves the data folder as it is.
+std::shared_ptr<void> Nothing(const std::string&) {
+  return nullptr;
+}
 
 // Holds SQLite's write lock on the preference store, as another program might.
 std::shared_ptr<void> LockStore(const std::string& dataDir) {
@@ -190,15 +226,49 @@ const BadStartUp kBadStartUps[] = {
      },
      ""},
     {"another program holds the preference store's lock", LockStore, "database is locked"},
+    {"the lock file is a folder",
+     [](const std::string& d) {
+       std::filesystem::create_directory(d + "/stackmatch.lock");
+       return nullptr;
+     },
+     "cannot open the lock file " /* the folder's path follows */, 1},
+    {"the lock file is a link",
+     [](const std::string& d) {
+       std::filesystem::create_symlink(d + "/elsewhere", d + "/stackmatch.lock");
+       return nullptr;
+     },
+     "stackmatch.lock", 1},
+    {"the language table is a FIFO", Nothing, "", 0, ResourceAs({"i18n/en.json"}, "fifo")},
+    {"the language table is a folder", Nothing, "", 0, ResourceAs({"i18n/en.json"}, "folder")},
+    {"the guide clips are FIFOs", Nothing, "", 0,
+     ResourceAs(
+         {"videos/tap.webm", "videos/triple.webm", "videos/fullframe.webm", "videos/boosters.webm"},
+         "fifo"),
+     "--level 20", "wait 2\ncall HelpBtnClick\nwait 1\nstate\n"},
 };
 
-// Runs the game on the data folder with one `state`; the command line may be
-// wrapped (a mount namespace). Returns the run and the snapshot's save record.
+// A copy of the shipped resources for the test to spoil: links to the
+// shipped files, in folders of its own.
+void CopyResources(const std::string& to) {
+  for (const auto& e : std::filesystem::recursive_directory_iterator(STACKMATCH_RESOURCE_DIR)) {
+    const std::string rel = std::filesystem::relative(e.path(), STACKMATCH_RESOURCE_DIR).string();
+    if (e.is_directory())
+      std::filesystem::create_directories(to + "/" + rel);
+    else
+      std::filesystem::create_symlink(e.path(), to + "/" + rel);
+  }
+}
+
+// Runs the game on the data folder with a script ending in one `state`; the
+// command line may be wrapped (a mount namespace). Returns the run and the
+// snapshot's save record.
 std::pair<storage_test::CommandResult, nlohmann::json> RunState(
-    const std::string& dataDir, const std::function<std::string(std::string)>& wrap = {}) {
+    const std::string& dataDir, const std::function<std::string(std::string)>& wrap = {},
+    const std::string& more = "", const std::string& script = "state\n") {
   std::string game = "timeout 60 " + storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
-                     " --headless --data-dir " + storage_test::Quoted(dataDir) + " --script -";
-  auto r = storage_test::RunCommand(wrap ? wrap(game) : game, "state\n");
+                     " --headless --data-dir " + storage_test::Quoted(dataDir) + " " + more +
+                     " --script -";
+  auto r = storage_test::RunCommand(wrap ? wrap(game) : game, script);
   nlohmann::json save;
   const size_t eol = r.out.find('\n');
   if (r.status == 0 && eol != std::string::npos)
@@ -222,17 +292,35 @@ TEST(GameBinary, BadStartUpsStartFromTheProgressAndKeepIt) {
     TempFolder dir;
     const std::string dataDir = dir / "data";
     WriteProgress(dataDir);
+    std::string more = c.args;
+    if (c.spoilResources) {
+      CopyResources(dir / "res");
+      c.spoilResources(dir / "res");
+      more = "--lang en " + more;
+    }
     std::pair<storage_test::CommandResult, nlohmann::json> run;
+    std::map<std::string, std::string> before;
     {
       const auto held = c.spoil(dataDir);
-      run = RunState(dataDir);
+      // (Reading a file this process holds SQLite's locks on would drop them.)
+      if (c.status != 0) before = FolderContent(dataDir);
+      run = RunState(
+          dataDir,
+          c.spoilResources ? [&](std::string game) {
+            return "STACKMATCH_RESOURCES=" + storage_test::Quoted(dir / "res") + " " + game;
+          } : std::function<std::string(std::string)>(),
+          more, c.script);
+      if (c.status != 0) {
+        EXPECT_EQ(Differences(before, FolderContent(dataDir)), "");
+      }
     }
     const auto& [r, save] = run;
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(save.value("lastLv", 0), 55) << r.out.substr(0, 200);
+    ASSERT_EQ(r.status, c.status) << r.err;
     if (*c.says) {
       EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+    if (c.status != 0) continue;
+    EXPECT_EQ(save.value("lastLv", 0), 55) << r.out.substr(0, 200);
     ExpectProgressKept(dataDir);
     // The next start, with nothing wrong any more, is an ordinary one.
     const auto [again, saveAgain] = RunState(dataDir);
@@ -260,7 +348,8 @@ TEST(GameBinary, AReadOnlyOrFullDataFolderStartsFromTheProgressAndKeepsIt) {
                               const std::string& game)>
         wrap;
     const char* says;
-    bool leftInScratch;  // where to look afterwards
+    bool leftInScratch;        // where to look afterwards
+    bool corruptSave = false;  // the save file is damaged: the mirror holds the progress
   };
   const Case cases[] = {
       {"a read-only folder",
@@ -269,6 +358,12 @@ TEST(GameBinary, AReadOnlyOrFullDataFolderStartsFromTheProgressAndKeepsIt) {
                 "' && mount -o remount,bind,ro '" + d + "' && " + game + "\"";
        },
        "Read-only file system", false},
+      {"a read-only folder with a damaged save file",
+       [](const std::string& d, const std::string&, const std::string& game) {
+         return "unshare -m sh -c \"mount --make-rprivate / && mount --bind '" + d + "' '" + d +
+                "' && mount -o remount,bind,ro '" + d + "' && " + game + "\"";
+       },
+       "progress cannot be saved", false, true},
       {"a full disk",
        // A small file system in the folder's place, filled up; what the game
        // left in it is copied out to the scratch folder afterwards.
@@ -287,12 +382,19 @@ TEST(GameBinary, AReadOnlyOrFullDataFolderStartsFromTheProgressAndKeepsIt) {
     TempFolder dir;
     const std::string dataDir = dir / "data", scratch = dir / "scratch";
     WriteProgress(dataDir);
+    if (c.corruptSave) storage_test::WriteFile(dataDir + "/sav", "!!");
     std::filesystem::create_directories(scratch);
     const auto [r, save] =
         RunState(dataDir, [&](std::string game) { return c.wrap(dataDir, scratch, game); });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(save.value("lastLv", 0), 55) << r.out.substr(0, 200);
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    if (c.corruptSave) {
+      // Nothing could be written: both stay as they were.
+      EXPECT_EQ(storage_test::ReadFile(dataDir + "/sav"), "!!");
+      EXPECT_EQ(StoredMirror(dataDir), RecordAt55());
+      continue;
+    }
     ExpectProgressKept(c.leftInScratch ? scratch : dataDir);
   }
 }

@@ -494,6 +494,8 @@ struct BadInput {
   std::function<std::optional<std::string>()> mirror;  // the "sav" preference; nullopt: absent
   int lastLv;      // what the run starts from: 55 the file, 77 the mirror, -1 a fresh record
   bool keptAside;  // the save file is kept as sav.corrupt
+  bool storeEmptied = false;     // nothing was stored: the store starts empty
+  bool mirrorKeptAside = false;  // the mirror's text is kept as sav-mirror.corrupt
 };
 
 std::optional<std::string> None() {
@@ -510,7 +512,7 @@ std::optional<std::string> EncryptJson(const std::string& json) {
 }
 
 const BadInput kBadInputs[] = {
-    {"missing file, no mirror", None, None, -1, false},
+    {"missing file, no mirror", None, None, -1, false, true},
     {"missing file, good mirror", None, GoodMirror, 77, false},
     {"good file", GoodFile, GoodMirror, 55, false},
     {"good file with a trailing line break", [] { return std::optional(*GoodFile() + "\n"); },
@@ -566,8 +568,12 @@ const BadInput kBadInputs[] = {
      },
      GoodMirror, 77, true},
     {"bad file and bad mirror", [] { return std::optional<std::string>("!!"); },
-     [] { return std::optional<std::string>("!!"); }, -1, true},
-    {"bad mirror, no file", None, [] { return EncryptJson("[]"); }, -1, false},
+     [] { return std::optional<std::string>("!!"); }, -1, true, false, true},
+    {"bad mirror, no file", None, [] { return EncryptJson("[]"); }, -1, false, false, true},
+    {"an empty record beside a mirror with progress", [] { return EncryptJson("{}"); }, GoodMirror,
+     77, true},
+    {"a record without progress beside a mirror without", [] { return EncryptJson("{}"); },
+     [] { return EncryptJson("{\"lastLv\":1}"); }, -1, false},
 };
 
 TEST(StartupStorage, BadStoredInputLandsOnItsFallback) {
@@ -586,12 +592,16 @@ TEST(StartupStorage, BadStoredInputLandsOnItsFallback) {
     ASSERT_EQ(GameData::instance, &gd);
     ASSERT_TRUE(gd.gameSaveData);
     EXPECT_EQ(gd.gameSaveData->lastLv, c.lastLv);
-    // The store is emptied only when a fresh record was needed.
-    EXPECT_EQ(run.app().prefs().HasKey("HasExceeded"), c.lastLv != -1);
+    // The store is emptied only when nothing at all was stored.
+    EXPECT_EQ(run.app().prefs().HasKey("HasExceeded"), !c.storeEmptied);
     // The unreadable bytes are kept, exactly.
     EXPECT_EQ(engine::Files::Exists(dir / "sav.corrupt"), c.keptAside);
     if (c.keptAside) {
       EXPECT_EQ(ReadFile(dir / "sav.corrupt"), *file);
+    }
+    EXPECT_EQ(engine::Files::Exists(dir / "sav-mirror.corrupt"), c.mirrorKeptAside);
+    if (c.mirrorKeptAside) {
+      EXPECT_EQ(ReadFile(dir / "sav-mirror.corrupt"), *mirror);
     }
     // After the next save moment the file and the mirror hold the record again.
     run.app().Quit();
@@ -615,6 +625,7 @@ struct BadLevels {
   const char* name;
   std::function<std::string()> text;
   bool loaded;
+  int storedLastLv = 0;  // the player's place before the run (0: a fresh record)
 };
 
 const BadLevels kBadLevels[] = {
@@ -640,6 +651,9 @@ const BadLevels kBadLevels[] = {
        return Crypt::Encrypt(d.ToJson());
      },
      true},
+    {"fewer levels than the player's place", [] { return Crypt::Encrypt(SampleLevels().ToJson()); },
+     false, 7},
+    {"no levels at all", [] { return Crypt::Encrypt("{}"); }, false, 7},
 };
 
 TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
@@ -648,11 +662,18 @@ TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
     TempFolder dir;
     storage_test::InstallKey();
     const std::string text = c.text();
+    if (c.storedLastLv) WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(c.storedLastLv)));
     GameRun run(dir.path());
     GameData& gd = run.Start(text);
     ASSERT_EQ(GameData::instance, &gd);
     EXPECT_TRUE(gd.gameSaveData);  // the save record does not depend on the levels
     ASSERT_EQ(static_cast<bool>(gd.levelData), c.loaded);
+    if (c.storedLastLv) {
+      // The player's place stays as stored, through a save moment.
+      EXPECT_EQ(game::Helper::GetLastLv(), c.storedLastLv);
+      run.app().SetApplicationPaused(true);
+      EXPECT_EQ(StoredRecord(dir / "sav").lastLv, c.storedLastLv);
+    }
     if (c.loaded) {
       // Kept as stored: a layout that cannot be played is refused when it is opened.
       EXPECT_EQ(gd.levelData->tileData.at(2).size(), 3u);
@@ -676,7 +697,9 @@ TEST(StartupStorage, AnUnreadableLevelFileLeavesThePlayersPlaceAsStored) {
     run.app().Quit();
   }
   EXPECT_EQ(StoredRecord(dir / "sav").lastLv, 300);
-  // With level data the wrap rule applies again: 3 levels, so 300 becomes 50.
+  // With level data the wrap rule applies again: of 3 levels, the place 2 is
+  // past the last but two, so it becomes 50.
+  WriteFile(dir / "sav", EncryptedRecord(RecordWithLastLv(2)));
   GameRun run(dir.path());
   run.Start(Crypt::Encrypt(SampleLevels().ToJson()));
   EXPECT_EQ(game::Helper::GetLastLv(), LevelData::kWrapLevel);

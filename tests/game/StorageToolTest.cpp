@@ -2,6 +2,7 @@
 // them, and the level file checks behind "levels info".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "LevelFile.h"
@@ -115,6 +116,35 @@ TEST(StorageTool, SaveShowNamesEachUnreadableSource) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(": absent"), std::string::npos) << r.err;
   EXPECT_FALSE(engine::Files::Exists(empty / "prefs.sqlite"));
+}
+
+TEST(StorageTool, SaveShowFindsTheGamesOwnFolderAndNamesItWhenItIsNot) {
+  TempFolder home;
+  const std::string game = "'" + BinaryPath("stackmatch") + "' --headless";
+  const std::string folder = home / "share/Stackmatch/Stackmatch";
+  const std::string env =
+      "cd '" + home.path() + "' && env -u HOME XDG_DATA_HOME='" + home.path() + "/share' ";
+  auto r = RunCommand(env + Tool("save show"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("there is no data folder " + folder), std::string::npos) << r.err;
+  // The game makes the folder with its parents and saves there; the tool reads it.
+  r = RunCommand(env + game);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunCommand(env + Tool("save show"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out).value("openCnt", 0), 1);
+  // With neither variable naming a folder, both say so and the folder they
+  // were started in stays empty.
+  TempFolder cwd;
+  const std::string none = "cd '" + cwd.path() + "' && env -u HOME -u XDG_DATA_HOME ";
+  r = RunCommand(none + game);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+  r = RunCommand(none + Tool("save show"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
 game::LevelData GoodLevels() {

@@ -51,22 +51,40 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string Files::DefaultDataPath() {
-  // The folder SDL_GetPrefPath("Stackmatch", "Stackmatch") names on Linux,
-  // made here so that a headless start needs no SDL: the XDG data folder
-  // (else ~/.local/share), then the organisation and the game.
+std::string Files::DataPathName(std::string* error) {
+  // A relative XDG_DATA_HOME is not to be used: it would name a folder of
+  // wherever the game happens to be started.
   std::string path;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     path = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
     path = std::string(home) + "/.local/share";
   } else {
+    if (error)
+      *error = "no per-user data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
     return {};
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  for (const char* part : {"/Stackmatch", "/Stackmatch"}) {
-    path += part;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return path + "/Stackmatch/Stackmatch";
+}
+
+std::string Files::DefaultDataPath(std::string* error) {
+  // Made here rather than through SDL, so that a headless start needs no SDL.
+  std::string path = DataPathName(error);
+  if (path.empty()) return {};
+  // Each missing folder on the way is made private to the user.
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      SetError(error, "the data folder " + path + " cannot be made (" + part + ")");
+      return {};
+    }
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (error) *error = "the data folder " + path + " cannot be made: something else is there";
+    return {};
   }
   return path;
 }
@@ -182,10 +200,15 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
   return true;
 }
 
-std::optional<std::string> Files::KeepAside(const std::string& path, std::string* error) {
+std::string Files::AsideName(const std::string& path) {
   std::string target = path + ".corrupt";
   for (int i = 2; Exists(target) || IsLink(target); ++i)
     target = path + "." + std::to_string(i) + ".corrupt";
+  return target;
+}
+
+std::optional<std::string> Files::KeepAside(const std::string& path, std::string* error) {
+  const std::string target = AsideName(path);
   if (!Rename(path, target, error)) return std::nullopt;
   return target;
 }

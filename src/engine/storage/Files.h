@@ -15,11 +15,14 @@ namespace engine {
 
 class Files {
  public:
-  // The per-user data folder of the game, made when missing, without a
-  // trailing separator: $XDG_DATA_HOME (else ~/.local/share) followed by
-  // Stackmatch/Stackmatch, the folder SDL's per-user path names. Empty when
-  // neither variable is set or the folder cannot be made.
-  static std::string DefaultDataPath();
+  // The per-user data folder of the game without a trailing separator:
+  // $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share,
+  // followed by Stackmatch/Stackmatch (the folder SDL's per-user path names).
+  // Empty, with the reason, when neither variable gives one.
+  static std::string DataPathName(std::string* error = nullptr);
+  // The same folder, made with its missing parents. Empty, with the reason,
+  // when there is none or it cannot be made: never another folder instead.
+  static std::string DefaultDataPath(std::string* error = nullptr);
 
   static constexpr size_t kMaxReadBytes = size_t{64} << 20;
 
@@ -42,6 +45,9 @@ class Files {
   // Renames a file that cannot be read to path + ".corrupt", or to
   // path + ".2.corrupt" and so on when that exists: an older one is never
   // replaced. The new name, or nullopt (with the reason) when it stays.
+  // The name KeepAside would give path: path + ".corrupt", or the first free
+  // path + ".N.corrupt".
+  static std::string AsideName(const std::string& path);
   static std::optional<std::string> KeepAside(const std::string& path,
                                               std::string* error = nullptr);
   // Removes the temporary files an interrupted WriteAtomic of path left

@@ -1,6 +1,7 @@
 #include "engine/storage/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "engine/Log.h"
 
@@ -130,8 +131,38 @@ bool PrefStore::Open(const std::string& path, std::string* error, bool* corrupt)
   return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error, corrupt);
 }
 
+namespace {
+
+// The database as a URI that tells SQLite the file cannot change: a store in
+// a folder that cannot be written, whose write-ahead index cannot be made.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
 bool PrefStore::OpenReadOnly(const std::string& path, std::string* error) {
-  return OpenWith(path, SQLITE_OPEN_READONLY, error, nullptr);
+  if (OpenWith(path, SQLITE_OPEN_READONLY, error, nullptr)) return true;
+  // Only when nothing is pending in a write-ahead log beside it: an
+  // immutable open would not see what is in there.
+  struct stat st {};
+  const std::string wal = path + "-wal";
+  if (::stat(wal.c_str(), &st) == 0 && st.st_size > 0) return false;
+  if (!OpenWith(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, nullptr))
+    return false;
+  path_ = path;
+  return true;
 }
 
 void PrefStore::Exec(const char* sql) {

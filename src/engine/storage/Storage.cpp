@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "engine/Log.h"
 #include "engine/storage/Files.h"
 
@@ -20,14 +18,10 @@ bool Storage::SetDataPath(const std::string& folder, std::string* error) {
 
 const std::string& Storage::dataPath() {
   if (!pathChosen_) {
-    dataPath_ = Files::DefaultDataPath();
+    // No folder is no reason to use another one: the game's files would
+    // land wherever it was started.
+    dataPath_ = Files::DefaultDataPath(&dataPathError_);
     pathChosen_ = true;
-    if (dataPath_.empty()) {
-      // Never let "/sav" and friends land in the file system's root.
-      std::error_code ec;
-      dataPath_ = std::filesystem::current_path(ec).string();
-      Log::Error("the system reports no per-user data folder; using " + dataPath_);
-    }
   }
   return dataPath_;
 }
@@ -35,6 +29,10 @@ const std::string& Storage::dataPath() {
 bool Storage::LockDataFolder(std::string* error, bool* heldElsewhere) {
   if (lock_) return true;
   const std::string& folder = dataPath();
+  if (folder.empty()) {
+    if (error) *error = dataPathError_;
+    return false;
+  }
   lock_ = FileLock::TryAcquire(folder + "/" + kLockFile, error, heldElsewhere);
   return lock_ != nullptr;
 }
@@ -67,6 +65,10 @@ void Storage::OpenPrefs() {
     } else {
       error += "; " + why;
     }
+  } else if (std::string readOnlyError; prefs_->OpenReadOnly(path, &readOnlyError)) {
+    // A folder that cannot be written still has the player's mirror to read.
+    Log::Error(error + "; read-only, nothing is saved into it");
+    return;
   }
   Log::Error(error + "; preferences are kept in memory only");
 }

@@ -20,9 +20,10 @@ class Storage {
   // Chooses the data folder (created when missing); a store already open is
   // committed and closed. False, with the reason, when the folder cannot be made.
   bool SetDataPath(const std::string& folder, std::string* error = nullptr);
-  // The data folder without a trailing separator (the current folder when the
-  // system has no per-user folder).
+  // The data folder without a trailing separator; empty when the system names
+  // no per-user folder or it cannot be made (dataPathError says why).
   const std::string& dataPath();
+  const std::string& dataPathError() const { return dataPathError_; }
   // Takes the data folder's advisory lock for the rest of the run. False with
   // the reason when it cannot be taken; heldElsewhere when another game holds it.
   bool LockDataFolder(std::string* error = nullptr, bool* heldElsewhere = nullptr);
@@ -35,6 +36,7 @@ class Storage {
   void OpenPrefs();
 
   std::string dataPath_;
+  std::string dataPathError_;
   bool pathChosen_ = false;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<FileLock> lock_;

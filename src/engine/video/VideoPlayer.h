@@ -3,6 +3,7 @@
 // come from a decoder backend; without one a clip never becomes prepared.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ class VideoDecoder {
 
 // The FFmpeg decoder for a video file: linked in, or from the video module
 // (engine/Modules.h) on the first clip. nullptr with the reason in error.
+// Only a regular file of at most kMaxVideoFileBytes reaches the decoder: a
+// FIFO or a device in a clip's place would block it.
+constexpr size_t kMaxVideoFileBytes = size_t{64} << 20;
 std::unique_ptr<VideoDecoder> OpenVideoFile(const std::string& file, std::string& error);
 
 class VideoPlayer : public ComponentOf<VideoPlayer> {
@@ -52,6 +56,10 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
   // Where decoders come from: opens a clip, or nullptr while it cannot be (yet).
   using DecoderFactory = std::function<std::unique_ptr<VideoDecoder>(const std::string& clip)>;
   static void SetDecoderFactory(DecoderFactory factory);
+  // A factory that runs `open` on a thread of its own for each clip asked
+  // for and answers nullptr until that clip's decoder is there, so that a
+  // slow file never holds up a frame.
+  static DecoderFactory OffTheMainThread(DecoderFactory open);
 
  private:
   void ShowNextFrame();

@@ -120,6 +120,40 @@ TEST(GameBinary, RelativeDataFolderIsRememberedAbsolute) {
   EXPECT_EQ(p.GetString("/sav-location"), dir / "rel/d/sav");
 }
 
+TEST(GameBinary, GameAndToolFindThePerUserFolderAndNeverUseAnother) {
+  storage_test::TempFolder home;
+  std::string tool = "'";
+  tool += storage_test::BinaryPath("stackmatch-tool");
+  tool += "' save show";
+  std::string game = "'";
+  game += storage_test::BinaryPath("stackmatch");
+  game += "' --headless";
+  const std::string folder = home / "share/Stackmatch/Stackmatch";
+  const std::string env =
+      "cd '" + home.path() + "' && env -u HOME XDG_DATA_HOME='" + home.path() + "/share' ";
+  auto r = storage_test::RunCommand(env + tool);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("there is no data folder " + folder), std::string::npos) << r.err;
+  // The game makes the folder with its parents and saves there; the tool reads it.
+  r = storage_test::RunCommand(env + game);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = storage_test::RunCommand(env + tool);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out).value("openCnt", 0), 1);
+  // With neither variable naming a folder, both say so and the folder they
+  // were started in stays empty.
+  storage_test::TempFolder cwd;
+  const std::string none = "cd '" + cwd.path() + "' && env -u HOME -u XDG_DATA_HOME ";
+  r = storage_test::RunCommand(none + game);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+  r = storage_test::RunCommand(none + tool);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
 // --- bad start-ups: whatever is wrong with the data folder, the game starts
 // from the player's progress, ends normally and leaves the progress stored ---
 

@@ -118,35 +118,6 @@ TEST(StorageTool, SaveShowNamesEachUnreadableSource) {
   EXPECT_FALSE(engine::Files::Exists(empty / "prefs.sqlite"));
 }
 
-TEST(StorageTool, SaveShowFindsTheGamesOwnFolderAndNamesItWhenItIsNot) {
-  TempFolder home;
-  const std::string game = "'" + BinaryPath("stackmatch") + "' --headless";
-  const std::string folder = home / "share/Stackmatch/Stackmatch";
-  const std::string env =
-      "cd '" + home.path() + "' && env -u HOME XDG_DATA_HOME='" + home.path() + "/share' ";
-  auto r = RunCommand(env + Tool("save show"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("there is no data folder " + folder), std::string::npos) << r.err;
-  // The game makes the folder with its parents and saves there; the tool reads it.
-  r = RunCommand(env + game);
-  ASSERT_EQ(r.status, 0) << r.err;
-  r = RunCommand(env + Tool("save show"));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(r.out).value("openCnt", 0), 1);
-  // With neither variable naming a folder, both say so and the folder they
-  // were started in stays empty.
-  TempFolder cwd;
-  const std::string none = "cd '" + cwd.path() + "' && env -u HOME -u XDG_DATA_HOME ";
-  r = RunCommand(none + game);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
-  r = RunCommand(none + Tool("save show"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no per-user data folder"), std::string::npos) << r.err;
-  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
-}
-
 game::LevelData GoodLevels() {
   game::LevelData d;
   // Level 1 (odd): layer 0 aligned; the layer-1 tile at (1,1) covers (1,1),(2,1),(1,2),(2,2).

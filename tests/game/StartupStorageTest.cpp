@@ -531,8 +531,8 @@ const BadInput kBadInputs[] = {
      [] { return std::optional(*GoodMirror() + "\n"); }, 77, false},
     {"spaces within the Base64 text",
      [] {
-       std::string t = *GoodFile();
-       return std::optional(t.insert(8, " "));
+       const std::string t = *GoodFile();
+       return std::optional(t.substr(0, 8) + " " + t.substr(8));
      },
      GoodMirror, 77, true},
     {"empty file", [] { return std::optional<std::string>(""); }, GoodMirror, 77, true},

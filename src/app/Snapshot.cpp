@@ -454,6 +454,7 @@ std::string Snapshot::TakeLine() {
     w.Value(SaveRecordJson(*save));
   else
     w.Null();
+  w.Key("savedVersion").Int(gd ? gd->savedDataVersion() : 0);
   w.Key("screen").Str(gp ? gp->CurrentScreenName() : "start");
   w.Key("panel").StrOrNull(gp ? gp->CurrentPanelName() : nullptr);
   w.Key("notice");

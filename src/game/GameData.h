@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +108,9 @@ class GameData : public engine::ComponentOf<GameData> {
 
   // Writes the save record (file and mirror).
   void SaveGameData();
+  // The dataVersion of the newest record that reached both the save file and
+  // the committed mirror (0 before the first).
+  int32_t savedDataVersion() const { return savedDataVersion_; }
   // Writes the in-memory level record to the working level file (atomically:
   // a failed write leaves the old file). False when it could not be written.
   bool SaveTileData();
@@ -122,6 +126,7 @@ class GameData : public engine::ComponentOf<GameData> {
   bool ownsGuard_ = false;
   // The save file could not be read nor kept aside: it must not be replaced.
   bool keepSaveFile_ = false;
+  int32_t savedDataVersion_ = 0;
 };
 
 }  // namespace game

@@ -151,16 +151,19 @@ void GameData::SaveGameData() {
     engine::Log::Debug(std::string("save record not written: ") + e.what());
     return;
   }
+  bool fileWritten = keepSaveFile_;  // a file that must stay as it is counts as done
   if (!keepSaveFile_) {
     std::string error;
-    if (!engine::Files::WriteAtomic(Helper::GetSaveDataPath(), text, &error))
-      engine::Log::Debug(error);
+    fileWritten = engine::Files::WriteAtomic(Helper::GetSaveDataPath(), text, &error);
+    if (!fileWritten) engine::Log::Debug(error);
   }
   // The mirror follows every write attempt and is committed with it: a mirror
   // left in an open transaction is lost when the process is killed.
   auto& prefs = engine::App().prefs();
   prefs.SetString(kSaveMirrorKey, text);
-  prefs.Flush();
+  // Counted as saved only once the commit has returned: whatever reports a
+  // save (the snapshot's savedVersion) then never runs ahead of the store.
+  if (prefs.Flush() && fileWritten) savedDataVersion_ = gameSaveData->dataVersion;
 }
 
 bool GameData::SaveTileData() {

@@ -169,4 +169,34 @@ TEST(PrefStore, ReadOnlyStoreReadsButNeverWrites) {
   EXPECT_FALSE(missing.OpenReadOnly(dir / "none.sqlite"));
 }
 
+TEST(PrefStore, FlushSaysWhetherEveryChangeIsInTheFile) {
+  TempFolder dir;
+  PrefStore p;
+  ASSERT_TRUE(p.Open(dir / "prefs.sqlite"));
+  EXPECT_TRUE(p.Flush());  // nothing pending
+  p.SetString("sav", "x");
+  EXPECT_TRUE(p.Flush());
+  // Another program holds the write lock: the change cannot be made, and the
+  // flush says so rather than leaving it to look saved.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  p.SetString("sav", "y");
+  EXPECT_FALSE(p.Flush());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  p.SetString("sav", "z");
+  EXPECT_TRUE(p.Flush());
+  p.Close();
+  // In memory, or read-only, nothing reaches a file.
+  PrefStore memory;
+  memory.SetString("sav", "x");
+  EXPECT_FALSE(memory.Flush());
+  PrefStore ro;
+  ASSERT_TRUE(ro.OpenReadOnly(dir / "prefs.sqlite"));
+  EXPECT_EQ(ro.GetString("sav"), "z");
+  ro.SetString("sav", "w");
+  EXPECT_FALSE(ro.Flush());
+}
+
 }  // namespace

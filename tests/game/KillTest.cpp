@@ -1,10 +1,14 @@
 // The game binary killed (SIGKILL) at random moments while it saves again and
 // again: a win, then pause after pause. After every kill the data folder must
 // hold a save file that reads, progress at least as far as the last save the
-// game reported done, a mirror that holds that save too and is never ahead of
-// the file, no more than the one
-// temporary file a write in flight leaves (the next start removes it), and
-// preference and event stores that pass SQLite's integrity check.
+// game reported done (the snapshot's savedVersion, set once the mirror's
+// commit has returned), a mirror that holds that save too and is never ahead
+// of the file, no more than the one temporary file a write in flight leaves
+// (the next start removes it), and preference and event stores that pass
+// SQLite's integrity check.
+//
+// STACKMATCH_KILLS sets the number of kills: the long run of bench/README.md
+// (thousands, to see the rare moments) is this test with a larger number.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -37,6 +42,18 @@ constexpr int kKills = 25;
 constexpr int kKills = 120;
 #endif
 constexpr int kPauses = 10;
+
+int Kills() {
+  const char* v = std::getenv("STACKMATCH_KILLS");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : kKills;
+}
+
+// A save the game reported done: the record as the snapshot showed it and
+// the version it said was stored.
+struct Report {
+  game::GameSaveData save;
+  int32_t savedVersion = 0;
+};
 
 // A resource folder with the shipped resources and a level record in which
 // level 3 is one free triple.
@@ -115,9 +132,9 @@ class GameProcess {
     reader_.join();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  // The save records the game reported as done, in order.
-  std::vector<game::GameSaveData> ReportedSaves() const {
-    std::vector<game::GameSaveData> saves;
+  // The snapshots' reports of what was saved, in order.
+  std::vector<Report> Reports() const {
+    std::vector<Report> reports;
     std::istringstream lines([this] {
       const std::lock_guard lock(mutex_);
       return output_;
@@ -126,9 +143,10 @@ class GameProcess {
     while (std::getline(lines, line))
       if (!lines.eof()) {  // the last piece may be cut by the kill
         const auto state = nlohmann::json::parse(line);
-        saves.push_back(game::GameSaveData::FromJson(state.at("save").dump()));
+        reports.push_back({game::GameSaveData::FromJson(state.at("save").dump()),
+                           state.at("savedVersion").get<int32_t>()});
       }
-    return saves;
+    return reports;
   }
 
  private:
@@ -161,39 +179,43 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
   GameProcess first(data, res.path());
   ASSERT_TRUE(first.End(false));
   const auto whole = std::chrono::steady_clock::now() - t0;
-  ASSERT_EQ(first.ReportedSaves().size(), kPauses + 1u);
-  // `done`: the newest save the game reported complete (file and mirror);
-  // `before`: the file as the previous kill left it.
-  game::GameSaveData done = first.ReportedSaves().back();
+  ASSERT_EQ(first.Reports().size(), kPauses + 1u);
+  // `done`: the newest save the game reported stored (file and committed
+  // mirror), with the record the snapshot showed then; `before`: the file as
+  // the previous kill left it.
+  Report done = first.Reports().back();
+  ASSERT_EQ(done.savedVersion, done.save.dataVersion) << "a pause reports its own save";
   game::GameSaveData before = Stored(storage_test::ReadFile(data + "/sav"));
   ASSERT_EQ(before.lastLv, 4) << "the script does not win level 3";
-  ASSERT_GE(before.dataVersion, done.dataVersion);
+  ASSERT_GE(before.dataVersion, done.savedVersion);
 
   std::mt19937 random(20261224);
   const auto wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(whole).count();
   std::uniform_int_distribution<long> delayUs(0, wholeUs);
-  int mirrorBehind = 0, temporariesLeft = 0;
-  for (int k = 0; k < kKills; ++k) {
+  const int kills = Kills();
+  int mirrorBehind = 0, mirrorBehindReported = 0, temporariesLeft = 0;
+  for (int k = 0; k < kills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k + 1));
     GameProcess run(data, res.path());
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     run.End(true);
-    for (const game::GameSaveData& s : run.ReportedSaves())
-      if (s.dataVersion > done.dataVersion) done = s;
+    for (const Report& r : run.Reports())
+      if (r.savedVersion > done.savedVersion) done = r;
 
     const std::string file = storage_test::ReadFile(data + "/sav");
     game::GameSaveData stored;
     ASSERT_NO_THROW(stored = Stored(file)) << file;
     // Nothing reported done is lost, and nothing goes back.
-    ASSERT_GE(stored.dataVersion, done.dataVersion);
+    ASSERT_GE(stored.dataVersion, done.savedVersion);
     ASSERT_GE(stored.dataVersion, before.dataVersion);
-    ASSERT_GE(stored.lastLv, done.lastLv);
+    ASSERT_GE(stored.lastLv, done.save.lastLv);
     ASSERT_EQ(stored.lvStarNumDic.count(3), 1u);
     ASSERT_GE(stored.openCnt, before.openCnt);
 
     // The mirror holds every save reported done and is never ahead of the
     // file: a kill between the file's rename and the mirror's commit leaves
-    // it a save behind until the next save moment that completes.
+    // it a save behind until the next save moment that completes, and that
+    // save has not been reported.
     std::string mirrorText;
     {
       engine::PrefStore prefs;
@@ -206,7 +228,15 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
       ++mirrorBehind;
       ASSERT_LT(mirror.dataVersion, stored.dataVersion);
     }
-    ASSERT_GE(mirror.dataVersion, done.dataVersion);
+    if (mirror.dataVersion < done.savedVersion) {
+      ++mirrorBehindReported;
+      ADD_FAILURE() << "the mirror holds save " << mirror.dataVersion << ", the game reported save "
+                    << done.savedVersion << " done";
+    } else if (mirror.dataVersion == done.savedVersion) {
+      // The very save reported: the place and the start count it showed.
+      EXPECT_EQ(mirror.lastLv, done.save.lastLv);
+      EXPECT_EQ(mirror.openCnt, done.save.openCnt);
+    }
 
     const auto temporaries = TemporaryFiles(data);
     ASSERT_LE(temporaries.size(), 1u) << temporaries.front();  // the next start removes it
@@ -225,8 +255,10 @@ TEST(KillTest, ProgressSurvivesKillsAtAnyMomentOfTheSaves) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
-      "%d kills in %.1f s: the mirror behind the file after %d, a temporary file left after %d\n",
-      kKills, seconds, mirrorBehind, temporariesLeft);
+      "%d kills in %.1f s: the mirror behind the file after %d, behind a save reported done "
+      "after %d, a temporary file left after %d\n",
+      kills, seconds, mirrorBehind, mirrorBehindReported, temporariesLeft);
+  EXPECT_EQ(mirrorBehindReported, 0);
 }
 
 }  // namespace

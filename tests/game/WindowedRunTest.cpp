@@ -59,4 +59,38 @@ TEST(GameBinary, WindowedRunSavesItsFirstFrameAndQuitsOnClose) {
   EXPECT_NE(hidden.err.find("xvfb-run"), std::string::npos) << hidden.err;
 }
 
+// Without a window manager another client may destroy the game's window
+// under it (`xdotool windowclose`): the game loses its display as at a close,
+// saving first, and ends normally.
+TEST(GameBinary, AWindowDestroyedFromOutsideEndsTheRunAsAClose) {
+  if (storage_test::RunCommand("command -v xvfb-run && command -v xdotool").status != 0)
+    GTEST_SKIP() << "needs xvfb-run and xdotool (scripts/setup.sh installs them)";
+  TempFolder dir;
+  storage_test::InstallKey();
+  const std::string log = dir / "game.err";
+  storage_test::WriteFile(
+      dir / "close.sh",
+      storage_test::Quoted(storage_test::BinaryPath("stackmatch")) +
+          " --size 270x480 --audio none --data-dir " + storage_test::Quoted(dir / "data") +
+          " --screenshot " + storage_test::Quoted(dir / "first.png") + " 2> " +
+          storage_test::Quoted(log) +
+          " & pid=$!\n"
+          "i=0; while kill -0 $pid 2>/dev/null && [ $i -lt 1200 ] && ! grep -q 'first frame "
+          "saved' " +
+          storage_test::Quoted(log) +
+          "; do sleep 0.05; i=$((i+1)); done\n"
+          "for w in $(xdotool search --pid $pid); do xdotool windowclose $w; done\n"
+          "wait $pid\n");
+  const auto r = storage_test::RunCommand("timeout 120 xvfb-run -a sh " +
+                                          storage_test::Quoted(dir / "close.sh"));
+  const std::string err = storage_test::ReadFile(log);
+  ASSERT_EQ(r.status, 0) << err << r.err;
+  EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+  // The quit hooks ran: the fresh record and the quit's save.
+  const auto record =
+      game::GameSaveData::FromJson(game::Crypt::Decrypt(storage_test::ReadFile(dir / "data/sav")));
+  EXPECT_EQ(record.openCnt, 1u);
+  EXPECT_EQ(record.dataVersion, 2);
+}
+
 }  // namespace

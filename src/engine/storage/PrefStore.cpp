@@ -180,18 +180,34 @@ void PrefStore::BeginIfNeeded() {
   inTransaction_ = sqlite3_get_autocommit(db_) == 0;
 }
 
-void PrefStore::Flush() {
-  if (!inTransaction_) return;
-  inTransaction_ = false;
-  Exec("COMMIT");
+bool PrefStore::Flush() {
+  bool ok = !writeFailed_ && db_ && !readOnly_ && !path_.empty();
+  writeFailed_ = false;
+  if (!inTransaction_) return ok;
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &msg) != SQLITE_OK) {
+    Log::Error(std::string("preference store: the changes are not committed: ") +
+               (msg ? msg : sqlite3_errmsg(db_)));
+    sqlite3_free(msg);
+    ok = false;
+  }
+  // A commit that failed may leave the transaction open: the next flush commits it.
+  inTransaction_ = sqlite3_get_autocommit(db_) == 0;
+  return ok;
 }
 
 void PrefStore::Put(const std::string& key, Kind kind, const std::string* text, long long i,
                     double f) {
-  if (readOnly_) return;
+  if (readOnly_) {
+    writeFailed_ = true;
+    return;
+  }
   BeginIfNeeded();
   Stmt st(db_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?, ?, ?)");
-  if (!st) return;
+  if (!st) {
+    writeFailed_ = true;
+    return;
+  }
   sqlite3_bind_text(st.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(st.s, 2, static_cast<int>(kind));
   switch (kind) {
@@ -205,8 +221,10 @@ void PrefStore::Put(const std::string& key, Kind kind, const std::string* text, 
       sqlite3_bind_double(st.s, 3, f);
       break;
   }
-  if (sqlite3_step(st.s) != SQLITE_DONE)
+  if (sqlite3_step(st.s) != SQLITE_DONE) {
+    writeFailed_ = true;
     Log::Error(std::string("preference store: ") + sqlite3_errmsg(db_));
+  }
 }
 
 int PrefStore::Fetch(const std::string& key, std::string* text, long long* i, double* f) const {

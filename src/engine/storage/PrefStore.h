@@ -40,8 +40,11 @@ class PrefStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Commits every change since the last flush.
-  void Flush();
+  // Commits every change since the last flush. True when every one of them
+  // is in the database file now; false when one failed, the commit failed
+  // (it is tried again at the next flush) or the store is not a file it may
+  // write (in memory, or opened read-only).
+  bool Flush();
 
  private:
   enum class Kind { text = 0, integer = 1, real = 2 };
@@ -58,6 +61,7 @@ class PrefStore {
   std::string path_;
   bool inTransaction_ = false;
   bool readOnly_ = false;
+  bool writeFailed_ = false;  // a change since the last flush did not reach the store
 };
 
 }  // namespace engine

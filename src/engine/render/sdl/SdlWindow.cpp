@@ -13,6 +13,7 @@
 #include "engine/render/sdl/SdlBackends.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/render/sdl/SurfaceUtil.h"
+#include "engine/render/sdl/X11Watch.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -216,6 +217,7 @@ std::unique_ptr<Window> OpenSdlWindow(const Window::Options& o, std::string& err
   impl->software = software;
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdlRenderer, software);
   SDL_StartTextInput();
+  WatchX11Window(impl->window);
   return std::make_unique<SdlWindow>(std::move(impl));
 }
 
@@ -227,6 +229,11 @@ void SdlWindow::SetIcon(const Bitmap& picture) {
 
 void SdlWindow::PumpEvents(Application& app) {
   WindowState& m = *impl_;
+  if (X11WindowLost()) {
+    // Destroyed by another client: the display is lost as at a close.
+    app.Quit();
+    return;
+  }
   Input& in = app.input();
   ApplySize(app, m, *this);
   SDL_Event e;

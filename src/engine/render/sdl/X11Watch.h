@@ -1,0 +1,13 @@
+// Notices the game's window destroyed by another X client (see X11Watch.cpp).
+#pragma once
+
+struct SDL_Window;
+
+namespace engine {
+
+// Starts watching the window (nothing happens off X11).
+void WatchX11Window(SDL_Window* window);
+// Whether the watched window has been destroyed from outside.
+bool X11WindowLost();
+
+}  // namespace engine

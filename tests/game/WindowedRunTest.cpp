@@ -86,11 +86,12 @@ TEST(GameBinary, AWindowDestroyedFromOutsideEndsTheRunAsAClose) {
   const std::string err = storage_test::ReadFile(log);
   ASSERT_EQ(r.status, 0) << err << r.err;
   EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
-  // The quit hooks ran: the fresh record and the quit's save.
+  // The quit hooks ran: after the fresh record's write, the quit's save (and
+  // the pause's, when the window was seen going away first).
   const auto record =
       game::GameSaveData::FromJson(game::Crypt::Decrypt(storage_test::ReadFile(dir / "data/sav")));
   EXPECT_EQ(record.openCnt, 1u);
-  EXPECT_EQ(record.dataVersion, 2);
+  EXPECT_GE(record.dataVersion, 2);
 }
 
 }  // namespace

@@ -20,9 +20,13 @@ namespace {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
+using Sync = int (*)(Display*, Bool);
+
 std::atomic<bool> g_lost{false};
 std::atomic<unsigned long> g_window{0};
 ErrorHandler g_previous = nullptr;
+Display* g_display = nullptr;
+Sync g_sync = nullptr;
 
 int OnError(Display* display, XErrorEvent* e) {
   // Once the window is gone, whatever SDL still asks of it fails alike.
@@ -43,8 +47,10 @@ void WatchX11Window(SDL_Window* window) {
   void* x11 = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!x11) return;
   auto set = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetErrorHandler"));
+  g_sync = reinterpret_cast<Sync>(::dlsym(x11, "XSync"));
   ::dlclose(x11);  // SDL keeps its own reference
   if (!set) return;
+  g_display = info.info.x11.display;
   g_window = info.info.x11.window;
   const ErrorHandler previous = set(&OnError);
   if (previous != &OnError) g_previous = previous;
@@ -52,6 +58,12 @@ void WatchX11Window(SDL_Window* window) {
 
 bool X11WindowLost() {
   return g_lost.load();
+}
+
+void SettleLostX11Window() {
+  // SDL puts Xlib's default handler back before it closes the display, and
+  // the close reads the errors of the window's own teardown: read them here.
+  if (g_lost.load() && g_display && g_sync) g_sync(g_display, False);
 }
 
 }  // namespace engine

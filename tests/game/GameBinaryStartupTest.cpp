@@ -279,6 +279,14 @@ const BadStartUp kBadStartUps[] = {
          {"videos/tap.webm", "videos/triple.webm", "videos/fullframe.webm", "videos/boosters.webm"},
          "fifo"),
      "--level 20", "wait 2\ncall HelpBtnClick\nwait 1\nstate\n"},
+    {"the sounds are FIFOs", Nothing, "", 0,
+     [](const std::string& res) {
+       std::vector<std::string> sounds;
+       for (const auto& e : std::filesystem::directory_iterator(res + "/sounds"))
+         sounds.push_back("sounds/" + e.path().filename().string());
+       ResourceAs(sounds, "fifo")(res);
+     },
+     "--audio disk:/dev/null", "wait 0.5\nstate\n"},
 };
 
 // A copy of the shipped resources for the test to spoil: links to the

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/MixLevels.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 
@@ -146,12 +147,29 @@ std::optional<double> SdlAudio::MixedSeconds() const {
   return static_cast<double>(mixedFrames_.load()) / kFrequency;
 }
 
+namespace {
+
+// A clip is read as every resource is, a regular file of bounded size (a
+// FIFO in its place would hold up the frame that plays it), then decoded.
+constexpr size_t kMaxClipBytes = size_t{32} << 20;
+
+Mix_Chunk* LoadClip(const std::string& file, std::string& reason) {
+  const auto bytes = Files::ReadAll(file, &reason, kMaxClipBytes);
+  if (!bytes) return nullptr;
+  Mix_Chunk* chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+  if (!chunk) reason = Mix_GetError();
+  return chunk;
+}
+
+}  // namespace
+
 Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
   auto it = chunks_.find(name);
   if (it == chunks_.end()) {
-    const std::string file = clipDir_ + "/" + name + ".ogg";
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) Log::Error("sound " + name + ": " + Mix_GetError());
+    std::string reason;
+    Mix_Chunk* chunk = LoadClip(clipDir_ + "/" + name + ".ogg", reason);
+    if (!chunk) Log::Error("sound " + name + ": " + reason);
     it = chunks_.emplace(name, chunk).first;
   }
   return it->second;
@@ -182,8 +200,8 @@ void SdlAudio::JoinLoader() {
 int SdlAudio::LoadMusic(void* self) {
   auto* audio = static_cast<SdlAudio*>(self);
   const std::string& name = audio->loadingName_;
-  Mix_Chunk* chunk = Mix_LoadWAV((audio->clipDir_ + "/" + name + ".ogg").c_str());
-  const std::string reason = chunk ? "" : Mix_GetError();
+  std::string reason;
+  Mix_Chunk* chunk = LoadClip(audio->clipDir_ + "/" + name + ".ogg", reason);
   const std::lock_guard lock(audio->mutex_);
   audio->musicChunks_[name] = chunk;
   if (!chunk) {

@@ -1,14 +1,14 @@
 // The play controller: conducts one level on the play screen. It is built on
 // its components, whose names are its own: the board (src/game/play/Board.h),
 // the collect frame (play/CollectFrame.h, which reports a full frame, each
-// cleared triple and the cleared level back here) and the panel stack
-// (play/PanelStack.h). What it does itself lives in GamePlayDeal.cpp
-// (dealing), GamePlayFrame.cpp (a pick, and the frame's reports),
-// GamePlayInput.cpp (start-up and the touch loop), GamePlayOpening.cpp (the
-// fly-in), GamePlayScore.cpp (points and combo), GamePlayScreens.cpp (screen
-// switches and the Esc key), GamePlayLifecycle.cpp (win, loss, second chance,
-// restart, pause and help) and GamePlayBoosters.cpp (undo, hint, shuffle, the
-// stock and the booster panel).
+// cleared triple and the cleared level back here), the panel stack
+// (play/PanelStack.h) and the booster flow (play/BoosterFlow.h: undo, hint,
+// shuffle, the booster locks, the booster panel and the grant). What it does
+// itself lives in GamePlayDeal.cpp (dealing), GamePlayFrame.cpp (a pick, and
+// the frame's reports), GamePlayInput.cpp (start-up and the touch loop),
+// GamePlayOpening.cpp (the fly-in), GamePlayScore.cpp (points and combo),
+// GamePlayScreens.cpp (screen switches and the Esc key) and
+// GamePlayLifecycle.cpp (win, loss, second chance, restart, pause and help).
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@
 #include "game/GameTile.h"
 #include "game/PropType.h"
 #include "game/play/Board.h"
+#include "game/play/BoosterFlow.h"
 #include "game/play/CollectFrame.h"
 #include "game/play/PanelStack.h"
 
@@ -40,7 +41,8 @@ class Tutorial;
 class GamePlay : public engine::ComponentOf<GamePlay>,
                  public Board,
                  public CollectFrame,
-                 public PanelStack {
+                 public PanelStack,
+                 public BoosterFlow {
  public:
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
@@ -116,8 +118,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // Opens level lv at once, as a chosen level cell does, without the slide
   // (the --level start); waits until the rest positions are recorded.
   void PlayLevelDirectly(int lv);
-  // Locks or unlocks the three booster buttons for currentLv (GamePlayBoosters.cpp).
-  void PropUnlockWork();
   // "start", "levelSelect" or "play": the screen that is shown.
   const char* CurrentScreenName() const;
 
@@ -133,9 +133,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   engine::Vec2 startScenetopPartOriginPos;
   engine::Vec2 startScenebottomPartOriginPos;
   bool isGetEdgePos = false;  // rest positions recorded; Play works from then on
-  engine::GameObject* undoBtn = nullptr;
-  engine::GameObject* maigicBtn = nullptr;
-  engine::GameObject* shuffleBtn = nullptr;
 
   // Registration, board scale, and the rest positions once the layout is fitted.
   void Start() override;
@@ -243,37 +240,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   static constexpr float kLosePanelDelay = 0.5f;
   static constexpr int kLevelFailEventCnt = 7;  // failures in a row from which "level fail" is sent
 
-  // --- boosters (GamePlayBoosters.cpp) ---
-  bool isUsingUndoProp = false;  // an undo move is travelling; the shuffle refuses meanwhile
-  // The booster button images by type; their tag is the lock mark.
-  std::array<engine::GameObject*, PropType::Count> propImageArr{};
-  // The booster gain effect, copied by GrantProp (lives outside the scene).
-  std::shared_ptr<engine::GameObject> propGainEffect;
-
-  // Sends the most recently picked frame tile back to its board place.
-  bool UseUndoProp();
-  // Completes a run in the frame from the board, covered tiles included.
-  bool UseHitProp();
-  // Deals the board's kinds anew among the same places and flies the board in.
-  bool UseShuffleProp();
-  // Pauses and shows the booster panel for a type (nothing when offline).
-  void ShowBoosterPanel(int type);
-  // Brings the booster panel up; play resumes 0.5 s later.
-  void BoosterPanelClose();
-  // Adds boosters to the stock, saves, and flies a gain effect from source to the badge.
-  void GrantProp(int type, int count, engine::GameObject* source);
-  // Draws a booster's button above the panels (order 130 on "UI") so a gain
-  // effect lands visibly, or takes that override off again.
-  void LiftPropBtn(int type, bool isLifted);
-  // The booster button of a type (undoBtn, maigicBtn, shuffleBtn), or nullptr.
-  engine::GameObject* GetPropBtn(int type) const;
-
-  static constexpr float kUndoMoveSpeed = 2000.f;  // board units per second
-  static constexpr float kShuffleLiftTime = 0.4f;
-  static constexpr const char* kLockMark = "Lock";
-  static constexpr const char* kUnlockMark = "Unlock";
-  static constexpr int kLiftedBtnOrder = 130;  // drawing order of a button lifted above a panel
-
  protected:
   // The collect frame's reports.
   bool IsBoardCleared() const override;
@@ -281,6 +247,15 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void OnLevelCleared() override;
   void OnTripleCleared(engine::Vec2 worldPos) override;
   void OnAllTilesGone() override;
+  // What the booster flow works on, and its reports.
+  Surrounding Surroundings() override {
+    return {*this, *this, *this, tutorial, ui, loadingIcon, gameObject()};
+  }
+  void PickForHint(GameTile* tile) override { PickUpTileWork(tile); }
+  void OnShuffled() override { RunOpenAnim(false); }
+  std::function<void()> WhileOwnerAlive(std::function<void()> act) override {
+    return Alive(std::move(act));
+  }
 
  private:
   // The touch loop of play: lift the tile under the finger, pick it on release.
@@ -294,23 +269,16 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void WinFollowUpWork(int lv);
   void LosePanelWork();
   void SecondChanceWork();
-  void UndoLandWork(const engine::Ref<GameTile>& ref);
-  // Every undo still travelling lands at once.
-  void LandUndoMovesWork();
-  // Board tiles for the hint: uncovered first, then the higher layers.
-  std::vector<GameTile*> RankBoardTiles() const;
 
   // Runs act only while this play controller still exists.
   std::function<void()> Alive(std::function<void()> act);
   // Alive, and only while the attempt it was made for is still on the board.
   std::function<void()> ThisRun(std::function<void()> act);
-  bool IsUndoMoving(const GameTile* tile) const;
 
   int runCnt_ = 0;              // AbandonRun's count
   float boardScale_ = 0;        // the scale the holders were last given
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
   int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
-  std::vector<engine::Ref<GameTile>> undoMoveList_;  // tiles on their way back to the board
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window
 };

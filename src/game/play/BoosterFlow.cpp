@@ -1,5 +1,5 @@
-// The boosters on the board and around it: undo, hint and shuffle, the lock
-// state of the three buttons, the booster panel and the grant of boosters.
+#include "game/play/BoosterFlow.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -12,13 +12,17 @@
 #include "engine/ui/Widgets.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/BoosterShop.h"
-#include "game/GamePlay.h"
+#include "game/GameData.h"
+#include "game/GameSaveData.h"
 #include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
 #include "game/PropType.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
+#include "game/play/Board.h"
+#include "game/play/CollectFrame.h"
+#include "game/play/PanelStack.h"
 
 namespace game {
 
@@ -42,7 +46,7 @@ void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* 
 
 }  // namespace
 
-engine::GameObject* GamePlay::GetPropBtn(int type) const {
+engine::GameObject* BoosterFlow::GetPropBtn(int type) const {
   switch (type) {
     case PropType::Undo:
       return undoBtn;
@@ -55,41 +59,42 @@ engine::GameObject* GamePlay::GetPropBtn(int type) const {
   }
 }
 
-bool GamePlay::IsUndoMoving(const GameTile* tile) const {
+bool BoosterFlow::IsUndoMoving(const GameTile* tile) const {
   return std::find(undoMoveList_.begin(), undoMoveList_.end(), tile) != undoMoveList_.end();
 }
 
 // --- undo ---
 
-bool GamePlay::UseUndoProp() {
-  if (collectTilePickOrderList.empty()) return false;
-  engine::Ref<GameTile> ref = collectTilePickOrderList.back();
+bool BoosterFlow::UseUndoProp() {
+  const Surrounding at = Surroundings();
+  if (at.frame.collectTilePickOrderList.empty()) return false;
+  engine::Ref<GameTile> ref = at.frame.collectTilePickOrderList.back();
   GameTile* tile = ref.get();
-  if (!tile || !tileContainer) return false;
+  if (!tile || !at.board.tileContainer) return false;
   isUsingUndoProp = true;
-  collectTilePickOrderList.pop_back();
-  std::erase(collectTileList, tile);
+  at.frame.collectTilePickOrderList.pop_back();
+  std::erase(at.frame.collectTileList, tile);
   tile->isCollected = false;
   tile->isReadyForClear = false;
 
   engine::GameObject& obj = tile->gameObject();
-  obj.SetParent(tileContainer, true);
+  obj.SetParent(at.board.tileContainer, true);
   const engine::Vec3 target =
-      GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
+      Board::GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
   const float duration = (target - obj.localPosition).Length() / kUndoMoveSpeed;
   // Back on the board at once: its key is taken while it travels.
-  gameTileDic[Helper::GetTileKey(tile->layer, tile->column, tile->row)] = ref;
+  at.board.gameTileDic[Helper::GetTileKey(tile->layer, tile->column, tile->row)] = ref;
   undoMoveList_.push_back(ref);
-  engine::DOLocalMove(&obj, target, duration)->OnComplete(Alive([this, ref] {
+  engine::DOLocalMove(&obj, target, duration)->OnComplete(WhileOwnerAlive([this, ref] {
     UndoLandWork(ref);
   }));
 
   FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune,
-                        tutorial);
+                        at.tutorial);
   return true;
 }
 
-void GamePlay::UndoLandWork(const engine::Ref<GameTile>& ref) {
+void BoosterFlow::UndoLandWork(const engine::Ref<GameTile>& ref) {
   std::erase_if(undoMoveList_, [&ref](const engine::Ref<GameTile>& r) { return r == ref || !r; });
   isUsingUndoProp = false;
   GameTile* tile = ref.get();
@@ -97,16 +102,18 @@ void GamePlay::UndoLandWork(const engine::Ref<GameTile>& ref) {
   engine::GameObject& obj = tile->gameObject();
   if (auto* collider = obj.GetComponent<engine::BoxCollider2D>()) collider->enabled = true;
   if (tile->tileSp) tile->tileSp->sortingLayerName = "tile";
-  tile->SetTileOrder(GetTileOrder(tile->layer, tile->column, tile->row));
-  for (GameTile* below : GetPileTiles(tile, false)) below->PileCnt(below->PileCnt() + 1);
+  tile->SetTileOrder(Board::GetTileOrder(tile->layer, tile->column, tile->row));
+  for (GameTile* below : Surroundings().board.GetPileTiles(tile, false))
+    below->PileCnt(below->PileCnt() + 1);
 }
 
 // --- hint ---
 
-std::vector<GameTile*> GamePlay::RankBoardTiles() const {
+std::vector<GameTile*> BoosterFlow::RankBoardTiles() {
+  const Board& board = Surroundings().board;
   std::vector<GameTile*> tiles;
-  tiles.reserve(gameTileDic.size());
-  for (const auto& [key, ref] : gameTileDic)
+  tiles.reserve(board.gameTileDic.size());
+  for (const auto& [key, ref] : board.gameTileDic)
     // A tile on its way back has not reached the board yet: its covers are not counted.
     if (GameTile* t = ref.get(); t && !IsUndoMoving(t)) tiles.push_back(t);
   std::sort(tiles.begin(), tiles.end(), [](const GameTile* a, const GameTile* b) {
@@ -118,23 +125,24 @@ std::vector<GameTile*> GamePlay::RankBoardTiles() const {
   return tiles;
 }
 
-void GamePlay::LandUndoMovesWork() {
+void BoosterFlow::LandUndoMovesWork() {
   for (const engine::Ref<GameTile>& ref : std::vector<engine::Ref<GameTile>>(undoMoveList_))
     if (GameTile* t = ref.get()) engine::DOKill(&t->gameObject(), true);
 }
 
-bool GamePlay::UseHitProp() {
+bool BoosterFlow::UseHitProp() {
+  const Surrounding at = Surroundings();
   // A tile on its way back counts as on the board: it lands first, so the
   // ranking sees it and its covers.
   LandUndoMovesWork();
-  std::vector<engine::Ref<GameTile>> frameList = collectTileList;
-  if (frameList.empty() && !gameTileDic.empty()) {
+  std::vector<engine::Ref<GameTile>> frameList = at.frame.collectTileList;
+  if (frameList.empty() && !at.board.gameTileDic.empty()) {
     const std::vector<GameTile*> ranked = RankBoardTiles();
     if (!ranked.empty()) {
       GameTile* top = ranked.front();
       engine::Ref<GameTile> ref = top->gameObject().RefOf(top);
       top->PileCnt(0);
-      PickUpTileWork(top);
+      PickForHint(top);
       frameList.push_back(ref);
     }
   }
@@ -164,20 +172,21 @@ bool GamePlay::UseHitProp() {
     if (needCnt == 0) break;
     if (t->Type() != chosenKind) continue;
     t->PileCnt(0);
-    PickUpTileWork(t);
+    PickForHint(t);
     --needCnt;
   }
   FinishBoosterTutorial(&GameSaveData::isShowMagicTutorial, HelpPanelUnlockLevel::MagicRune,
-                        tutorial);
+                        at.tutorial);
   return true;
 }
 
 // --- shuffle ---
 
-bool GamePlay::UseShuffleProp() {
+bool BoosterFlow::UseShuffleProp() {
+  const Surrounding at = Surroundings();
   if (isUsingUndoProp) return false;
   FinishBoosterTutorial(&GameSaveData::isShowShuffleTutorial, HelpPanelUnlockLevel::ShuffleRune,
-                        tutorial);
+                        at.tutorial);
   if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
 
   // An undo still travelling (overlapping undos clear the flag with the first
@@ -186,19 +195,21 @@ bool GamePlay::UseShuffleProp() {
 
   std::vector<engine::Ref<GameTile>> tileList;
   std::vector<int> kindList;
-  for (const auto& [key, ref] : gameTileDic)
+  for (const auto& [key, ref] : at.board.gameTileDic)
     if (GameTile* t = ref.get()) {
       tileList.push_back(ref);
       kindList.push_back(t->Type());
     }
-  const float lift = edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
+  const auto& edges = at.panels.edgePointsArr;
+  const float lift =
+      edges[PanelStack::edgeAbove] ? edges[PanelStack::edgeAbove]->localPosition.y : 0.f;
   std::vector<engine::TweenPtr> liftList;
   for (const auto& ref : tileList) {
     engine::GameObject* obj = &ref->gameObject();
     liftList.push_back(
         engine::DOLocalMove(obj, obj->localPosition + engine::Vec3{0, lift, 0}, kShuffleLiftTime));
   }
-  Helper::DW(kShuffleLiftTime, Alive([this, tileList, kindList, liftList]() mutable {
+  Helper::DW(kShuffleLiftTime, WhileOwnerAlive([this, tileList, kindList, liftList]() mutable {
                // The lift may still have its last frame to run: it must not undo the put-down.
                for (const auto& tween : liftList) tween->Kill();
                for (const auto& ref : tileList) {
@@ -208,9 +219,9 @@ bool GamePlay::UseShuffleProp() {
                  t->Type(kindList[drawn]);
                  kindList.erase(kindList.begin() + drawn);
                  t->gameObject().localPosition =
-                     GetTilePosition(t->column, t->row, Helper::GetLayerType(t->layer));
+                     Board::GetTilePosition(t->column, t->row, Helper::GetLayerType(t->layer));
                }
-               RunOpenAnim(false);
+               OnShuffled();
              }),
              "UseShuffleProp");
   return true;
@@ -218,10 +229,11 @@ bool GamePlay::UseShuffleProp() {
 
 // --- stock, locks and the booster panel ---
 
-void GamePlay::PropUnlockWork() {
+void BoosterFlow::PropUnlockWork() {
   const GameData* gd = Helper::GD();
   if (!gd) return;
   const Res* res = Helper::RS();
+  GameUI* ui = Surroundings().ui;
   for (int t = 0; t < PropType::Count; ++t) {
     const bool isLocked = gd->currentLv < HelpPanelUnlockLevel::ForBooster(t);
     if (engine::GameObject* img = propImageArr[t]) {
@@ -239,13 +251,14 @@ void GamePlay::PropUnlockWork() {
   }
 }
 
-void GamePlay::ShowBoosterPanel(int type) {
+void BoosterFlow::ShowBoosterPanel(int type) {
+  const Surrounding at = Surroundings();
   GameData* gd = Helper::GD();
-  if (!gd || !PropType::IsValid(type) || !boosterShop) return;
+  if (!gd || !PropType::IsValid(type) || !at.panels.boosterShop) return;
   const bool isReachable = Helper::IsNetworkReachable();
   if (!isReachable) return;
   gd->gameState = GameState::pause;
-  if (auto* shop = boosterShop->GetComponent<BoosterShop>()) {
+  if (auto* shop = at.panels.boosterShop->GetComponent<BoosterShop>()) {
     shop->propType = type;
     const Res* res = Helper::RS();
     if (!shop->boosterImgArr.empty() && shop->boosterImgArr[0] && res &&
@@ -259,11 +272,11 @@ void GamePlay::ShowBoosterPanel(int type) {
     const GameSaveData* save = gd->gameSaveData.get();
     shop->ShowFreeRow(save && !save->showPropAdRecDic.count(type) && isReachable);
   }
-  BringDownPanel(PanelType::boosterShop);
+  at.panels.BringDownPanel(PanelStack::PanelType::boosterShop);
   LiftPropBtn(type, true);
 }
 
-void GamePlay::LiftPropBtn(int type, bool isLifted) {
+void BoosterFlow::LiftPropBtn(int type, bool isLifted) {
   engine::GameObject* btn = GetPropBtn(type);
   if (!btn) return;
   if (isLifted) {
@@ -273,9 +286,10 @@ void GamePlay::LiftPropBtn(int type, bool isLifted) {
   if (auto* canvas = btn->GetComponent<engine::Canvas>()) btn->RemoveComponent(canvas);
 }
 
-void GamePlay::BoosterPanelClose() {
-  BringUpPanel();
-  Helper::DW(kBoosterPanelCloseDelay, Alive([this] {
+void BoosterFlow::BoosterPanelClose() {
+  Surroundings().panels.BringUpPanel();
+  Helper::DW(kBoosterPanelCloseDelay, WhileOwnerAlive([this] {
+               engine::GameObject* boosterShop = Surroundings().panels.boosterShop;
                const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
                if (shop) LiftPropBtn(shop->propType, false);
                if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
@@ -283,24 +297,25 @@ void GamePlay::BoosterPanelClose() {
              "BoosterPanelClose");
 }
 
-void GamePlay::GrantProp(int type, int count, engine::GameObject* source) {
+void BoosterFlow::GrantProp(int type, int count, engine::GameObject* source) {
+  const Surrounding at = Surroundings();
   GameData* gd = Helper::GD();
   GameSaveData* save = Helper::SV();
   if (!gd || !save || !PropType::IsValid(type)) return;
   save->propRecDic[type] += count;
   gd->SaveGameData();
-  if (loadingIcon) loadingIcon->SetActive(false);
+  if (at.loadingIcon) at.loadingIcon->SetActive(false);
   Helper::DW(
       kBuyPropSoundDelay, [] { AudioSourcePlayer::Play("buyProp"); }, "GrantProp");
   auto refresh = [type] {
     if (GameUI* gui = Helper::GUI) gui->SetPropTx(type);
   };
-  engine::Text* label = ui ? ui->propNumTxArr[type] : nullptr;
+  engine::Text* label = at.ui ? at.ui->propNumTxArr[type] : nullptr;
   if (!propGainEffect || !label) {
     Helper::DW(kGainEffectMoveTime + kGainEffectHoldTime, refresh, "GrantProp");
     return;
   }
-  engine::GameObject* effect = engine::App().scene().Instantiate(*propGainEffect, &gameObject());
+  engine::GameObject* effect = engine::App().scene().Instantiate(*propGainEffect, &at.owner);
   if (source) effect->SetPosition(source->position());
   effect->SetActive(true);
   auto seq = engine::DOSequence();

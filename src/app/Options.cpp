@@ -9,6 +9,7 @@
 
 #include "app/Resources.h"
 #include "engine/Localization.h"
+#include "engine/NumberText.h"
 #include "engine/services/LocalAdService.h"
 
 namespace app {
@@ -27,7 +28,7 @@ std::string LanguageList() {
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = engine::FromChars(s.data(), s.data() + s.size(), out);
   if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
   // "nan" and "inf" read as numbers, but no size or place is one.
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);

@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/Gamepads.h"
+#include "engine/NumberText.h"
 #include "engine/services/LocalAdService.h"
 
 namespace app {
@@ -34,7 +35,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 template <class T>
 bool Number(std::string_view s, T& out) {
   if (s.size() > 1 && s[0] == '+' && s[1] != '-') s.remove_prefix(1);
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = engine::FromChars(s.data(), s.data() + s.size(), out);
   if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;

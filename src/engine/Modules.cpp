@@ -1,5 +1,19 @@
 #include "engine/Modules.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace engine {
+
+// A page is one program: whatever it has is linked in, and nothing loads.
+void* ModuleSymbol(const std::string& name, const char* /*symbol*/, std::string& error) {
+  error = "no module " + name + " in this build (it links its backends in)";
+  return nullptr;
+}
+
+}  // namespace engine
+
+#else
+
 #include <dlfcn.h>
 
 #include <map>
@@ -40,3 +54,5 @@ void* ModuleSymbol(const std::string& name, const char* symbol, std::string& err
 }
 
 }  // namespace engine
+
+#endif

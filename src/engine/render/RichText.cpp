@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -35,7 +37,7 @@ std::optional<float> ParseSize(std::string v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
   float f = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), f);
+  auto [p, ec] = FloatFromChars(v.data(), v.data() + v.size(), f);
   if (ec != std::errc() || p != v.data() + v.size() || v.empty()) return std::nullopt;
   return std::clamp(f, 1.f, 500.f);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "engine/Scheduler.h"
@@ -101,14 +102,19 @@ void LocalAnalyticsService::CheckAndFixDependenciesAsync(
   };
   auto check = std::make_shared<Check>();
   const bool allowed = sink_->collectionAllowed;
-  check->worker = std::thread([c = check.get(), allowed] {
+  auto work = [c = check.get(), allowed] {
     c->status = allowed ? DependencyStatus::Available : DependencyStatus::UnavailableDisabled;
     c->ready.store(true, std::memory_order_release);
-  });
+  };
+  try {
+    check->worker = std::thread(work);
+  } catch (const std::system_error&) {
+    work();  // no thread to be had (a browser page): the answer still comes on a later frame
+  }
   scheduler_.WaitUntil(
       weak_from_this(), [check] { return check->ready.load(std::memory_order_acquire); },
       [check, done = std::move(done)] {
-        check->worker.join();
+        if (check->worker.joinable()) check->worker.join();
         if (done) done(check->status);
       });
 }

@@ -2,8 +2,11 @@
 // characters at a time with AVX2 where the processor has it (the level file
 // is about 3 MB of Base64, read at every start), and one quad at a time
 // otherwise; both agree with OpenSSL's EVP_DecodeBlock on every text the
-// strict checks let through.
+// strict checks let through. Other processors take the quads alone.
+#if defined(__x86_64__) || defined(__i386__)
+#define STACKMATCH_BASE64_AVX2 1
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -44,6 +47,7 @@ bool DecodeQuadsScalar(const unsigned char* in, size_t quads, unsigned char* out
   return true;
 }
 
+#ifdef STACKMATCH_BASE64_AVX2
 // 32 characters to 24 bytes per step, after Muła and Lemire's method: the
 // nibbles of each character pick its class (invalid when the classes of its
 // two nibbles share a bit) and the offset that turns it into its value.
@@ -93,6 +97,7 @@ bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+#endif
 
 // Offset of the first byte of text[0, body) outside the alphabet.
 size_t FirstBadCharacter(std::string_view text, size_t body) {
@@ -124,7 +129,9 @@ std::string Base64Decode(std::string_view text) {
   // The last quad (which may hold the fill) is always decoded one by one.
   const size_t wholeQuads = text.size() / 4 - 1;
   size_t at = 0;
+#ifdef STACKMATCH_BASE64_AVX2
   if (HasAvx2()) at = DecodeBlocksAvx2(in, wholeQuads / 8, o);
+#endif
   if (!DecodeQuadsScalar(in + at, wholeQuads - at / 4, o + at / 4 * 3))
     ThrowBadCharacter(FirstBadCharacter(text, body));
   // The last quad: "=" only as fill; the fill's decoded bits are dropped,

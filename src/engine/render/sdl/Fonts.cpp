@@ -1,9 +1,13 @@
 #include "engine/render/sdl/Fonts.h"
 
+#ifndef STACKMATCH_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 
@@ -24,12 +28,51 @@ Fonts::~Fonts() {
     if (f) TTF_CloseFont(f);
   if (emoji_) TTF_CloseFont(emoji_);
   if (TTF_WasInit()) TTF_Quit();
+#ifndef STACKMATCH_NO_FONTCONFIG
   FcFini();
+#endif
+}
+
+std::string Fonts::FontFolder() {
+  if (const char* dir = std::getenv("STACKMATCH_FONT_DIR"); dir && *dir) return dir;
+#ifdef STACKMATCH_FONT_DIR
+  return STACKMATCH_FONT_DIR;
+#else
+  return {};
+#endif
+}
+
+std::string Fonts::FindInFolder(const std::string& folder, const std::string& family,
+                                const std::string& style) {
+  // The files under the names their Debian packages give them.
+  static const struct {
+    const char* family;
+    const char* style;
+    const char* file;
+  } kFiles[] = {{"DejaVu Sans", "Book", "DejaVuSans.ttf"},
+                {"DejaVu Sans", "", "DejaVuSans.ttf"},
+                {"DejaVu Sans", "Bold", "DejaVuSans-Bold.ttf"},
+                {"Noto Color Emoji", "", "NotoColorEmoji.ttf"}};
+  if (folder.empty()) return {};
+  for (const auto& f : kFiles) {
+    if (family != f.family || style != f.style) continue;
+    const std::filesystem::path path = std::filesystem::path(folder) / f.file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path.string();
+  }
+  return {};
 }
 
 std::string Fonts::Find(const std::string& family, const std::string& style, bool& isFamily) {
   isFamily = false;
   Get();  // the instance closes fontconfig again at exit
+  if (std::string path = FindInFolder(FontFolder(), family, style); !path.empty()) {
+    isFamily = true;
+    return path;
+  }
+#ifdef STACKMATCH_NO_FONTCONFIG
+  return {};
+#else
   if (!FcInit()) return {};
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -51,6 +94,7 @@ std::string Fonts::Find(const std::string& family, const std::string& style, boo
   }
   FcPatternDestroy(pat);
   return path;
+#endif
 }
 
 std::string Fonts::TextPath(bool bold) {

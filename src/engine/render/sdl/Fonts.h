@@ -1,7 +1,8 @@
-// The fonts of the game, found through fontconfig: DejaVu Sans (regular and
-// bold) for text and Noto Color Emoji for pictograms. Opened fonts are kept
-// by size. A missing font is reported once, naming the Debian package that
-// brings it; text then falls back to any sans font, pictograms to drawn marks.
+// The fonts of the game, found in a font folder where one is given (the
+// browser build's, or STACKMATCH_FONT_DIR) and otherwise through fontconfig:
+// DejaVu Sans (regular and bold) for text and Noto Color Emoji for pictograms. Opened fonts are
+// kept by size. A missing font is reported once, naming the Debian package that brings it; text
+// then falls back to any sans font, pictograms to drawn marks.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -26,6 +27,11 @@ class Fonts {
   // The file fontconfig gives for a family and style, and whether that file
   // really is of the family (fontconfig always offers something).
   static std::string Find(const std::string& family, const std::string& style, bool& isFamily);
+  // The file of a family and style in `folder` under its usual name, or "".
+  static std::string FindInFolder(const std::string& folder, const std::string& family,
+                                  const std::string& style);
+  // The font folder searched before fontconfig: STACKMATCH_FONT_DIR, then the build's own.
+  static std::string FontFolder();
 
   static constexpr int kEmojiSize = 109;
 

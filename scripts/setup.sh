@@ -48,6 +48,7 @@ stackmatch_build() {
   case "$preset" in
     release) dir=build/release ;;
     debug-sanitize) dir=build/sanitize ;;
+    wasm) dir=build/wasm ;;
     *) echo "unknown preset $preset" >&2; return 2 ;;
   esac
   # Configure afresh when the presets changed since, so a new cache variable

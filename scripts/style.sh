@@ -32,11 +32,12 @@ stackmatch_check_format() {
 # The sources clang-tidy looks at: the .cpp files of src/ and tools/ changed
 # since this branch left main (or, on main, in its last commit), with the .cpp
 # beside each changed header; uncommitted changes count too.
-# STACKMATCH_TIDY=all takes every source, STACKMATCH_TIDY=off none.
+# STACKMATCH_TIDY=all takes every source, STACKMATCH_TIDY=off none. The browser
+# page's sources (src/engine/web) are the wasm build's alone: not in these commands.
 stackmatch_tidy_sources() {
   local mode=${STACKMATCH_TIDY:-changed} base="" ref f
   if [ "$mode" = all ] || ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    find src tools -name '*.cpp' | sort
+    find src tools -name '*.cpp' -not -path 'src/engine/web/*' | sort
     return
   fi
   for ref in main origin/main; do
@@ -58,7 +59,7 @@ stackmatch_tidy_sources() {
       *.cpp) echo "$f" ;;
       *.h) echo "${f%.h}.cpp" ;;
     esac
-  done | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done
+  done | sort -u | while read -r f; do [ -f "$f" ] && echo "$f"; done | grep -v '^src/engine/web/'
 }
 
 # Runs clang-tidy (.clang-tidy at the root) over stackmatch_tidy_sources with

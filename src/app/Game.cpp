@@ -42,6 +42,10 @@
 #include "game/PadControls.h"
 #include "game/SettingsPanel.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -66,6 +70,16 @@ class FrameLog {
 };
 
 }  // namespace
+
+// What a window run carries from one frame to the next.
+struct WindowRun {
+  engine::FrameClock clock;
+  FrameLog frameLog{std::getenv("STACKMATCH_FRAME_LOG")};
+  bool reported = true;  // the --screenshot was reported (or none was asked for)
+  // The longest frame: a long stall (a dragged window, a debugger) counts as
+  // one slow frame; after a rest, the time slept.
+  double longest = 0.1;
+};
 
 Game::Game(Options options)
     : options_(std::move(options)), app_(std::make_unique<engine::Application>()) {
@@ -439,6 +453,10 @@ int Game::RunWindowed() {
     wo.width = options_.width;
     wo.height = options_.height;
   }
+#ifdef __EMSCRIPTEN__
+  // The canvas fills the page: it opens at the viewport's size and follows it.
+  if (!options_.sizeGiven) engine::web::ViewportSize(wo.width, wo.height);
+#endif
   std::string error;
   window_ = engine::Window::Open(wo, error);
   if (!window_) {
@@ -477,51 +495,35 @@ int Game::RunWindowed() {
     }
   }
 
-  engine::FrameClock clock;
-  FrameLog frameLog(std::getenv("STACKMATCH_FRAME_LOG"));
-  bool reported = !options_.screenshot;
-  // The longest frame: a long stall (a dragged window, a debugger) counts as
-  // one slow frame; after a rest, the time slept.
-  double longest = 0.1;
-  while (!app_->quitRequested()) {
-    const bool wasPaused = app_->applicationPaused();
-    window_->PumpEvents(*app_);
-    if (app_->applicationPaused() != wasPaused)
-      NoteOutsideChange({{"out", wasPaused ? "resume" : "pause"}});
-    if (app_->quitRequested()) {
-      NoteOutsideChange({{"out", "quit"}});
-      break;
-    }
-    drewFrame_ = false;
-    StepFrame(clock.Lap(longest));
-    longest = 0.1;
-    ++stepped_;
-    if (!picturesAhead_) {
-      // What every other screen and panel shows is made meanwhile, so that
-      // none of them costs a frame when it first shows.
-      const engine::Screen& screen = app_->screen();
-      picturesAhead_ = engine::Pictures::MakeAhead(
-          art::PicturesToMakeAhead(screen.width * 16 > screen.height * 9));
-    }
-    if (replay_ && !replayOver_ && app_->time().frameCount() >= replay_->endFrame) {
-      // The recording is over: the player goes on from its end.
-      ApplyRecordedChanges(replay_->endFrame + 1);
-      FinishReplay(std::cerr);
-    }
-    if (!reported && window_->screenshotWritten()) {
-      std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
-      reported = true;
-    }
-    frameLog.Note(clock.Seconds(), window_->framesDrawn(), stepped_);
+  windowRun_ = std::make_unique<WindowRun>();
+  windowRun_->reported = !options_.screenshot;
+#ifdef __EMSCRIPTEN__
+  // A hidden page gets no more frames: it pauses, and so saves, right away.
+  engine::web::OnVisibilityChange([this](bool hidden) {
+    if (app_->applicationPaused() == hidden) return;
+    NoteOutsideChange({{"out", hidden ? "pause" : "resume"}});
+    app_->SetApplicationPaused(hidden);
+  });
+  // The page's frames come from the browser, which also paces and rests
+  // them; this returns at once.
+  engine::web::RunFrames([this] {
+    if (WindowFrame()) return true;
+    EndWindowed();
+    return false;
+  });
+  return 0;
+#else
+  WindowRun& run = *windowRun_;
+  while (WindowFrame()) {
     // Rest while nothing moves: a frame that drew nothing new with nothing in
     // flight waits for the next input or the next due routine.
     const std::optional<double> rest = app_->RestFor();
     if (!drewFrame_ && (!rest || *rest > 0) && !window_->minimized() &&
         !(replay_ && !replayOver_)) {
-      const double before = clock.Seconds();
+      const double before = run.clock.Seconds();
       window_->WaitEvents(rest ? *rest : -1.0);
-      longest = std::max(0.1, clock.Seconds() - before + 0.1);
-      clock.Restart();
+      run.longest = std::max(0.1, run.clock.Seconds() - before + 0.1);
+      run.clock.Restart();
       continue;
     }
     // Pace the frames ourselves when presenting does not wait for the display
@@ -530,9 +532,50 @@ int Game::RunWindowed() {
         std::max(1, std::min(app_->targetFrameRate > 0 ? app_->targetFrameRate : 60, 240));
     const int rate = options_.fps ? std::min(display, *options_.fps) : display;
     const double frame = window_->minimized() ? 0.1 : 1.0 / rate;
-    if (!window_->vsync() || window_->minimized() || rate < display) clock.WaitOutFrame(frame);
+    if (!window_->vsync() || window_->minimized() || rate < display) run.clock.WaitOutFrame(frame);
   }
-  frameLog.Note(clock.Seconds(), window_->framesDrawn(), stepped_, true);
+  return EndWindowed();
+#endif
+}
+
+bool Game::WindowFrame() {
+  WindowRun& run = *windowRun_;
+  if (app_->quitRequested()) return false;
+  const bool wasPaused = app_->applicationPaused();
+  window_->PumpEvents(*app_);
+  if (app_->applicationPaused() != wasPaused)
+    NoteOutsideChange({{"out", wasPaused ? "resume" : "pause"}});
+  if (app_->quitRequested()) {
+    NoteOutsideChange({{"out", "quit"}});
+    return false;
+  }
+  drewFrame_ = false;
+  StepFrame(run.clock.Lap(run.longest));
+  run.longest = 0.1;
+  ++stepped_;
+  if (!picturesAhead_) {
+    // What every other screen and panel shows is made meanwhile, so that
+    // none of them costs a frame when it first shows.
+    const engine::Screen& screen = app_->screen();
+    picturesAhead_ = engine::Pictures::MakeAhead(
+        art::PicturesToMakeAhead(screen.width * 16 > screen.height * 9));
+  }
+  if (replay_ && !replayOver_ && app_->time().frameCount() >= replay_->endFrame) {
+    // The recording is over: the player goes on from its end.
+    ApplyRecordedChanges(replay_->endFrame + 1);
+    FinishReplay(std::cerr);
+  }
+  if (!run.reported && window_->screenshotWritten()) {
+    std::fprintf(stderr, "stackmatch: first frame saved to %s\n", options_.screenshot->c_str());
+    run.reported = true;
+  }
+  run.frameLog.Note(run.clock.Seconds(), window_->framesDrawn(), stepped_);
+  return !app_->quitRequested();
+}
+
+int Game::EndWindowed() {
+  WindowRun& run = *windowRun_;
+  run.frameLog.Note(run.clock.Seconds(), window_->framesDrawn(), stepped_, true);
   if (replay_ && !replayOver_) FinishReplay(std::cerr);
   const int recorded = FinishRecording(std::cerr);
   app_->Quit();

@@ -24,6 +24,7 @@ class Window;
 namespace app {
 
 class RunRecorder;
+struct WindowRun;
 struct Recording;
 
 class Game {
@@ -74,6 +75,10 @@ class Game {
   int FinishHeadless(std::ostream& err);
 
   int RunWindowed();
+  // One frame of a window run (events, the frame, its follow-ups); false once
+  // the run is over. EndWindowed then finishes it, with the run's status.
+  bool WindowFrame();
+  int EndWindowed();
   // The sound output that --audio asks for; without one the game is silent.
   void OpenAudio();
   // Screen size and simulated safe area (from --safe-area, kept as insets across resizes).
@@ -95,6 +100,7 @@ class Game {
   std::shared_ptr<engine::EventSystem> events_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Gamepads> pads_;
+  std::unique_ptr<WindowRun> windowRun_;
   // Makes the pictures ahead after the window's first frame.
   std::unique_ptr<engine::Pictures::Maker> picturesAhead_;
   bool drewFrame_ = false;  // the window drew the last frame (it looked new)

@@ -1,5 +1,6 @@
 // stackmatch: the game.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
     std::printf("stackmatch %s\n", app::Version());
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frames come after main has returned: the game lives on.
+  static std::unique_ptr<app::Game> game;
+  game = std::make_unique<app::Game>(*options);
+  return game->Run();
+#else
   app::Game game(*options);
   return game.Run();
+#endif
 }

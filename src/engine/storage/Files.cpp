@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -52,6 +56,11 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string Files::DataPathName(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // The page's data folder, kept in the browser's storage (web/pre.js mounts it).
+  static_cast<void>(error);
+  return web::kDataFolder;
+#endif
   // A relative XDG_DATA_HOME is not to be used: it would name a folder of
   // wherever the game happens to be started.
   std::string path;
@@ -167,6 +176,9 @@ bool Files::WriteAtomic(const std::string& path, std::string_view data, std::str
   // Make the rename itself durable; a failure here leaves the new file in place.
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+#ifdef __EMSCRIPTEN__
+  web::PersistDataFolder();  // the page's files live in memory until copied out
+#endif
   return true;
 }
 

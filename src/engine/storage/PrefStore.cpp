@@ -5,6 +5,10 @@
 
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
+
 namespace engine {
 
 // A prepared statement that finalizes itself.
@@ -193,6 +197,9 @@ bool PrefStore::Flush() {
   }
   // A commit that failed may leave the transaction open: the next flush commits it.
   inTransaction_ = sqlite3_get_autocommit(db_) == 0;
+#ifdef __EMSCRIPTEN__
+  web::PersistDataFolder();  // the page's files live in memory until copied out
+#endif
   return ok;
 }
 

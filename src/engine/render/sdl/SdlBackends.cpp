@@ -7,6 +7,10 @@
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebPage.h"
+#endif
+
 namespace {
 
 std::unique_ptr<engine::Renderer> CreateOffscreen(int width, int height, std::string& error) {
@@ -25,6 +29,12 @@ bool OpenAddress(const std::string& address, std::string& error) {
 }
 
 bool CopyText(const std::string& text, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page's clipboard is the browser's.
+  if (engine::web::CopyText(text)) return true;
+  error = "this browser gives the page no clipboard";
+  return false;
+#endif
   if (SDL_SetClipboardText(text.c_str()) == 0) return true;
   error = SDL_GetError();
   return false;

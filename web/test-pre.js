@@ -1,0 +1,6 @@
+// The test programs of the wasm build run in node on the real file system
+// (NODERAWFS): they see the environment ctest gives them, as native ones do.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  for (const [name, value] of Object.entries(process.env)) ENV[name] = value;
+});

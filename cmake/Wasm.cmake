@@ -44,10 +44,13 @@ target_compile_definitions(smapp PUBLIC STACKMATCH_RESOURCE_DIR="/resources")
 
 # What every program of this build links: the SDL backends are found through
 # a weak symbol, which pulls nothing out of an archive, so the engine goes in whole.
+# SDL's audio and main-loop code call two runtime functions that this
+# Emscripten leaves out unless asked (read from a file: "$" survives no shell).
+file(WRITE ${CMAKE_BINARY_DIR}/runtime-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 set(STACKMATCH_WASM_LINK
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=2097152 -sFORCE_FILESYSTEM=1
-    -lidbfs.js "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']")
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/runtime-functions.json
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','UTF8ToString']")
 
 # The fonts, the emoji font cut down to the pictures the art draws.
 set(WASM_FONTS ${CMAKE_BINARY_DIR}/fonts)

@@ -34,7 +34,9 @@ class SoakSession : public BenchScene {
     for (int lv = 1; lv <= 20; ++lv) gd->gameSaveData->lvStarNumDic[lv] = 3;
     gp->PlayLevelDirectly(21);
     // The shipped level record the scene started with is gone: give its pages back.
-    ::malloc_trim(0);
+#ifndef __EMSCRIPTEN__
+    ::malloc_trim(0);  // (a wasm heap never shrinks)
+#endif
   }
 
   // Plays the current level to its win panel and presses Next; false when it

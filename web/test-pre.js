@@ -2,5 +2,7 @@
 // (NODERAWFS): they see the environment ctest gives them, as native ones do.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  for (const [name, value] of Object.entries(process.env)) ENV[name] = value;
+  Object.keys(process.env).forEach(function (name) {
+    ENV[name] = process.env[name];
+  });
 });

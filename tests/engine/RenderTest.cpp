@@ -19,6 +19,7 @@
 #include "engine/render/sdl/SoftBlit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "support/NodeSkips.h"
 
 using namespace engine;
 
@@ -167,6 +168,7 @@ TEST_F(Render, RectMaskClipsItsChildren) {
   EXPECT_TRUE(NearColor(b.at(540, 960 - 80), PackColor(kBackground)));
 }
 
+#if GTEST_HAS_DEATH_TEST
 // A system without the fonts: a clear message naming the package to install,
 // and the pictures and text carry on without them. Each case runs in a fresh
 // process whose fontconfig sees no fonts at all.
@@ -181,8 +183,10 @@ void WithoutFonts() {
   }
   setenv("FONTCONFIG_FILE", conf.string().c_str(), 1);
 }
+#endif
 
 TEST(FontsDeathTest, MissingEmojiFontNamesItsPackage) {
+#if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -191,9 +195,13 @@ TEST(FontsDeathTest, MissingEmojiFontNamesItsPackage) {
         std::exit(b && !b->IsOpaque() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "install the Debian package fonts-noto-color-emoji");
+#else
+  SKIP_IN_NODE("processes for death tests");
+#endif
 }
 
 TEST(FontsDeathTest, MissingTextFontNamesItsPackage) {
+#if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -202,6 +210,9 @@ TEST(FontsDeathTest, MissingTextFontNamesItsPackage) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "install the Debian package fonts-dejavu-core");
+#else
+  SKIP_IN_NODE("processes for death tests");
+#endif
 }
 
 TEST(Bitmaps, ResampleKeepsColourAtTransparentEdges) {

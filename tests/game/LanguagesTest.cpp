@@ -169,7 +169,7 @@ TEST(LanguageTables, EveryCountedTermHasTheFormsItsLanguageNeeds) {
       if (!IsForm(key)) continue;
       const std::string term = key.substr(0, key.find('|')), form = key.substr(key.find('|') + 1);
       EXPECT_TRUE(counted.count(term)) << "\"" << key << "\" is a form of no counted English term";
-      EXPECT_TRUE(form != "other" && std::ranges::find(forms, form) != forms.end())
+      EXPECT_TRUE(form != "other" && std::find(forms.begin(), forms.end(), form) != forms.end())
           << "\"" << key << "\" is a form " << code << " does not use";
     }
   }
@@ -297,7 +297,7 @@ TEST_F(LanguagesTest, EveryTextFitsItsBox) {
       SCOPED_TRACE(code + " at " + std::to_string(w) + "x" + std::to_string(h) + ", text " +
                    std::to_string(textSize) + " %");
       const std::vector<Seen> seen = Walk(code, w, h);
-      EXPECT_TRUE(std::ranges::any_of(seen, [](const Seen& s) {
+      EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) {
         return s.where.ends_with("/dealTx");
       })) << "the pause panel's deal code was not measured";
       for (const Seen& s : seen) {

@@ -59,7 +59,7 @@ EM_JS(void, stackmatch_persist, (), {
 });
 
 EM_JS(int, stackmatch_copy_text, (const char* text), {
-  if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  if (typeof navigator === 'undefined' || !navigator.clipboard || !navigator.clipboard.writeText) return 0;
   const value = UTF8ToString(text);
   navigator.clipboard.writeText(value).catch((err) => console.error('stackmatch: the clipboard refused the text', err));
   return 1;

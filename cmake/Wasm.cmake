@@ -172,3 +172,36 @@ if(STACKMATCH_BUILD_TESTS)
       "STACKMATCH_RESOURCES=${CMAKE_SOURCE_DIR}/resources;STACKMATCH_FONT_DIR=${WASM_FONTS};SDL_VIDEODRIVER=dummy")
   endforeach()
 endif()
+
+# The game for node, on the real file system: the scenario scripts and the bot
+# drive it headless through web/stackmatch-node as they drive the desktop game.
+add_executable(stackmatch-node src/app/main.cpp)
+target_link_libraries(stackmatch-node PRIVATE "-Wl,--whole-archive" smengine "-Wl,--no-whole-archive" smapp)
+target_link_options(stackmatch-node PRIVATE ${STACKMATCH_WASM_LINK} -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/test-pre.js")
+add_dependencies(stackmatch-node wasm-fonts)
+# run_scenario.py makes its fixture level files with the stackmatch-tool beside
+# the game: the desktop tool (it only writes the files the wasm game reads).
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/web/stackmatch-node ${CMAKE_BINARY_DIR}/stackmatch-node SYMBOLIC)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/build/release/stackmatch-tool ${CMAKE_BINARY_DIR}/stackmatch-tool SYMBOLIC)
+if(STACKMATCH_BUILD_TESTS)
+  set(nodeGame ${CMAKE_BINARY_DIR}/stackmatch-node)
+  set(nodeEnv "STACKMATCH_WASM_BUILD=${CMAKE_BINARY_DIR}")
+  file(GLOB SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
+  foreach(scn ${SCENARIOS})
+    get_filename_component(name ${scn} NAME_WE)
+    add_test(NAME node-scenario.${name}
+             COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/scenarios/run_scenario.py ${nodeGame} ${scn})
+    # The audio scenarios listen through SDL's disk audio driver, which mixes on a thread.
+    string(REGEX MATCH "^audio_" needsThreads ${name})
+    set_tests_properties(node-scenario.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${nodeEnv}" DISABLED
+                         "$<BOOL:${needsThreads}>")
+  endforeach()
+  # The bot's games end as the desktop game's do (tests/CMakeLists.txt plays the same levels).
+  foreach(level 1 3 100)
+    add_test(NAME node-bot.level_${level}_as_on_the_desktop
+             COMMAND python3 ${CMAKE_SOURCE_DIR}/web/same-as-native.py ${CMAKE_SOURCE_DIR}/build/release/stackmatch
+                     ${nodeGame} --level ${level} --seed 1)
+    set_tests_properties(node-bot.level_${level}_as_on_the_desktop PROPERTIES TIMEOUT 600 ENVIRONMENT "${nodeEnv}")
+  endforeach()
+endif()

@@ -55,6 +55,13 @@ async function launch(locale = 'en-US') {
     viewport: { width, height },
     deviceScaleFactor: 1,
   });
+  // Nothing leaves this machine: an address elsewhere (a store page) is
+  // answered here and noted.
+  context.outside = [];
+  await context.route((url) => !url.href.startsWith(address), (route) => {
+    context.outside.push(route.request().url());
+    return route.fulfill({ status: 200, contentType: 'text/plain', body: 'elsewhere' });
+  });
   return context;
 }
 
@@ -288,6 +295,25 @@ test('a second tab of the same data folder is told that the game is open elsewhe
     await second.waitForFunction(() => /already open/.test(document.getElementById('notice').textContent),
       null, { timeout: 20000 });
     assert.equal(await second.evaluate(() => Boolean(Module.calledRun)), false, 'the second tab started a game');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the rating panel\'s Rate opens the store page in a new tab', async () => {
+  const context = await launch();
+  try {
+    const page = await openGame(context);
+    await press(page, 'ShowRatePanel');
+    await page.waitForTimeout(700);  // the panel slides in
+    const opened = context.waitForEvent('page', { timeout: 10000 });
+    await press(page, 'RateBtnClick');
+    const tab = await opened;
+    await tab.waitForLoadState();
+    const settings = JSON.parse(readFileSync(path.join(root, 'resources', 'settings.json'), 'utf8'));
+    assert.equal(tab.url(), settings.rateStoreURL);
+    assert.notEqual(tab, page);
+    assert.ok(context.outside.includes(settings.rateStoreURL), 'the store page was not asked for');
   } finally {
     await context.close();
   }

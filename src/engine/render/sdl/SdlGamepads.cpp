@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr auto& kButtons = Gamepads::kButtons;
 static_assert(Gamepads::kButtons.size() == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
 
 constexpr int kPushed = 32767 * 6 / 10, kCentred = 32767 * 3 / 10;
@@ -110,7 +109,8 @@ class SdlGamepads final : public Gamepads {
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button < kButtons.size()) input_.PadButton(kButtons[e.cbutton.button]);
+        if (e.cbutton.button < Gamepads::kButtons.size())
+          input_.PadButton(Gamepads::kButtons[e.cbutton.button]);
         break;
       case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)

@@ -120,7 +120,7 @@ if(STACKMATCH_BUILD_TESTS)
       PrefStore.CrashBetweenFlushesLosesOnlyTheUnflushed RecordingGame.ABadRecordingOrOptionStopsTheRunWithAMessage
       SkinsAcrossRuns.* StartupStorage.* StorageTool.* ShippedLevels.GenerateWritesTheShippedFile
       ShippedLevels.DesignersReviewASetWithShowCheckAndInfo ShippedLevels.TheGameLoadsTheShippedFileAtStartUp
-      LevelDifficulty.TheToolWritesTheTableTheCsvAndTheChart
+      LevelDifficulty.TheToolWritesTheTableTheCsvAndTheChart ToolFailures.*
       # standard error captured through its file descriptor
       GameSmokeRun.AScriptFileThatCannotBeReadIsStatus2
       LocalizationTest.ALanguageWithoutATableSaysWhichThereAreAndFallsBackToEnglish
@@ -131,6 +131,8 @@ if(STACKMATCH_BUILD_TESTS)
       # threads: the parallel parts, pictures made ahead, SDL's disk audio
       ParallelFor.JobsAskedForAtOnceAndFromInsideAPartAllFinish DifficultyCurve.TheCheckMeasuresTheSameWayOnEveryRun
       LevelDifficulty.FiguresDependOnTheSeedAloneNotOnTheThreads PictureRegistry.* SdlAudioTest.*
+      # the browser's gamepads (SDL asks navigator for them)
+      VirtualPad.*
       # a clipboard
       ShareSheet.ClipboardSheetCopiesTheTextAndSaysSoInThePlayersLanguage
       # the guide clips (FFmpeg is not in this build: the page takes the no-clip path)

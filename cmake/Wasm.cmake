@@ -41,6 +41,14 @@ list(FILTER APP_SOURCES EXCLUDE REGEX ".*/main(_editor)?\\.cpp$")
 add_library(smapp STATIC ${APP_SOURCES})
 target_link_libraries(smapp PUBLIC smgame)
 target_compile_definitions(smapp PUBLIC STACKMATCH_RESOURCE_DIR="/resources")
+# app::Version(), made as the desktop build makes it.
+set(VERSION_SOURCE ${CMAKE_BINARY_DIR}/generated/Version.cpp)
+add_custom_target(stackmatch-version
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DOUT=${VERSION_SOURCE} -P ${CMAKE_SOURCE_DIR}/cmake/Version.cmake
+  BYPRODUCTS ${VERSION_SOURCE} VERBATIM)
+target_sources(smapp PRIVATE ${VERSION_SOURCE})
+add_dependencies(smapp stackmatch-version)
 
 # What every program of this build links: the SDL backends are found through
 # a weak symbol, which pulls nothing out of an archive, so the engine goes in whole.

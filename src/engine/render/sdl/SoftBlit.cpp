@@ -124,7 +124,11 @@ BlendFn WidestBlend() {
 #if defined(STACKMATCH_BLEND_AVX2)
   if (__builtin_cpu_supports("avx2")) return BlendAvx2;
 #endif
+#if defined(__SSE2__)
   return BlendSse2;
+#else
+  return BlendScalar;  // (wasm, ARM): the way SoftBlendWays names
+#endif
 }
 
 const BlendFn kBlend = WidestBlend();

@@ -85,9 +85,15 @@ async function state(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall('stackmatch_state', 'string', [], [])));
 }
 
+// Where the button bound to a handler is, once it can be pressed (a screen
+// or panel may still be sliding in).
 async function buttonAt(page, handler, arg = -1) {
-  const at = await page.evaluate(([h, a]) => Module.ccall('stackmatch_button', 'string', ['string', 'number'], [h, a]),
-    [handler, arg]);
+  let at = '';
+  for (let tries = 0; tries < 50 && at === ''; ++tries) {
+    at = await page.evaluate(([h, a]) => Module.ccall('stackmatch_button', 'string', ['string', 'number'], [h, a]),
+      [handler, arg]);
+    if (at === '') await page.waitForTimeout(100);
+  }
   assert.notEqual(at, '', `no button for ${handler} on the page`);
   const [x, y] = at.split(',').map(Number);
   return { x, y };

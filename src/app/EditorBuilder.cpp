@@ -18,6 +18,7 @@
 #include "game/KeyboardPlay.h"
 #include "game/Tutorial.h"
 #include "game/editor/EditAlert.h"
+#include "game/editor/EditPrompt.h"
 #include "game/editor/LevelEditor.h"
 
 namespace app {
@@ -80,6 +81,12 @@ void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui,
   AddIcon(scene, &prev->gameObject(), "back", 56);
   gui.lvInputField = AddField(scene, top, "lvInputField", {-315, rowY}, 170, Term("Editor level"),
                               [&gui] { gui.LevelNumEditComplete(); });
+  // The unsaved mark sits in the field's corner.
+  editor.unsavedMarkTx =
+      AddText(Child(scene, &gui.lvInputField->gameObject(), "unsavedMark", {70, 22}), "", 64,
+              {40, 50}, {0.85f, 0.3f, 0.05f, 1});
+  editor.unsavedMarkTx->bold = true;
+  editor.unsavedMarkTx->richText = false;
   engine::Button* next =
       AddButton(scene, top, "NextLvBtn", {-165, rowY}, {100, 100}, "button_round_blue",
                 "NextLvBtnClick", [&gui] { gui.NextLvBtnClick(); });
@@ -87,6 +94,15 @@ void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui,
   gui.lvTileMaxCntInputField =
       AddField(scene, top, "lvTileMaxCntInputField", {30, rowY}, 130, Term("Kinds"),
                [&gui] { gui.LevelTileMaxTypeEditComplete(); });
+  // The layer a press works on, under the level.
+  editor.editLayerTx = AddText(Child(scene, top, "editLayerTx", {-315, rowY - 56}), "", 26,
+                               {240, 32}, palette::kDarkText);
+  editor.editLayerTx->bold = true;
+  // What a player who has just started is dealt with that kind count.
+  editor.dealtKindsTx = AddText(Child(scene, top, "dealtKindsTx", {30, rowY - 56}), "", 24,
+                                {200, 30}, palette::kDarkText);
+  editor.dealtKindsTx->shrinkToFit = true;
+  editor.dealtKindsTx->richText = false;
   engine::Text* cap = AddText(Child(scene, top, "tileCntCaption", {330, rowY + 58}), Term("Tiles"),
                               28, {220, 40}, palette::kDarkText);
   cap->bold = true;
@@ -102,12 +118,6 @@ void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui,
 
 void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& gui,
                        game::LevelEditor& editor) {
-  editor.editLayerTx =
-      AddText(Child(scene, bottom, "editLayerTx", {0, 405}), "", 46, {600, 70}, palette::kCream);
-  editor.editLayerTx->bold = true;
-  editor.editLayerTx->outline = true;
-  editor.editLayerTx->outlineColor = palette::kShadow;
-
   constexpr float rowY = 290;
   constexpr Vec2 big{320, 120};
   engine::Button* mode =
@@ -124,16 +134,39 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& g
       scene, bottom, "TestLvBtn", {350, rowY}, big, "button_blue", "TestLvBtnClick",
       [&editor] { editor.TestLvBtnClick(); }, Term("Test"), 50);
 
-  constexpr Vec2 small{480, 96};
+  // The history and the level's own commands.
+  constexpr Vec2 tool{235, 96};
+  const struct {
+    const char* name;
+    const char* handler;
+    void (game::LevelEditor::*act)();
+    const char* label;
+    const char* picture;
+  } tools[] = {
+      {"UndoBtn", "UndoBtnClick", &game::LevelEditor::UndoBtnClick, "Undo", "button_blue"},
+      {"RedoBtn", "RedoBtnClick", &game::LevelEditor::RedoBtnClick, "Redo", "button_blue"},
+      {"ClearBoardBtn", "ClearBoardBtnClick", &game::LevelEditor::ClearBoardBtnClick, "Clear",
+       "button_orange"},
+      {"RemoveLevelBtn", "RemoveLevelBtnClick", &game::LevelEditor::RemoveLevelBtnClick,
+       "Remove level", "button_orange"},
+  };
+  float x = -382.5f;
+  for (const auto& t : tools) {
+    AddWideButton(
+        scene, bottom, t.name, {x, 160}, tool, t.picture, t.handler,
+        [&editor, act = t.act] { (editor.*act)(); }, Term(t.label), 30);
+    x += 255;
+  }
+  constexpr Vec2 small{480, 80};
   AddWideButton(
-      scene, bottom, "CombineBtn", {-255, 160}, small, "button_purple", "CombineBtnClick",
-      [&editor] { editor.CombineBtnClick(); }, Term("Combine files"), 36);
+      scene, bottom, "CombineBtn", {-255, 58}, small, "button_purple", "CombineBtnClick",
+      [&editor] { editor.CombineBtnClick(); }, Term("Combine files"), 32);
   AddWideButton(
-      scene, bottom, "AddLevelsBtn", {255, 160}, small, "button_purple", "AddLevelsBtnClick",
-      [&editor] { editor.AddLevelsBtnClick(); }, Term("Make additional levels"), 36);
+      scene, bottom, "AddLevelsBtn", {255, 58}, small, "button_purple", "AddLevelsBtnClick",
+      [&editor] { editor.AddLevelsBtnClick(); }, Term("Make additional levels"), 32);
 
-  engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 58}), Term("Editor keys"), 28,
-                               {1000, 84}, palette::kCream);
+  engine::Text* help = AddText(Child(scene, bottom, "editHelpTx", {0, 412}), Term("Editor keys"),
+                               26, {1000, 84}, palette::kCream);
   help->wrap = true;  // two lines where a language needs them
   help->shrinkToFit = true;
   help->richText = false;
@@ -141,13 +174,15 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& g
   help->outlineColor = palette::kShadow;
 }
 
-// The strip under the top bar; it takes no press.
-void BuildEditAlert(engine::Scene& scene, GameObject* top) {
-  GameObject* holder = Child(scene, top, "EditAlert", {0, -340});
+// The strip above the editor's bottom controls, clear of the board, over
+// the line of keys while it shows; it takes no press.
+void BuildEditAlert(engine::Scene& scene, GameObject* bottom) {
+  GameObject* holder = Child(scene, bottom, "EditAlert", {0, 412});
   auto* alert = holder->AddComponent<game::EditAlert>();
   alert->content = Child(scene, holder, "content");
-  AddPicture(alert->content, "round_rect", {1000, 100}, {0.75f, 0.12f, 0.1f, 1})->type =
-      engine::Image::Type::Sliced;
+  alert->backImg =
+      AddPicture(alert->content, "round_rect", {1000, 100}, game::EditAlert::kErrorColor);
+  alert->backImg->type = engine::Image::Type::Sliced;
   alert->alertTx = AddText(Child(scene, alert->content, "alertTx"), "", 40, {960, 90});
   alert->alertTx->bold = true;
   alert->alertTx->shrinkToFit = true;
@@ -155,6 +190,36 @@ void BuildEditAlert(engine::Scene& scene, GameObject* top) {
   alert->content->SetActive(false);
   // Over the board's tiles and the grid, which reach up to the top bar.
   layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder);
+}
+
+// The question panel over the whole play screen (edit mode and playtest alike):
+// a backdrop that takes every press, the message and three answers.
+void BuildEditPrompt(engine::Scene& scene, GameObject* screen, game::LevelEditor& editor) {
+  GameObject* holder = layout::Stretched(scene, screen, "EditPrompt");
+  auto* prompt = holder->AddComponent<game::EditPrompt>();
+  editor.prompt = prompt;
+  prompt->content = layout::Stretched(scene, holder, "content");
+  engine::Image* shade = layout::AddImage(prompt->content, {4000, 4000}, {0, 0, 0, 0.55f});
+  shade->raycastTarget = true;
+  GameObject* card = Child(scene, prompt->content, "card", {0, 0});
+  AddPicture(card, "round_rect", {980, 620}, {1, 0.98f, 0.93f, 1})->type =
+      engine::Image::Type::Sliced;
+  prompt->messageTx =
+      AddText(Child(scene, card, "messageTx", {0, 110}), "", 38, {900, 340}, palette::kDarkText);
+  prompt->messageTx->wrap = true;
+  prompt->messageTx->shrinkToFit = true;
+  prompt->messageTx->richText = false;
+  const char* pictures[] = {"button_green", "button_orange", "button_blue"};
+  for (int i = 0; i < game::EditPrompt::kMaxAnswers; ++i) {
+    engine::Button* b = AddButton(scene, card, "answer" + std::to_string(i),
+                                  {-310.f + 310.f * i, -200}, {290, 110}, pictures[i], "", nullptr);
+    b->AddHandler("EditPromptBtnClick", i, [prompt, i] { prompt->EditPromptBtnClick(i); });
+    prompt->answerBtnArr[i] = &b->gameObject();
+    prompt->answerTxArr[i] = AddLabel(scene, &b->gameObject(), "", 40);
+    prompt->answerTxArr[i]->size = {260, 90};
+  }
+  prompt->content->SetActive(false);
+  layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder + 20);
 }
 
 }  // namespace
@@ -181,7 +246,8 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
   GameObject* bottom = layout::Pinned(scene, gui.levelEditUI, "BottomAnchor", {0.5f, 0});
   BuildEditorTop(scene, top, gui, editor);
   BuildEditorBottom(scene, bottom, gui, editor);
-  BuildEditAlert(scene, top);
+  BuildEditAlert(scene, bottom);
+  BuildEditPrompt(scene, screen, editor);
   gui.levelEditUI->SetActive(false);
 
   if (!game::LevelEditor::IsEditorBuild() || !gp.playSceneBottomPart) return;

@@ -110,8 +110,10 @@ CommandForm ScreenPoint(std::string_view name, ScriptCommand::Kind kind) {
 
 const std::vector<CommandForm>& CommandForms() {
   using K = ScriptCommand::Kind;
-  static const std::vector<Choice> appChoices = {
-      {"pause", K::appPause}, {"resume", K::appResume}, {"quit", K::appQuit}};
+  static const std::vector<Choice> appChoices = {{"pause", K::appPause},
+                                                 {"resume", K::appResume},
+                                                 {"quit", K::appQuit},
+                                                 {"close", K::appClose}};
   static const std::string networkUsage = "set network on|off";
   static const std::string adsUsage = "set ads " + engine::LocalAdService::ModeList("|", "|");
   static const std::vector<CommandForm> forms = {

@@ -178,6 +178,13 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       app.Quit();
       quit_ = true;
       return true;
+    case K::appClose:
+      app.RequestClose();
+      if (app.quitRequested()) {
+        game_.NoteOutsideChange({{"out", "quit"}});
+        quit_ = true;
+      }
+      return true;
     case K::setNetwork: {
       auto* net = dynamic_cast<engine::SimulatedNetwork*>(&app.network());
       if (!net) {

@@ -37,6 +37,7 @@ struct ScriptCommand {
     appPause,
     appResume,
     appQuit,
+    appClose,  // the window's close button: whatever asks first may keep it open
     setNetwork,
     setAds,
     state,

@@ -39,6 +39,7 @@
 #include "game/Tutorial.h"
 #include "game/WinPanel.h"
 #include "game/editor/EditAlert.h"
+#include "game/editor/EditPrompt.h"
 #include "game/editor/LevelEditor.h"
 
 namespace app {
@@ -297,6 +298,35 @@ void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   FieldJson(w.Key("lvTileMaxCntInputField"), game, gui ? gui->lvTileMaxCntInputField : nullptr);
   w.Key("info").StrOrNull(editor && editor->editInfoTx ? editor->editInfoTx->text.c_str()
                                                        : nullptr);
+  w.Key("alertTone")
+      .StrOrNull(alertText.empty()                                    ? nullptr
+                 : alert->ShownTone() == game::EditAlert::Tone::error ? "error"
+                                                                      : "success");
+  const auto text = [](const engine::Text* t) { return t ? t->text.c_str() : nullptr; };
+  w.Key("unsavedMark").StrOrNull(editor ? text(editor->unsavedMarkTx) : nullptr);
+  w.Key("dealtKinds").StrOrNull(editor ? text(editor->dealtKindsTx) : nullptr);
+  w.Key("layerTx").StrOrNull(editor ? text(editor->editLayerTx) : nullptr);
+  w.Key("isUnsaved").Bool(editor && editor->IsUnsaved());
+  w.Key("isPlaytesting").Bool(editor && editor->IsPlaytesting());
+  if (const game::GameData* gd = game::GameData::instance; editor && gd) {
+    w.Key("undoSteps").Int(static_cast<int>(editor->UndoCount(gd->currentLv)));
+    w.Key("redoSteps").Int(static_cast<int>(editor->RedoCount(gd->currentLv)));
+  }
+  // The open question: its text and its answers, where a press finds each.
+  const game::EditPrompt* prompt = editor ? editor->prompt : nullptr;
+  w.Key("prompt");
+  if (!prompt || !prompt->IsOpen()) {
+    w.Null();
+  } else {
+    w.BeginObject().Key("text").Str(prompt->ShownText()).Key("answers").BeginArray();
+    const std::vector<std::string> labels = prompt->AnswerLabels();
+    for (size_t i = 0; i < labels.size(); ++i) {
+      w.BeginObject().Key("label").Str(labels[i]);
+      ScreenPoint(w, game, *prompt->answerBtnArr[i]);
+      w.EndObject();
+    }
+    w.EndArray().EndObject();
+  }
   if (gp && gp->tileContainer) {
     auto& app = game.app();
     auto at = [&](engine::Vec2 local) {

@@ -117,6 +117,12 @@ void Application::SetApplicationPaused(bool paused) {
       [&](Component& c) { Guard("OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
+void Application::RequestClose() {
+  if (quit_) return;
+  if (onCloseRequest && !onCloseRequest()) return;
+  Quit();
+}
+
 void Application::Quit() {
   if (quit_) return;
   quit_ = true;

@@ -94,6 +94,10 @@ class Application {
   // Runs the quit hooks (once).
   void Quit();
   bool quitRequested() const { return quit_; }
+  // The window's close button: quits unless onCloseRequest answers false
+  // (something asks first, and calls Quit itself when the answer is given).
+  void RequestClose();
+  std::function<bool()> onCloseRequest;
 
   // Work in flight that the frame's pictures may not show from one frame to
   // the next (a video between its frames, a count-down, a blinking caret):

@@ -76,6 +76,9 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void InitTileData();
   // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
   int GetTileTypeLimit() const;
+  // The deals ignore the player's streaks, as for a player who has just
+  // started (the level editor's playtest).
+  bool isFreshPlayerDeal = false;
   // The code of the board dealt last (nullopt before the first deal).
   std::optional<DealCode> currentDealCode;
   // A deal to repeat (--deal): the next deal of its level uses it, once.

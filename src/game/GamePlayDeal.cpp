@@ -86,6 +86,7 @@ int GamePlay::GetTileTypeLimit() const {
   if (!gd) return PlayRules::kMinKindLimit;
   const int lv = gd->currentLv;
   const int base = gd->levelData ? gd->levelData->GetKindBase(lv) : LevelData::kDefaultKindBase;
+  if (isFreshPlayerDeal) return PlayRules::KindLimit(lv, base, 0, 0, 0);
   const GameSaveData* save = gd->gameSaveData.get();
   return PlayRules::KindLimit(lv, base, save ? save->continueWinCnt : 0,
                               save ? save->continueFailedCnt : 0, gd->totalWinCnt);

@@ -17,11 +17,13 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Cript.h"
+#include "game/EditorFixture.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
 #include "game/PlayFixture.h"
 #include "game/Tutorial.h"
 #include "game/editor/EditAlert.h"
+#include "game/editor/EditPrompt.h"
 #include "game/editor/LevelEditor.h"
 #include "game/levels/LevelChecks.h"
 
@@ -82,56 +84,12 @@ BsonDoc Strings(const std::vector<std::string>& items) {
   return a;
 }
 
-class EditorTest : public PlayFixture {
+class EditorTest : public EditorFixture {
  protected:
-  void SetUp() override {
-    GameData::isOpenEditMode = true;
-    std::string error;
-    ASSERT_TRUE(app::InstallCipherKey(&error)) << error;  // the working level file is encrypted
-    PlayFixture::SetUp();
-    // The editor's files belong to this test's own data folder.
-    ASSERT_TRUE(app::ChooseDataFolder(*app, dataDir, &error)) << error;
-    events = engine::InstallEventSystem(*app);
-  }
-  void TearDown() override {
-    PlayFixture::TearDown();
-    GameData::isOpenEditMode = false;
-    GameData::isEditMode = false;
-    GameData::isAddMode = false;
-    game::Crypt::ClearKey();
-  }
-
-  // Edit mode on level lv, with the given layout stored for it.
-  void EditLevel(int lv, const std::vector<std::string>& layout) {
-    gd->levelData->tileData[lv] = layout;
-    gd->currentLv = lv;
-    ClickButton("EnterEditMode");
-    ASSERT_TRUE(GameData::isEditMode);
-  }
-  void AddMode() {
-    if (!GameData::isAddMode) ClickButton("CreateModeBtnClick");
-    ASSERT_TRUE(GameData::isAddMode);
-  }
-  void DeleteMode() {
-    if (GameData::isAddMode) ClickButton("CreateModeBtnClick");
-    ASSERT_FALSE(GameData::isAddMode);
-  }
-  // Screen point of a cell's centre on a layer of the current level.
-  engine::Vec2 CellPoint(int layer, int column, int row) {
-    const engine::Vec3 p =
-        GamePlay::GetTilePosition(column, row, game::Helper::GetLayerType(layer));
-    return BoardToScreen({p.x, p.y});
-  }
   int Pile(int layer, int column, int row) {
     const GameTile* t = gp->RetriveTile(layer, column, row);
     return t ? t->PileCnt() : -1;
   }
-  std::string Alert() { return game::EditAlert::instance->ShownText(); }
-  std::vector<std::string> Sorted(std::vector<std::string> v) {
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-  std::string WorkingFile() { return game::Helper::GetTileDataPath(); }
 };
 
 TEST_F(EditorTest, EditModeSwapsTheControlsAndLaysTheLevelOutBlank) {
@@ -299,8 +257,11 @@ TEST_F(EditorTest, TheSaveRefusesTenTilesAndStoresTwelve) {
   EXPECT_EQ(Alert(), "the tile number is not multiple of 3");
   EXPECT_EQ(gd->levelData->tileData[3], before);
   EXPECT_FALSE(engine::Files::Exists(WorkingFile()));
+  EXPECT_EQ(game::EditAlert::instance->ShownTone(), game::EditAlert::Tone::error);
   RunFor(1.1);
-  EXPECT_EQ(Alert(), "") << "the message goes after a second";
+  EXPECT_EQ(Alert(), "the tile number is not multiple of 3") << "long enough to read";
+  RunFor(1.5);
+  EXPECT_EQ(Alert(), "") << "the message goes after 2.5 s";
 
   AddMode();
   Down(CellPoint(0, 6, 0));
@@ -315,7 +276,9 @@ TEST_F(EditorTest, TheSaveRefusesTenTilesAndStoresTwelve) {
   ASSERT_TRUE(text);
   EXPECT_EQ(Sorted(game::LevelData::FromStoredText(*text).tileData.at(3)),
             Sorted(gd->levelData->tileData[3]));
-  EXPECT_EQ(Alert(), "Level 3 saved");
+  // Saved, and the strip says that this board still fails level checks.
+  EXPECT_EQ(Alert(), "Level 3 saved, but level checks fail: " +
+                         std::to_string(Editor().BoardProblems().size()));
 }
 
 TEST_F(EditorTest, EntriesCarryThePileCountsTheBoardKeeps) {
@@ -327,41 +290,41 @@ TEST_F(EditorTest, EntriesCarryThePileCountsTheBoardKeeps) {
             (std::vector<std::string>{"0,2,2,1", "0,2,3,1", "0,3,2,1", "1,2,2,0"}));
 }
 
-TEST_F(EditorTest, SavingAnEmptyBoardRemovesTheLevelAndItsReplayShowsAgain) {
+TEST_F(EditorTest, AnAdditionalLevelSavedAsItIsStaysOneAndAnEmptyBoardIsNotSaved) {
   gd->levelData->tileDataAdditional[21] = 4;
   gd->levelData->tileData[4] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
   const int count = gd->levelData->LevelCount();
   gd->currentLv = 21;
   ClickButton("EnterEditMode");
   ASSERT_EQ(gp->gameTileDic.size(), 3u) << "level 21 replays level 4";
-  // Saved as a level of its own, it stays one level.
-  AddMode();
-  Down(CellPoint(0, 4, 4));
-  Move(CellPoint(0, 5, 4));
-  Move(CellPoint(0, 6, 4));
-  Up();
+  // Saved unchanged, it goes on replaying level 4: the set stays as it was.
   ClickButton("LvSaveBtnClick");
+  EXPECT_EQ(gd->levelData->tileData.count(21), 0u);
+  EXPECT_EQ(gd->levelData->tileDataAdditional.at(21), 4);
+  EXPECT_EQ(Alert(), "Level 21 saved, still replaying level 4");
+  // Changed, it would break the numbering: the question names level 21.
+  AddMode();
+  Paint({{4, 4}, {5, 4}, {6, 4}});
+  ClickButton("LvSaveBtnClick");
+  ASSERT_TRUE(Prompt().IsOpen());
+  EXPECT_NE(Prompt().ShownText().find("Saving level 21 breaks"), std::string::npos);
+  EXPECT_NE(Prompt().ShownText().find("level 21 replays level 4"), std::string::npos)
+      << Prompt().ShownText();
+  Answer("Cancel");
+  EXPECT_EQ(gd->levelData->tileData.count(21), 0u) << "nothing stored on Cancel";
+  ClickButton("LvSaveBtnClick");
+  Answer("Save anyway");
   ASSERT_EQ(gd->levelData->tileData.count(21), 1u);
   EXPECT_EQ(gd->levelData->LevelCount(), count);
   EXPECT_EQ(gd->levelData->GetLayoutLevel(21), 4) << "painted on level 4's layer kinds";
 
-  DeleteMode();
-  for (const std::string& key : Sorted([&] {
-         std::vector<std::string> k;
-         for (auto& [key, ref] : gp->gameTileDic) k.push_back(key);
-         return k;
-       }())) {
-    const GameTile* t = gp->gameTileDic.at(key).get();
-    Down(CellPoint(t->layer, t->column, t->row));
-    Up();
-  }
+  // An empty board is refused: removing a level is a command of its own.
+  ClickButton("ClearBoardBtnClick");
   ASSERT_TRUE(gp->gameTileDic.empty());
   ClickButton("LvSaveBtnClick");
-  EXPECT_EQ(gd->levelData->tileData.count(21), 0u);
-  ClickButton("NextLvBtnClick");
-  ClickButton("PreviousBtnClick");
-  EXPECT_EQ(gd->currentLv, 21);
-  EXPECT_EQ(gp->gameTileDic.size(), 3u) << "level 4's layout again";
+  EXPECT_EQ(gd->levelData->tileData.count(21), 1u);
+  EXPECT_EQ(Alert(), "An empty board is not saved: Remove level takes a level out");
+  EXPECT_EQ(game::EditAlert::instance->ShownTone(), game::EditAlert::Tone::error);
 }
 
 TEST_F(EditorTest, TheFieldsMoveBetweenLevelsAndSetTheKinds) {
@@ -441,12 +404,12 @@ TEST_F(EditorTest, ThePlaytestSavesTheEditsAndTheEditButtonComesBack) {
   Up();
   ClickButton("TestLvBtnClick");
   EXPECT_TRUE(GameData::isEditMode) << "five tiles cannot be played";
-  EXPECT_EQ(Alert(), "the tile number is not multiple of 3");
+  EXPECT_EQ(Alert(), "level 3 has 5 tile entries, not a positive multiple of 3");
   Down(CellPoint(0, 2, 2));
   Up();
   ClickButton("TestLvBtnClick");
   EXPECT_FALSE(GameData::isEditMode);
-  EXPECT_EQ(gd->levelData->tileData[3].size(), 6u) << "saved before it is dealt";
+  EXPECT_EQ(gd->levelData->tileData[3].size(), 6u) << "the board is what is dealt";
   ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
   EXPECT_EQ(gp->gameTileDic.size(), 6u);
   // Left while a panel is down, the playtest leaves nothing behind.
@@ -457,8 +420,13 @@ TEST_F(EditorTest, ThePlaytestSavesTheEditsAndTheEditButtonComesBack) {
   EXPECT_TRUE(GameData::isEditMode);
   RunFor(1.5);
   EXPECT_FALSE(gp->currentBringDownPanelType);
-  EXPECT_EQ(gp->gameTileDic.size(), 6u);
+  EXPECT_EQ(gp->gameTileDic.size(), 6u) << "the tested board is back";
   for (auto& [key, ref] : gp->gameTileDic) EXPECT_EQ(ref->Type(), 0);
+  // Nothing was saved: the record keeps the stored layout, no file was written.
+  EXPECT_EQ(gd->levelData->tileData[3].size(), 3u);
+  EXPECT_FALSE(engine::Files::Exists(WorkingFile()));
+  EXPECT_TRUE(Editor().IsUnsaved());
+  EXPECT_EQ(Editor().unsavedMarkTx->text, "\xE2\x80\xA2");
 }
 
 TEST_F(EditorTest, ARunningTutorialGivesWayToEditModeAndComesBackWithThePlaytest) {
@@ -511,9 +479,10 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
       "2 layers \xC2\xB7 12 kinds\nfails: tile count: 14 tiles, not a positive multiple of 3");
   Down(CellPoint(1, 5, 2));  // one shifted tile of the mirrored pair
   Up();
+  // Every broken rule is listed, each on its own line.
   EXPECT_EQ(gp->levelEditor->editInfoTx->text,
-            "2 layers \xC2\xB7 12 kinds\nfails: tile count: 13 tiles, not a positive multiple of 3 "
-            "(+1 more)");
+            "2 layers \xC2\xB7 12 kinds\nfails: tile count: 13 tiles, not a positive multiple of 3"
+            "\n\xC2\xB7 symmetry: a layer does not mirror onto itself");
   // In another language the verdict and the broken rule are both its own.
   engine::Localization::Load(app::ResourceDir() + "/i18n", "de");
   AddMode();
@@ -521,7 +490,7 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   Up();
   EXPECT_EQ(gp->levelEditor->editInfoTx->text,
             "2 Ebenen \xC2\xB7 12 Sorten\nFehler: Plättchenanzahl: 14 Plättchen, kein positives "
-            "Vielfaches von 3 (+1 weitere)");
+            "Vielfaches von 3\n\xC2\xB7 Symmetrie: eine Ebene ist nicht spiegelgleich");
   engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
 }
 

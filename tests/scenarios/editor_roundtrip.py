@@ -79,6 +79,13 @@ def paint_and_playtest(binary, data_dir):
     painted = sorted((t["key"], t["pileCnt"]) for t in s["board"])
     game.send("call LvSaveBtnClick")
     s = game.state()
+    # A level after the additional ones breaks the numbering: the editor says so first.
+    p = s["editor"]["prompt"]
+    check(p and "level 2889 follows the additional levels" in p["text"], f"asked first: {p}")
+    save = next(a for a in p["answers"] if a["label"] == "Save anyway")
+    game.send(f"down {save['x']} {save['y']}")
+    game.send("up")
+    s = game.state()
     check(s["editor"]["alert"] == "Level 2889 saved", f"saved: {s['editor']['alert']}")
     game.send("call TestLvBtnClick")
     s = game.state()

@@ -22,6 +22,8 @@ as comments:
                                   its own, which STACKMATCH_RESOURCES names;
                                   a FILE not ending in .json is taken as the
                                   level file itself, byte for byte
+  #! editor                       run the editor build (stackmatch-editor, next
+                                  to the game binary) instead of the game
   #! status 2                     the exit status the run must end with
                                   (default 0)
   #! stderr TEXT                  standard error must contain TEXT (may be
@@ -191,6 +193,8 @@ def main():
             stderr_needs.append(stripped[2:].strip()[len("stderr"):].strip())
         elif words == ["audio"]:
             audio = True
+        elif words == ["editor"]:
+            game = os.path.join(os.path.dirname(os.path.abspath(game)), "stackmatch-editor")
         elif words and words[0] == "levels" and len(words) == 2:
             levels = os.path.join(os.path.dirname(os.path.abspath(path)), words[1])
         else:

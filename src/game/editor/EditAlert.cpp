@@ -14,6 +14,12 @@ void EditAlert::Awake() {
 }
 
 void EditAlert::ShowText(const std::string& str) {
+  ShowText(str, Tone::error);
+}
+
+void EditAlert::ShowText(const std::string& str, Tone tone) {
+  tone_ = tone;
+  if (backImg) backImg->color = tone == Tone::error ? kErrorColor : kSuccessColor;
   if (alertTx) alertTx->text = str;
   if (hide_) {
     if (GameData* gd = Helper::GD()) gd->StopCoroutine(hide_);

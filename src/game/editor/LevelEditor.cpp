@@ -19,6 +19,7 @@
 #include "game/KeyboardPlay.h"
 #include "game/Tutorial.h"
 #include "game/editor/EditAlert.h"
+#include "game/editor/EditPrompt.h"
 #include "game/levels/LevelChecks.h"
 
 namespace game {
@@ -82,9 +83,24 @@ void LevelEditor::EnterEditMode() {
     ShowGroup(gui->levelEditUI, true);
     ShowGroup(gui->playingUI, false);
   }
-  ChangeEditMode();
+  // Back from a playtest the tested board is there again, unsaved as it was.
+  if (playtest_)
+    EndPlaytest();
+  else
+    ChangeEditMode();
   if (editModeTx) editModeTx->text = engine::Localization::Term(ModeLabel());
   RefreshEditInfo();
+}
+
+void LevelEditor::Awake() {
+  // Closing the window asks first when work would be lost.
+  engine::App().onCloseRequest = [alive = weak_from_this(), this] {
+    return alive.expired() || AllowClose();
+  };
+}
+
+void LevelEditor::OnDestroy() {
+  engine::App().onCloseRequest = nullptr;
 }
 
 void LevelEditor::EnterPlayMode() {
@@ -109,40 +125,28 @@ void LevelEditor::LvSaveBtnClick() {
 }
 
 void LevelEditor::NextLvBtnClick() {
-  if (const GameData* gd = Helper::GD()) GoToLv(gd->currentLv + 1);
+  if (const GameData* gd = Helper::GD()) AskThenGoToLv(gd->currentLv + 1);
 }
 
 void LevelEditor::PreviousBtnClick() {
-  if (const GameData* gd = Helper::GD(); gd && gd->currentLv > 1) GoToLv(gd->currentLv - 1);
+  if (const GameData* gd = Helper::GD(); gd && gd->currentLv > 1) AskThenGoToLv(gd->currentLv - 1);
 }
 
 void LevelEditor::LevelNumEditComplete() {
   if (!gameUI || !gameUI->lvInputField) return;
   const auto lv = ParseInt(gameUI->lvInputField->text);
   if (!lv || *lv <= 0) return;
-  GoToLv(*lv);
+  AskThenGoToLv(*lv);
 }
 
 void LevelEditor::LevelTileMaxTypeEditComplete() {
   GameData* gd = Helper::GD();
   if (!gameUI || !gameUI->lvTileMaxCntInputField || !gd || !gd->levelData) return;
-  if (const auto kinds = ParseInt(gameUI->lvTileMaxCntInputField->text))
+  if (const auto kinds = ParseInt(gameUI->lvTileMaxCntInputField->text)) {
+    const BoardState before = CurrentState();
     gd->levelData->tileTypeMaxCnt[gd->currentLv] = *kinds;
-}
-
-void LevelEditor::TestLvBtnClick() {
-  GameData* gd = Helper::GD();
-  if (!gamePlay || !gd || !gd->levelData) return;
-  if (IsBoardEdited()) {
-    SaveTileData();
-    if (IsBoardEdited()) return;  // refused or not stored: keep editing
+    RecordEdit(before);
   }
-  // A level that cannot be dealt stays in the editor, with the reason.
-  if (std::string problem = gd->levelData->FindLayoutProblem(gd->currentLv); !problem.empty()) {
-    if (EditAlert* alert = EditAlert::instance) alert->ShowText(problem);
-    return;
-  }
-  EnterPlayMode();
 }
 
 void LevelEditor::EditorKeyWork() {
@@ -150,12 +154,27 @@ void LevelEditor::EditorKeyWork() {
   const bool add = input.GetKeyDown("a"), del = input.GetKeyDown("d");
   const bool previous = input.GetKeyDown("left"), next = input.GetKeyDown("right");
   const bool save = input.GetKeyDown("ctrl+s");
+  const bool undo = input.GetKeyDown("ctrl+z");
+  const bool redo = input.GetKeyDown("ctrl+shift+z") || input.GetKeyDown("ctrl+y");
+  const bool escape = input.GetKeyDown("escape");
   // Nothing else acts on the editor's keys in this frame.
   input.ConsumeKeys();
+  // An open question takes no key but Esc, its Cancel.
+  if (prompt && prompt->IsOpen()) {
+    if (escape) prompt->Dismiss();
+    return;
+  }
+  if (escape && isPressing_) {
+    // Esc ends the running press.
+    EditReleaseWork();
+    isPressing_ = false;
+  }
   if ((add && !GameData::isAddMode) || (del && GameData::isAddMode)) CreateModeBtnClick(editModeTx);
   if (previous) PreviousBtnClick();
   if (next) NextLvBtnClick();
   if (save) LvSaveBtnClick();
+  if (undo) UndoBtnClick();
+  if (redo) RedoBtnClick();
 }
 
 std::string LevelEditor::EditInfoText() const {
@@ -175,32 +194,47 @@ std::string LevelEditor::EditInfoText() const {
         add != gd->levelData->tileDataAdditional.end())
       line.append(sep).append(
           Localization::Format("replays level {0}", std::to_string(add->second)));
-  {
-    // Judged on the layer kinds it is painted on (a replayed level's, else its own),
-    // by the level rules the designer tools check a whole set with.
-    const int layoutLevel =
-        gd->levelData->GetLayoutLevel(lv) > 0 ? gd->levelData->GetLayoutLevel(lv) : lv;
-    const std::vector<std::string> problems =
-        levels::LocalizedChecks(gd->levelData.get(), layoutLevel, gp->ConvertGameTilesToData());
-    if (problems.empty()) {
-      line.append("\n").append(Localization::Term("passes the level checks"));
-    } else {
-      // "level 7: top layer: ..." reads as the rule and what breaks it.
-      std::string first = problems.front();
-      if (const size_t colon = first.find(": ");
-          first.rfind("level ", 0) == 0 && colon != std::string::npos)
-        first = first.substr(colon + 2);
-      line.append("\n").append(Localization::Format("fails: {0}", first));
-      if (problems.size() > 1)
-        line.append(" ").append(
-            Localization::Plural("(+{0} more)", static_cast<long long>(problems.size() - 1)));
-    }
+  const std::vector<std::string> problems = BoardProblems();
+  if (problems.empty()) {
+    line.append("\n").append(Localization::Term("passes the level checks"));
+    return line;
   }
+  // Every broken rule, each on a line of its own.
+  line.append("\n").append(Localization::Format("fails: {0}", problems.front()));
+  for (size_t i = 1; i < problems.size(); ++i) line.append("\n\xC2\xB7 ").append(problems[i]);
   return line;
+}
+
+std::vector<std::string> LevelEditor::BoardProblems() const {
+  GameData* gd = Helper::GD();
+  if (!gamePlay || !gd || !gd->levelData) return {};
+  LevelData& record = *gd->levelData;
+  const int lv = gd->currentLv;
+  // Judged on the layer kinds it is painted on (a replayed level's, else its own),
+  // by the level rules the designer tools check a whole set with.
+  const int layoutLevel = record.GetLayoutLevel(lv) > 0 ? record.GetLayoutLevel(lv) : lv;
+  // A level without a kind count of its own is judged with the one its
+  // field shows, which a save stores.
+  const bool isBorrowed = !record.tileTypeMaxCnt.count(layoutLevel);
+  if (isBorrowed) record.tileTypeMaxCnt[layoutLevel] = FieldKinds();
+  std::vector<std::string> problems =
+      levels::LocalizedChecks(&record, layoutLevel, gamePlay->ConvertGameTilesToData());
+  if (isBorrowed) record.tileTypeMaxCnt.erase(layoutLevel);
+  // "level 7: top layer: ..." reads as the rule and what breaks it.
+  for (std::string& p : problems)
+    if (const size_t colon = p.find(": "); p.rfind("level ", 0) == 0 && colon != std::string::npos)
+      p = p.substr(colon + 2);
+  return problems;
 }
 
 void LevelEditor::RefreshEditInfo() {
   const GamePlay* gp = gamePlay;
+  if (unsavedMarkTx) unsavedMarkTx->text = IsUnsaved() ? "\xE2\x80\xA2" : "";
+  if (const GameData* gd = Helper::GD(); dealtKindsTx && gd) {
+    const int kinds = FieldKinds();
+    dealtKindsTx->text = engine::Localization::Format(
+        "players get {0}", std::to_string(DealtKinds(gd->currentLv, kinds)));
+  }
   if (editLayerTx && gp) {
     const int layer = ShownEditLayer();
     editLayerTx->text =
@@ -213,7 +247,7 @@ void LevelEditor::RefreshEditInfo() {
   if (gp && gd) {
     std::vector<std::string> entries = gp->ConvertGameTilesToData();
     std::sort(entries.begin(), entries.end());
-    key = std::to_string(gd->currentLv) + "|" +
+    key = std::to_string(gd->currentLv) + "|" + std::to_string(FieldKinds()) + "|" +
           std::to_string(gd->levelData ? gd->levelData->GetKindBase(gd->currentLv) : 0);
     for (const std::string& e : entries) key += "|" + e;
   }

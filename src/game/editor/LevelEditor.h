@@ -7,6 +7,8 @@
 // the play controller's object; the scene builder wires its parts.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +17,11 @@
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
 #include "game/BoardGrid.h"
+#include "game/editor/EditHistory.h"
 
 namespace game {
 
+class EditPrompt;
 class GamePlay;
 class GameTile;
 class GameUI;
@@ -37,6 +41,12 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   engine::Text* editLayerTx = nullptr;
   engine::Text* editInfoTx = nullptr;
   engine::Text* editModeTx = nullptr;
+  engine::Text* unsavedMarkTx = nullptr;  // "•" beside the level field while edits are unsaved
+  engine::Text* dealtKindsTx = nullptr;   // beside the kinds field: what a fresh player is dealt
+  EditPrompt* prompt = nullptr;           // the questions before work could be lost
+
+  void Awake() override;
+  void OnDestroy() override;
 
   static constexpr float kEditTouchRadius = 0.01f;  // world units
   static constexpr float kEditUpperAlpha = 0.3f;    // upper layers while painting below
@@ -72,9 +82,24 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   void LevelNumEditComplete();
   // The kinds field was edited: the current level's kind count, when it is a number.
   void LevelTileMaxTypeEditComplete();
-  // The playtest control: saves the board when it differs from the stored
-  // layout, then plays the level (nothing when it cannot be played).
+  // The playtest control: plays what is on the board as a fresh player
+  // would be dealt it, without saving; the board, its unsaved edits and
+  // their history are there again when the designer comes back (Edit).
   void TestLvBtnClick();
+  // The level's controls for moving away (next, previous, the level field
+  // and their keys) ask first when the board has unsaved edits.
+  void AskThenGoToLv(int lv);
+  // Undo and redo of the board's edits (paint, erase, kinds, clear), per level.
+  void UndoBtnClick();
+  void RedoBtnClick();
+  // Clears the board (an edit that undo takes back).
+  void ClearBoardBtnClick();
+  // Removes the current level from the set after a confirmation that says
+  // what moves; the working level file is written at once.
+  void RemoveLevelBtnClick();
+  // The window's close button: true when nothing unsaved would be lost;
+  // otherwise asks Save / Discard / Cancel and closes itself on the answer.
+  bool AllowClose();
   // The editor's jump to a level (nothing when it is the current one).
   void GoToLv(int lv);
   // The label the mode button shows for the present mode.
@@ -85,12 +110,34 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   void InitTileData();
   // The kinds field shows the current level's kind count, 12 when it has none.
   void ShowLevelKinds();
-  // Refuses a tile count that is not a multiple of 3, else stores the board
-  // as the current level's layout (an empty board removes it) and writes
-  // the working level file.
+  // Refuses a tile count that is not a multiple of 3 and an empty board
+  // (removing a level is its own command); asks first when the save would
+  // break a rule of the whole set; else stores the board as the current
+  // level's layout, with the kind count the field shows, and writes the
+  // working level file. An additional level saved unchanged stays one.
   void SaveTileData();
   // The board's layout differs from the current level's stored one.
   bool IsBoardEdited() const;
+  // The board or the kind count differs from what was last loaded or saved.
+  bool IsUnsaved() const;
+  // The board and the level's kind count now.
+  BoardState CurrentState() const;
+  // The edit history of a level (made on first use).
+  EditHistory& History(int lv) { return histories_[lv]; }
+  // The steps undo and redo could take on level lv now.
+  size_t UndoCount(int lv) const {
+    auto it = histories_.find(lv);
+    return it == histories_.end() ? 0 : it->second.UndoCount();
+  }
+  size_t RedoCount(int lv) const {
+    auto it = histories_.find(lv);
+    return it == histories_.end() ? 0 : it->second.RedoCount();
+  }
+  // A playtest of an unsaved board runs (the editor is left for play).
+  bool IsPlaytesting() const { return playtest_.has_value(); }
+  // What the set's rules say of saving these entries under level lv: the
+  // problems the save would add, each naming lv; empty when it keeps the set as valid.
+  std::vector<std::string> SaveBreaks(int lv, const std::vector<std::string>& entries) const;
   // Merges the levels of the combine input that the record lacks and writes
   // the record to the combine output (BSON); silent on any failure.
   void CombineBtnClick();
@@ -110,8 +157,15 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   void EditorKeyWork();
   // Rewrites the layer text and the live line from the board.
   void RefreshEditInfo();
-  // The live line for the current board: layers, kinds and the checks' verdict.
+  // The live line for the current board: layers, kinds and the checks'
+  // verdict, every broken rule on a line of its own.
   std::string EditInfoText() const;
+  // The level checks' findings on the board, as the live line words them.
+  std::vector<std::string> BoardProblems() const;
+  // The kinds a player with no streak is dealt at level lv with that kind count.
+  static int DealtKinds(int lv, int kindBase);
+  // Shows a message on the strip, red for an error and green for a success.
+  static void Tell(const std::string& text, bool isError);
 
  private:
   // One frame of a held edit press: adds or deletes under the pointer.
@@ -127,9 +181,45 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   // Takes the editor's overlay and dimming away (leaving edit mode).
   void ClearEditDisplay();
 
+  // The kinds field's value, or the kind count the level keeps.
+  int FieldKinds() const;
+  // Lays a state out on the board and the kinds field (undo, redo, playtest's end).
+  void ApplyState(const BoardState& state);
+  // Takes an edit into the level's history when it changed the board.
+  void RecordEdit(const BoardState& before);
+  // What was loaded or saved last becomes the state the unsaved mark compares with.
+  void MarkSaved();
+  // Puts the level's kind count back to what was loaded or saved (Discard).
+  void RevertKinds();
+  // Runs next now when nothing is unsaved, else after Save or Discard.
+  void AskBeforeLeaving(std::function<void()> next, std::function<void()> onCancel = nullptr);
+  // Stores entries as level lv's layout and writes the working level file;
+  // says how it went.
+  bool StoreLayout(int lv, std::vector<std::string> entries, int kinds);
+  // The save; next runs once the work is stored (a question may come
+  // first). False when it was refused or waits for an answer.
+  bool SaveThen(std::function<void()> next);
+  // The Save answer of the unsaved-changes question (the tested board during a playtest).
+  bool SaveBeforeLeaving();
+  // Returns from a playtest: the level's stored layout back in the record,
+  // the tested board on the board again.
+  void EndPlaytest();
+
   bool isPressing_ = false;  // a board press is held
   int shownEditLayer_ = -1;
-  std::string editInfoKey_;  // the board and level the live line was made for
+  std::string editInfoKey_;        // the board and level the live line was made for
+  BoardState pressBefore_;         // the board when the running press began
+  BoardState savedState_;          // the board and kinds as loaded or saved last
+  int savedLv_ = -1;               // the level savedState_ belongs to
+  std::optional<int> savedKinds_;  // the level's own kind count as loaded or saved
+  std::map<int, EditHistory> histories_;
+  struct Playtest {
+    int level = 0;
+    BoardState board;                                // what was tested
+    BoardState saved;                                // the level as saved, for the unsaved mark
+    std::optional<std::vector<std::string>> stored;  // the level's layout in the record
+  };
+  std::optional<Playtest> playtest_;
 };
 
 }  // namespace game

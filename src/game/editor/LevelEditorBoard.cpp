@@ -42,12 +42,6 @@ constexpr int kGridOrder = 5000;  // the overlay draws over every tile
 constexpr int kEditMinSupport = 2;
 constexpr engine::Color kGridTint{0.55f, 0.9f, 1.f, 0.7f};
 
-const char* kNotMultipleOf3 = "the tile number is not multiple of 3";
-
-void Alert(const std::string& text) {
-  if (EditAlert* alert = EditAlert::instance) alert->ShowText(text);
-}
-
 }  // namespace
 
 // --- switching ---
@@ -80,9 +74,12 @@ bool LevelEditor::EditWork() {
     // An edit press starts with no tile of its own (loading a level made some).
     EditReleaseWork();
   }
+  if (input.GetMouseButtonDown() && isPressing_) pressBefore_ = CurrentState();
   if (isPressing_) EditTileWork();
   if (input.GetMouseButtonUp()) {
     EditReleaseWork();
+    // One press is one step of the history, however many tiles it painted.
+    if (isPressing_) RecordEdit(pressBefore_);
     isPressing_ = false;
   }
   EditDisplayWork();
@@ -96,6 +93,7 @@ void LevelEditor::InitTileData() {
       gd && gd->levelData ? gd->levelData->GetLayout(gd->currentLv) : nullptr;
   if (!layout || !gamePlay) {
     engine::Log::Debug("currentLvData == null");
+    MarkSaved();
     return;
   }
   for (const std::string& entry : *layout) {
@@ -109,6 +107,7 @@ void LevelEditor::InitTileData() {
     if (!gamePlay->CreateATile(t->layer, t->column, t->row, 0, t->pileCnt)) break;
   }
   ShowLevelKinds();
+  MarkSaved();
 }
 
 void LevelEditor::ShowLevelKinds() {
@@ -124,6 +123,8 @@ void LevelEditor::ShowLevelKinds() {
 void LevelEditor::GoToLv(int lv) {
   GameData* gd = Helper::GD();
   if (!gd || !gamePlay || lv == gd->currentLv) return;
+  // Moving away drops the board's unsaved edits, the kind count's too.
+  RevertKinds();
   gamePlay->ClearLv();
   gd->currentLv = lv;
   InitTileData();
@@ -294,36 +295,6 @@ bool LevelEditor::IsBoardEdited() const {
   return board != kept;
 }
 
-void LevelEditor::SaveTileData() {
-  GameData* gd = Helper::GD();
-  GameUI* gui = gameUI;
-  if (!gd || !gd->levelData || !gamePlay) return;
-  // The count as the designer sees it.
-  int count = gui ? gui->GetTileCnt() : static_cast<int>(gamePlay->gameTileDic.size());
-  if (gui && gui->tileCntTx) {
-    try {
-      count = std::stoi(gui->tileCntTx->text);
-    } catch (const std::exception&) {
-      count = 1;  // a text that is no number is not a multiple of 3
-    }
-  }
-  if (count % 3 != 0) {
-    Alert(engine::Localization::Term(kNotMultipleOf3));
-    return;
-  }
-  const int lv = gd->currentLv;
-  std::vector<std::string> entries = gamePlay->ConvertGameTilesToData();
-  if (!entries.empty())
-    gd->levelData->tileData[lv] = std::move(entries);
-  else
-    gd->levelData->tileData.erase(lv);
-  // A designer must know when the work did not reach the disk.
-  if (gd->SaveTileData())
-    Alert(engine::Localization::Format("Level {0} saved", std::to_string(lv)));
-  else
-    Alert(engine::Localization::Term("The level file could not be written"));
-}
-
 // --- whole level files ---
 
 void LevelEditor::CombineBtnClick() {
@@ -340,25 +311,44 @@ void LevelEditor::CombineBtnClick() {
     return;
   }
   LevelData& record = *gd->levelData;
-  for (auto& [lv, entries] : input.tileData) record.tileData.try_emplace(lv, std::move(entries));
-  for (const auto& [lv, kinds] : input.tileTypeMaxCnt) record.tileTypeMaxCnt.try_emplace(lv, kinds);
+  std::vector<int> added;
+  int kindsAdded = 0;
+  for (auto& [lv, entries] : input.tileData)
+    if (record.tileData.try_emplace(lv, std::move(entries)).second) added.push_back(lv);
+  for (const auto& [lv, kinds] : input.tileTypeMaxCnt)
+    if (record.tileTypeMaxCnt.try_emplace(lv, kinds).second) ++kindsAdded;
   try {
     const std::vector<uint8_t> out = record.ToBson();
     std::string error;
     if (!engine::Files::WriteAtomic(
             Helper::GetCombineTileDataPath(),
-            std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), &error))
+            std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), &error)) {
       engine::Log::Debug(error);
+      return;
+    }
   } catch (const std::exception& e) {
     engine::Log::Debug(std::string("combine output not written: ") + e.what());
+    return;
   }
+  // What the merge brought, so that the designer sees it worked.
+  std::string levels;
+  for (size_t i = 0; i < added.size() && i < 8; ++i)
+    levels += (i ? ", " : "") + std::to_string(added[i]);
+  if (added.size() > 8) levels += ", \xE2\x80\xA6";
+  Tell(added.empty() && kindsAdded == 0
+           ? engine::Localization::Term("Combine added nothing: every level was there already")
+           : engine::Localization::Format(
+                 "Combine added levels: {0} ({1}); kind counts: {2}",
+                 {std::to_string(added.size()), levels.empty() ? "-" : levels,
+                  std::to_string(kindsAdded)}),
+       false);
 }
 
 void LevelEditor::AddLevelsBtnClick() {
   GameData* gd = Helper::GD();
   if (!gd || !gd->levelData) return;
   gd->AddAdditionnalLevels();
-  Alert(engine::Localization::Term("Additional levels made"));
+  Tell(engine::Localization::Term("Additional levels made"), false);
 }
 
 }  // namespace game

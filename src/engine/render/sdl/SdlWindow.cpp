@@ -241,7 +241,7 @@ void SdlWindow::PumpEvents(Application& app) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        app.Quit();
+        app.RequestClose();
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -320,9 +320,11 @@ void SdlWindow::PumpEvents(Application& app) {
         if (k == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         // Held keys repeat only where repeating means something (deleting text).
         if (!e.key.repeat || k == SDLK_BACKSPACE) {
-          // A key pressed with Ctrl is its own shortcut ("ctrl+s"), not the key alone.
+          // A key pressed with Ctrl is its own shortcut ("ctrl+s", "ctrl+shift+z"),
+          // not the key alone.
           const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) && k != SDLK_LCTRL && k != SDLK_RCTRL;
-          in.Key(ctrl ? "ctrl+" + KeyName(k) : KeyName(k));
+          const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+          in.Key(!ctrl ? KeyName(k) : (shift ? "ctrl+shift+" : "ctrl+") + KeyName(k));
         }
         break;
       }

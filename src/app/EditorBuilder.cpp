@@ -8,7 +8,9 @@
 
 #include "app/LayoutKit.h"
 #include "app/PlayScreenBuilder.h"
+#include "app/PlayShapeLayout.h"
 #include "app/UiBuilders.h"
+#include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Scene.h"
 #include "engine/ui/InputField.h"
@@ -127,6 +129,14 @@ void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& g
   modeTx->size = {big.x - 30, big.y - 20};
   mode->AddHandler("CreateModeBtnClick", [&gui, modeTx] { gui.CreateModeBtnClick(modeTx); });
   editor.editModeTx = modeTx;
+  modeTx->size = {big.x - 30, 64};
+  modeTx->gameObject().localPosition = {0, 12, 0};
+  // Under the mode, what a press of the button does.
+  editor.modeActionTx =
+      AddText(Child(scene, &mode->gameObject(), "modeActionTx", {0, -36}),
+              Term(game::LevelEditor::ModeActionLabel()), 24, {big.x - 40, 30}, palette::kCream);
+  editor.modeActionTx->shrinkToFit = true;
+  editor.modeActionTx->richText = false;
   AddWideButton(
       scene, bottom, "LvSaveBtn", {0, rowY}, big, "button_green", "LvSaveBtnClick",
       [&gui] { gui.LvSaveBtnClick(); }, Term("Save"), 50);
@@ -192,6 +202,71 @@ void BuildEditAlert(engine::Scene& scene, GameObject* bottom) {
   layout::DrawOn(holder, "UI", game::GamePlay::kLiftedBtnOrder);
 }
 
+// The margins beside the board: the layer list on the left (a button per
+// layer, then hide and lock of the active one), the tools on the right.
+void BuildEditorSides(engine::Scene& scene, GameObject* editUI, game::LevelEditor& editor) {
+  GameObject* left = layout::Pinned(scene, editUI, "LeftAnchor", {0, 0.5f});
+  GameObject* right = layout::Pinned(scene, editUI, "RightAnchor", {1, 0.5f});
+  constexpr Vec2 size{112, 62};
+  constexpr float step = 70, top = 390;
+  for (int l = 0; l < game::LevelEditor::kMaxLayers; ++l) {
+    engine::Button* b =
+        AddButton(scene, left, "LayerBtn" + std::to_string(l),
+                  {62, top - step * static_cast<float>(l)}, size, "button_blue", "", nullptr);
+    b->AddHandler("LayerBtnClick", l, [&editor, l] { editor.LayerBtnClick(l); });
+    editor.layerImgArr[l] = b->GetComponent<engine::Image>();
+    editor.layerTxArr[l] = AddLabel(scene, &b->gameObject(), std::to_string(l), 34);
+    editor.layerTxArr[l]->size = {size.x - 16, size.y - 12};
+  }
+  const float below = top - step * game::LevelEditor::kMaxLayers - 8;
+  AddWideButton(
+      scene, left, "LayerVisibleBtn", {62, below}, size, "button_orange", "LayerVisibleBtnClick",
+      [&editor] { editor.LayerVisibleBtnClick(); }, Term("Hide"), 20);
+  AddWideButton(
+      scene, left, "LayerLockBtn", {62, below - step}, size, "button_orange", "LayerLockBtnClick",
+      [&editor] { editor.LayerLockBtnClick(); }, Term("Lock"), 20);
+
+  const struct {
+    const char* name;
+    const char* handler;
+    void (game::LevelEditor::*act)();
+    const char* label;
+  } tools[] = {
+      {"PaintToolBtn", "PaintToolBtnClick", &game::LevelEditor::PaintToolBtnClick, "Paint"},
+      {"FillToolBtn", "FillToolBtnClick", &game::LevelEditor::FillToolBtnClick, "Fill"},
+      {"SelectToolBtn", "SelectToolBtnClick", &game::LevelEditor::SelectToolBtnClick, "Select"},
+      {"MirrorBtn", "MirrorBtnClick", &game::LevelEditor::MirrorBtnClick, "Mirror"},
+      {"CopyBtn", "CopySelection", &game::LevelEditor::CopySelection, "Copy"},
+      {"PasteBtn", "PasteAtPointer", &game::LevelEditor::PasteAtPointer, "Paste"},
+  };
+  float y = top;
+  for (const auto& t : tools) {
+    AddWideButton(
+        scene, right, t.name, {-62, y}, size, "button_purple", t.handler,
+        [&editor, act = t.act] { (editor.*act)(); }, Term(t.label), 20);
+    y -= step;
+  }
+  const struct {
+    const char* name;
+    float factor;
+    const char* label;
+  } zooms[] = {{"ZoomInBtn", 1.25f, "+"}, {"ZoomOutBtn", 0.8f, "-"}};
+  for (const auto& z : zooms) {
+    AddWideButton(
+        scene, right, z.name, {-62, y}, size, "button_blue", z.name,
+        [&editor, f = z.factor] {
+          const engine::Screen& screen = engine::App().screen();
+          editor.ZoomBy(
+              f, {static_cast<float>(screen.width) / 2, static_cast<float>(screen.height) / 2});
+        },
+        z.label, 40);
+    y -= step;
+  }
+  AddWideButton(
+      scene, right, "ResetViewBtn", {-62, y}, size, "button_blue", "ResetViewBtnClick",
+      [&editor] { editor.ResetView(); }, "1:1", 30);
+}
+
 // The question panel over the whole play screen (edit mode and playtest alike):
 // a backdrop that takes every press, the message and three answers.
 void BuildEditPrompt(engine::Scene& scene, GameObject* screen, game::LevelEditor& editor) {
@@ -247,6 +322,12 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
   BuildEditorTop(scene, top, gui, editor);
   BuildEditorBottom(scene, bottom, gui, editor);
   BuildEditAlert(scene, bottom);
+  BuildEditorSides(scene, gui.levelEditUI, editor);
+  // The tool, the mirror and the zoom, under the tile count.
+  editor.toolTx =
+      AddText(Child(scene, top, "toolTx", {330, -156}), "", 26, {240, 32}, palette::kDarkText);
+  editor.toolTx->bold = true;
+  editor.toolTx->shrinkToFit = true;
   BuildEditPrompt(scene, screen, editor);
   gui.levelEditUI->SetActive(false);
 
@@ -257,6 +338,9 @@ void BuildEditor(engine::Scene& scene, UiLayers& ui) {
       AddButton(scene, gp.playSceneBottomPart, "EditBtn", {462, 100}, {112, 112},
                 "button_round_yellow", "EnterEditMode", [&gui] { gui.EnterEditMode(); });
   AddIcon(scene, &edit->gameObject(), "pencil", 62, {0, 8});
+  // On a wide window it heads the boosters' column.
+  if (auto* shape = ui.canvas ? ui.canvas->GetComponent<PlayShapeLayout>() : nullptr)
+    shape->boosterButtons.insert(shape->boosterButtons.begin(), &edit->gameObject());
   AddLabel(scene, &edit->gameObject(), Term("Edit"), 26, {0, -38})->size = {100, 34};
   layout::DrawOn(&edit->gameObject(), game::Tutorial::kTutorialLayer,
                  game::GamePlay::kLiftedBtnOrder);

@@ -37,6 +37,10 @@ const char* InputName(engine::Input::EventType t) {
       return "wheel";
     case T::Text:
       return "text";
+    case T::MiddleDown:
+      return "mdown";
+    case T::MiddleUp:
+      return "mup";
   }
   return "key";
 }
@@ -76,7 +80,8 @@ std::string CheckBodyLine(const Json& j, const std::string& kind) {
   if (kind == "in") {
     if (!j["in"].is_string()) return "\"in\" is not a name";
     const std::string& in = j["in"].get_ref<const std::string&>();
-    const bool pointer = in == "down" || in == "move" || in == "up" || in == "wheel";
+    const bool pointer =
+        in == "down" || in == "move" || in == "up" || in == "wheel" || in == "mdown" || in == "mup";
     if (!pointer && (j.contains("x") || j.contains("y")))
       return "only the pointer and the wheel have x and y";
     if (pointer)
@@ -354,6 +359,8 @@ engine::Input::Event InputEventOf(const Json& j) {
   if (in == "move") e.type = T::PointerMove;
   if (in == "up") e.type = T::PointerUp;
   if (in == "wheel") e.type = T::Wheel;
+  if (in == "mdown") e.type = T::MiddleDown;
+  if (in == "mup") e.type = T::MiddleUp;
   if (in == "text") e.type = T::Text;
   if (in == "key") e.key = j["key"];
   if (in == "text") e.key = j["text"];

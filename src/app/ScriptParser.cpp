@@ -160,6 +160,8 @@ const std::vector<CommandForm>& CommandForms() {
       ScreenPoint("down", K::down),
       ScreenPoint("move", K::move),
       Plain("up", K::up),
+      ScreenPoint("mdown", K::middleDown),
+      ScreenPoint("mup", K::middleUp),
       {"wheel", 3, 3, "wheel X Y NOTCHES",
        [](Args a, ScriptCommand& c, std::string& error) {
          c.kind = K::wheel;

@@ -128,6 +128,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
       app.input().PointerUp();
       StepFrames(1);
       return true;
+    case K::middleDown:
+      app.input().MiddleDown(c.point);
+      StepFrames(1);
+      return true;
+    case K::middleUp:
+      app.input().MiddleUp(c.point);
+      StepFrames(1);
+      return true;
     case K::wheel:
       // The wheel turns over whatever the pointer hovers.
       app.input().PointerMove(c.point);

@@ -31,6 +31,8 @@ struct ScriptCommand {
     move,
     up,
     wheel,
+    middleDown,  // the middle mouse button at a screen point (the editor's pan)
+    middleUp,
     type,
     key,
     pad,

@@ -308,6 +308,21 @@ void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   w.Key("layerTx").StrOrNull(editor ? text(editor->editLayerTx) : nullptr);
   w.Key("isUnsaved").Bool(editor && editor->IsUnsaved());
   w.Key("isPlaytesting").Bool(editor && editor->IsPlaytesting());
+  if (editor) {
+    const char* tools[] = {"paint", "fill", "select"};
+    w.Key("tool").Str(tools[static_cast<int>(editor->CurrentTool())]);
+    w.Key("isMirror").Bool(editor->IsMirror());
+    w.Key("activeLayer").Int(editor->ActiveLayer());
+    w.Key("selected").Int(static_cast<int>(editor->Selection().size()));
+    w.Key("zoom").Double(Round(editor->Zoom(), 3));
+    w.Key("hiddenLayers").BeginArray();
+    for (int l = 0; l < game::LevelEditor::kMaxLayers; ++l)
+      if (editor->IsLayerHidden(l)) w.Int(l);
+    w.EndArray().Key("lockedLayers").BeginArray();
+    for (int l = 0; l < game::LevelEditor::kMaxLayers; ++l)
+      if (editor->IsLayerLocked(l)) w.Int(l);
+    w.EndArray();
+  }
   if (const game::GameData* gd = game::GameData::instance; editor && gd) {
     w.Key("undoSteps").Int(static_cast<int>(editor->UndoCount(gd->currentLv)));
     w.Key("redoSteps").Int(static_cast<int>(editor->RedoCount(gd->currentLv)));

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
   // A consumed touch stays consumed until the frame after its release.
   if (!held_) consumed_ = false;
   down_ = up_ = false;
+  middleDown_ = false;
   keys_.clear();
   text_.clear();
   wheel_ = {};
@@ -27,6 +28,15 @@ void Input::BeginFrame() {
       held_ = false;
       pointer_ = e.position;
     } else if (e.type == EventType::PointerMove) {
+      pointer_ = e.position;
+    } else if (e.type == EventType::MiddleDown) {
+      if (middleDown_) break;
+      middleDown_ = middleHeld_ = true;
+      pointer_ = e.position;
+      lastDevice_ = Device::pointer;
+    } else if (e.type == EventType::MiddleUp) {
+      if (middleDown_) break;  // held for at least the frame it went down in
+      middleHeld_ = false;
       pointer_ = e.position;
     } else if (e.type == EventType::Wheel) {
       wheel_ = wheel_ + e.position;

@@ -13,7 +13,16 @@ namespace engine {
 
 class Input {
  public:
-  enum class EventType { PointerDown, PointerMove, PointerUp, Key, Wheel, Text };
+  enum class EventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Key,
+    Wheel,
+    Text,
+    MiddleDown,
+    MiddleUp
+  };
   struct Event {
     EventType type;
     Vec2 position;    // screen pixels, origin top-left; for Wheel the scroll amount (notches)
@@ -26,6 +35,10 @@ class Input {
   void PointerUp() { Inject({EventType::PointerUp, pointer_, {}}); }
   void PointerUp(Vec2 p) { Inject({EventType::PointerUp, p, {}}); }
   void Key(const std::string& name) { Inject({EventType::Key, {}, name}); }
+  // The middle mouse button (the editor's pan): it moves the pointer, and
+  // is no press of the interface or the board.
+  void MiddleDown(Vec2 p) { Inject({EventType::MiddleDown, p, {}}); }
+  void MiddleUp(Vec2 p) { Inject({EventType::MiddleUp, p, {}}); }
   // Mouse wheel notches: y > 0 scrolls up (away from the user).
   void Wheel(Vec2 notches) { Inject({EventType::Wheel, notches, {}}); }
   // Typed text (UTF-8), for input fields.
@@ -59,6 +72,8 @@ class Input {
   bool GetMouseButtonDown() const { return down_; }
   bool GetMouseButtonUp() const { return up_; }
   bool GetMouseButton() const { return held_; }
+  bool GetMiddleButtonDown() const { return middleDown_; }
+  bool GetMiddleButton() const { return middleHeld_; }
   Vec2 mousePosition() const { return pointer_; }
   bool GetKeyDown(const std::string& name) const;
   // Marks the current touch as used by the interface, so the board ignores
@@ -90,6 +105,7 @@ class Input {
   Vec2 pointer_;
   Vec2 wheel_;
   bool down_ = false, up_ = false, held_ = false, consumed_ = false;
+  bool middleDown_ = false, middleHeld_ = false;
 };
 
 }  // namespace engine

@@ -482,7 +482,7 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   // Every broken rule is listed, each on its own line.
   EXPECT_EQ(gp->levelEditor->editInfoTx->text,
             "2 layers \xC2\xB7 12 kinds\nfails: tile count: 13 tiles, not a positive multiple of 3"
-            "\n\xC2\xB7 symmetry: a layer does not mirror onto itself");
+            "\n\xC2\xB7 symmetry: layer 1 does not mirror onto itself");
   // In another language the verdict and the broken rule are both its own.
   engine::Localization::Load(app::ResourceDir() + "/i18n", "de");
   AddMode();
@@ -490,7 +490,7 @@ TEST_F(EditorTest, TheLiveLineGivesLayersKindsAndTheLevelChecksVerdict) {
   Up();
   EXPECT_EQ(gp->levelEditor->editInfoTx->text,
             "2 Ebenen \xC2\xB7 12 Sorten\nFehler: Plättchenanzahl: 14 Plättchen, kein positives "
-            "Vielfaches von 3\n\xC2\xB7 Symmetrie: eine Ebene ist nicht spiegelgleich");
+            "Vielfaches von 3\n\xC2\xB7 Symmetrie: Ebene 0 ist nicht spiegelgleich");
   engine::Localization::Load(app::ResourceDir() + "/i18n", "en");
 }
 

@@ -61,6 +61,10 @@ const char* LevelEditor::ModeLabel() {
   return GameData::isAddMode ? "Add" : "Delete";
 }
 
+const char* LevelEditor::ModeActionLabel() {
+  return GameData::isAddMode ? "press for Delete" : "press for Add";
+}
+
 void LevelEditor::EnterEditMode() {
   if (!IsEditorBuild()) return;
   GamePlay* gp = gamePlay;
@@ -89,6 +93,7 @@ void LevelEditor::EnterEditMode() {
   else
     ChangeEditMode();
   if (editModeTx) editModeTx->text = engine::Localization::Term(ModeLabel());
+  if (modeActionTx) modeActionTx->text = engine::Localization::Term(ModeActionLabel());
   RefreshEditInfo();
 }
 
@@ -111,12 +116,19 @@ void LevelEditor::EnterPlayMode() {
     ShowGroup(gui->playingUI, true);
   }
   if (keyboardPlay) keyboardPlay->Rest(false);
+  // Play sees the board as it was fitted, every layer shown.
+  ResetView();
+  SetTool(Tool::paint);
+  hiddenLayers_.clear();
   ChangeEditMode();
 }
 
 void LevelEditor::CreateModeBtnClick(engine::Text* buttonLabel) {
   GameData::isAddMode = !GameData::isAddMode;
   if (buttonLabel) buttonLabel->text = engine::Localization::Term(ModeLabel());
+  if (modeActionTx) modeActionTx->text = engine::Localization::Term(ModeActionLabel());
+  // The mode belongs to the paint tool.
+  if (tool_ != Tool::paint) SetTool(Tool::paint);
 }
 
 void LevelEditor::LvSaveBtnClick() {
@@ -157,6 +169,10 @@ void LevelEditor::EditorKeyWork() {
   const bool undo = input.GetKeyDown("ctrl+z");
   const bool redo = input.GetKeyDown("ctrl+shift+z") || input.GetKeyDown("ctrl+y");
   const bool escape = input.GetKeyDown("escape");
+  const std::vector<std::string> keys = input.keysDown();
+  auto pressed = [&keys](const char* name) {
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+  };
   // Nothing else acts on the editor's keys in this frame.
   input.ConsumeKeys();
   // An open question takes no key but Esc, its Cancel.
@@ -164,11 +180,35 @@ void LevelEditor::EditorKeyWork() {
     if (escape) prompt->Dismiss();
     return;
   }
-  if (escape && isPressing_) {
-    // Esc ends the running press.
-    EditReleaseWork();
+  if (escape) {
+    // Esc ends the running press and leaves the tool for plain painting.
+    if (isPressing_) EditReleaseWork();
     isPressing_ = false;
+    SetTool(Tool::paint);
   }
+  for (int l = 0; l < kMaxLayers; ++l)
+    if (pressed(std::to_string(l + 1).c_str())) SetActiveLayer(l);
+  if (pressed("0")) SetActiveLayer(-1);
+  if (pressed("h")) LayerVisibleBtnClick();
+  if (pressed("l")) LayerLockBtnClick();
+  if (pressed("f")) SetTool(Tool::fill);
+  if (pressed("s")) SetTool(Tool::select);
+  if (pressed("p")) SetTool(Tool::paint);
+  if (pressed("m")) MirrorBtnClick();
+  if (pressed("ctrl+c")) CopySelection();
+  if (pressed("ctrl+x")) CutSelection();
+  if (pressed("ctrl+v")) PasteAtPointer();
+  if (pressed("delete") || pressed("backspace")) DeleteSelection();
+  const engine::Vec2 middle{static_cast<float>(engine::App().screen().width) / 2,
+                            static_cast<float>(engine::App().screen().height) / 2};
+  if (pressed("=") || pressed("+") || pressed("keypad_+")) ZoomBy(1.25f, middle);
+  if (pressed("-") || pressed("keypad_-")) ZoomBy(0.8f, middle);
+  if (pressed("ctrl+0")) ResetView();
+  constexpr float kPanStep = 60;
+  if (pressed("ctrl+left")) PanBy({kPanStep, 0});
+  if (pressed("ctrl+right")) PanBy({-kPanStep, 0});
+  if (pressed("ctrl+up")) PanBy({0, kPanStep});
+  if (pressed("ctrl+down")) PanBy({0, -kPanStep});
   if ((add && !GameData::isAddMode) || (del && GameData::isAddMode)) CreateModeBtnClick(editModeTx);
   if (previous) PreviousBtnClick();
   if (next) NextLvBtnClick();

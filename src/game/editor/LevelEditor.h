@@ -7,9 +7,11 @@
 // the play controller's object; the scene builder wires its parts.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,15 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   engine::Text* unsavedMarkTx = nullptr;  // "•" beside the level field while edits are unsaved
   engine::Text* dealtKindsTx = nullptr;   // beside the kinds field: what a fresh player is dealt
   EditPrompt* prompt = nullptr;           // the questions before work could be lost
+
+  // --- layers, tools and the view ---
+  static constexpr int kMaxLayers = 9;  // keys 1 to 9 pick layers 0 to 8
+  // The layer list: a button per layer (its label and picture show the
+  // active, hidden and locked layers).
+  std::array<engine::Text*, kMaxLayers> layerTxArr{};
+  std::array<engine::Image*, kMaxLayers> layerImgArr{};
+  engine::Text* toolTx = nullptr;  // the tool and the mirror, as the designer reads them
+  enum class Tool { paint, fill, select };
 
   void Awake() override;
   void OnDestroy() override;
@@ -104,6 +115,54 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   void GoToLv(int lv);
   // The label the mode button shows for the present mode.
   static const char* ModeLabel();
+  // What pressing the mode button does now ("Switch to Delete").
+  static const char* ModeActionLabel();
+  engine::Text* modeActionTx = nullptr;
+
+  // The active layer: presses paint, erase, fill and select on it alone; -1
+  // takes the layer under the pointer (a press then keeps the layer it began on).
+  int ActiveLayer() const { return activeLayer_; }
+  void SetActiveLayer(int layer);
+  // The layer list's button: picks that layer, or goes back to the pointer's
+  // layer when it is the active one already.
+  void LayerBtnClick(int layer);
+  // Hides (or shows) and locks (or unlocks) the active layer; a hidden layer
+  // is not drawn and takes no press, a locked one is drawn and takes none.
+  void LayerVisibleBtnClick();
+  void LayerLockBtnClick();
+  bool IsLayerHidden(int layer) const { return hiddenLayers_.count(layer) > 0; }
+  bool IsLayerLocked(int layer) const { return lockedLayers_.count(layer) > 0; }
+  // Tools: paint (the add or delete press), fill (a dragged rectangle of free
+  // places), select (a dragged rectangle of tiles to copy, cut, paste or delete).
+  Tool CurrentTool() const { return tool_; }
+  void SetTool(Tool tool);
+  void PaintToolBtnClick() { SetTool(Tool::paint); }
+  void FillToolBtnClick() { SetTool(Tool::fill); }
+  void SelectToolBtnClick() { SetTool(Tool::select); }
+  // Mirror painting: every tile placed or erased also at its mirror place
+  // across the board's vertical centre line.
+  void MirrorBtnClick();
+  bool IsMirror() const { return isMirror_; }
+  // The selected tiles' keys.
+  const std::set<std::string>& Selection() const { return selection_; }
+  // Copy, cut, paste (at the pointer's place, on the active layer when there
+  // is one) and delete of the selection; one step of the history each.
+  void CopySelection();
+  void CutSelection();
+  void PasteAtPointer();
+  void DeleteSelection();
+  // Zoom (about a screen point) and pan of the board while editing.
+  void ZoomBy(float factor, engine::Vec2 screenPoint);
+  void PanBy(engine::Vec2 screenPixels);
+  void ResetView();
+  float Zoom() const { return zoom_; }
+  static constexpr float kMinZoom = 0.5f, kMaxZoom = 3.f;
+  // The editing view shows the whole grid a little smaller than play does,
+  // so that the layer list and the tools beside it leave every place free.
+  static constexpr float kFitZoom = 0.8f;
+  // Whether a tile can go at that place: inside the layer's grid, not taken,
+  // and above the bottom over two tiles of the layer below (what the grid shows).
+  bool IsFreeCell(int layer, int column, int row) const;
 
   // --- the board as a layout ---
   // Lays out the current level for editing, every tile of kind 0.
@@ -204,6 +263,46 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   // Returns from a playtest: the level's stored layout back in the record,
   // the tested board on the board again.
   void EndPlaytest();
+
+  // Places a tile where IsFreeCell allows, with the cover counts and the
+  // "show" of each tile it covers; nullptr when it cannot.
+  GameTile* PlaceTile(int layer, int column, int row);
+  void EraseTile(GameTile* tile);
+  // The mirror place's column of a column on a layer.
+  static int MirrorColumn(int layer, int column);
+  // The top tile under a world point that a press may take: on the active
+  // layer when there is one, never on a hidden or locked layer.
+  GameTile* PressableTile(engine::Vec2 worldPoint) const;
+  // The place under a world point on a layer, or nullopt off its grid.
+  std::optional<GridCell> CellAt(engine::Vec2 worldPoint, int layer) const;
+  // The rectangle tools' press: its first and last place.
+  void RectPressWork(bool isFirst, bool isLast);
+  void FillRect(int layer, GridCell a, GridCell b);
+  void SelectRect(int layer, GridCell a, GridCell b);
+  // The view's keys and wheel, and the middle button's drag.
+  void ViewInputWork();
+  // Puts the zoom and pan on the board's holder (its fitted scale times the zoom).
+  void ApplyView();
+  // The layer list, the tool line and the selection's tint.
+  void ToolDisplayWork();
+
+  int activeLayer_ = -1;
+  std::set<int> hiddenLayers_, lockedLayers_;
+  Tool tool_ = Tool::paint;
+  bool isMirror_ = false;
+  std::optional<GridCell> rectStart_;  // the rectangle tools' first place
+  int rectLayer_ = -1;
+  std::set<std::string> selection_;
+  struct Copied {
+    int layer, column, row;  // from the copied block's lowest layer and first place
+  };
+  std::vector<Copied> clipboard_;
+  float zoom_ = kFitZoom;
+  engine::Vec2 pan_;         // board holder's offset, in its parent's units
+  engine::Vec2 holderRest_;  // the holder's place without pan
+  bool hasHolderRest_ = false;
+  bool isPanning_ = false;
+  engine::Vec2 panFrom_;  // the middle button's last screen point
 
   bool isPressing_ = false;  // a board press is held
   int shownEditLayer_ = -1;

@@ -39,8 +39,8 @@ int RoundHalfToEven(float v) {
 }
 
 constexpr int kGridOrder = 5000;  // the overlay draws over every tile
-constexpr int kEditMinSupport = 2;
-constexpr engine::Color kGridTint{0.55f, 0.9f, 1.f, 0.7f};
+// A deep blue that stands out on every skin's sky.
+constexpr engine::Color kGridTint{0.05f, 0.2f, 0.55f, 0.55f};
 
 }  // namespace
 
@@ -74,15 +74,24 @@ bool LevelEditor::EditWork() {
     // An edit press starts with no tile of its own (loading a level made some).
     EditReleaseWork();
   }
-  if (input.GetMouseButtonDown() && isPressing_) pressBefore_ = CurrentState();
-  if (isPressing_) EditTileWork();
+  const bool isFirst = input.GetMouseButtonDown() && isPressing_;
+  if (isFirst) pressBefore_ = CurrentState();
+  const bool isLast = input.GetMouseButtonUp() && isPressing_;
+  if (isPressing_) {
+    if (tool_ == Tool::paint)
+      EditTileWork();
+    else
+      RectPressWork(isFirst, isLast);
+  }
   if (input.GetMouseButtonUp()) {
     EditReleaseWork();
     // One press is one step of the history, however many tiles it painted.
     if (isPressing_) RecordEdit(pressBefore_);
     isPressing_ = false;
   }
+  ViewInputWork();
   EditDisplayWork();
+  ToolDisplayWork();
   RefreshEditInfo();
   return true;
 }
@@ -168,19 +177,22 @@ void LevelEditor::EditTileWork() {
   if (!gp) return;
   engine::Application& app = engine::App();
   const engine::Vec2 point = app.camera().ScreenToWorld(app.input().mousePosition(), app.screen());
-  GameTile* top = EditTopTile(point);
+  GameTile* top = PressableTile(point);
   int& currentEditLayer = gp->currentEditLayer;
   if (!IsAddMode()) {
     if (!top) return;
     if (currentEditLayer == -1) currentEditLayer = top->layer;
-    if (top->layer != currentEditLayer) return;
-    for (GameTile* below : gp->GetPileTiles(top, false)) below->PileCnt(below->PileCnt() - 1);
-    gp->RemoveGameTile(&top->gameObject(), true);
-    if (GameUI* gui = gameUI) gui->SetTileCntTx(gui->GetTileCnt() - 1);
+    if (top->layer != currentEditLayer || IsLayerLocked(top->layer)) return;
+    const int layer = top->layer, mirror = MirrorColumn(top->layer, top->column), row = top->row;
+    const int column = top->column;
+    EraseTile(top);
+    if (isMirror_ && mirror != column) EraseTile(gp->RetriveTile(layer, mirror, row));
     return;
   }
   int target = 0;
-  if (top) {
+  if (activeLayer_ >= 0) {
+    target = activeLayer_;
+  } else if (top) {
     auto made = gp->currentAddGameTile.find(Helper::GetTileKey(top->layer, top->column, top->row));
     if (made != gp->currentAddGameTile.end() && made->second.get() == top) {
       // Over a tile of this very press: nothing stacks onto it.
@@ -193,19 +205,11 @@ void LevelEditor::EditTileWork() {
     currentEditLayer = target;
   else if (target != currentEditLayer)
     return;
-  if (!gp->tileContainer) return;
-  const auto cell =
-      GetEditCell(gp->tileContainer->InverseTransformPoint(point), Helper::GetLayerType(target));
+  const auto cell = CellAt(point, target);
   if (!cell) return;
-  const std::string key = Helper::GetTileKey(target, cell->column, cell->row);
-  if (gp->currentAddGameTile.count(key) || gp->gameTileDic.count(key)) return;
-  GameTile* tile = gp->CreateATile(target, cell->column, cell->row, 0, 0);
-  if (!tile) return;
-  for (GameTile* below : gp->GetPileTiles(tile, false)) {
-    below->PileCnt(below->PileCnt() + 1);
-    AudioSourcePlayer::Play("show");
-  }
-  tile->PileCnt(static_cast<int>(gp->GetPileTiles(tile, true).size()));
+  // Only where the grid shows a free place.
+  PlaceTile(target, cell->column, cell->row);
+  if (isMirror_) PlaceTile(target, MirrorColumn(target, cell->column), cell->row);
 }
 
 void LevelEditor::EditReleaseWork() {
@@ -217,7 +221,8 @@ void LevelEditor::EditReleaseWork() {
 // --- what the designer sees ---
 
 int LevelEditor::EditTargetLayer(engine::Vec2 point) const {
-  const GameTile* top = EditTopTile(point);
+  if (activeLayer_ >= 0) return activeLayer_;
+  const GameTile* top = PressableTile(point);
   if (!IsAddMode()) return top ? top->layer : -1;
   if (top) return top->layer + 1;
   // Off the board (over the controls, say) the shown layer stays as it was.
@@ -261,14 +266,8 @@ void LevelEditor::EditDisplayWork() {
   for (const auto& child : editGridContainer->children()) {
     const int c = static_cast<int>(i % kAlignedColumns), r = static_cast<int>(i / kAlignedColumns);
     ++i;
-    bool free = InGrid(c, r, aligned) && !gp->RetriveTile(shownEditLayer_, c, r);
     // Above the bottom a cell counts when it rests on two tiles below, as the level checks ask.
-    if (free && shownEditLayer_ > 0) {
-      int support = 0;
-      for (const GridCell below : OverlapCells(c, r, aligned))
-        if (gp->RetriveTile(shownEditLayer_ - 1, below.column, below.row)) ++support;
-      free = support >= kEditMinSupport;
-    }
+    const bool free = !IsLayerLocked(shownEditLayer_) && IsFreeCell(shownEditLayer_, c, r);
     child->SetActive(free);
     if (free) child->localPosition = GamePlay::GetTilePosition(c, r, aligned);
   }

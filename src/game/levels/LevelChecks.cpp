@@ -211,7 +211,8 @@ void AddLayoutBreaks(int level, const std::vector<std::string>& entries, Message
 void AddDesignBreaks(const game::LevelData& data, int n, const Layout& layout, Messages& msg) {
   const int layers = layout.LayerCount();
   const int tiles = static_cast<int>(layout.tiles.size());
-  if (!layout.IsMirrorSymmetric(false)) msg.Add("symmetry", "a layer does not mirror onto itself");
+  if (const int layer = layout.AsymmetricLayer(false); layer >= 0)
+    msg.Add("symmetry", "layer {0} does not mirror onto itself", {std::to_string(layer)});
   if (layers < 2 || layers > 8)
     msg.Add("layer count", "{0} layers, the set uses 2 to 8", {std::to_string(layers)}, 0);
   if (auto before = data.tileData.find(n - 1); n > 1 && before != data.tileData.end())

@@ -116,11 +116,18 @@ std::string Layout::SilhouetteKey() const {
 }
 
 bool Layout::IsMirrorSymmetric(bool bottomOnly) const {
+  return AsymmetricLayer(bottomOnly) < 0;
+}
+
+int Layout::AsymmetricLayer(bool bottomOnly) const {
+  int lowest = -1;
   for (const auto& t : tiles) {
     if (bottomOnly && t.layer != 0) continue;
-    if (Find(t.layer, MirroredColumn(t.column, Aligned(t.layer)), t.row) < 0) return false;
+    if (Find(t.layer, MirroredColumn(t.column, Aligned(t.layer)), t.row) < 0 &&
+        (lowest < 0 || t.layer < lowest))
+      lowest = t.layer;
   }
-  return true;
+  return lowest;
 }
 
 }  // namespace game::levels

@@ -82,6 +82,8 @@ class Layout {
   // Whether every layer (or only the bottom one) mirrors onto itself about the
   // board's vertical centre line.
   bool IsMirrorSymmetric(bool bottomOnly) const;
+  // The lowest layer that does not mirror onto itself, or -1 when every one does.
+  int AsymmetricLayer(bool bottomOnly) const;
 
   // Rebuilds the key index that Find uses.
   void Reindex();

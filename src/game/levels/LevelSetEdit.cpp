@@ -93,12 +93,12 @@ std::string DescribeRemoval(const LevelRemoval& r) {
                                                          {n, std::to_string(r.replays)});
   if (!r.lostAdditional.empty())
     text.append("\n").append(Localization::Format("Additional levels that replay it go too: {0}",
-                                                   LevelList(r.lostAdditional)));
+                                                  LevelList(r.lostAdditional)));
   if (r.firstMoved <= r.lastMoved)
-    text.append("\n").append(Localization::Format(
-        "Levels {0} to {1} move down by one; levels in the set then: {2}",
-        {std::to_string(r.firstMoved), std::to_string(r.lastMoved),
-         std::to_string(r.levelCountAfter)}));
+    text.append("\n").append(
+        Localization::Format("Levels {0} to {1} move down by one; levels in the set then: {2}",
+                             {std::to_string(r.firstMoved), std::to_string(r.lastMoved),
+                              std::to_string(r.levelCountAfter)}));
   return text;
 }
 

@@ -272,11 +272,15 @@ void SdlWindow::PumpEvents(Application& app) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE)
+          in.MiddleDown(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           in.PointerDown(
               m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE)
+          in.MiddleUp(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           in.PointerUp(m.ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;

@@ -8,7 +8,7 @@
 
 #include "LevelDifficulty.h"
 #include "LevelGenerator.h"
-#include "LevelPlayer.h"
+#include "game/levels/LevelPlayer.h"
 
 namespace {
 
@@ -17,8 +17,9 @@ const game::LevelData& Authored() {
   return data;
 }
 
-void PlayBoards(benchmark::State& state, tools::PlayerStrength strength) {
-  const auto level = tools::PlayableLevel::From(Authored(), static_cast<int>(state.range(0)));
+void PlayBoards(benchmark::State& state, game::levels::PlayerStrength strength) {
+  const auto level =
+      game::levels::PlayableLevel::From(Authored(), static_cast<int>(state.range(0)));
   if (!level) {
     state.SkipWithError("level has no layout");
     return;
@@ -36,10 +37,10 @@ void PlayBoards(benchmark::State& state, tools::PlayerStrength strength) {
 }
 
 void BM_GreedyBoard(benchmark::State& state) {
-  PlayBoards(state, tools::PlayerStrength::greedy);
+  PlayBoards(state, game::levels::PlayerStrength::greedy);
 }
 void BM_LookaheadBoard(benchmark::State& state) {
-  PlayBoards(state, tools::PlayerStrength::lookahead);
+  PlayBoards(state, game::levels::PlayerStrength::lookahead);
 }
 BENCHMARK(BM_GreedyBoard)->Arg(5)->Arg(100)->Arg(700)->Arg(1449)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookaheadBoard)->Arg(5)->Arg(100)->Arg(700)->Arg(1449)->Unit(benchmark::kMicrosecond);

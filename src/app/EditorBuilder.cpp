@@ -116,6 +116,11 @@ void BuildEditorTop(engine::Scene& scene, GameObject* top, game::GameUI& gui,
       AddText(Child(scene, top, "editInfoTx", {0, -222}), "", 32, {1020, 96}, palette::kDarkText);
   editor.editInfoTx->shrinkToFit = true;
   editor.editInfoTx->richText = false;
+  // The difficulty estimate under it, over the grid's empty top.
+  editor.estimateTx =
+      AddText(Child(scene, top, "estimateTx", {0, -296}), "", 28, {1000, 36}, palette::kDarkText);
+  editor.estimateTx->shrinkToFit = true;
+  editor.estimateTx->richText = false;
 }
 
 void BuildEditorBottom(engine::Scene& scene, GameObject* bottom, game::GameUI& gui,

@@ -308,6 +308,7 @@ void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   w.Key("layerTx").StrOrNull(editor ? text(editor->editLayerTx) : nullptr);
   w.Key("isUnsaved").Bool(editor && editor->IsUnsaved());
   w.Key("isPlaytesting").Bool(editor && editor->IsPlaytesting());
+  w.Key("estimate").StrOrNull(editor ? editor->EstimateText().c_str() : nullptr);
   if (editor) {
     const char* tools[] = {"paint", "fill", "select"};
     w.Key("tool").Str(tools[static_cast<int>(editor->CurrentTool())]);

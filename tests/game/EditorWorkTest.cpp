@@ -312,5 +312,38 @@ TEST_F(EditorWorkTest, ASaveThatBreaksTheNumberingSaysSoNamingTheEditedLevel) {
   EXPECT_TRUE(Editor().SaveBreaks(2, kThree).empty());
 }
 
+TEST_F(EditorWorkTest, TheLiveLineEstimatesTheWinRatesOfTheBoardAfterEachEdit) {
+  // Level 20: twelve tiles in two layers, every pile count right.
+  const std::vector<std::string> board = {"0,2,2,1", "0,3,2,2", "0,4,2,1", "0,2,3,1",
+                                          "0,3,3,2", "0,4,3,1", "0,0,6,0", "0,1,6,0",
+                                          "0,7,6,0", "0,8,6,0", "1,2,2,0", "1,3,2,0"};
+  gd->levelData->tileTypeMaxCnt[20] = 8;
+  EditLevel(20, board);
+  Step();
+  Editor().FinishEstimate();
+  LevelData one;
+  one.tileData[20] = Board();
+  one.tileTypeMaxCnt[20] = 8;
+  const auto rates = LevelEditor::EstimateWinRates(one, 20);
+  ASSERT_TRUE(rates);
+  EXPECT_EQ(Editor().EstimateText(), "win rates: greedy " + std::to_string(rates->greedy) +
+                                         " % \xC2\xB7 look-ahead " +
+                                         std::to_string(rates->lookahead) + " %");
+  EXPECT_EQ(Editor().estimateTx->text, Editor().EstimateText());
+  EXPECT_GE(rates->lookahead, rates->greedy - 10) << "looking ahead plays no worse";
+  // An edit starts a new estimate, which shows "…" until it is done.
+  Paint({{5, 7}, {6, 7}, {7, 7}});
+  Step();
+  EXPECT_TRUE(Editor().EstimateText() == "win rates: \xE2\x80\xA6" ||
+              Editor().EstimateText().starts_with("win rates: greedy"));
+  Editor().FinishEstimate();
+  one.tileData[20] = Board();
+  const auto after = LevelEditor::EstimateWinRates(one, 20);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(Editor().EstimateText(), "win rates: greedy " + std::to_string(after->greedy) +
+                                         " % \xC2\xB7 look-ahead " +
+                                         std::to_string(after->lookahead) + " %");
+}
+
 }  // namespace
 }  // namespace gametest

@@ -11,17 +11,17 @@
 
 #include "LevelDifficulty.h"
 #include "LevelGenerator.h"
-#include "LevelPlayer.h"
 #include "ShippedLevels.h"
 #include "game/Helper.h"
 #include "game/StorageTestSupport.h"
 #include "game/levels/LevelChecks.h"
+#include "game/levels/LevelPlayer.h"
 
 namespace {
 
-using tools::PlayableLevel;
-using tools::PlayerStrength;
-using tools::PlayRng;
+using game::levels::PlayableLevel;
+using game::levels::PlayerStrength;
+using game::levels::PlayRng;
 
 // n free tiles in one row of layer 0 (columns 0-8, then the next row).
 std::vector<std::string> FreeRow(int n) {
@@ -132,10 +132,10 @@ TEST(LevelPlayer, TheFrameGroupsKindsClearsTriplesAndLosesAtSevenOthers) {
       auto kinds = c.kinds;
       kinds.resize(level.tileCount(), -1);  // the rest of the row is not dealt
       const auto out = level.PlayDealt(strength, kinds, rng);
-      EXPECT_EQ(out.won, c.won) << tools::StrengthName(strength);
-      EXPECT_EQ(out.picks, c.picks) << tools::StrengthName(strength);
-      EXPECT_EQ(out.boardLeft, c.boardLeft) << tools::StrengthName(strength);
-      EXPECT_EQ(out.frameLeft, c.frameLeft) << tools::StrengthName(strength);
+      EXPECT_EQ(out.won, c.won) << game::levels::StrengthName(strength);
+      EXPECT_EQ(out.picks, c.picks) << game::levels::StrengthName(strength);
+      EXPECT_EQ(out.boardLeft, c.boardLeft) << game::levels::StrengthName(strength);
+      EXPECT_EQ(out.frameLeft, c.frameLeft) << game::levels::StrengthName(strength);
     }
   }
 }
@@ -178,7 +178,7 @@ TEST(LevelPlayer, LookaheadWinsAtLeastAsOftenAsGreedyOnAHardLevel) {
   ASSERT_TRUE(level);
   int greedy = 0, lookahead = 0;
   for (int p = 0; p < 300; ++p) {
-    const std::uint64_t seed = tools::PlaySeed(99, 199, p);
+    const std::uint64_t seed = game::levels::PlaySeed(99, 199, p);
     greedy += level->Play(PlayerStrength::greedy, seed).won;
     lookahead += level->Play(PlayerStrength::lookahead, seed).won;
   }
@@ -198,24 +198,25 @@ TEST(LevelPlayer, TheExactSolverFindsWinsThePlayersMiss) {
     PlayRng rng(seed);
     const bool greedyWon = level->PlayDealt(PlayerStrength::greedy, kinds, rng).won;
     const auto solved = level->Solve(kinds);
-    ASSERT_NE(solved, tools::Solvable::unknown) << seed;
+    ASSERT_NE(solved, game::levels::Solvable::unknown) << seed;
     if (greedyWon) {
-      EXPECT_EQ(solved, tools::Solvable::winnable) << "seed " << seed;
+      EXPECT_EQ(solved, game::levels::Solvable::winnable) << "seed " << seed;
     }
     greedyWins += greedyWon;
-    winnable += solved == tools::Solvable::winnable;
+    winnable += solved == game::levels::Solvable::winnable;
   }
   EXPECT_GT(winnable, greedyWins) << "some deals the greedy player loses can be won";
   // Seven kinds that cannot all clear; and a search cut short says so.
   const PlayableLevel row = Level(20, FreeRow(12));
   std::vector<int> kinds{1, 1, 2, 2, 3, 4, 5, 6, 7, -1, -1, -1};
-  EXPECT_EQ(row.Solve(kinds), tools::Solvable::unwinnable);
+  EXPECT_EQ(row.Solve(kinds), game::levels::Solvable::unwinnable);
   kinds = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
-  EXPECT_EQ(row.Solve(kinds), tools::Solvable::winnable);
+  EXPECT_EQ(row.Solve(kinds), game::levels::Solvable::winnable);
   const PlayableLevel tower = Level(20, Tower(12), 21);
-  EXPECT_EQ(tower.Solve({1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5}), tools::Solvable::unwinnable);
-  EXPECT_EQ(level->Solve(level->Deal(*std::make_unique<PlayRng>(3)), 1), tools::Solvable::unknown);
-  EXPECT_EQ(Level(20, FreeRow(66)).Solve(std::vector<int>(66, 1)), tools::Solvable::unknown)
+  EXPECT_EQ(tower.Solve({1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5}), game::levels::Solvable::unwinnable);
+  EXPECT_EQ(level->Solve(level->Deal(*std::make_unique<PlayRng>(3)), 1),
+            game::levels::Solvable::unknown);
+  EXPECT_EQ(Level(20, FreeRow(66)).Solve(std::vector<int>(66, 1)), game::levels::Solvable::unknown)
       << "too large to solve";
 }
 
@@ -258,9 +259,9 @@ TEST(LevelDifficulty, FiguresDependOnTheSeedAloneNotOnTheThreads) {
     SCOPED_TRACE(seed);
     std::set<std::uint64_t> mine, near;
     for (int p = 0; p < 64; ++p) {
-      mine.insert(tools::PlaySeed(seed, 20, p));
-      near.insert(tools::PlaySeed(seed ^ 1, 20, p));
-      near.insert(tools::PlaySeed(seed + 2, 20, p));
+      mine.insert(game::levels::PlaySeed(seed, 20, p));
+      near.insert(game::levels::PlaySeed(seed ^ 1, 20, p));
+      near.insert(game::levels::PlaySeed(seed + 2, 20, p));
     }
     for (const std::uint64_t m : mine) EXPECT_EQ(near.count(m), 0u);
     // And the boards dealt from them differ.
@@ -269,7 +270,7 @@ TEST(LevelDifficulty, FiguresDependOnTheSeedAloneNotOnTheThreads) {
     ASSERT_TRUE(level);
     int same = 0;
     for (int p = 0; p < 16; ++p) {
-      PlayRng a(tools::PlaySeed(seed, 20, p)), b(tools::PlaySeed(next, 20, p));
+      PlayRng a(game::levels::PlaySeed(seed, 20, p)), b(game::levels::PlaySeed(next, 20, p));
       same += level->Deal(a) == level->Deal(b);
     }
     EXPECT_EQ(same, 0);

@@ -16,6 +16,13 @@
 
 namespace tools {
 
+using game::levels::PlayableLevel;
+using game::levels::PlayerStrength;
+using game::levels::PlayOutcome;
+using game::levels::PlayRng;
+using game::levels::PlaySeed;
+using game::levels::Solvable;
+
 namespace {
 
 void Tally(StrengthFigures& f, const PlayOutcome& o, int tiles) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "LevelPlayer.h"
 #include "game/LevelData.h"
+#include "game/levels/LevelPlayer.h"
 
 namespace tools {
 

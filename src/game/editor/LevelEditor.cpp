@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "game/editor/EditAlert.h"
 #include "game/editor/EditPrompt.h"
 #include "game/levels/LevelChecks.h"
+#include "game/levels/LevelPlayer.h"
 
 namespace game {
 
@@ -291,9 +294,65 @@ void LevelEditor::RefreshEditInfo() {
           std::to_string(gd->levelData ? gd->levelData->GetKindBase(gd->currentLv) : 0);
     for (const std::string& e : entries) key += "|" + e;
   }
+  EstimateWork(key);
   if (key == editInfoKey_ && !key.empty()) return;
   editInfoKey_ = key;
   editInfoTx->text = EditInfoText();
+}
+
+std::optional<LevelEditor::WinRates> LevelEditor::EstimateWinRates(const LevelData& record,
+                                                                   int lv) {
+  const auto level = levels::PlayableLevel::From(record, lv);
+  if (!level) return std::nullopt;
+  int greedy = 0, lookahead = 0;
+  for (int i = 0; i < kEstimatePlays; ++i) {
+    // Both players play the same deals, as in the difficulty report.
+    const std::uint64_t seed = levels::PlaySeed(1, lv, i);
+    greedy += level->Play(levels::PlayerStrength::greedy, seed).won ? 1 : 0;
+    lookahead += level->Play(levels::PlayerStrength::lookahead, seed).won ? 1 : 0;
+  }
+  return WinRates{(greedy * 100 + kEstimatePlays / 2) / kEstimatePlays,
+                  (lookahead * 100 + kEstimatePlays / 2) / kEstimatePlays};
+}
+
+void LevelEditor::EstimateWork(const std::string& key) {
+  using engine::Localization;
+  if (estimate_.valid() &&
+      estimate_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const std::optional<WinRates> rates = estimate_.get();
+    estimate_ = {};
+    if (rates)
+      estimateText_ =
+          Localization::Format("win rates: greedy {0} % \xC2\xB7 look-ahead {1} %",
+                               {std::to_string(rates->greedy), std::to_string(rates->lookahead)});
+    else
+      estimateText_.clear();
+    if (estimateTx) estimateTx->text = estimateText_;
+  }
+  const GameData* gd = Helper::GD();
+  if (estimate_.valid() || key == estimateKey_ || !gd || !gd->levelData || !gamePlay) return;
+  estimateKey_ = key;
+  // The worker gets a record of this one level: the board, its kind count,
+  // and the level it replays when it is an additional one (its layer kinds).
+  LevelData mini;
+  const int lv = gd->currentLv;
+  const int layoutLevel =
+      gd->levelData->GetLayoutLevel(lv) > 0 ? gd->levelData->GetLayoutLevel(lv) : lv;
+  mini.tileData[layoutLevel] = gamePlay->ConvertGameTilesToData();
+  if (layoutLevel != lv) mini.tileDataAdditional[lv] = layoutLevel;
+  mini.tileTypeMaxCnt[lv] = FieldKinds();
+  estimateText_ = Localization::Term("win rates: \xE2\x80\xA6");
+  if (estimateTx) estimateTx->text = estimateText_;
+  estimate_ = std::async(std::launch::async, [mini = std::move(mini), lv] {
+                return EstimateWinRates(mini, lv);
+              }).share();
+}
+
+void LevelEditor::FinishEstimate() {
+  for (int i = 0; i < 3; ++i) {
+    if (estimate_.valid()) estimate_.wait();
+    RefreshEditInfo();
+  }
 }
 
 // --- the facades the scene, the scripts and the design know the editor by ---

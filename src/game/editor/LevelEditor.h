@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +25,7 @@
 namespace game {
 
 class EditPrompt;
+class LevelData;
 class GamePlay;
 class GameTile;
 class GameUI;
@@ -45,6 +47,7 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   engine::Text* editModeTx = nullptr;
   engine::Text* unsavedMarkTx = nullptr;  // "•" beside the level field while edits are unsaved
   engine::Text* dealtKindsTx = nullptr;   // beside the kinds field: what a fresh player is dealt
+  engine::Text* estimateTx = nullptr;     // under the live line: the difficulty estimate
   EditPrompt* prompt = nullptr;           // the questions before work could be lost
 
   // --- layers, tools and the view ---
@@ -219,6 +222,19 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   // The live line for the current board: layers, kinds and the checks'
   // verdict, every broken rule on a line of its own.
   std::string EditInfoText() const;
+  // The difficulty estimate of the board: the win rates of the greedy and
+  // the look-ahead player of `levels difficulty` over kEstimatePlays deals
+  // each, worked out on a worker thread after each edit; "…" while it runs.
+  const std::string& EstimateText() const { return estimateText_; }
+  static constexpr int kEstimatePlays = 300;
+  // Waits until the estimate of the board as it is now is shown.
+  void FinishEstimate();
+  // The two win rates in whole percent for a level of a record, or nullopt
+  // when it cannot be dealt (what the worker thread works out).
+  struct WinRates {
+    int greedy = 0, lookahead = 0;
+  };
+  static std::optional<WinRates> EstimateWinRates(const LevelData& record, int lv);
   // The level checks' findings on the board, as the live line words them.
   std::vector<std::string> BoardProblems() const;
   // The kinds a player with no streak is dealt at level lv with that kind count.
@@ -260,6 +276,8 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   bool SaveThen(std::function<void()> next);
   // The Save answer of the unsaved-changes question (the tested board during a playtest).
   bool SaveBeforeLeaving();
+  // Starts an estimate for a changed board (when none runs) and shows a finished one.
+  void EstimateWork(const std::string& key);
   // Returns from a playtest: the level's stored layout back in the record,
   // the tested board on the board again.
   void EndPlaytest();
@@ -319,6 +337,9 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
     std::optional<std::vector<std::string>> stored;  // the level's layout in the record
   };
   std::optional<Playtest> playtest_;
+  std::shared_future<std::optional<WinRates>> estimate_;  // the one running on the worker thread
+  std::string estimateKey_;  // the board the running or shown estimate is for
+  std::string estimateText_;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // dealing rules, picks free tiles into a collect frame that inserts, clears
 // triples and decides the loss as the game's does, and plays the board to
 // its end in a few microseconds, without a window or a scene. The difficulty
-// report and the level checks play every level many times with it.
+// report, the level checks and the editor's estimate play levels many times with it.
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@
 #include "game/LevelData.h"
 #include "game/PlayRules.h"
 
-namespace tools {
+namespace game::levels {
 
 // A small, fast random source; every play has its own, so plays can run on
 // any thread in any order and still give the same results.
@@ -96,4 +96,4 @@ class PlayableLevel {
   std::vector<int> tutorialTaps_;  // levels 1 and 2: the tiles the tutorial has tapped first
 };
 
-}  // namespace tools
+}  // namespace game::levels

@@ -1,4 +1,4 @@
-#include "LevelPlayer.h"
+#include "game/levels/LevelPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -12,10 +12,7 @@
 #include "game/Helper.h"
 #include "game/levels/LevelLayout.h"
 
-namespace tools {
-
-using game::levels::IsAlignedLayer;
-using game::levels::ParseEntry;
+namespace game::levels {
 
 namespace PR = game::PlayRules;
 
@@ -457,4 +454,4 @@ Solvable PlayableLevel::Solve(const std::vector<int>& kinds, int nodeLimit) cons
   return Solver(s, *this, nodeLimit).Run(taken);
 }
 
-}  // namespace tools
+}  // namespace game::levels

@@ -267,13 +267,14 @@ class LevelEditor : public engine::ComponentOf<LevelEditor> {
   // Puts the level's kind count back to what was loaded or saved (Discard).
   void RevertKinds();
   // Runs next now when nothing is unsaved, else after Save or Discard.
-  void AskBeforeLeaving(std::function<void()> next, std::function<void()> onCancel = nullptr);
+  void AskBeforeLeaving(const std::function<void()>& next,
+                        const std::function<void()>& onCancel = nullptr);
   // Stores entries as level lv's layout and writes the working level file;
   // says how it went.
   bool StoreLayout(int lv, std::vector<std::string> entries, int kinds);
   // The save; next runs once the work is stored (a question may come
   // first). False when it was refused or waits for an answer.
-  bool SaveThen(std::function<void()> next);
+  bool SaveThen(const std::function<void()>& next);
   // The Save answer of the unsaved-changes question (the tested board during a playtest).
   bool SaveBeforeLeaving();
   // Starts an estimate for a changed board (when none runs) and shows a finished one.

@@ -159,7 +159,8 @@ void LevelEditor::ClearBoardBtnClick() {
 
 // --- questions before work is lost ---
 
-void LevelEditor::AskBeforeLeaving(std::function<void()> next, std::function<void()> onCancel) {
+void LevelEditor::AskBeforeLeaving(const std::function<void()>& next,
+                                   const std::function<void()>& onCancel) {
   const GameData* gd = Helper::GD();
   if (!IsUnsaved() || !prompt || !gd) {
     if (next) next();
@@ -292,7 +293,7 @@ void LevelEditor::SaveTileData() {
   SaveThen(nullptr);
 }
 
-bool LevelEditor::SaveThen(std::function<void()> next) {
+bool LevelEditor::SaveThen(const std::function<void()>& next) {
   GameData* gd = Helper::GD();
   GameUI* gui = gameUI;
   if (!gd || !gd->levelData || !gamePlay) return false;

@@ -71,14 +71,13 @@ bool RemoveLevel(LevelData& data, int n) {
     // A target the record never had keeps its number below the gap rule.
     if (k > 0) out.tileDataAdditional[k] = t > 0 ? t : target;
   }
-  for (const auto& [m, kinds] : data.tileTypeMaxCnt) {
+  for (const auto& entry : data.tileTypeMaxCnt) {
+    const int m = entry.first;
     if (gone.count(m)) continue;
-    // A kind count of a number that is no level stays where it is.
+    // A kind count of a number that is no level moves down like the levels around it.
     const int k = to(m);
-    out.tileTypeMaxCnt[k > 0 ? k
-                             : m - static_cast<int>(std::count_if(gone.begin(), gone.end(),
-                                                                  [m](int g) { return g < m; }))] =
-        kinds;
+    const auto below = std::count_if(gone.begin(), gone.end(), [m](int g) { return g < m; });
+    out.tileTypeMaxCnt[k > 0 ? k : m - static_cast<int>(below)] = entry.second;
   }
   data = std::move(out);
   return true;

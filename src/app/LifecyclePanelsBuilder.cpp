@@ -364,6 +364,7 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   tap->wrap = true;
   tap->shrinkToFit = true;
   tap->outlineColor = palette::kShadow;
+  how->tapToContinueTx = tap;
   how->closeBtn = Button(scene, c, "CloseBtn", {0, -450}, "button_red", "Close", "CloseBtnClick",
                          [how] { how->CloseBtnClick(); });
 }

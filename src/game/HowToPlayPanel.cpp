@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/ui/Widgets.h"
 #include "game/AudioSourcePlayer.h"
 #include "game/Helper.h"
+#include "game/PadControls.h"
 
 namespace game {
 
@@ -25,8 +27,21 @@ void HowToPlayPanel::OnEnable() {
 }
 
 void HowToPlayPanel::Update() {
+  ShowContinueLabel();
   if (isClose || !isClickable) return;
-  if (engine::App().input().GetMouseButtonDown()) TurnPageWork();
+  const engine::Input& in = engine::App().input();
+  // Enter stays with the focused button (Close), as everywhere else.
+  if (in.GetMouseButtonDown() || in.GetKeyDown("space") || in.GetKeyDown("right")) TurnPageWork();
+}
+
+void HowToPlayPanel::ShowContinueLabel() {
+  if (!tapToContinueTx) return;
+  std::string text = engine::Localization::Term("Tap to continue");
+  if (const std::string glyph = ControlGlyph(engine::App().input(), "next"); !glyph.empty())
+    text += " " + glyph;
+  if (text == continueShown_) return;
+  continueShown_ = text;
+  tapToContinueTx->text = text;
 }
 
 void HowToPlayPanel::TurnPageWork() {

@@ -1,8 +1,11 @@
-// The how-to-play panel: pages that a tap anywhere turns, and a close button.
-// Whoever shows it sets closeAct (the help button: back to play).
+// The how-to-play panel: pages that a tap anywhere turns (or Space, the right
+// arrow, a controller's d-pad right), and a close button. The invitation to
+// go on names the key or button of the device in use. Whoever shows it sets
+// closeAct (the help button: back to play).
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -19,7 +22,8 @@ class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
   int currentSceneIndex = 0;                  // the page shown
   std::function<void()> closeAct;             // run when the panel is closed
   engine::GameObject* tapToContinue = nullptr;
-  engine::Text* pageTx = nullptr;  // "2 / 4": the page shown of how many
+  engine::Text* tapToContinueTx = nullptr;  // its label
+  engine::Text* pageTx = nullptr;           // "2 / 4": the page shown of how many
   engine::GameObject* closeBtn = nullptr;
   bool isSingleDisplay = false;  // single-page mode; the help button clears it
   bool isClose = false;          // closed: taps are ignored
@@ -37,6 +41,9 @@ class HowToPlayPanel : public engine::ComponentOf<HowToPlayPanel> {
  private:
   void TurnPageWork();
   void ShowPageNumber();
+  // "Tap to continue", with the key or button for a player off the pointer.
+  void ShowContinueLabel();
+  std::string continueShown_;
 };
 
 }  // namespace game

@@ -16,9 +16,13 @@ struct Control {
 // (the interface's fonts have the arrows and the d-pad's cross, but no
 // circled letters).
 constexpr Control kControls[] = {
-    {"pick", "Enter", "(A)"}, {"back", "Esc", "(B)"},
-    {"undo", "U", "(X)"},     {"hint", "H", "(Y)"},
-    {"shuffle", "S", "RB"},   {"move", "\u2190\u2191\u2192\u2193", "\u271A"},  // ←↑→↓ / ✚
+    {"pick", "Enter", "(A)"},
+    {"back", "Esc", "(B)"},
+    {"undo", "U", "(X)"},
+    {"hint", "H", "(Y)"},
+    {"shuffle", "S", "RB"},
+    {"next", "Space \u2192", "\u271A\u2192"},        // the how-to-play page: →, ✚→
+    {"move", "\u2190\u2191\u2192\u2193", "\u271A"},  // ←↑→↓ / ✚
 };
 
 }  // namespace

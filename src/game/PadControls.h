@@ -18,7 +18,8 @@ void BindPadControls(engine::Input& input);
 
 // The label of a control for the device the player used last: the key
 // ("Enter", "U", ...) or the controller's button ("(A)", "(X)", ...). `control`
-// is one of "pick", "back", "undo", "hint", "shuffle", "move"; empty while
+// is one of "pick", "back", "undo", "hint", "shuffle", "move", "next" (the
+// how-to-play page); empty while
 // the player uses the pointer, which needs no label.
 std::string ControlGlyph(const engine::Input& input, const std::string& control);
 

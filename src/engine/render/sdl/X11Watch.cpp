@@ -7,6 +7,20 @@
 #include "engine/render/sdl/X11Watch.h"
 
 #include <SDL_syswm.h>
+
+#if !defined(SDL_VIDEO_DRIVER_X11)
+
+// An SDL without X11 (the browser build's) has no such window to watch.
+namespace engine {
+void WatchX11Window(SDL_Window* /*window*/) {}
+bool X11WindowLost() {
+  return false;
+}
+void SettleLostX11Window() {}
+}  // namespace engine
+
+#else
+
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <dlfcn.h>
@@ -67,3 +81,5 @@ void SettleLostX11Window() {
 }
 
 }  // namespace engine
+
+#endif

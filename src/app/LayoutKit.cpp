@@ -107,10 +107,11 @@ engine::GameObject* AddPanelFrame(engine::Scene& scene, engine::GameObject* pare
   engine::GameObject* panel = Child(scene, parent, name);
   AddPicture(Child(scene, panel, "bg"), "panel", size)->raycastTarget = true;
   const engine::Vec2 headerPos{0, size.y / 2 - 20};
-  AddPicture(Child(scene, panel, "header", headerPos), "panel_header",
-             {std::min(size.x - 120, 680.f), 140});
+  const float headerWidth = std::min(size.x - 120, 680.f);
+  AddPicture(Child(scene, panel, "header", headerPos), "panel_header", {headerWidth, 140});
+  // A long title grows smaller rather than reach past the ribbon's rounded ends.
   engine::Text* tx = AddText(Child(scene, panel, "Title", {headerPos.x, headerPos.y + 6}),
-                             Tr(title), 62, {620, 100});
+                             Tr(title), 62, {std::min(620.f, headerWidth - 60), 100});
   tx->bold = true;
   tx->shrinkToFit = true;
   tx->outline = true;
@@ -120,6 +121,14 @@ engine::GameObject* AddPanelFrame(engine::Scene& scene, engine::GameObject* pare
 
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order) {
   engine::OverrideSorting(*o, sortingLayer, order);
+}
+
+engine::GameObject* AddDimSheet(engine::Scene& scene, engine::GameObject* panel) {
+  engine::GameObject* sheet = Child(scene, panel, "dimSheet");
+  constexpr float kCover = 1920 * 20;  // wider and taller than any screen, wherever the panel is
+  AddImage(sheet, {kCover, kCover}, palette::kDim)->raycastTarget = true;
+  sheet->SetSiblingIndex(0);
+  return sheet;
 }
 
 }  // namespace app::layout

@@ -66,6 +66,10 @@ engine::Image* AddSwitch(engine::Scene& scene, engine::GameObject* parent, const
 engine::GameObject* AddPanelFrame(engine::Scene& scene, engine::GameObject* parent,
                                   const std::string& name, const std::string& title,
                                   engine::Vec2 size);
+// A dimmed sheet under a panel that comes without the panel stack's backdrop:
+// it covers every screen shape, dims what lies beneath and takes the presses
+// around the panel, so the panel stands alone on top. Moves with the panel.
+engine::GameObject* AddDimSheet(engine::Scene& scene, engine::GameObject* panel);
 // Gives the object's subtree its own drawing layer and order.
 void DrawOn(engine::GameObject* o, const std::string& sortingLayer, int order);
 

@@ -30,8 +30,10 @@ namespace palette = layout::palette;
 
 constexpr float kCell = LevelMapLayout::kCellSize;
 constexpr float kStar = 50;
+constexpr float kPointerRest = 96, kPointerSize = 64, kPointerBob = 12;
 constexpr engine::Color kTrail{1.f, 0.96f, 0.86f, 0.85f};
 constexpr engine::Color kNumberShadow{0.05f, 0.15f, 0.4f, 0.6f};
+constexpr engine::Color kLockNumber{0.93f, 0.95f, 1.f, 0.95f};
 
 // A child of a template under construction (templates live outside the scene).
 GameObject* TemplateChild(GameObject* parent, const std::string& name, engine::Vec2 pos = {}) {
@@ -84,6 +86,12 @@ std::shared_ptr<GameObject> BuildLevelCellTemplate() {
   // A locked level shows only this: a grey body with a padlock over the cell.
   GameObject* lock = TemplateChild(bg, game::LevelCell::kLockName);
   AddPicture(lock, "level_cell_lock", {kCell, kCell});
+  // Its level's number, small under the padlock, so a long run of locks still
+  // tells the player where on the map they are.
+  engine::Text* lockNum = AddText(TemplateChild(lock, game::LevelCell::kLockNumName, {0, -50}), "",
+                                  34, {kCell * 0.7f, 44}, kLockNumber);
+  lockNum->bold = true;
+  lockNum->shrinkToFit = true;
   lock->SetActive(false);
 
   bg->AddComponent<game::LevelCell>();
@@ -99,11 +107,13 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
 
   // The scrolling map fills the screen below the header; its cells pass out of
   // sight at the header's lower edge.
-  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 30, 30, 230});
+  // It reaches the window's lower edge: cells leave the view there, not at a
+  // line drawn above it.
+  GameObject* scroll = layout::Stretched(scene, screen, "ScrollView", {30, 0, 30, 230});
   // Clear: the map lies on the skin itself (a veil over the whole list costs a
   // software frame a third of its time), and a drag in a gap still scrolls it.
   layout::AddImage(scroll, {1000, 1600}, {1, 1, 1, 0})->raycastTarget = true;
-  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 16, 10, 0});
+  GameObject* viewport = layout::Stretched(scene, scroll, "Viewport", {10, 0, 10, 0});
   viewport->AddComponent<engine::RectMask>();
   GameObject* content = Child(scene, viewport, "lvCellContainer");
   auto* rt = content->AddComponent<engine::RectTransform>();
@@ -145,13 +155,22 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
                 "LevelSceneBackBtnClick", [&gp] { gp.LevelSceneBackBtnClick(); });
   layout::AddIcon(scene, &back->gameObject(), "back", 74);
 
-  // The pointer over the level to play next, bobbing.
-  GameObject* pointer = Child(scene, screen, "currentPointer", {0, kCell * 0.62f});
+  // Back to the level Play continues at, wherever the map was scrolled.
+  GameObject* bottomRight = layout::Pinned(scene, screen, "BottomRight", {1, 0});
+  engine::Button* current = AddButton(scene, bottomRight, "CurrentLevelBtn", {-110, 120},
+                                      {130, 130}, "button_round_orange", "CurrentLevelBtnClick",
+                                      [levelScene] { levelScene->CurrentLevelBtnClick(); });
+  layout::AddIcon(scene, &current->gameObject(), "emoji_1f4cd", 70);
+
+  // The pointer over the level to play next, bobbing. It stands on the cell's
+  // upper edge and, at the top of its bob, stays below the stars of the cell
+  // above (a row higher).
+  GameObject* pointer = Child(scene, screen, "currentPointer", {0, kPointerRest});
   // A finger pointing down, drawn upright: a turned picture costs a software frame dearly.
-  AddPicture(pointer, "emoji_1f447", {84, 84})->preserveAspect = true;
+  AddPicture(pointer, "emoji_1f447", {kPointerSize, kPointerSize})->preserveAspect = true;
   auto* bob = pointer->AddComponent<engine::TweenAnimation>();
   bob->kind = engine::TweenAnimation::Kind::LocalMove;
-  bob->endValue = {0, kCell * 0.62f + 18, 0};
+  bob->endValue = {0, kPointerRest + kPointerBob, 0};
   bob->duration = 0.55f;
   bob->loops = -1;
   bob->loopType = engine::LoopType::Yoyo;

@@ -38,15 +38,6 @@ GameObject* Shell(engine::Scene& scene, GameObject* panels, const std::string& n
   return panel;
 }
 
-// The rating and share panels come without the backdrop; an invisible sheet
-// under them takes the presses around them, so no control beneath reacts.
-void BlockBehind(engine::Scene& scene, GameObject* panel) {
-  GameObject* sheet = Child(scene, panel, "blocker");
-  layout::AddImage(sheet, {UiLayout::kCoverSize, UiLayout::kCoverSize}, engine::Color::Clear())
-      ->raycastTarget = true;
-  sheet->SetSiblingIndex(0);
-}
-
 }  // namespace
 
 GameObject* ContentOf(GameObject* panel) {
@@ -86,8 +77,9 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
+  // The rays shine from behind the card: drawn first, the thumbnail stays clear.
+  AddPicture(Child(scene, ContentOf(skin), "glow", {0, 90}), "rays", {720, 720});
   GameObject* card = Child(scene, ContentOf(skin), "skinCard", {0, 90});
-  AddPicture(Child(scene, card, "glow"), "rays", {720, 720});
   newSkin->skinCard = AddPicture(card, "skin_icon_2", {440, 440});
   engine::Text* newSkinTx =
       AddText(Child(scene, ContentOf(skin), "message", {0, -230}), Tr("A new background is yours!"),
@@ -105,9 +97,10 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   AddLabel(scene, &skinClose->gameObject(), Tr("Later"), 56);
   gp.newSkinPanel = skin;
 
-  // The rating panel slides in over whatever is shown, without the backdrop.
+  // The rating panel slides in over whatever is shown, with a dimmed sheet
+  // of its own behind it (the backdrop belongs to the panel stack).
   gp.ratePanel = Shell(scene, panels, "RatePanel", "Enjoying the game?", {840, 760});
-  BlockBehind(scene, gp.ratePanel);
+  layout::AddDimSheet(scene, gp.ratePanel);
   GameObject* rateContent = ContentOf(gp.ratePanel);
   Message(scene, rateContent, "rate", "A few stars on the store help us a lot!", kCentredMessage);
   const Settings& settings = Settings::Shared();
@@ -124,7 +117,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   // The share panel stands beside the win panel.
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
-  BlockBehind(scene, gp.sharePanel);
+  layout::AddDimSheet(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
   share->playStoreURL = settings.GetString("sharePlayStoreURL").value_or("");
   share->appStoreURL = settings.GetString("shareAppStoreURL").value_or("");

@@ -62,6 +62,7 @@ void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   // The panel takes the presses that land on it, so the start screen stays still.
   GameObject* panel = layout::AddPanelFrame(scene, ui.panels, "SkinsPanel", "Skins", kPanelSize);
   auto* skins = panel->AddComponent<game::SkinsPanel>();
+  layout::AddDimSheet(scene, panel);
   const float headerY = kPanelSize.y / 2 - 20;
   engine::Text* hint = AddText(Child(scene, panel, "hint", {0, headerY - 130}),
                                Tr("Pick a background"), 42, {800, 70}, palette::kDarkText);

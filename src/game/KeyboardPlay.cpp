@@ -16,6 +16,7 @@
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
+#include "game/LevelCell.h"
 
 namespace game {
 
@@ -206,7 +207,12 @@ void KeyboardPlay::BoardWork(GamePlay& gp, engine::Vec2 dir, bool isPick) {
 
 void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
   engine::Application& app = engine::App();
-  const std::vector<engine::PressableButton> buttons = engine::PressableButtons(app);
+  std::vector<engine::PressableButton> buttons = engine::PressableButtons(app);
+  // A locked level on the map answers a press with a shake, but is no stop for the keys.
+  std::erase_if(buttons, [](const engine::PressableButton& b) {
+    const auto* cell = b.button->GetComponent<LevelCell>();
+    return cell && cell->isLock;
+  });
   engine::Button* focused = FocusedButton();
   auto index = std::find_if(buttons.begin(), buttons.end(),
                             [&](const engine::PressableButton& b) { return b.button == focused; });

@@ -14,6 +14,7 @@ void LevelCell::Awake() {
   if (engine::GameObject* t = find(kLvTxName)) lvTx = t->GetComponent<engine::Text>();
   starContainer = find(kStarContainerName);
   lockSp = find(kLockName);
+  if (engine::GameObject* t = find(kLockNumName)) lockNumTx = t->GetComponent<engine::Text>();
   currentMark = find(kCurrentName);
   bgImg = o.GetComponent<engine::Image>();
   for (int i = 0; i < 3; ++i) {
@@ -25,6 +26,7 @@ void LevelCell::Awake() {
 int LevelCell::SetLevelNum(int lvNum) {
   levelNum = lvNum;
   isLock = Helper::GetLvIsLock(lvNum);
+  if (lockNumTx) lockNumTx->text = std::to_string(lvNum);
   if (isLock) {
     if (lockSp) lockSp->SetActive(true);
     return 0;

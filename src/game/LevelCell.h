@@ -18,7 +18,8 @@ class LevelCell : public engine::ComponentOf<LevelCell> {
   static constexpr const char* kLvTxName = "lvTx";
   static constexpr const char* kStarContainerName = "starContainer";
   static constexpr const char* kLockName = "lockSp";
-  static constexpr const char* kCurrentName = "current";  // marks the level Play continues at
+  static constexpr const char* kLockNumName = "lockNumTx";  // the small number under a lock
+  static constexpr const char* kCurrentName = "current";    // marks the level Play continues at
   static constexpr const char* kStarNames[3] = {"star0", "star1", "star2"};
   static constexpr const char* kStarBGNames[3] = {"starBG0", "starBG1", "starBG2"};
 
@@ -28,12 +29,14 @@ class LevelCell : public engine::ComponentOf<LevelCell> {
   engine::Image* bgImg = nullptr;
   engine::GameObject* starContainer = nullptr;
   engine::GameObject* lockSp = nullptr;
+  engine::Text* lockNumTx = nullptr;
   engine::GameObject* currentMark = nullptr;
   int levelNum = 1;
   bool isLock = false;
 
   void Awake() override;
-  // Sets the cell for a level: a locked one shows only its lock; an open one
+  // Sets the cell for a level: a locked one shows its lock with the level's
+  // number small under it (the keys pass it by, KeyboardPlay); an open one
   // its number and the stars of its record. Returns the stars it shows.
   int SetLevelNum(int lvNum);
   // Shows or hides the mark of the level Play continues at; the marked cell

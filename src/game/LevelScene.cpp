@@ -143,6 +143,10 @@ void LevelScene::SetStarTx(int sum, int levelCount) {
   if (starTx) starTx->text = std::to_string(sum) + "/" + std::to_string(3 * levelCount);
 }
 
+void LevelScene::CurrentLevelBtnClick() {
+  ScrollToLevel(Helper::GetLastLv(), false);
+}
+
 void LevelScene::ScrollToLevel(int lv, bool isInstant) {
   engine::ScrollRect* scroll = Scroll();
   LevelCell* cell = GetCell(lv);

@@ -52,6 +52,8 @@ class LevelScene : public engine::ComponentOf<LevelScene> {
   // Glides the map so that level lv's cell comes to the middle, or puts it
   // there at once.
   void ScrollToLevel(int lv, bool isInstant);
+  // The map's button that brings it back to the level Play continues at.
+  void CurrentLevelBtnClick();
 
   static constexpr float kPageShare = 0.85f;  // of the view height per page key
   static constexpr float kRowStep = 240.f;    // design units per arrow key

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/KeyboardPlay.h"
 #include "game/LevelCell.h"
 #include "game/LevelScene.h"
 
@@ -213,6 +215,91 @@ TEST_F(LevelMapTest, KeysGlideTheMapAndHomeAndEndReachItsEnds) {
   RunFor(0.7);
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3);
   EXPECT_TRUE(Cell(1)->gameObject().activeInHierarchy());
+}
+
+// Whether two screen boxes share more than half a pixel each way.
+bool Overlap(const engine::Rect& p, const engine::Rect& q) {
+  const float ox = std::min(p.x + p.width, q.x + q.width) - std::max(p.x, q.x);
+  const float oy = std::min(p.y + p.height, q.y + q.height) - std::max(p.y, q.y);
+  return ox > 0.5f && oy > 0.5f;
+}
+
+TEST_F(LevelMapTest, LocksTellTheirLevelTheKeysSkipThemAndAButtonBringsTheMapBack) {
+  Start(400);
+  for (int lv = 1; lv < 30; ++lv) gd->gameSaveData->lvStarNumDic[lv] = 3;
+  gd->gameSaveData->lastLv = 30;
+  Open();
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  // A lock shows its level's number under the padlock; an open cell shows neither.
+  game::LevelCell* locked = Cell(31);
+  ASSERT_TRUE(locked->isLock);
+  ASSERT_NE(locked->lockNumTx, nullptr);
+  EXPECT_EQ(locked->lockNumTx->text, "31");
+  const auto lockBox = list.ScreenBox(*locked->lockSp);
+  const auto numBox = list.ScreenBox(locked->lockNumTx->gameObject());
+  ASSERT_TRUE(lockBox && numBox) << "the number is drawn";
+  EXPECT_GT(numBox->y, lockBox->y + lockBox->height / 2) << "in the lower half of the lock";
+  EXPECT_FALSE(Cell(30)->lockSp->activeSelf());
+
+  // The bobbing finger over level 30 never reaches the stars of the cell a row
+  // above it (level 27: the road turns back at each row's end).
+  std::vector<engine::Rect> starsAbove;
+  for (engine::GameObject* star : Cell(27)->starArr)
+    if (const auto box = list.ScreenBox(*star)) starsAbove.push_back(*box);
+  ASSERT_EQ(starsAbove.size(), 3u);
+  ASSERT_TRUE(map->currentPointer->activeInHierarchy());
+  for (int frame = 0; frame < 80; ++frame) {
+    Step();
+    engine::DrawList now;
+    now.Build(app->scene(), app->screen(), app->camera());
+    const auto finger = now.ScreenBox(*map->currentPointer);
+    ASSERT_TRUE(finger);
+    for (const engine::Rect& star : starsAbove)
+      ASSERT_FALSE(Overlap(*finger, star)) << "frame " << frame;
+  }
+
+  // The map is clipped at the window's lower edge, not above it.
+  const auto* viewport = map->ViewportRectTransform->GetComponent<engine::RectMask>();
+  ASSERT_NE(viewport, nullptr);
+  int clipped = 0;
+  for (const engine::DrawItem& it : list.items)
+    if (it.clip >= 0) {
+      EXPECT_NEAR(list.clips[it.clip].y + list.clips[it.clip].height, 1920, 0.5f);
+      ++clipped;
+    }
+  EXPECT_GT(clipped, 0);
+
+  // Tab walks the open cells and the screen's buttons, never a lock.
+  auto* keys = gp->GetComponent<game::KeyboardPlay>();
+  ASSERT_NE(keys, nullptr);
+  std::vector<const engine::Button*> seen;
+  for (int i = 0; i < 40; ++i) {
+    app->input().Key("tab");
+    Step();
+    const engine::Button* focused = keys->FocusedButton();
+    ASSERT_NE(focused, nullptr);
+    const auto* cell = focused->GetComponent<game::LevelCell>();
+    EXPECT_FALSE(cell && cell->isLock) << "Tab stopped at level " << cell->levelNum;
+    if (std::find(seen.begin(), seen.end(), focused) == seen.end()) seen.push_back(focused);
+  }
+  EXPECT_GT(seen.size(), 5u) << "several open cells and buttons";
+
+  // Far down the map, its button glides it back to level 30.
+  app->input().Key("end");
+  RunFor(0.8);
+  EXPECT_FALSE(Cell(30)->gameObject().activeInHierarchy());
+  engine::Button* back = engine::FindButtonByHandler(app->scene(), "CurrentLevelBtnClick");
+  ASSERT_NE(back, nullptr);
+  const auto centre = engine::ButtonScreenCentre(*app, *back);
+  ASSERT_TRUE(centre);
+  TapAt(*centre);
+  RunFor(0.8);
+  ASSERT_TRUE(Cell(30)->gameObject().activeInHierarchy());
+  const float y = ScreenOf(Cell(30)).y;
+  EXPECT_GT(y, 1920 / 3.f);
+  EXPECT_LT(y, 1920 * 2 / 3.f);
+  EXPECT_STREQ(gp->CurrentScreenName(), "levelSelect");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The screen switches, the panel mechanism with its backdrop, the start
 // screen's buttons and the UI root's start-up, driven through the real scene.
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PlayFixture.h"
@@ -518,6 +519,82 @@ TEST_F(ScreensTest, PlayLevelDirectlyOpensTheLevelWithoutTheMap) {
   EXPECT_FALSE(gp->startScene->activeSelf());
   EXPECT_STREQ(gp->CurrentScreenName(), "play");
   EXPECT_EQ(BoardObjects(), 3);
+}
+
+// Every panel stands alone on top: a dimmed sheet lies over the whole window
+// behind it (it takes the presses there), and nothing of another panel or
+// screen is drawn over the panel's body.
+TEST_F(ScreensTest, EveryPanelHasADimmedBackdropAndNothingOverIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    engine::GameObject* game::GamePlay::*panel;
+  };
+  using GP = game::GamePlay;
+  const Case cases[] = {
+      {"rating panel over the start screen", [&] { ClickButton("ShowRatePanel"); }, &GP::ratePanel},
+      {"skins panel", [&] { ClickButton("SkinBtnClick"); }, &GP::skinPanel},
+      {"win panel",
+       [&] {
+         PlayToPlaying();
+         gp->BringDownPanel(GP::PanelType::win);
+       },
+       &GP::winPanel},
+      {"share panel over the win panel",
+       [&] {
+         PlayToPlaying();
+         gp->BringDownPanel(GP::PanelType::win);
+         RunFor(0.8);
+         gp->ShowSharePanel();
+       },
+       &GP::sharePanel},
+      {"pause panel",
+       [&] {
+         PlayToPlaying();
+         ClickButton("PauseBtnClick");
+       },
+       &GP::pausePanel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(1080, 1920);
+    RunFor(0.6);
+    c.open();
+    RunFor(0.9);
+    engine::GameObject* panel = gp->*c.panel;
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    engine::DrawList list;
+    list.Build(app->scene(), app->screen(), app->camera());
+    // Around the panel: the topmost thing under a finger is a dark, half-opaque sheet.
+    for (engine::Vec2 p : {engine::Vec2{8, 8}, engine::Vec2{1070, 8}, engine::Vec2{8, 1910},
+                           engine::Vec2{1070, 1910}, engine::Vec2{20, 960}}) {
+      const engine::DrawItem* hit = list.HitTest(p);
+      ASSERT_NE(hit, nullptr) << p.x << "," << p.y;
+      EXPECT_GE(hit->color.a, 0.5f) << hit->object->name;
+      EXPECT_LE(hit->color.r + hit->color.g + hit->color.b, 0.01f) << hit->object->name;
+    }
+    // Over the panel's body only the panel itself is drawn.
+    engine::GameObject* body = panel->Find("bg");
+    ASSERT_NE(body, nullptr);
+    const auto box = list.ScreenBox(*body);
+    ASSERT_TRUE(box);
+    const auto first = std::find_if(list.items.begin(), list.items.end(),
+                                    [&](const engine::DrawItem& it) { return it.object == body; });
+    ASSERT_NE(first, list.items.end());
+    for (auto it = first; it != list.items.end(); ++it) {
+      if (it->kind == engine::DrawItem::Kind::HitArea) continue;
+      bool inPanel = false;
+      for (const engine::GameObject* o = it->object; o; o = o->parent()) inPanel |= o == panel;
+      if (inPanel) continue;
+      const auto other = list.ScreenBox(*it->object);
+      if (!other) continue;
+      const bool covers =
+          other->x + other->width > box->x + 1 && other->x < box->x + box->width - 1 &&
+          other->y + other->height > box->y + 1 && other->y < box->y + box->height - 1;
+      EXPECT_FALSE(covers) << it->object->name << " is drawn over the panel";
+    }
+  }
 }
 
 TEST_F(ScreensTest, SharePanelClosesWithoutTouchingTheCurrentPanel) {

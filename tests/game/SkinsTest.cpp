@@ -7,6 +7,7 @@
 #include "PlayFixture.h"
 #include "StorageTestSupport.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/NewSkinPanel.h"
@@ -277,6 +278,43 @@ TEST_F(NewSkinTest, ApplyAndCloseBothEndTheAnnouncementForGood) {
     EXPECT_EQ(gd->gameState, GameState::Playing);
     EXPECT_EQ(gp->CurrentPanelName(), nullptr);
   }
+}
+
+TEST_F(NewSkinTest, NothingIsDrawnOverTheThumbnail) {
+  Build(1080, 1920);
+  StartLevel(12);
+  RunFor(0.8);
+  ASSERT_EQ(gp->CurrentPanelName(), std::string("newsSkin"));
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  const engine::Image* card = Announcement().skinCard;
+  const auto at = std::find_if(list.items.begin(), list.items.end(),
+                               [&](const engine::DrawItem& it) { return it.source == card; });
+  ASSERT_NE(at, list.items.end());
+  const auto box = list.ScreenBox(card->gameObject());
+  ASSERT_TRUE(box);
+  int behind = 0;
+  for (auto it = list.items.begin(); it != list.items.end(); ++it) {
+    if (it->kind == engine::DrawItem::Kind::HitArea || it == at) continue;
+    const engine::Affine2 m = list.worldToScreen * it->world;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    const engine::Rect& r = it->rect;
+    for (engine::Vec2 c : {engine::Vec2{r.x, r.y}, engine::Vec2{r.x + r.width, r.y + r.height},
+                           engine::Vec2{r.x, r.y + r.height}, engine::Vec2{r.x + r.width, r.y}}) {
+      const engine::Vec2 p = m.Apply(c);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+      y1 = std::max(y1, p.y);
+    }
+    const bool covers = x1 > box->x + 1 && x0 < box->x + box->width - 1 && y1 > box->y + 1 &&
+                        y0 < box->y + box->height - 1;
+    if (!covers) continue;
+    if (it < at)
+      ++behind;  // the panel, its rays
+    else
+      ADD_FAILURE() << (it->object ? it->object->name : "?") << " is drawn over the thumbnail";
+  }
+  EXPECT_GE(behind, 2) << "the rays shine from behind";
 }
 
 TEST_F(NewSkinTest, TheCardShowsTheSkinOfTheLevel) {

@@ -41,7 +41,8 @@ Bitmap LockedCell(Insets pad) {
   Bitmap body = DrawButton({0xD3D8E2, 0x9AA3B6, 0x6C7488}, 160, 160, 40, pad);
   Painter p(160 + pad.left + pad.right, 160 + pad.top + pad.bottom);
   p.Picture(body, {0, 0, 160 + pad.left + pad.right, 160 + pad.top + pad.bottom}, false);
-  engine::DrawEmoji(p, 0x1F512, {pad.left + 36, pad.top + 28, 88, 88});
+  // High on the face: the level's number goes under it.
+  engine::DrawEmoji(p, 0x1F512, {pad.left + 42, pad.top + 14, 76, 76});
   return p.Take();
 }
 

@@ -274,7 +274,8 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
     ButtonSound::RefusePress();
     if (cellObj) {
       engine::DOKill(cellObj, true);
-      engine::DOShakePosition(cellObj, 0.5f, engine::Vec3{12, 12, 0}, 20, 0, false, false);
+      // Mostly sideways and wide enough to be seen on a phone: a "no" of the head.
+      engine::DOShakePosition(cellObj, 0.5f, engine::Vec3{30, 6, 0}, 20, 0, false, false);
     }
     return;
   }

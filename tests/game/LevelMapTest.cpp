@@ -2,6 +2,7 @@
 // the cells, the star total, the first build and later refreshes, presses on
 // open and locked cells, only the cells in view shown, and the map's keys.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,13 @@ TEST_F(LevelMapTest, PressingAnOpenCellPlaysItAndALockedOneShakes) {
   const engine::Vec3 rest = body.localPosition;
   TapCell(5);
   EXPECT_EQ(SoundCount("shake"), 1);
+  // It swings visibly: over 20 design pixels to the side within its first moments.
+  float widest = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    Step();
+    widest = std::max(widest, std::fabs(body.localPosition.x - rest.x));
+  }
+  EXPECT_GT(widest, 20.f);
   RunFor(0.2);
   EXPECT_NE(body.localPosition, rest);
   RunFor(0.5);

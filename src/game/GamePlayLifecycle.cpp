@@ -116,6 +116,8 @@ void GamePlay::WinFollowUpWork(int lv) {
   if (GameSaveData* save = gd->gameSaveData.get()) {
     engine::IncrementSaturating(save->continueWinCnt);
     save->continueFailedCnt = 0;
+    // The streaks decide the next deal's kinds: stored now, not at the next save.
+    gd->SaveGameData();
   }
   if (IsReviewLevel(lv) && gd->requestReviewModule) gd->requestReviewModule->RequestReview();
   if (lv % 50 == 0) ShowSharePanel();

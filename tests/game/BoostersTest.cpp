@@ -599,6 +599,7 @@ TEST_F(BoostersTest, FirstUseOnTheUnlockLevelEndsTheBoosterTutorial) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
     FreshWorld();
+    InstallKeyForSaves();
     gd->currentLv = c.lv;
     gp->PropUnlockWork();
     Play();
@@ -614,6 +615,7 @@ TEST_F(BoostersTest, FirstUseOnTheUnlockLevelEndsTheBoosterTutorial) {
     Put(0, 5, 5, A);
     ASSERT_TRUE(Call("PropBtnClick", c.type));
     EXPECT_TRUE((*gd->gameSaveData).*c.flag);
+    EXPECT_TRUE(StoredRecord().*c.flag) << "stored at once: a crash does not bring it back";
     EXPECT_FALSE(tut.isOnTutorialMode);
     EXPECT_FALSE(tut.tutorialMask->activeSelf());
   }

@@ -79,6 +79,7 @@ TEST_F(LifecycleTest, FirstCompletionIsStoredWithTheNewLastLevel) {
 }
 
 TEST_F(LifecycleTest, WinPanelComesDownAfterAPauseAndTheWinIsCounted) {
+  InstallKeyForSaves();
   gd->gameSaveData->continueWinCnt = 2;
   gd->gameSaveData->continueFailedCnt = 4;
   WinLevel(3, kThreeStars);
@@ -89,6 +90,10 @@ TEST_F(LifecycleTest, WinPanelComesDownAfterAPauseAndTheWinIsCounted) {
   EXPECT_EQ(Panel(), PanelType::win);
   EXPECT_TRUE(gp->winPanel->activeSelf());
   EXPECT_EQ(gd->totalWinCnt, 1);
+  // The streaks that choose the next deal's kinds are stored as they change.
+  const game::GameSaveData stored = StoredRecord();
+  EXPECT_EQ(stored.continueWinCnt, 3);
+  EXPECT_EQ(stored.continueFailedCnt, 0);
   EXPECT_EQ(gd->gameSaveData->continueWinCnt, 3);
   EXPECT_EQ(gd->gameSaveData->continueFailedCnt, 0);
   EXPECT_EQ(gd->gameState, GameState::Win);

@@ -25,8 +25,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ApplovinManager.h"
+#include "game/Cript.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
+#include "game/GameSaveData.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/Tutorial.h"
@@ -40,11 +42,28 @@ class PlayFixture : public ::testing::Test {
 
   void SetUp() override { Build(1080, 1920); }
   void TearDown() override {
+    if (isKeyInstalled_) game::Crypt::ClearKey();
     events.reset();
     app.reset();
     dataFolder.reset();
     game::GameData::isShowingAd = false;
   }
+  // The record as the save mirror in the preference store holds it now (what
+  // a crash would leave); the cipher key is installed for the run by
+  // InstallKeyForSaves.
+  game::GameSaveData StoredRecord() {
+    std::string stored = game::Crypt::Decrypt(app->prefs().GetString("sav"));
+    stored.erase(stored.find_last_not_of('\0') + 1);
+    return stored.empty() ? game::GameSaveData{} : game::GameSaveData::FromJson(stored);
+  }
+  // Saves reach the store only with the cipher key; cleared again at the end of the test.
+  void InstallKeyForSaves() {
+    std::string error;
+    ASSERT_TRUE(app::InstallCipherKey(&error)) << error;
+    isKeyInstalled_ = true;
+  }
+  bool isKeyInstalled_ = false;
+
   // A fresh world within a test, as between two tests: for a table of cases
   // that each need their own.
   void FreshWorld() {

@@ -41,6 +41,8 @@ void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* 
   GameSaveData* save = Helper::SV();
   if (!gd || !save || gd->currentLv != unlockLevel || save->*flag) return;
   save->*flag = true;
+  // Stored at once: a crash must not bring the tutorial back.
+  gd->SaveGameData();
   if (tutorial) tutorial->FinishTutorialUI();
 }
 

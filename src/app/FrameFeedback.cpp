@@ -30,12 +30,36 @@ void FrameFeedback::Update() {
 
 void FrameFeedback::WarningWork(float dt) {
   isWarning_ = IsOneSlotLeft();
+  const game::GameData* gd = game::Helper::GD();
+  const bool isLost = gd && gd->gameState == game::GameState::Lose;
+  const game::GamePlay* gp = game::Helper::GP;
+  if (slotGlow) {
+    // In the slot the next tile would take: the frame's tiles stand packed from the left.
+    const int slot = gp ? static_cast<int>(gp->collectTileList.size()) : 0;
+    slotGlow->enabled = isWarning_ && !isLost && slot < game::GameData::collectFrameHoldNum;
+    if (slotGlow->enabled) {
+      slotGlow->gameObject().localPosition.x =
+          static_cast<float>(slot) * game::GameData::TileSize.x;
+      // Bright all along, a little brighter with the rim's pulse.
+      slotGlow->color.a = 0.75f + 0.25f * (warning ? warning->color.a : 1.f);
+    }
+  }
   if (!warning) return;
+  if (isLost) {
+    // The loss: the rim burns at full strength until the panel has come.
+    warning->color.a = kPulsePeak;
+    warning->enabled = true;
+    pulseAge_ = 0;
+    return;
+  }
   if (isWarning_) {
-    // From nothing up to the peak and back, so the glow never pops on.
+    // It fades in from nothing once, then swings between faint and bright.
+    const bool isFirstRise = pulseAge_ < kPulsePeriod / 2;
     pulseAge_ += dt;
     const float phase = std::fmod(pulseAge_, kPulsePeriod) / kPulsePeriod;
-    warning->color.a = kPulsePeak * (0.5f - 0.5f * std::cos(2 * engine::kPi * phase));
+    const float swing = 0.5f - 0.5f * std::cos(2 * engine::kPi * phase);
+    const float low = isFirstRise ? 0.f : kPulseLow;
+    warning->color.a = low + (kPulsePeak - low) * swing;
     warning->enabled = true;
     return;
   }

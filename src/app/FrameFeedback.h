@@ -1,7 +1,9 @@
-// What the collect frame tells the player beyond the rules: a soft red pulse
-// around the tray while only one slot is left, and a short shake of the tray
-// and its tiles when the attempt is lost. It sits on the frame's holder, reads
-// the frame and the game state each frame and changes nothing of either.
+// What the collect frame tells the player beyond the rules: while only one
+// slot is left, a red rim around the tray that pulses but never goes out and
+// a glow in the empty slot; when the attempt is lost, the rim burns red and
+// the tray with its tiles shakes hard, well before the panel comes. It sits
+// on the frame's holder, reads the frame and the game state each frame and
+// changes nothing of either.
 #pragma once
 
 #include "engine/Math.h"
@@ -16,14 +18,16 @@ namespace app {
 
 class FrameFeedback : public engine::ComponentOf<FrameFeedback> {
  public:
-  engine::Image* warning = nullptr;  // the red glow around the tray
+  engine::Image* warning = nullptr;   // the red rim around the tray
+  engine::Image* slotGlow = nullptr;  // the glow in the last empty slot, in slot units
 
-  static constexpr float kPulsePeriod = 0.9f;  // seconds from faint to bright and back
-  static constexpr float kPulsePeak = 0.85f;   // the glow's brightest alpha
+  static constexpr float kPulsePeriod = 0.8f;  // seconds from faint to bright and back
+  static constexpr float kPulsePeak = 1.f;     // the rim's brightest alpha
+  static constexpr float kPulseLow = 0.55f;    // and its faintest: readable at a glance
   static constexpr float kFadeOutTime = 0.2f;
-  static constexpr float kShakeTime = 0.4f;
-  static constexpr float kShakeStrength = 16.f;  // design pixels, sideways
-  static constexpr float kShakeRate = 9.f;       // swings per second
+  static constexpr float kShakeTime = 0.6f;
+  static constexpr float kShakeStrength = 30.f;  // design pixels, sideways
+  static constexpr float kShakeRate = 8.f;       // swings per second
 
   FrameFeedback() = default;
   FrameFeedback(const FrameFeedback&) = default;

@@ -239,11 +239,19 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
                  "frame_warning", {PlayLayout::kTrayWidth * k, PlayLayout::kTrayHeight * k});
   warning->color.a = 0;
   warning->enabled = false;
-  gp.tileCollectorForAdjust->AddComponent<FrameFeedback>()->warning = warning;
+  auto* feedback = gp.tileCollectorForAdjust->AddComponent<FrameFeedback>();
+  feedback->warning = warning;
   const int slots = game::GameData::collectFrameHoldNum;
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, trayY});
   gp.tileCollect->localScale = {k, k, 1};
+  // A row in the frame's own units beside its tiles' container; drawn under
+  // the tiles (they draw above the interface's order 0).
+  GameObject* glowRow =
+      Child(scene, gp.tileCollectorForAdjust, "SlotGlowRow", gp.tileCollect->localPosition.xy());
+  glowRow->localScale = {k, k, 1};
+  feedback->slotGlow = AddPicture(Child(scene, glowRow, "SlotGlow"), "slot_glow", {114, 126});
+  feedback->slotGlow->enabled = false;
 
   gp.playSceneBottomPart =
       Child(scene, bottomAnchor, "playSceneBottomPart", game::GameUI::kBottomPartPos);

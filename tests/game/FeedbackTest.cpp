@@ -115,19 +115,32 @@ TEST_F(FeedbackTest, PulseRisesAndFallsAndStopsWhenATripleClears) {
   Step();
   ASSERT_TRUE(Feedback()->IsWarning());
   float low = 1, high = 0;
-  for (int i = 0; i < 60; ++i) {  // a second: more than one pulse
+  RunFor(app::FrameFeedback::kPulsePeriod);  // it has faded in
+  for (int i = 0; i < 60; ++i) {             // a second: more than one pulse
     Step();
     low = std::min(low, Glow()->color.a);
     high = std::max(high, Glow()->color.a);
   }
   EXPECT_TRUE(Glow()->enabled);
-  EXPECT_LT(low, 0.1f);
-  EXPECT_GT(high, 0.7f);
+  EXPECT_GE(low, app::FrameFeedback::kPulseLow - 0.01f) << "it never goes out";
+  EXPECT_LT(low, 0.7f) << "it pulses";
+  EXPECT_GT(high, 0.95f);
   EXPECT_LE(high, app::FrameFeedback::kPulsePeak);
+  // The empty slot glows: the seventh, right of the six tiles, and under no tile.
+  engine::Image* slot = Feedback()->slotGlow;
+  ASSERT_NE(slot, nullptr);
+  EXPECT_TRUE(slot->enabled);
+  const engine::Vec2 at = slot->gameObject().position().xy();
+  const engine::Vec2 sixth = gp->collectTileList[5]->gameObject().position().xy();
+  const float pitch = (gp->collectTileList[5]->gameObject().position().x -
+                       gp->collectTileList[4]->gameObject().position().x);
+  EXPECT_NEAR(at.x - sixth.x, pitch, 0.02f);
+  EXPECT_NEAR(at.y, sixth.y, 0.02f);
 
   FillFrame({1});  // the seventh tile completes a triple: no loss, room again
   Step();
   EXPECT_FALSE(Feedback()->IsWarning());
+  EXPECT_FALSE(slot->enabled);
   EXPECT_EQ(gp->collectTileList.size(), 7u);  // the triple's tiles are still shrinking
   EXPECT_EQ(gd->gameState, GameState::Playing);
   RunFor(app::FrameFeedback::kFadeOutTime + 0.05);
@@ -156,8 +169,11 @@ TEST_F(FeedbackTest, LossShakesTheFrameSidewaysAndPutsItBack) {
     widest = std::max(widest, std::fabs(p.x - rest.x));
     EXPECT_EQ(p.y, rest.y);
   }
-  EXPECT_GT(widest, 5.f);
+  EXPECT_GT(widest, 20.f) << "a shake the eye cannot miss";
   EXPECT_LE(widest, app::FrameFeedback::kShakeStrength);
+  EXPECT_TRUE(Glow()->enabled) << "the rim burns red through the loss";
+  EXPECT_FLOAT_EQ(Glow()->color.a, app::FrameFeedback::kPulsePeak);
+  EXPECT_FALSE(Panel().has_value()) << "all of it before the panel comes";
   Step(2);
   EXPECT_FALSE(Feedback()->IsShaking());
   EXPECT_EQ(gp->tileCollectorForAdjust->localPosition, rest);

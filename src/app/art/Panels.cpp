@@ -54,14 +54,26 @@ Bitmap DrawCollectFrame() {
 }
 
 // A soft red glow along the tray's edge, inside and out, clear of its wells.
+// A thick red rim around the tray with a glow outside it: seen at a glance.
 Bitmap DrawFrameWarning() {
   Rect full;
   Painter p = TrayCanvas(kFrameWarningPad, full);
   const auto edge = Painter::RoundRectSdf(full, kTrayRadius);
-  const auto ring = [edge](float x, float y) { return std::fabs(edge(x, y)) - 4; };
-  const Rect bounds{full.x - 8, full.y - 8, full.width + 16, full.height + 16};
-  p.Shadow(ring, bounds, {0, 0}, 14, Hex(0xFF2A2A, 0.9f));
-  p.Shape(ring, bounds, Painter::Solid(Hex(0xFF5A4E, 0.9f)));
+  const auto ring = [edge](float x, float y) { return std::fabs(edge(x, y)) - 9; };
+  const Rect bounds{full.x - 14, full.y - 14, full.width + 28, full.height + 28};
+  p.Shadow(ring, bounds, {0, 0}, 18, Hex(0xFF1E1E, 1.f));
+  p.Shape(ring, bounds, Painter::Vertical(Hex(0xFF6A55), Hex(0xE8202A), full.y, full.y + 170));
+  return p.Take();
+}
+
+// The last empty slot's glow: a warm red light filling the well.
+Bitmap DrawSlotGlow() {
+  const float w = 114, h = 126;
+  Painter p(w, h);
+  const Rect well{0, 0, w, h};
+  const auto sdf = Painter::RoundRectSdf(well, 24);
+  p.Shape(sdf, well, Painter::Vertical(Hex(0xFF7A5C, 0.9f), Hex(0xE8262E, 0.9f), 0, h));
+  p.Stroke(sdf, well, 6, Painter::Solid(Hex(0xFFE0D0, 0.95f)));
   return p.Take();
 }
 
@@ -182,6 +194,7 @@ void AddPanels() {
       static_cast<int>(game::kCollectFrameHeight), kCollectFramePad, {}, DrawCollectFrame);
   Add("frame_warning", static_cast<int>(game::kCollectFrameWidth),
       static_cast<int>(game::kCollectFrameHeight), kFrameWarningPad, {}, DrawFrameWarning);
+  Add("slot_glow", 114, 126, {}, {}, DrawSlotGlow);
   // Nine-slice frames are made small and stretched to the size they are shown at.
   Add("panel", 300, 300, kPanelPad, {110, 110, 110, 110}, DrawPanel);
   const Insets headerPad{14, 22, 14, 8};

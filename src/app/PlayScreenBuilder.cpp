@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/ComboClock.h"
 #include "app/ConfettiBurst.h"
 #include "app/FrameFeedback.h"
 #include "app/LayoutKit.h"
@@ -31,6 +32,8 @@ using layout::AddText;
 using layout::Child;
 namespace palette = layout::palette;
 
+constexpr float kComboBarWidth = 200;  // design pixels, the combo clock when full
+
 // Level label, score and the three-star bar, hanging from the top edge.
 // Returns the bar behind them.
 GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui,
@@ -46,6 +49,14 @@ GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gu
   gui.scoreTx = AddText(Child(scene, top, "scoreTx", {-250, -178}), "00000", 50, {280, 76},
                         palette::kDarkText);
   gui.scoreTx->bold = true;
+  // The combo's clock, a thin bar under the score (it moves with the score).
+  GameObject* clockBar = Child(scene, &gui.scoreTx->gameObject(), "ComboClock", {0, -42});
+  AddPicture(clockBar, "starbar_bg", {kComboBarWidth + 12, 22});
+  auto* clock = top->AddComponent<ComboClock>();
+  clock->bar = clockBar;
+  clock->fullWidth = kComboBarWidth;
+  clock->fill = AddPicture(Child(scene, clockBar, "fill"), "white", {kComboBarWidth, 12});
+  clockBar->SetActive(false);
 
   constexpr float w = game::GameUI::kStarBarWidth;
   GameObject* starBar = Child(scene, top, "StarBar", {150, -178});

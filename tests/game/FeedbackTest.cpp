@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "PlayFixture.h"
+#include "app/ComboClock.h"
 #include "app/ConfettiBurst.h"
 #include "app/FrameFeedback.h"
+#include "app/Resources.h"
+#include "engine/Localization.h"
 #include "engine/Tween.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Widgets.h"
+#include "game/GameUI.h"
 #include "game/WinPanel.h"
+#include "game/ui/ScorePopups.h"
 
 namespace gametest {
 namespace {
@@ -23,6 +29,9 @@ class FeedbackTest : public PlayFixture {
     return gp->tileCollectorForAdjust->GetComponent<app::FrameFeedback>();
   }
   engine::Image* Glow() const { return Feedback()->warning; }
+  engine::Vec2 ScreenOfObject(const engine::GameObject* o) const {
+    return app->camera().WorldToScreen(o->position().xy(), app->screen());
+  }
   int Bursts() const { return gui->clearBurstContainer->childCount(); }
   // The farthest spark of a burst from the burst's centre, in its own units.
   static float Spread(const engine::GameObject* burst) {
@@ -92,7 +101,75 @@ TEST_F(FeedbackTest, FloatingScoreEndsLargerTheLongerTheCombo) {
       EXPECT_FLOAT_EQ(box->GetChild(s.hit - 1)->localScale.x, s.scale) << "hit " << s.hit;
     }
   }
-  EXPECT_EQ(box->GetChild(7)->GetComponent<engine::Text>()->text, "<size=40>8 Hit</size>\n2400");
+  EXPECT_EQ(box->GetChild(7)->GetComponent<engine::Text>()->text, "<size=40>8 Hits</size>\n2400");
+}
+
+TEST(ScoreUnitText, TheComboCountTakesThePluralItsLanguageNeeds) {
+  const std::string folder = app::ResourceDir() + "/i18n";
+  const std::pair<const char*, std::vector<std::pair<int, const char*>>> cases[] = {
+      {"en", {{2, "2 Hits"}, {11, "11 Hits"}}},
+      {"de", {{2, "2 Treffer"}}},
+      {"ru", {{2, "2 удара"}, {5, "5 ударов"}, {21, "21 удар"}, {12, "12 ударов"}}},
+      {"fr", {{2, "2 coups"}}},
+  };
+  for (const auto& [code, counts] : cases)
+    for (const auto& [hit, shown] : counts) {
+      engine::Localization::Load(folder, code);
+      EXPECT_EQ(game::GameUI::GetScoreUnitText(600, hit),
+                std::string("<size=40>") + shown + "</size>\n600")
+          << code;
+    }
+  engine::Localization::SetTables({}, {});
+  EXPECT_EQ(game::GameUI::GetScoreUnitText(300, 1), "300") << "a single clear shows no count";
+}
+
+TEST_F(FeedbackTest, TheScoreRisesFromTheTripleOffTheTray) {
+  Play();
+  FillFrame({1, 1, 1});
+  ASSERT_TRUE(StepUntil([&] { return gui->scoreUnitContainer->childCount() == 1; }, 2.0));
+  engine::GameObject* unit = gui->scoreUnitContainer->GetChild(0);
+  const engine::Vec2 start = ScreenOfObject(unit);
+  RunFor(game::ScorePopups::kScoreUnitRiseTime);
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  const auto text = list.ScreenBox(*unit);
+  const auto tray = list.ScreenBox(*gp->tileCollectorForAdjust->Find("CollectFrame"));
+  ASSERT_TRUE(text && tray);
+  EXPECT_NEAR(ScreenOfObject(unit).x, start.x, 0.5f) << "straight up";
+  EXPECT_LT(text->y + text->height, tray->y) << "wholly above the tray";
+}
+
+TEST_F(FeedbackTest, TheComboClockDrainsByTheScoreAndFillsAgainWithEachClear) {
+  auto* clock = gp->playSceneTopPart->GetComponent<app::ComboClock>();
+  ASSERT_NE(clock, nullptr);
+  Play();
+  EXPECT_FALSE(clock->bar->activeInHierarchy()) << "no combo, no clock";
+  FillFrame({1, 1, 1});
+  ASSERT_TRUE(StepUntil([&] { return gd->currentScoreHitCnt == 1; }, 2.0));
+  Step();
+  EXPECT_TRUE(clock->bar->activeInHierarchy());
+  EXPECT_GT(clock->Remaining(), 0.95f);
+  const float full = clock->fill->size.x;
+  RunFor(gp->countDownTime / 2);
+  EXPECT_NEAR(clock->Remaining(), 0.5f, 0.05f);
+  EXPECT_NEAR(clock->fill->size.x, full / 2, full * 0.05f);
+  EXPECT_LT(clock->fill->color.g, 0.85f) << "it reddens as it runs out";
+  // The clock stands under the score, in sight.
+  engine::DrawList list;
+  list.Build(app->scene(), app->screen(), app->camera());
+  const auto bar = list.ScreenBox(*clock->bar);
+  const auto score = list.ScreenBox(gui->scoreTx->gameObject());
+  ASSERT_TRUE(bar && score);
+  EXPECT_GT(bar->y, score->y);
+  EXPECT_LT(std::fabs((bar->x + bar->width / 2) - (score->x + score->width / 2)), 2.f);
+  // A second clear within the window: full again, and the count goes on.
+  FillFrame({2, 2, 2});
+  ASSERT_TRUE(StepUntil([&] { return gd->currentScoreHitCnt == 2; }, 2.0));
+  Step();
+  EXPECT_GT(clock->Remaining(), 0.95f);
+  RunFor(gp->countDownTime + 0.1);
+  EXPECT_EQ(gd->currentScoreHitCnt, 0);
+  EXPECT_FALSE(clock->bar->activeInHierarchy()) << "the combo is over";
 }
 
 TEST_F(FeedbackTest, FramePulsesRedExactlyWhileOneSlotIsFree) {

@@ -145,8 +145,8 @@ TEST_F(ScoreTest, OverlappingBarTweensLeaveTheLastTarget) {
 
 TEST_F(ScoreTest, FloatingTextShowsPointsAndFromTheSecondHitTheHitCount) {
   EXPECT_EQ(game::GameUI::GetScoreUnitText(300, 1), "300");
-  EXPECT_EQ(game::GameUI::GetScoreUnitText(600, 2), "<size=40>2 Hit</size>\n600");
-  EXPECT_EQ(game::GameUI::GetScoreUnitText(900, 3), "<size=40>3 Hit</size>\n900");
+  EXPECT_EQ(game::GameUI::GetScoreUnitText(600, 2), "<size=40>2 Hits</size>\n600");
+  EXPECT_EQ(game::GameUI::GetScoreUnitText(900, 3), "<size=40>3 Hits</size>\n900");
   const engine::Vec2 at{1.5f, -2.25f};
   gp->ScoreWork(at);
   gp->ScoreWork({0, 0});
@@ -155,7 +155,7 @@ TEST_F(ScoreTest, FloatingTextShowsPointsAndFromTheSecondHitTheHitCount) {
   ASSERT_EQ(box->childCount(), 3);
   engine::GameObject* last = box->GetChild(2);
   EXPECT_TRUE(last->activeInHierarchy());
-  EXPECT_EQ(last->GetComponent<engine::Text>()->text, "<size=40>3 Hit</size>\n900");
+  EXPECT_EQ(last->GetComponent<engine::Text>()->text, "<size=40>3 Hits</size>\n900");
   EXPECT_EQ(box->GetChild(0)->GetComponent<engine::Text>()->text, "300");
   EXPECT_NEAR(last->position().x, at.x, 1e-4);
   EXPECT_NEAR(last->position().y, at.y, 1e-4);

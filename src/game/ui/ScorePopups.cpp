@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -17,7 +18,9 @@
 namespace game {
 
 std::string ScorePopups::GetScoreUnitText(int score, int hit) {
-  if (hit >= 2) return "<size=40>" + std::to_string(hit) + " Hit</size>\n" + std::to_string(score);
+  if (hit >= 2)
+    return "<size=40>" + engine::Localization::Plural(kHitsTerm, hit) + "</size>\n" +
+           std::to_string(score);
   return std::to_string(score);
 }
 
@@ -56,6 +59,10 @@ void ScorePopups::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
     pop->endValue = pop->endValue * ScoreUnitScale(hit);
   if (auto* tx = unit->GetComponentInChildren<engine::Text>(true))
     tx->text = GetScoreUnitText(score, hit);
+  // It rises from the cleared triple off the tray, where the eye is free to read it.
+  engine::DOLocalMove(unit, unit->localPosition + engine::Vec3{0, kScoreUnitRise, 0},
+                      kScoreUnitRiseTime)
+      ->SetEase(engine::Ease::OutCubic);
 }
 
 void ScorePopups::ShowClearBurstAt(engine::Vec2 pos) {

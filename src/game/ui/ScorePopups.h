@@ -20,6 +20,9 @@ class ScorePopups {
   // the hit count from the second hit of a combo on.
   void ShowScoreUnitAt(engine::Vec2 pos, int score, int hit);
   static std::string GetScoreUnitText(int score, int hit);
+  static constexpr const char* kHitsTerm = "{0} Hits";  // the combo count of a floating score
+  static constexpr float kScoreUnitRise = 300.f;        // design pixels, up from the triple
+  static constexpr float kScoreUnitRiseTime = 0.7f;
   // How large a floating score grows for its hit count: the longer the combo,
   // the bigger, up to a cap.
   static float ScoreUnitScale(int hit);

@@ -31,8 +31,11 @@ void FrameFeedback::Update() {
 void FrameFeedback::WarningWork(float dt) {
   isWarning_ = IsOneSlotLeft();
   const game::GameData* gd = game::Helper::GD();
-  const bool isLost = gd && gd->gameState == game::GameState::Lose;
   const game::GamePlay* gp = game::Helper::GP;
+  // A full frame in a lost attempt; a second chance takes tiles back out of it.
+  const bool isLost =
+      gd && gd->gameState == game::GameState::Lose && gp &&
+      static_cast<int>(gp->collectTileList.size()) >= game::GameData::collectFrameHoldNum;
   if (slotGlow) {
     // In the slot the next tile would take: the frame's tiles stand packed from the left.
     const int slot = gp ? static_cast<int>(gp->collectTileList.size()) : 0;

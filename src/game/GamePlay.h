@@ -280,6 +280,7 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
 
   int runCnt_ = 0;              // AbandonRun's count
   float boardScale_ = 0;        // the scale the holders were last given
+  int openRunCnt_ = 0;          // the fly-in runs started (the last one counts)
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
   int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
 

@@ -35,15 +35,23 @@ void SetColliderEnabled(engine::GameObject& obj, bool on) {
 }  // namespace
 
 void GamePlay::RunOpenAnim(bool isDelay) {
+  // A run replaces the one before (a shuffle during a fly-in): the earlier
+  // run's flights and fades stop, and its layers that have not started yet stay put.
+  const int run = ++openRunCnt_;
   auto startedLayers = std::make_shared<std::set<int>>();
   float maxDelay = 0;
   for (auto& [key, ref] : gameTileDic) {
     GameTile* tile = ref.get();
     if (!tile) continue;
     engine::GameObject& obj = tile->gameObject();
+    engine::DOKill(&obj);
     SetColliderEnabled(obj, false);
-    const engine::Color targetTint = tile->tileSp ? tile->tileSp->color : engine::Color::White();
-    const engine::Vec3 targetPos = obj.localPosition;
+    // The tint its cover gives it, not the one it shows now: a tile caught in
+    // flight (white) would otherwise land bright however covered it is.
+    const engine::Color targetTint =
+        tile->PileCnt() != 0 ? GameTile::kCoveredTint : engine::Color::White();
+    const engine::Vec3 targetPos =
+        GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
     if (tile->tileSp) tile->tileSp->color = engine::Color::White();
     engine::Vec3 start = targetPos;
     // Layer n flies in from edge point n modulo 4: above, right, below, left in turn.
@@ -60,9 +68,10 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     const int layer = tile->layer;
     Helper::DW(
         delay,
-        [ref = ref, layer, targetPos, targetTint, startedLayers] {
+        [this, run, alive = weak_from_this(), ref = ref, layer, targetPos, targetTint,
+         startedLayers] {
           GameTile* t = ref.get();
-          if (!t) return;
+          if (!t || alive.expired() || run != openRunCnt_) return;
           if (startedLayers->insert(layer).second) AudioSourcePlayer::Play("switch");
           engine::GameObject* o = &t->gameObject();
           auto seq = engine::DOSequence();
@@ -78,7 +87,9 @@ void GamePlay::RunOpenAnim(bool isDelay) {
         },
         "RunOpenAnim2");
   }
-  Helper::DW(maxDelay + kFlyTime, ThisRun([this, isDelay] { StartTheGame(isDelay); }),
+  Helper::DW(maxDelay + kFlyTime, ThisRun([this, isDelay, run] {
+               if (run == openRunCnt_) StartTheGame(isDelay);
+             }),
              "RunOpenAnim");
 }
 

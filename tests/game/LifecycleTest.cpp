@@ -223,6 +223,45 @@ TEST_F(LifecycleTest, SecondChanceSendsThreeTilesBackAndShufflesWithoutStock) {
   EXPECT_TRUE(InFrame(free));
 }
 
+// The second chance's shuffle, and a second shuffle pressed while its tiles
+// are still in flight: every tile lands on its own place, in the window, grey
+// exactly when something covers it.
+TEST_F(LifecycleTest, AfterTheSecondChanceEveryTileLandsInPlaceWithTheTintOfItsCover) {
+  Row({11, 11, 11, 12, 12, 12}, 2);
+  Put(1, 1, 2, 13);  // over the row
+  Put(1, 4, 2, 13);
+  Put(1, 2, 3, 13);
+  for (auto& [key, ref] : gp->gameTileDic)
+    if (ref->layer == 0) ref->PileCnt(static_cast<int>(gp->GetPileTiles(ref.get(), true).size()));
+  LoseLevel();
+  ASSERT_TRUE(WaitForVideo());
+  ASSERT_TRUE(Call("WatchAdSecondChangeBtnClick"));
+  Step();
+  RunFor(0.5);
+  ads->CloseVideo();
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::prepare; }, 2.0));
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 1.0));
+  // Play is back while the board is still on its way: a shuffle now.
+  RunFor(0.3);
+  ASSERT_TRUE(gp->UseShuffleProp());
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == GameState::Playing; }, 3.0));
+  RunFor(1.5);
+  int covered = 0;
+  for (auto& [key, ref] : gp->gameTileDic) {
+    const engine::Vec3 want = game::GamePlay::GetTilePosition(
+        ref->column, ref->row, game::Helper::GetLayerType(ref->layer));
+    EXPECT_NEAR((ref->gameObject().localPosition - want).Length(), 0.f, 1e-3f) << key;
+    const engine::Color tint =
+        ref->PileCnt() != 0 ? game::GameTile::kCoveredTint : engine::Color::White();
+    EXPECT_EQ(ref->tileSp->color, tint) << key << " covered by " << ref->PileCnt();
+    covered += ref->PileCnt() != 0;
+    const engine::Vec2 at = ScreenOf(ref.get());
+    EXPECT_TRUE(at.x > 0 && at.x < app->screen().width && at.y > 0 && at.y < app->screen().height)
+        << key << " lies outside the window";
+  }
+  EXPECT_GT(covered, 0);
+}
+
 TEST_F(LifecycleTest, VideoCardLiesAboveTheLoadingIndicatorAndTakesTheClose) {
   LoseLevel();
   ASSERT_TRUE(WaitForVideo());

@@ -171,6 +171,18 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
   chestBtn->size = {230, 230};
   chestBtn->AddHandler("ChestBtnClick", [win] { win->ChestBtnClick(); });
   chest->AddComponent<game::ButtonSound>();
+  // What the chest does, or what it gave, beside it (it moves with the chest's
+  // holder, not with the chest's breathing).
+  GameObject* info = Child(scene, c, "chestInfo",
+                           {game::WinPanel::kChestMouth.x + 270, game::WinPanel::kChestMouth.y});
+  win->chestRewardImg = AddPicture(Child(scene, info, "reward", {0, 50}), "white", {84, 84});
+  win->chestRewardImg->preserveAspect = true;
+  win->chestRewardImg->gameObject().SetActive(false);
+  win->chestTx =
+      AddText(Child(scene, info, "chestTx", {0, -40}), "", 34, {300, 130}, palette::kDarkText);
+  win->chestTx->bold = true;
+  win->chestTx->wrap = true;
+  win->chestTx->shrinkToFit = true;
   win->chestIdleAnim = ChestMotion(chest, "chestIdle", 1.07f, 0.55f, -1);
   ChestMotion(chest, game::WinPanel::kPunchId, 1.22f, 0.1f, 2);
 

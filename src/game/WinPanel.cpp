@@ -1,6 +1,8 @@
 #include "game/WinPanel.h"
 
+#include "engine/Localization.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/ApplovinManager.h"
@@ -57,6 +59,16 @@ void WinPanel::SetChestOpenLook(bool isOpen) {
   if (res) chest->sprite = isOpen ? res->chestOpenSP : res->chestCloseSP;
 }
 
+void WinPanel::ShowChestInfo(const std::string& text, int rewardType) {
+  if (chestTx) chestTx->text = text;
+  if (!chestRewardImg) return;
+  const Res* res = Helper::RS();
+  const bool hasPicture =
+      res && rewardType >= 0 && rewardType < static_cast<int>(res->boosterSpArr.size());
+  chestRewardImg->gameObject().SetActive(hasPicture);
+  if (hasPicture) chestRewardImg->sprite = res->boosterSpArr[rewardType];
+}
+
 void WinPanel::ShowWork() {
   const GameData* gd = Helper::GD();
   const int lv = gd->currentLv;
@@ -75,7 +87,10 @@ void WinPanel::ShowWork() {
     SetIdle(false);
     chest->gameObject().localScale = {1, 1, 1};
     if (engine::GameObject* iron = Iron()) iron->SetActive(false);
+    ShowChestInfo(engine::Localization::Term(isOpen ? kChestOpenedTerm : kChestEmptyTerm));
   }
+  if (engine::GameObject* info = chestTx ? chestTx->gameObject().parent() : nullptr)
+    info->SetActive(hasChest);
 
   for (int k = 0; k < 3; ++k) {
     if (starArr[k]) starArr[k]->SetActive(false);
@@ -135,11 +150,24 @@ void WinPanel::StarEnterWork(int k) {
 }
 
 void WinPanel::StarFlyWork(int k) {
-  engine::GameObject* star = starArr[k];
-  if (!star) return;
+  engine::GameObject* earned = starArr[k];
+  if (!earned || !earned->scene()) return;
+  // A copy of the star flies into the chest; the earned star stays in its
+  // place, so the panel still shows how many were won.
+  engine::GameObject* star = earned->scene()->Instantiate(*earned, earned->parent());
+  star->name = std::string(kFlyingStarName);
+  star->localPosition = earned->localPosition;
+  star->localScale = earned->localScale;
+  star->SetActive(true);
   engine::DOLocalMove(star, engine::Vec3{kChestMouth.x, kChestMouth.y, 0}, kFlyTime);
   engine::DORotate(star, kFlyAngle, kFlyTime)->SetEase(engine::Ease::InSine);
   engine::DOScale(star, engine::Vec3{0, 0, 1}, kFlyTime)->SetEase(engine::Ease::InSine);
+  Helper::DW(
+      kFlyTime,
+      [copy = star->weak_from_this()] {
+        if (auto o = copy.lock(); o && o->scene()) o->scene()->Destroy(o.get());
+      },
+      "win3");
   const bool isLast = k == static_cast<int>(starArr.size()) - 1;
   Helper::DW(
       kFlyTime,
@@ -155,6 +183,7 @@ void WinPanel::StarFlyWork(int k) {
             img->weak_from_this(), [img] { return img->color; },
             [img](engine::Color c) { img->color = c; }, engine::Color::White(), kFlyTime);
         if (engine::GameObject* iron = panel.Iron()) iron->SetActive(true);
+        panel.ShowChestInfo(engine::Localization::Term(kChestChargedTerm));
         Helper::DW(
             kFlyTime,
             [alive = panel.weak_from_this()] {
@@ -190,9 +219,12 @@ void WinPanel::ChestBtnClick() {
       GamePlay* play = Helper::GP;
       if (play && play->loadingIcon) play->loadingIcon->SetActive(false);
       const auto& counts = root->boosterInfoDic[type];
+      const int given = counts.empty() ? 1 : counts.front();
       if (play)
-        play->GrantProp(type, counts.empty() ? 1 : counts.front(),
+        play->GrantProp(type, given,
                         panel.chest ? &panel.chest->gameObject() : &panel.gameObject());
+      panel.ShowChestInfo(
+          engine::Localization::Format(kChestRewardTerms[type], std::to_string(given)), type);
       panel.SetChestOpenLook(true);
       if (engine::GameObject* iron = panel.Iron()) iron->SetActive(false);
       panel.SetIdle(false);

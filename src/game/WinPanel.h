@@ -37,6 +37,14 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   engine::GameObject* linkPromotion = nullptr;
   engine::GameObject* tilePromotion = nullptr;
   engine::GameObject* newRecordBadge = nullptr;
+  // Beside the chest: what it does, and after the video what it gave, with
+  // the booster's picture.
+  engine::Text* chestTx = nullptr;
+  engine::Image* chestRewardImg = nullptr;
+  static constexpr const char* kChestEmptyTerm = "Three stars fill the chest";
+  static constexpr const char* kChestChargedTerm = "Watch a video: free booster";
+  static constexpr const char* kChestOpenedTerm = "Chest opened";
+  static constexpr const char* kChestRewardTerms[3] = {"+{0} Undo", "+{0} Hint", "+{0} Shuffle"};
   std::string tileStoreURL, linkStoreURL;
   // Restarted on every showing: the celebration of the win.
   engine::GameObject* celebration = nullptr;
@@ -48,6 +56,7 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   static constexpr engine::Vec2 kChestMouth{0, 130};  // where the stars fly to, local
   static constexpr float kFlyAngle = 365.f;
   static constexpr const char* kIronName = "iron";
+  static constexpr const char* kFlyingStarName = "flyingStar";  // a star's copy on its way
   static constexpr const char* kPunchId = "1";
   static constexpr engine::Color kClosedTint{0.6f, 0.6f, 0.6f, 1};
   static constexpr const char* kChestEvent = "chest";
@@ -76,6 +85,8 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
 
  private:
   void ShowWork();
+  // The chest's line: a term, and the booster it gave (-1 for none).
+  void ShowChestInfo(const std::string& text, int rewardType = -1);
   void StarEnterWork(int k);
   void StarFlyWork(int k);
   void SetChestOpenLook(bool isOpen);

@@ -145,13 +145,30 @@ TEST_F(ResultPanelsTest, TheChestShowsFromLevelFiveAndOnlyThreeStarsChargeIt) {
     RunUntil(2.77);
     EXPECT_EQ(SoundCount("collect"), c.charges ? 3 : 0);
     EXPECT_EQ(w->IsChestCharged(), c.charges);
+    // The chest says what it does: three stars fill it, a video opens it.
+    if (c.hasChest) {
+      EXPECT_TRUE(w->chestTx->gameObject().activeInHierarchy());
+      const char* says = c.isOpened  ? "Chest opened"
+                         : c.charges ? "Watch a video: free booster"
+                                     : "Three stars fill the chest";
+      EXPECT_EQ(w->chestTx->text, says);
+      EXPECT_FALSE(w->chestRewardImg->gameObject().activeSelf());
+    } else {
+      EXPECT_FALSE(w->chestTx->gameObject().activeInHierarchy());
+    }
     RunUntil(3.2);
     if (c.charges) {
       EXPECT_EQ(w->chest->color.r, 1.f);
-      EXPECT_NEAR(w->starArr[2]->localScale.x, 0, 1e-4);
-      EXPECT_EQ(w->starArr[2]->localPosition.xy(), game::WinPanel::kChestMouth);
-    } else if (c.stars > 0) {
-      EXPECT_EQ(w->starArr[0]->localScale.x, 1.f);  // the stars stay where they landed
+      EXPECT_EQ(w->gameObject().FindDeep(game::WinPanel::kFlyingStarName), nullptr)
+          << "the copies that flew into the chest are gone";
+    }
+    // The earned stars stay where they landed, charged chest or not.
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(w->starArr[k]->activeInHierarchy(), k < c.stars) << k;
+      if (k < c.stars) {
+        EXPECT_EQ(w->starArr[k]->localScale.x, 1.f) << k;
+        EXPECT_NE(w->starArr[k]->localPosition.xy(), game::WinPanel::kChestMouth) << k;
+      }
     }
     // A chest that is not charged does nothing when pressed.
     const size_t events = Events().size();
@@ -201,6 +218,11 @@ TEST_F(ResultPanelsTest, AVideoOpensTheChestForABoosterOfTheUnlockedKinds) {
       EXPECT_TRUE(Win()->IsChestOpen());
       EXPECT_FALSE(gp->loadingIcon->activeSelf());
       EXPECT_TRUE(IsLifted(type));
+      // Beside the chest: what it gave, with the booster's picture.
+      const char* names[3] = {"Undo", "Hint", "Shuffle"};
+      EXPECT_EQ(Win()->chestTx->text, std::string("+1 ") + names[type]);
+      EXPECT_TRUE(Win()->chestRewardImg->gameObject().activeInHierarchy());
+      EXPECT_EQ(Win()->chestRewardImg->sprite, game::Res::instance->boosterSpArr[type]);
       // The stars still on their way leave the opened chest alone.
       RunUntil(3.5);
       EXPECT_FALSE(Win()->IsChestCharged());

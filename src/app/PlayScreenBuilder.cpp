@@ -131,7 +131,8 @@ void BuildBottomPart(engine::Scene& scene, GameObject* bottom, game::GamePlay& g
 }
 
 void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomAnchor,
-                   GameObject* topBar, GameObject* trayPicture, game::GamePlay& gp) {
+                   GameObject* topBar, GameObject* trayPicture, game::GamePlay& gp,
+                   PlayShapeLayout& shape) {
   GameObject* obj = Child(scene, parent, "Tutorial");
   auto* tutorial = obj->AddComponent<game::Tutorial>();
   tutorial->tutorialMask = Child(scene, obj, "tutorialMask");
@@ -162,6 +163,9 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomA
   tutorial->captionTx = caption;
   layout::DrawOn(tutorial->tutorialCaption, "tutorial", DrawOrder::kTutorialHand);
   tutorial->tutorialCaption->SetActive(false);
+  shape.caption = tutorial->tutorialCaption;
+  shape.captionCard = tutorial->tutorialCaption->GetComponent<engine::Image>();
+  shape.captionText = caption;
   tutorial->boardView = gp.tileContainer;
   tutorial->trayView = trayPicture;
   tutorial->boosterRow = gp.playSceneBottomPart;
@@ -275,7 +279,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   layout::DrawOn(gui.scoreUnitContainer, "UI", DrawOrder::kScoreUnits);
 
   // The tutorial belongs to the play screen: leaving the screen takes its mask along.
-  BuildTutorial(scene, screen, bottomAnchor, topBar, trayPicture, gp);
+  BuildTutorial(scene, screen, bottomAnchor, topBar, trayPicture, gp, *shape);
 }
 
 }  // namespace app

@@ -37,6 +37,9 @@ void PlayShapeLayout::RecordPortrait() {
     topBarPlace_ = topBarPicture->gameObject().localPosition.xy();
     topBarSize_ = topBarPicture->size;
   }
+  if (caption) captionPlace_ = caption->localPosition;
+  if (captionCard) captionCardSize_ = captionCard->size;
+  if (captionText) captionTextSize_ = captionText->size;
 }
 
 void PlayShapeLayout::Apply() {
@@ -68,6 +71,12 @@ void PlayShapeLayout::ApplyPortrait() {
     topBarPicture->size = topBarSize_;
     topBarPicture->sprite = engine::Pictures::Get("topbar");
   }
+  if (caption) caption->localPosition.x = captionPlace_.x;
+  if (captionCard) captionCard->size = captionCardSize_;
+  if (captionText) {
+    captionText->size = captionTextSize_;
+    captionText->wrap = false;
+  }
 }
 
 void PlayShapeLayout::ApplyLandscape() {
@@ -96,6 +105,15 @@ void PlayShapeLayout::ApplyLandscape() {
     topBarPicture->size = {w, kSideCardHeight};
     topBarPicture->sprite = engine::Pictures::Get("sidecard");
     topBarPicture->gameObject().localPosition = {0, kSideCardTop - kSideCardHeight / 2, 0};
+  }
+  // The tutorial's caption stands in the left column under the card (the
+  // tutorial puts it at its height there), its lines wrapped to the column.
+  const float captionWidth = std::max(0.f, std::min(column - 20, kSideCardMaxWidth));
+  if (caption) caption->localPosition.x = -columnCentre;
+  if (captionCard) captionCard->size = {captionWidth, kSideCaptionHeight};
+  if (captionText) {
+    captionText->size = {std::max(0.f, captionWidth - 50), kSideCaptionHeight - 40};
+    captionText->wrap = true;
   }
   // The booster row's holder hangs under the bottom anchor; its buttons
   // stand one above the other in the right column, the lowest beside the tray.

@@ -14,6 +14,7 @@
 namespace engine {
 class Image;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace app {
@@ -27,6 +28,10 @@ class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
   engine::Image* topBarPicture = nullptr;           // the bar, a card in the side column
   std::vector<engine::GameObject*> topControls;     // level label, score, star bar, pause, help
   std::vector<engine::GameObject*> boosterButtons;  // undo, hint, shuffle
+  // The tutorial's caption: its card and text; in the side column on a wide screen.
+  engine::GameObject* caption = nullptr;
+  engine::Image* captionCard = nullptr;
+  engine::Text* captionText = nullptr;
 
   // Where each top control stands in the side column, from the column's top centre.
   static constexpr engine::Vec2 kSideTopPlaces[5] = {
@@ -34,7 +39,8 @@ class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
   static constexpr float kSideCardTop = -30, kSideCardHeight = 560, kSideCardMaxWidth = 600;
   static constexpr float kBoardClearance = 40;  // between the board's grid and a side column
   static constexpr float kSideColumnMaxWidth = 660;
-  static constexpr float kBoosterPitch = 250;  // between booster buttons in their column
+  static constexpr float kBoosterPitch = 250;       // between booster buttons in their column
+  static constexpr float kSideCaptionHeight = 260;  // the caption's card in the side column
 
   PlayShapeLayout() = default;
   PlayShapeLayout(const PlayShapeLayout&) = default;
@@ -55,6 +61,8 @@ class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
   int appliedWidth_ = -1, appliedHeight_ = -1;
   std::vector<engine::Vec3> topPlaces_, boosterPlaces_;
   engine::Vec2 topBarPlace_, topBarSize_;
+  engine::Vec3 captionPlace_;
+  engine::Vec2 captionCardSize_, captionTextSize_;
 };
 
 }  // namespace app

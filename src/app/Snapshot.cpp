@@ -392,6 +392,7 @@ void PointedJson(engine::JsonLine& w, const game::GamePlay* gp) {
 void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::Tutorial* tut = gp ? gp->tutorial : nullptr;
   w.BeginObject().Key("isOnTutorialMode").Bool(tut && tut->isOnTutorialMode);
+  w.Key("missedTaps").Int(tut ? tut->NudgeCnt() : 0);
   const bool isCaptionShown =
       tut && tut->tutorialCaption && tut->tutorialCaption->activeInHierarchy() && tut->captionTx;
   w.Key("caption");

@@ -262,16 +262,30 @@ void Tutorial::PlaceCaption() {
   const float barBottom = bar ? bar->y : viewTop;
   const float boardBottom = board ? board->y : barBottom;
   const float boardTop = board ? board->y + board->height : trayTop;
-  // Just above the tray where the eye goes; else just under the top bar;
-  // else over the top bar itself, whose score and stars can wait.
+  // Just above the tray where the eye goes; else just under the top bar.
+  // A board too tall for either: above the tray over the board's lowest
+  // tiles (dimmed by the mask, and not to be taken while a button is asked
+  // for), or under the bar when the target itself lies down there. Never
+  // over the top bar: its level, score and stars stay readable.
   // The gap leaves room for the tray's tiles, which stand a little above it.
   const float half = card->height / 2, gap = half * 0.75f;
   float y = trayTop + gap + half;
-  if (boardBottom - trayTop < card->height + 2 * gap) {
-    if (barBottom - boardTop >= card->height + 2 * gap)
+  // A caption that stands beside the board and the tray (the wide screen's
+  // side column) goes just under the top bar's card.
+  auto apart = [&card](const std::optional<Rect>& r) {
+    return !r.has_value() || card->x >= r->x + r->width || card->x + card->width <= r->x;
+  };
+  const bool isBeside = apart(board) && apart(tray);
+  if (isBeside) {
+    y = barBottom - gap - half;
+  } else if (boardBottom - trayTop < card->height + 2 * gap) {
+    if (barBottom - boardTop >= card->height + 2 * gap) {
       y = barBottom - gap - half;
-    else if (bar)
-      y = (barBottom + std::min(bar->y + bar->height, viewTop)) / 2;
+    } else if (const engine::GameObject* target = PointedObj()) {
+      const std::optional<Rect> aim = list.WorldBox(*target);
+      const bool hidesTarget = aim && aim->y < y + half && aim->y + aim->height > y - half;
+      if (hidesTarget) y = barBottom - gap - half;
+    }
   }
   const engine::Vec3 at = tutorialCaption->position();
   tutorialCaption->SetPosition({at.x, at.y + y - (card->y + half), at.z});
@@ -319,7 +333,27 @@ void Tutorial::Update() {
 }
 
 void Tutorial::Nudge() {
-  if (isOnTutorialMode) nudgeLeft_ = kNudgeTime;
+  if (!isOnTutorialMode) return;
+  nudgeLeft_ = kNudgeTime;
+  ++nudgeCnt_;
+  // The answer to a press that missed: the target pulses and the caption
+  // says its line again, with a pop of its card.
+  auto pulse = [](engine::GameObject* obj, float peak) {
+    if (!obj) return;
+    engine::DOKill(obj, true);  // an earlier pulse ends at the rest size first
+    const engine::Vec3 rest = obj->localScale;
+    auto seq = engine::DOSequence();
+    seq->SetLink(obj->weak_from_this());
+    seq->Append(
+        engine::DOScale(obj, engine::Vec3{rest.x * peak, rest.y * peak, rest.z}, kPulseTime * 0.4f)
+            ->SetEase(engine::Ease::OutCubic));
+    seq->Append(engine::DOScale(obj, rest, kPulseTime * 0.6f)->SetEase(engine::Ease::OutBack));
+  };
+  pulse(PointedObj(), kTargetPulse);
+  if (tutorialCaption && tutorialCaption->activeInHierarchy()) {
+    ShowCaptionText();
+    pulse(tutorialCaption, kCaptionPulse);
+  }
 }
 
 void Tutorial::ShowTutorial() {

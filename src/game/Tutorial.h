@@ -66,8 +66,14 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // The caption the next tutorial shows: a localization term, empty for none.
   void SetCaption(const std::string& term);
   const std::string& CaptionTerm() const { return captionTerm_; }
-  // A soft cue for a press that missed the target: the hand taps twice.
+  // The answer to a press that missed the target: the hand taps twice, the
+  // target pulses and the caption says its line again.
   void Nudge();
+  // How many presses off the target the tutorial has answered.
+  int NudgeCnt() const { return nudgeCnt_; }
+  static constexpr float kPulseTime = 0.35f;
+  static constexpr float kTargetPulse = 1.22f;   // the target's size at the pulse's peak
+  static constexpr float kCaptionPulse = 1.08f;  // and the caption card's
   // The hand's gentle swing towards its target and back.
   void Update() override;
 
@@ -98,6 +104,7 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   bool isHandToPlace_ = false;              // place the hand again next frame
   float swingTime_ = 0;
   float nudgeLeft_ = 0;
+  int nudgeCnt_ = 0;
 };
 
 }  // namespace game

@@ -99,10 +99,25 @@ class TutorialTest : public PlayFixture {
       if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
         const std::optional<engine::Rect> caption = list.ScreenBox(*gp->tutorial->tutorialCaption);
         ASSERT_TRUE(caption);
+        // While a tile is asked for, the caption covers no tile; while a
+        // button is, the board lies dimmed and untouchable and it may lie on
+        // the board's lowest tiles, but never on the target.
+        const bool isTileStep = target->GetComponent<game::GameTile>() != nullptr;
         for (const auto* boxes : {&free, &covered})
           for (const auto& [name, box] : *boxes)
-            EXPECT_FALSE(Overlap(*caption, box)) << "the caption covers " << name;
+            if (isTileStep || name == "the target") {
+              EXPECT_FALSE(Overlap(*caption, box)) << "the caption covers " << name;
+            }
         EXPECT_FALSE(Overlap(*caption, *hand)) << "the caption covers the hand";
+        // The top bar's texts stay readable.
+        for (const engine::Text* text : {gui->currentLvTx, gui->scoreTx}) {
+          const auto box = list.ScreenBox(text->gameObject());
+          ASSERT_TRUE(box);
+          EXPECT_FALSE(Overlap(*caption, *box)) << "the caption covers " << text->gameObject().name;
+        }
+        if (const auto stars = list.ScreenBox(*gui->startArr[0]->parent())) {
+          EXPECT_FALSE(Overlap(*caption, *stars)) << "the caption covers the star bar";
+        }
       }
       Step();
     }
@@ -272,6 +287,32 @@ TEST_F(TutorialTest, APressOffTheTargetNudgesTheHandAndTakesNothing) {
   for (size_t i = 0; i < calm.size(); ++i) most = std::max(most, std::fabs(nudged[i] - calm[i]));
   EXPECT_GT(most, 10.f);
   EXPECT_LE(most, game::Tutorial::kNudgeReach);
+}
+
+TEST_F(TutorialTest, APressOffTheTargetPulsesTheTargetAndRepeatsTheCaption) {
+  StartLevel(1);
+  RunFor(0.5);
+  engine::GameObject* target = gp->tutorial->PointedObj();
+  ASSERT_NE(target, nullptr);
+  const std::string caption = Caption();
+  ASSERT_FALSE(caption.empty());
+  for (int press = 1; press <= 2; ++press) {
+    TapAt(ScreenOf(gp->RetriveTile(0, 0, 0)));
+    float targetPeak = 0, captionPeak = 0;
+    for (int f = 0; f < 12; ++f) {
+      targetPeak = std::max(targetPeak, target->localScale.x);
+      captionPeak = std::max(captionPeak, gp->tutorial->tutorialCaption->localScale.x);
+      Step();
+    }
+    EXPECT_GT(targetPeak, 1.15f) << press;
+    EXPECT_GT(captionPeak, 1.04f) << press;
+    EXPECT_EQ(Caption(), caption) << press;
+    EXPECT_EQ(gp->tutorial->NudgeCnt(), press);
+    RunFor(game::Tutorial::kPulseTime);
+    EXPECT_NEAR(target->localScale.x, 1.f, 1e-4) << "back to its size";
+    EXPECT_NEAR(gp->tutorial->tutorialCaption->localScale.x, 1.f, 1e-4);
+  }
+  EXPECT_TRUE(gp->collectTileList.empty());
 }
 
 TEST_F(TutorialTest, SoundPlayerRegistersWithTheRootAndObeysTheSoundSwitch) {

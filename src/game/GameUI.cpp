@@ -188,6 +188,9 @@ void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine:
   if (!save || best >= score) return;
   save->bestScoreDic[lv] = score;
   if (bestScoreTx) bestScoreTx->text = PaddedText("Best Score", score, 5);
+  if (newRecordBadge && bestScoreTx)
+    newRecordBadge->localPosition.x =
+        std::min(TextHalfWidth(*bestScoreTx) + kBadgeReach, kBadgeMaxX);
   engine::Ref<engine::GameObject> badge =
       newRecordBadge ? newRecordBadge->ref() : engine::Ref<engine::GameObject>{};
   Helper::DW(
@@ -203,6 +206,19 @@ void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine:
             kStampDelay, [] { AudioSourcePlayer::Play("stamp"); }, "ShowScoreWork");
       },
       "ShowScoreWork2");
+}
+
+float GameUI::TextHalfWidth(const engine::Text& text) {
+  // Bold DejaVu Sans: digits 0.70 of the font size, a space 0.35, letters
+  // about 0.62 on average (each UTF-8 sequence counted once).
+  float em = 0;
+  for (const unsigned char c : text.text) {
+    if ((c & 0xC0) == 0x80) continue;
+    em += c >= '0' && c <= '9' ? 0.70f : c == ' ' ? 0.35f : 0.62f;
+  }
+  const float half = em * static_cast<float>(text.fontSize) / 2;
+  // A text that shrinks to fit stays within its box.
+  return text.shrinkToFit ? std::min(half, text.size.x / 2) : half;
 }
 
 void GameUI::SetLevelLabel(int lv) {

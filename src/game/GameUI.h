@@ -109,6 +109,12 @@ class GameUI : public engine::ComponentOf<GameUI>,
   // A localization format with a number zero-padded to `digits`.
   static std::string PaddedText(const char* term, int value, int digits);
   static constexpr float kBadgeDelay = 1.5f;
+  // The "NEW!" badge stands just right of the best score's last digit: half
+  // its width (turned) and a small gap past the text's end, and never past
+  // the panel's edge.
+  static constexpr float kBadgeReach = 118.f, kBadgeMaxX = 345.f;
+  // Half the width a one-line text takes in the interface's bold font, in its units.
+  static float TextHalfWidth(const engine::Text& text);
   static constexpr float kStampDelay = 0.3f;
 
   // "Level2" with the level padded to two digits: 5 -> "Level 05".

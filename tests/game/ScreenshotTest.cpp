@@ -7,6 +7,8 @@
 #include "PlayFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/WinPanel.h"
 
 namespace gametest {
 namespace {
@@ -76,6 +78,46 @@ TEST_F(ScreenshotTest, BoardFrameAndTopBarAreDrawnWhereTheLayoutPutsThem) {
   for (auto& [key, ref] : gp->gameTileDic)
     ASSERT_LT(ScreenOfObject(&ref->gameObject()).x, 600) << key;
   EXPECT_LT(Differs(play, empty, {850, 960}, {100, 400}), 0.01f);
+}
+
+// The "NEW!" badge of a best score stands right beside the score's last
+// digit, on the drawn frame: found as what appears when the badge or the text
+// is taken away.
+TEST_F(ScreenshotTest, TheNewRecordBadgeStandsBesideItsScore) {
+  std::string error;
+  renderer = engine::SdlOffscreenRenderer::Create(1080, 1920, error);
+  ASSERT_TRUE(renderer) << error;
+  WinLevel(3, 900);
+  RunFor(0.8 + game::GameUI::kBadgeDelay + 0.4);  // the panel is down, the badge stamped
+  auto* win = gp->winPanel->GetComponent<game::WinPanel>();
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE(win->newRecordBadge->activeSelf());
+  engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+  const engine::Bitmap both = Frame();
+  win->newRecordBadge->SetActive(false);
+  const engine::Bitmap textOnly = Frame();
+  const std::string text = win->highScoreTx->text;
+  win->highScoreTx->text = "";
+  const engine::Bitmap neither = Frame();
+  win->highScoreTx->text = text;
+  const engine::Vec2 line = ScreenOfObject(&win->highScoreTx->gameObject());
+  // Columns where two frames differ within the best score's line.
+  auto columns = [&](const engine::Bitmap& a, const engine::Bitmap& b) {
+    std::vector<int> xs;
+    for (int x = 0; x < a.width; ++x)
+      for (int y = static_cast<int>(line.y) - 12; y <= static_cast<int>(line.y) + 12; ++y)
+        if (a.at(x, y) != b.at(x, y)) {
+          xs.push_back(x);
+          break;
+        }
+    return xs;
+  };
+  const std::vector<int> textXs = columns(textOnly, neither), badgeXs = columns(both, textOnly);
+  ASSERT_FALSE(textXs.empty());
+  ASSERT_FALSE(badgeXs.empty());
+  const int textRight = textXs.back(), badgeLeft = badgeXs.front();
+  EXPECT_GT(badgeLeft, textRight - 4) << "the badge does not cover the score";
+  EXPECT_LT(badgeLeft - textRight, 40) << "the badge belongs to the score beside it";
 }
 
 }  // namespace

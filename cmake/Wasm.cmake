@@ -141,6 +141,9 @@ if(STACKMATCH_BUILD_TESTS)
       LevelDifficulty.FiguresDependOnTheSeedAloneNotOnTheThreads PictureRegistry.* SdlAudioTest.*
       # the browser's gamepads (SDL asks navigator for them)
       VirtualPad.*
+      # the level editor, whose win-rate estimate plays its deals on a worker
+      # thread (and keyboard play's suite, which enters the editor)
+      EditorTest.* EditorToolsTest.* EditorWorkTest.* KeyboardPlayTest.*
       # a clipboard
       ShareSheet.ClipboardSheetCopiesTheTextAndSaysSoInThePlayersLanguage
       # the guide clips (FFmpeg is not in this build: the page takes the no-clip path)

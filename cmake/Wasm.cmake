@@ -205,10 +205,17 @@ if(STACKMATCH_BUILD_TESTS)
     get_filename_component(name ${scn} NAME_WE)
     add_test(NAME node-scenario.${name}
              COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/scenarios/run_scenario.py ${nodeGame} ${scn})
-    # The audio scenarios listen through SDL's disk audio driver, which mixes on a thread.
-    string(REGEX MATCH "^audio_" needsThreads ${name})
+    # Left out: the audio scenarios (they listen through SDL's disk audio driver,
+    # which mixes on a thread), the editor's (this build makes no level editor:
+    # its win-rate estimate plays on a worker thread) and those that press a
+    # controller (SDL's browser joysticks come from navigator, which node has not).
+    file(STRINGS ${scn} leftOutLines REGEX "^(#! editor|pad .*)$")
+    string(REGEX MATCH "^audio_" leftOut ${name})
+    if(leftOutLines)
+      set(leftOut ON)
+    endif()
     set_tests_properties(node-scenario.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${nodeEnv}" DISABLED
-                         "$<BOOL:${needsThreads}>")
+                         "$<BOOL:${leftOut}>")
   endforeach()
   # The bot's games end as the desktop game's do (tests/CMakeLists.txt plays the same levels).
   foreach(level 1 3 100)

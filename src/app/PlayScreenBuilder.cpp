@@ -144,7 +144,8 @@ void BuildTutorial(engine::Scene& scene, GameObject* parent, GameObject* bottomA
   mask->passesToBoard = true;
   layout::DrawOn(tutorial->tutorialMask, "tutorial", DrawOrder::kTutorialMask);
   tutorial->tutorialMask->SetActive(false);
-  // The hand's object stands on the target; its picture, a child, keeps beside it.
+  // The hand's object stands on the target; its picture, a child, rests its
+  // fingertip there.
   tutorial->tutorialHand = Child(scene, obj, "tutorialHand");
   tutorial->handPicture = Child(scene, tutorial->tutorialHand, "handPicture");
   AddPicture(tutorial->handPicture, "hand", {130, 130});

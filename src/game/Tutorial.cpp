@@ -89,20 +89,17 @@ engine::Vec2 TurnedHalf(engine::Vec2 half, float degrees) {
   return {c * half.x + s * half.y, s * half.x + c * half.y};
 }
 
-// How far from the centre towards dir the picture's centre must stand for
-// its box (half sizes `half`) to clear the target's box, in world units.
-float ClearingRest(const Rect& box, engine::Vec2 centre, engine::Vec2 dir, engine::Vec2 half) {
-  float rest = 1e9f;
-  if (dir.x > 0) rest = std::min(rest, (box.x + box.width - centre.x + half.x) / dir.x);
-  if (dir.x < 0) rest = std::min(rest, (centre.x - box.x + half.x) / -dir.x);
-  if (dir.y > 0) rest = std::min(rest, (box.y + box.height - centre.y + half.y) / dir.y);
-  if (dir.y < 0) rest = std::min(rest, (centre.y - box.y + half.y) / -dir.y);
-  return std::max(0.f, rest);
+// A vector turned by `degrees` (counter-clockwise, y up).
+engine::Vec2 Turned(engine::Vec2 v, float degrees) {
+  const float r = degrees * engine::kPi / 180.f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-// The box the picture covers from `rest` to `rest + extra` towards dir.
-Rect SweptBox(engine::Vec2 centre, engine::Vec2 dir, float rest, engine::Vec2 half, float extra) {
-  const engine::Vec2 a = centre + dir * rest, b = centre + dir * (rest + extra);
+// The box a picture of half sizes `half` covers while its centre moves from
+// `from` by `reach` towards dir.
+Rect SweptBox(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 half, float reach) {
+  const engine::Vec2 a = from, b = from + dir * reach;
   const float x0 = std::min(a.x, b.x) - half.x, y0 = std::min(a.y, b.y) - half.y;
   const float x1 = std::max(a.x, b.x) + half.x, y1 = std::max(a.y, b.y) + half.y;
   return {x0, y0, x1 - x0, y1 - y0};
@@ -192,16 +189,17 @@ void Tutorial::PlaceHand(const engine::GameObject& obj) {
   if (!handPicture || !tutorialHand) return;
   const float handScale = std::fabs(tutorialHand->lossyScale().y);
   if (handScale <= 0) return;
-  // The hand stands off by the target's reach and its own half size, so the
-  // target stays in sight. Of the four sides it takes the first where, over
-  // its whole swing, it stays on screen and off the caption, the tray and the
-  // free tiles; it would rather not cover another booster button either.
+  // The fingertip rests on the target's centre and the hand reaches in from
+  // one of eight sides: the first where, over its whole swing, it stays on
+  // screen and off the caption and the tray, and covers the fewest free
+  // tiles and other booster buttons (all dimmed, so covering them is allowed).
   const engine::DrawList list = DrawnNow();
   const engine::Vec2 centre = obj.position().xy();
-  const Rect target = list.WorldBox(obj).value_or(Rect{centre.x, centre.y, 0, 0});
-  engine::Vec2 picture{0, 0};  // the hand picture's half width and height, world units
+  engine::Vec2 size{0, 0};  // the picture's size in the hand's units
   if (auto* img = handPicture->GetComponent<engine::Image>())
-    picture = {img->size.x / 2 * handScale, img->size.y / 2 * handScale};
+    size = {img->size.x * std::fabs(handPicture->localScale.x),
+            img->size.y * std::fabs(handPicture->localScale.y)};
+  const engine::Vec2 picture = size * (0.5f * handScale);  // half sizes, world units
   constexpr float kMust = 1000, kRather = 1;
   std::vector<std::pair<Rect, float>> keepClear;
   if (tutorialCaption && tutorialCaption->activeInHierarchy())
@@ -209,22 +207,25 @@ void Tutorial::PlaceHand(const engine::GameObject& obj) {
   if (trayView)
     if (const auto box = list.WorldBox(*trayView)) keepClear.emplace_back(*box, kMust);
   for (const Rect& box : BoardTileBoxes(list, boardView, true, &obj))
-    keepClear.emplace_back(box, kMust);
+    keepClear.emplace_back(box, kRather);
   if (boosterRow)
     for (const auto& child : boosterRow->children())
       if (child.get() != &obj)
         if (const auto box = list.WorldBox(*child)) keepClear.emplace_back(*box, kRather);
   const Rect view = VisibleWorld();
   const float swing = kBobReach * handScale, nudge = kNudgeReach * handScale;
-  float bestScore = 0, bestRest = 0, bestTurn = kHandRotation;
-  engine::Vec2 bestDir{0, 1};
+  float bestScore = 0, bestTurn = kHandRotation;
+  engine::Vec2 bestDir{0, 1}, bestRest;
   bool isFound = false;
   for (const engine::Vec2 dir : kSides) {
     const float turn = TurnFrom(dir);
+    // From the right the picture is mirrored (below), and its fingertip with it.
+    const float mirror = dir.x > 0 ? -1.f : 1.f;
+    const engine::Vec2 rest{-mirror * kFingertip.x * size.x, -kFingertip.y * size.y};
+    const engine::Vec2 at = centre + Turned(rest, turn) * handScale;
     const engine::Vec2 half = TurnedHalf(picture, turn);
-    const float rest = ClearingRest(target, centre, dir, half) + kHandGap * handScale;
-    const Rect sweep = SweptBox(centre, dir, rest, half, swing + nudge);
-    const Rect shown = SweptBox(centre, dir, rest, half, swing);
+    const Rect sweep = SweptBox(at, dir, half, swing + nudge);
+    const Rect shown = SweptBox(at, dir, half, swing);
     float score = kMust * (shown.width * shown.height - OverlapArea(shown, view));
     for (const auto& [box, weight] : keepClear) score += weight * OverlapArea(sweep, box);
     if (!isFound || score < bestScore) {
@@ -242,8 +243,9 @@ void Tutorial::PlaceHand(const engine::GameObject& obj) {
   // of turning over.
   const float width = std::fabs(handPicture->localScale.x);
   handPicture->localScale.x = bestDir.x > 0 ? -width : width;
-  handRest_ = bestRest / handScale;
-  handPicture->localPosition.y = -handRest_;
+  handRest_ = bestRest;
+  handPicture->localPosition.x = handRest_.x;
+  handPicture->localPosition.y = handRest_.y;
 }
 
 void Tutorial::PlaceCaption() {
@@ -318,7 +320,8 @@ void Tutorial::Update() {
   }
   const float dt = engine::App().time().deltaTime();
   swingTime_ += dt;
-  // Eases away from the target and back: the nearest point is the rest place.
+  // Eases back along the finger and returns: the fingertip's rest on the
+  // target is the nearest point.
   // Reduced motion: the hand rests at its place.
   const float swing = engine::ReducedMotion()
                           ? 0.f
@@ -329,7 +332,7 @@ void Tutorial::Update() {
     const float phase = 1 - nudgeLeft_ / kNudgeTime;
     nudge = kNudgeReach * std::fabs(std::sin(2 * engine::kPi * phase)) * (1 - phase);
   }
-  handPicture->localPosition.y = -(handRest_ + kBobReach * swing + nudge);
+  handPicture->localPosition.y = handRest_.y - (kBobReach * swing + nudge);
 }
 
 void Tutorial::Nudge() {

@@ -1,8 +1,8 @@
 // The tutorial controller: the list of objects to tap in order, the mask and
 // the pointing hand. The dealer fills the list on levels 1 and 2, the opening
 // and the touch loop start tile and booster tutorials, the boosters end theirs.
-// The hand points from beside its target, which stays in sight, and a one-line
-// caption says what to do.
+// The hand's fingertip rests on its target, the hand reaching in from the side
+// where it hides the least, and a one-line caption says what to do.
 #pragma once
 
 #include <functional>
@@ -40,9 +40,12 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
 
   static constexpr const char* kTutorialLayer = "tutorial";
   static constexpr float kHandRotation = 180.f;  // above its target, pointing down
-  // In the hand's own units (design pixels): the space left between the hand
-  // and its target, and how far the hand swings back and forth.
-  static constexpr float kHandGap = 6.f;
+  // Where the tip of the pointing finger lies in the hand's picture, as
+  // fractions of the picture's width and height from its centre (y up): the
+  // picture points up, its finger left of the middle.
+  static constexpr engine::Vec2 kFingertip{-0.094f, 0.453f};
+  // How far the hand swings back along its finger and returns, in the hand's
+  // own units (design pixels).
   static constexpr float kBobReach = 22.f;
   static constexpr float kBobPeriod = 1.1f;  // seconds
   static constexpr float kNudgeReach = 30.f;
@@ -83,7 +86,9 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
   // is gone, such as the tiles of an abandoned level, are passed over).
   engine::GameObject* NextClickObj();
   void PointAt(engine::GameObject& obj);
-  // Turns the hand to the side of obj where it covers nothing to be seen.
+  // Puts the fingertip on obj, the hand turned to the side where it stays on
+  // screen, off the caption and the tray, and covers the fewest free tiles
+  // and other buttons.
   void PlaceHand(const engine::GameObject& obj);
   // Puts the caption where it covers neither board, tray nor booster row.
   void PlaceCaption();
@@ -98,7 +103,7 @@ class Tutorial : public engine::ComponentOf<Tutorial> {
 
   std::string captionTerm_;
   std::string captionShown_;  // the caption's text as last set
-  float handRest_ = 0;        // the picture's distance from the target's centre, hand units
+  engine::Vec2 handRest_;     // the picture's place with its fingertip on the target, hand units
   int placedWidth_ = 0, placedHeight_ = 0;  // the screen the hand and caption were placed for
   bool isReplacing_ = false;                // a resize seen: place them again next frame
   bool isHandToPlace_ = false;              // place the hand again next frame

@@ -12,6 +12,7 @@
 #include "app/art/Art.h"
 #include "engine/render/Pictures.h"
 #include "game/GameConstants.h"
+#include "game/Tutorial.h"
 
 using namespace engine;
 
@@ -194,3 +195,35 @@ TEST(Pictures, TileKindsStayApartWithoutColour) {
     EXPECT_GE(closest, v.minDeltaE) << v.name << ": kinds " << ca << " and " << cb << " look alike";
   }
 }
+
+namespace {
+
+// The tutorial rests the hand's fingertip on its target: the tip it reckons
+// with is the top of the pointing finger in the hand's picture.
+TEST(Pictures, TheHandsFingertipIsWhereTheTutorialPutsIt) {
+  app::art::AddGamePictures();
+  const Bitmap* b = Pictures::Get("hand")->pixels();
+  ASSERT_NE(b, nullptr);
+  auto opaque = [b](int x, int y) { return (b->at(x, y) >> 24) > 128; };
+  int top = -1;
+  for (int y = 0; y < b->height && top < 0; ++y)
+    for (int x = 0; x < b->width && top < 0; ++x)
+      if (opaque(x, y)) top = y;
+  ASSERT_GE(top, 0);
+  const Vec2 tip = game::Tutorial::kFingertip;
+  // The finger's middle a little below its top, where it is as wide as it gets.
+  const int row = static_cast<int>(std::lround((0.5f - tip.y) * b->height));
+  int left = -1, right = -1;
+  for (int x = 0; x < b->width; ++x)
+    if (opaque(x, row)) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  ASSERT_GE(left, 0) << "the fingertip's row is empty";
+  EXPECT_NEAR(row, top, 0.08f * b->height) << "the tip lies just below the finger's top";
+  EXPECT_LT(right - left, 0.25f * b->width) << "one finger, not the hand, at the tip's row";
+  const float middle = (left + right + 1) / 2.f / b->width - 0.5f;
+  EXPECT_NEAR(middle, tip.x, 0.03f) << "the tip lies in the finger's middle";
+}
+
+}  // namespace

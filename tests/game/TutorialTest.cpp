@@ -64,25 +64,64 @@ class TutorialTest : public PlayFixture {
     return {list.ScreenBox(*gp->tutorial->tutorialHand),
             target ? list.ScreenBox(*target) : std::nullopt};
   }
-  // Neither the hand, over a whole swing, nor the caption covers the target,
-  // a tile in the tray or a free board tile, and the caption covers no board
-  // tile at all.
+  // The drawn hand picture, and where its fingertip lies on screen.
+  const engine::DrawItem* HandItem(const engine::DrawList& list) const {
+    for (const engine::DrawItem& it : list.items)
+      if (it.object == gp->tutorial->handPicture && it.kind != engine::DrawItem::Kind::HitArea)
+        return &it;
+    return nullptr;
+  }
+  std::optional<engine::Vec2> Fingertip(const engine::DrawList& list) const {
+    const engine::DrawItem* hand = HandItem(list);
+    if (!hand) return std::nullopt;
+    const engine::Rect& r = hand->rect;
+    const engine::Vec2 tip{r.x + r.width * (0.5f + game::Tutorial::kFingertip.x),
+                           r.y + r.height * (0.5f + game::Tutorial::kFingertip.y)};
+    return (list.worldToScreen * hand->world).Apply(tip);
+  }
+  // How far the fingertip is from the target's centre, and the target's
+  // smaller side, in screen pixels.
+  struct Aim {
+    float distance, side;
+  };
+  std::optional<Aim> AimNow() {
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    engine::DrawList list;
+    list.Build(app->scene(), app->screen(), app->camera());
+    const engine::GameObject* target = gp->tutorial->PointedObj();
+    if (!target) return std::nullopt;
+    const std::optional<engine::Rect> box = list.ScreenBox(*target);
+    const std::optional<engine::Vec2> tip = Fingertip(list);
+    if (!box || !tip) return std::nullopt;
+    const engine::Vec2 centre{box->x + box->width / 2, box->y + box->height / 2};
+    return Aim{(*tip - centre).Length(), std::min(box->width, box->height)};
+  }
+  // Over a whole swing the fingertip comes to rest within a third of the
+  // target's size from its centre; the hand stays on screen, off the tray's
+  // tiles and the caption, and the caption covers no board tile at all.
   void ExpectStepClear(int step) {
     SCOPED_TRACE("step " + std::to_string(step));
     const engine::GameObject* target = gp->tutorial->PointedObj();
     ASSERT_NE(target, nullptr);
     const float w = static_cast<float>(app->screen().width);
     const float h = static_cast<float>(app->screen().height);
+    float nearest = 1e9f, side = 0;
     for (int f = 0; f < 70; ++f) {
+      if (const std::optional<Aim> aim = AimNow()) {
+        nearest = std::min(nearest, aim->distance);
+        side = aim->side;
+      } else {
+        ADD_FAILURE() << "no fingertip or target drawn at frame " << f;
+      }
       engine::UpdateLayout(app->scene(), app->screen(), app->camera());
       engine::DrawList list;
       list.Build(app->scene(), app->screen(), app->camera());
       // What must stay in sight, by name.
-      std::vector<std::pair<std::string, engine::Rect>> free, covered;
+      std::vector<std::pair<std::string, engine::Rect>> tray, free, covered;
       free.emplace_back("the target", *list.ScreenBox(*target));
       for (const auto& ref : gp->collectTileList)
         if (const game::GameTile* t = ref.get())
-          free.emplace_back("a tray tile", *list.ScreenBox(t->gameObject()));
+          tray.emplace_back("a tray tile", *list.ScreenBox(t->gameObject()));
       for (const auto& [key, ref] : gp->gameTileDic)
         if (const game::GameTile* t = ref.get())
           (t->PileCnt() == 0 ? free : covered)
@@ -93,7 +132,7 @@ class TutorialTest : public PlayFixture {
       EXPECT_GE(hand->y, -0.5f);
       EXPECT_LE(hand->x + hand->width, w + 0.5f);
       EXPECT_LE(hand->y + hand->height, h + 0.5f);
-      for (const auto& [name, box] : free)
+      for (const auto& [name, box] : tray)
         EXPECT_FALSE(Overlap(*hand, box)) << "the hand covers " << name << " at frame " << f;
       if (f == 0) ExpectHandUpright(list, *list.ScreenBox(*target));
       if (f == 0 && gp->tutorial->tutorialCaption->activeInHierarchy()) {
@@ -121,15 +160,14 @@ class TutorialTest : public PlayFixture {
       }
       Step();
     }
+    EXPECT_LE(nearest, side / 3) << "the fingertip rests " << nearest << " px from the centre of a "
+                                 << side << " px target";
   }
   // The drawn hand points at the target and, from whichever side, never
   // shows upside down: its picture's left side (the thumb's) faces up or
   // along the screen, never down.
   void ExpectHandUpright(const engine::DrawList& list, const engine::Rect& target) {
-    const engine::DrawItem* hand = nullptr;
-    for (const engine::DrawItem& it : list.items)
-      if (it.object == gp->tutorial->handPicture && it.kind != engine::DrawItem::Kind::HitArea)
-        hand = &it;
+    const engine::DrawItem* hand = HandItem(list);
     ASSERT_NE(hand, nullptr);
     const engine::Affine2 m = list.worldToScreen * hand->world;
     const engine::Vec2 centre = m.Apply({0, 0});
@@ -149,7 +187,7 @@ class TutorialTest : public PlayFixture {
   }
 };
 
-TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
+TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheFingertipSwingsOnItsTarget) {
   struct Case {
     int lv;
     const char* caption;
@@ -169,24 +207,20 @@ TEST_F(TutorialTest, EachTutorialSaysWhatToDoAndTheHandSwingsBesideItsTarget) {
     if (c.lv == 5) Tap(gp->RetriveTile(0, 2, 6));
     ASSERT_TRUE(gp->tutorial->isOnTutorialMode);
     EXPECT_EQ(Caption(), c.caption);
-    // Over a whole swing the hand stays off its target, just beside it, and moves.
-    float nearest = 1e9f, farthest = -1e9f;
+    // Over a whole swing the fingertip comes to rest on the target, moves
+    // back along the finger and returns.
+    float nearest = 1e9f, farthest = -1e9f, side = 0;
     for (int f = 0; f < 70; ++f) {
-      const Boxes b = Drawn();
-      ASSERT_TRUE(b.hand && b.target);
-      EXPECT_FALSE(Overlap(*b.hand, *b.target)) << "frame " << f;
-      const engine::Rect &hand = *b.hand, &target = *b.target;
-      const float gap =
-          std::max({target.x - (hand.x + hand.width), hand.x - (target.x + target.width),
-                    target.y - (hand.y + hand.height), hand.y - (target.y + target.height)});
-      EXPECT_GE(gap, 0.f);
-      nearest = std::min(nearest, gap);
-      farthest = std::max(farthest, gap);
+      const std::optional<Aim> aim = AimNow();
+      ASSERT_TRUE(aim) << "frame " << f;
+      nearest = std::min(nearest, aim->distance);
+      farthest = std::max(farthest, aim->distance);
+      side = aim->side;
       Step();
     }
-    EXPECT_LT(nearest, 20.f) << "the hand points from close by";
+    EXPECT_LE(nearest, side / 3) << "the fingertip rests on its target";
     EXPECT_GT(farthest - nearest, 10.f) << "the hand moves";
-    EXPECT_LT(farthest, 80.f) << "gently";
+    EXPECT_LT(farthest, nearest + 80.f) << "gently";
   }
 }
 
@@ -194,7 +228,7 @@ class TutorialShapeTest : public TutorialTest,
                           public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 // Every tutorial step at a window shape.
-TEST_P(TutorialShapeTest, NeitherHandNorCaptionCoversWhatThePlayerMustSee) {
+TEST_P(TutorialShapeTest, TheFingertipRestsOnEachTargetAndNothingHidesWhatMustBeSeen) {
   const auto [w, h] = GetParam();
   for (int lv : {1, 2, 5, 8, 11}) {
     SCOPED_TRACE("level " + std::to_string(lv));
@@ -225,7 +259,9 @@ TEST_P(TutorialShapeTest, NeitherHandNorCaptionCoversWhatThePlayerMustSee) {
 INSTANTIATE_TEST_SUITE_P(Shapes, TutorialShapeTest,
                          ::testing::Values(std::pair{1024, 768}, std::pair{1440, 1080},
                                            std::pair{1080, 1080}, std::pair{1080, 1920},
-                                           std::pair{1080, 2340}, std::pair{1080, 2520}));
+                                           std::pair{1080, 2340}, std::pair{1080, 2520},
+                                           std::pair{540, 960}, std::pair{1600, 900},
+                                           std::pair{1400, 600}, std::pair{2560, 1080}));
 
 TEST_F(TutorialTest, AResizedWindowPlacesHandAndCaptionAgain) {
   StartLevel(5, true);

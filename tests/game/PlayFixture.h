@@ -96,6 +96,10 @@ class PlayFixture : public ::testing::Test {
     app->screen().SetSize(w, h);
     dataFolder = std::make_unique<testing_support::TempFolder>();
     dataDir = dataFolder->path();
+    // The preference store too: the program's default folder is one for all
+    // tests, and parallel test programs would share it.
+    std::string error;
+    ASSERT_TRUE(app::ChooseDataFolder(*app, dataDir, &error)) << error;
     app::Options options;
     options.dataDir = dataDir;
     options.lang = lang;

@@ -57,9 +57,12 @@ std::string FolderOf(const std::string& path) {
 
 std::string Files::DataPathName(std::string* error) {
 #ifdef __EMSCRIPTEN__
-  // The page's data folder, kept in the browser's storage (web/pre.js mounts it).
+  // The page's data folder, kept in the browser's storage (web/pre.js mounts
+  // it). A program node runs on the real file system (the tests) may be given
+  // its own through XDG_DATA_HOME, as on the desktop: the page's environment
+  // never names one, and a fixed folder would be shared by every such program.
   static_cast<void>(error);
-  return web::kDataFolder;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); !xdg || *xdg != '/') return web::kDataFolder;
 #endif
   // A relative XDG_DATA_HOME is not to be used: it would name a folder of
   // wherever the game happens to be started.

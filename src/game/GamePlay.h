@@ -2,33 +2,25 @@
 // its components, whose names are its own: the board (src/game/play/Board.h),
 // the collect frame (play/CollectFrame.h, which reports a full frame, each
 // cleared triple and the cleared level back here), the panel stack
-// (play/PanelStack.h) and the booster flow (play/BoosterFlow.h: undo, hint,
-// shuffle, the booster locks, the booster panel and the grant). What it does
-// itself lives in GamePlayDeal.cpp (dealing), GamePlayFrame.cpp (a pick, and
-// the frame's reports), GamePlayInput.cpp (start-up and the touch loop),
-// GamePlayOpening.cpp (the fly-in), GamePlayScore.cpp (points and combo),
-// GamePlayScreens.cpp (screen switches and the Esc key) and
-// GamePlayLifecycle.cpp (win, loss, second chance, restart, pause and help).
+// (play/PanelStack.h), the booster flow (play/BoosterFlow.h: undo, hint,
+// shuffle, the booster locks, the booster panel and the grant) and the level
+// flow (play/LevelFlow.h: the deal, the fly-in, win, loss, second chance,
+// restart, pause and help). What it does itself lives in GamePlayFrame.cpp (a
+// pick, and the frame's reports), GamePlayInput.cpp (start-up and the touch
+// loop), GamePlayScore.cpp (points and combo) and GamePlayScreens.cpp (screen
+// switches and the Esc key).
 #pragma once
 
-#include <array>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
-#include "game/BoardGrid.h"
-#include "game/DealCode.h"
 #include "game/GameTile.h"
-#include "game/PropType.h"
 #include "game/play/Board.h"
 #include "game/play/BoosterFlow.h"
 #include "game/play/CollectFrame.h"
+#include "game/play/LevelFlow.h"
 #include "game/play/PanelStack.h"
 
 namespace game {
@@ -42,47 +34,15 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
                  public Board,
                  public CollectFrame,
                  public PanelStack,
-                 public BoosterFlow {
+                 public BoosterFlow,
+                 public LevelFlow {
  public:
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
   ~GamePlay() override;
 
-  // --- board ---
-  // The level editor's tiles of the running stroke, by tile key.
-  std::unordered_map<std::string, engine::Ref<GameTile>> currentAddGameTile;
-
   // The UI root (its score text, star bar, badges, notices), wired by the UI root builder.
   GameUI* ui = nullptr;
-
-  // --- dealing ---
-  int eachTileThreeStarScore = 275;  // three-star points per tile of the layout
-  Tutorial* tutorial = nullptr;
-  bool isUsedSecondChangce = false;  // the second chance of this deal was offered
-
-  // Waits until the root and the UI root exist, then deals the current level.
-  void Init();
-  // Resets the level display and deals GameData::currentLv.
-  void InitGameTileData();
-  // Whether level lv can be played. When it cannot (no level data, or a
-  // layout that cannot be dealt), says which level and why in a notice on
-  // screen and in the log, and returns false.
-  bool CanOpenLevel(int lv);
-  // Deals a layout (tile entries); creates no tile for a count of 0 or one
-  // that is not a multiple of 3, and stops at a malformed entry.
-  void CreateGameTiles(const std::vector<std::string>& currentLvData);
-  GameTile* CreateATile(int layer, int column, int row, int type, int pileCnt);
-  // Lays out the current level for the level editor, every tile of kind 0.
-  void InitTileData();
-  // The kind limit m of the current level: dealt kinds are 1 .. m - 1.
-  int GetTileTypeLimit() const;
-  // The deals ignore the player's streaks, as for a player who has just
-  // started (the level editor's playtest).
-  bool isFreshPlayerDeal = false;
-  // The code of the board dealt last (nullopt before the first deal).
-  std::optional<DealCode> currentDealCode;
-  // A deal to repeat (--deal): the next deal of its level uses it, once.
-  std::optional<DealCode> nextDealCode;
 
   // --- collect frame ---
   // Moves a board tile into the frame next to its kind and checks for a loss.
@@ -165,11 +125,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // (ignored while it slides); closing it returns to Playing.
   void SkinBtnClick();
 
-  // Flies the board in layer by layer, then starts play. isDelay: a fresh
-  // deal (0.2 s lead-in and the level-start extras); false after a shuffle.
-  void RunOpenAnim(bool isDelay);
-  void StartTheGame(bool isDelay);
-
   // --- score ---
   float countDownTime = 4.f;  // the combo window, seconds of game time
 
@@ -189,40 +144,17 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // ignores it.
   void EscapeWork();
 
-  // --- level lifecycle (GamePlayLifecycle.cpp) ---
-  // Board and frame are empty: record the result and show the win panel.
-  void WinSequence();
-  // The frame overflowed: grey the frame and offer the second chance or a restart.
-  void LoseSequence();
-  // The out-of-room panel's watch control: a video, then three undos and a shuffle.
-  void WatchAdSecondChangeBtnClick();
-  // The out-of-room panel's give-up control: on to the level-failed panel.
-  void GiveUpBtnClick();
-  // Brings the panel up and deals the current level again (the argument is not used).
-  void RestartBtnClick();
-  void RestartBtnClick(int limit);
-  // Slides the play screen out and in and deals currentLv again; counts a
-  // given-up attempt as a failure. Ignored while a screen move is under way.
-  void RestartCurrentLevel();
-  // The win panel's next control: the following level (50 after the last).
-  void NextLevelBtnClick();
-  // Only while Playing: pause and bring the pause panel down.
-  void PauseBtnClick();
-  // Brings the pause panel up; play resumes 0.5 s later.
-  void ResumeGame();
-  // Only while Playing: pause and show the how-to-play pages.
-  void HelpBtnClick();
-  // Removes every tile from the board and the frame.
-  void ClearLv();
-  // The level editor's jump to a level (nothing when it is the current one).
-  void GoToLv(int lv);
-
   // --- level editor (src/game/editor/LevelEditor.h does the work) ---
   // The layer the running edit press works on; -1 between presses.
   int currentEditLayer = -1;
   // The editor, wired by the scene builder; GamePlay::Update hands it the
   // frame, and the operations below are its facade.
   LevelEditor* levelEditor = nullptr;
+
+  // Lays out the current level for the level editor, every tile of kind 0.
+  void InitTileData();
+  // The level editor's jump to a level (nothing when it is the current one).
+  void GoToLv(int lv);
 
   // Clears the board, then lays the current level out for editing (edit
   // mode) or deals it for play with its booster locks.
@@ -234,14 +166,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // Merges the levels of the combine input that the record lacks and writes
   // the record to the combine output (BSON); silent on any failure.
   void CombineBtnClick();
-  // The steps still waiting for the attempt on the board (the opening's
-  // start, the win and loss panels) will not act: the editor took the board.
-  void AbandonRun() { ++runCnt_; }
-
-  static constexpr float kWinPanelDelay = 0.8f;
-  static constexpr float kLoseTintDelay = 0.5f;
-  static constexpr float kLosePanelDelay = 0.5f;
-  static constexpr int kLevelFailEventCnt = 7;  // failures in a row from which "level fail" is sent
 
  protected:
   // The collect frame's reports.
@@ -256,9 +180,15 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   }
   void PickForHint(GameTile* tile) override { PickUpTileWork(tile); }
   void OnShuffled() override { RunOpenAnim(false); }
-  std::function<void()> WhileOwnerAlive(std::function<void()> act) override {
-    return Alive(std::move(act));
-  }
+  // What the level flow works on, and its hooks.
+  FlowSurrounding FlowSurroundings() override;
+  void ShowScore() override { SynchronizeGameScore(); }
+  void OnUnplayableLevel() override { LeaveUnplayableLevel(); }
+  void SlidePlayScreenOut() override { PlaySceneHide(); }
+  void SlidePlayScreenIn() override { PlaySceneShow(); }
+  // The booster flow's and the level flow's: runs act only while this play
+  // controller still exists.
+  std::function<void()> WhileOwnerAlive(std::function<void()> act) override;
 
  private:
   // The touch loop of play: lift the tile under the finger, pick it on release.
@@ -269,20 +199,9 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // the pick and the undo tutorial's free booster. False when nothing is picked.
   bool TakeTileWork(GameTile* tile);
   void RecordRestPositions();
-  void WinFollowUpWork(int lv);
-  void LosePanelWork();
-  void SecondChanceWork();
 
-  // Runs act only while this play controller still exists.
-  std::function<void()> Alive(std::function<void()> act);
-  // Alive, and only while the attempt it was made for is still on the board.
-  std::function<void()> ThisRun(std::function<void()> act);
-
-  int runCnt_ = 0;              // AbandonRun's count
   float boardScale_ = 0;        // the scale the holders were last given
-  int openRunCnt_ = 0;          // the fly-in runs started (the last one counts)
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
-  int loadingRequestCnt_ = 0;   // tells a late "video gone" from the current request
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window
 };

@@ -55,6 +55,18 @@ GamePlay::~GamePlay() {
   if (Helper::GP == this) Helper::GP = nullptr;
 }
 
+LevelFlow::FlowSurrounding GamePlay::FlowSurroundings() {
+  return {
+      *this,       *this, *this, *this, ui, loadingIcon, tileCollectorForAdjust, isSceneTransition,
+      gameObject()};
+}
+
+std::function<void()> GamePlay::WhileOwnerAlive(std::function<void()> act) {
+  return [alive = weak_from_this(), act = std::move(act)] {
+    if (!alive.expired() && act) act();
+  };
+}
+
 void GamePlay::Start() {
   Helper::GP = this;
   ApplyBoardScale();

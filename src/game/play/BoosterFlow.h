@@ -59,6 +59,12 @@ class BoosterFlow {
   void LiftPropBtn(int type, bool isLifted);
   // The booster button of a type (undoBtn, maigicBtn, shuffleBtn), or nullptr.
   engine::GameObject* GetPropBtn(int type) const;
+  // The board was cleared: an undo still travelling went with its tile and
+  // will never land to clear the flag.
+  void ForgetUndoMoves() {
+    undoMoveList_.clear();
+    isUsingUndoProp = false;
+  }
 
   static constexpr float kUndoMoveSpeed = 2000.f;  // board units per second
   static constexpr float kShuffleLiftTime = 0.4f;

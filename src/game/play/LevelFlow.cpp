@@ -1,6 +1,8 @@
-// One attempt at a level from the outside: the win and its records, the loss
-// and its panels, the one second chance, restarting, the next level, pause and
-// help, clearing the board, and the level editor's jump to a level.
+// The level flow's lifecycle: the win and its records, the loss and its
+// panels, the one second chance, restarting, the next level, pause and help,
+// and clearing the board.
+#include "game/play/LevelFlow.h"
+
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -12,11 +14,14 @@
 #include "engine/Tween.h"
 #include "game/ApplovinManager.h"
 #include "game/AudioSourcePlayer.h"
-#include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/HowToPlayPanel.h"
 #include "game/RequestReviewModule.h"
+#include "game/play/Board.h"
+#include "game/play/BoosterFlow.h"
+#include "game/play/CollectFrame.h"
+#include "game/play/PanelStack.h"
 
 namespace game {
 
@@ -59,23 +64,19 @@ void SetPlaying() {
   if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
 }
 
+using PanelType = PanelStack::PanelType;
+
 }  // namespace
 
-std::function<void()> GamePlay::Alive(std::function<void()> act) {
-  return [alive = weak_from_this(), act = std::move(act)] {
-    if (!alive.expired() && act) act();
-  };
-}
-
-std::function<void()> GamePlay::ThisRun(std::function<void()> act) {
-  return Alive([this, run = runCnt_, act = std::move(act)] {
+std::function<void()> LevelFlow::ThisRun(std::function<void()> act) {
+  return WhileOwnerAlive([this, run = runCnt_, act = std::move(act)] {
     if (run == runCnt_ && act) act();
   });
 }
 
 // --- win ---
 
-void GamePlay::WinSequence() {
+void LevelFlow::WinSequence() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::Win;
@@ -108,10 +109,11 @@ void GamePlay::WinSequence() {
   gd->SaveGameData();
 }
 
-void GamePlay::WinFollowUpWork(int lv) {
+void LevelFlow::WinFollowUpWork(int lv) {
   GameData* gd = Helper::GD();
   if (!gd) return;
-  BringDownPanel(PanelType::win);
+  PanelStack& panels = FlowSurroundings().panels;
+  panels.BringDownPanel(PanelType::win);
   engine::IncrementSaturating(gd->totalWinCnt);
   if (GameSaveData* save = gd->gameSaveData.get()) {
     engine::IncrementSaturating(save->continueWinCnt);
@@ -120,7 +122,7 @@ void GamePlay::WinFollowUpWork(int lv) {
     gd->SaveGameData();
   }
   if (IsReviewLevel(lv) && gd->requestReviewModule) gd->requestReviewModule->RequestReview();
-  if (lv % 50 == 0) ShowSharePanel();
+  if (lv % 50 == 0) panels.ShowSharePanel();
   if (IsMilestoneLevel(lv)) {
     const std::string name = "level" + std::to_string(lv);
     engine::Log::Debug(name);
@@ -133,13 +135,13 @@ void GamePlay::WinFollowUpWork(int lv) {
 
 // --- loss ---
 
-void GamePlay::LoseSequence() {
+void LevelFlow::LoseSequence() {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::Lose;
   Helper::LogPlayRecord("level_lose", {{"level", std::to_string(gd->currentLv)}});
-  Helper::DW(kLoseTintDelay, Alive([this] {
-               for (const auto& ref : collectTileList) {
+  Helper::DW(kLoseTintDelay, WhileOwnerAlive([this] {
+               for (const auto& ref : FlowSurroundings().frame.collectTileList) {
                  GameTile* tile = ref.get();
                  if (!tile || !tile->tileSp) continue;
                  engine::SpriteRenderer* sp = tile->tileSp;
@@ -152,24 +154,27 @@ void GamePlay::LoseSequence() {
              "PickUpTileWork2");
 }
 
-void GamePlay::LosePanelWork() {
+void LevelFlow::LosePanelWork() {
+  PanelStack& panels = FlowSurroundings().panels;
   if (isUsedSecondChangce || !Helper::IsNetworkReachable()) {
-    BringDownPanel(PanelType::lose);
+    panels.BringDownPanel(PanelType::lose);
     return;
   }
-  BringDownPanel(PanelType::second);
+  panels.BringDownPanel(PanelType::second);
   isUsedSecondChangce = true;
 }
 
-void GamePlay::GiveUpBtnClick() {
-  BringUpPanel();
-  Helper::DW(kGiveUpPanelDelay, Alive([this] { BringDownPanel(PanelType::lose); }),
+void LevelFlow::GiveUpBtnClick() {
+  FlowSurroundings().panels.BringUpPanel();
+  Helper::DW(kGiveUpPanelDelay,
+             WhileOwnerAlive([this] { FlowSurroundings().panels.BringDownPanel(PanelType::lose); }),
              "GiveUpBtnClick");
 }
 
 // --- second chance ---
 
-void GamePlay::WatchAdSecondChangeBtnClick() {
+void LevelFlow::WatchAdSecondChangeBtnClick() {
+  engine::GameObject* loadingIcon = FlowSurroundings().loadingIcon;
   if (loadingIcon) loadingIcon->SetActive(true);
   GameData* gd = Helper::GD();
   ApplovinManager* ads = gd ? gd->applovinManager : nullptr;
@@ -179,28 +184,31 @@ void GamePlay::WatchAdSecondChangeBtnClick() {
     return;
   }
   const int request = ++loadingRequestCnt_;
-  ads->ShowRewarded(Alive([this] {
-    if (loadingIcon) loadingIcon->SetActive(false);
-    BringUpPanel();
-    Helper::DW(kSecondChanceDelay, Alive([this] { SecondChanceWork(); }),
+  ads->ShowRewarded(WhileOwnerAlive([this] {
+    const FlowSurrounding at = FlowSurroundings();
+    if (at.loadingIcon) at.loadingIcon->SetActive(false);
+    at.panels.BringUpPanel();
+    Helper::DW(kSecondChanceDelay, WhileOwnerAlive([this] { SecondChanceWork(); }),
                "WatchAdSecondChangeBtnClick4");
   }));
   // A loaded video that then fails to show gives no reward and lets go of the
   // ad layer at once: the indicator goes with it, and the control works again.
-  Helper::DE([] { return !GameData::isShowingAd; }, Alive([this, request] {
-               if (request == loadingRequestCnt_ && loadingIcon) loadingIcon->SetActive(false);
+  Helper::DE([] { return !GameData::isShowingAd; }, WhileOwnerAlive([this, request] {
+               engine::GameObject* icon = FlowSurroundings().loadingIcon;
+               if (request == loadingRequestCnt_ && icon) icon->SetActive(false);
              }));
 }
 
-void GamePlay::SecondChanceWork() {
-  for (const auto& ref : collectTileList)
+void LevelFlow::SecondChanceWork() {
+  for (const auto& ref : FlowSurroundings().frame.collectTileList)
     if (GameTile* tile = ref.get(); tile && tile->tileSp)
       tile->tileSp->color = engine::Color::White();
   for (int i = 0; i < kSecondChanceUndoCnt; ++i)
-    Helper::DW(kUndoSpacing * static_cast<float>(i), Alive([this] { UseUndoProp(); }),
+    Helper::DW(kUndoSpacing * static_cast<float>(i),
+               WhileOwnerAlive([this] { FlowSurroundings().boosters.UseUndoProp(); }),
                "WatchAdSecondChangeBtnClick");
-  Helper::DW(kSecondChanceShuffleDelay, Alive([this] {
-               UseShuffleProp();
+  Helper::DW(kSecondChanceShuffleDelay, WhileOwnerAlive([this] {
+               FlowSurroundings().boosters.UseShuffleProp();
                Helper::DW(kSecondChancePlayDelay, SetPlaying, "WatchAdSecondChangeBtnClick2");
              }),
              "WatchAdSecondChangeBtnClick3");
@@ -208,25 +216,28 @@ void GamePlay::SecondChanceWork() {
 
 // --- restart and next level ---
 
-void GamePlay::RestartBtnClick() {
+void LevelFlow::RestartBtnClick() {
+  PanelStack& panels = FlowSurroundings().panels;
   // A panel's control acts once: a second press while the panel leaves does nothing.
-  if (!currentBringDownPanelType) return;
-  BringUpPanel();
-  Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
+  if (!panels.currentBringDownPanelType) return;
+  panels.BringUpPanel();
+  Helper::ShowAdWork(WhileOwnerAlive([this] { RestartCurrentLevel(); }));
 }
 
-void GamePlay::RestartBtnClick(int /*limit*/) {
+void LevelFlow::RestartBtnClick(int /*limit*/) {
   RestartBtnClick();
 }
 
-void GamePlay::RestartCurrentLevel() {
-  if (isSceneTransition) return;
-  isSceneTransition = true;
-  Helper::DW(kRestartTransitionTime, Alive([this] { isSceneTransition = false; }),
+void LevelFlow::RestartCurrentLevel() {
+  const FlowSurrounding at = FlowSurroundings();
+  if (at.isSceneTransition) return;
+  at.isSceneTransition = true;
+  Helper::DW(kRestartTransitionTime,
+             WhileOwnerAlive([this] { FlowSurroundings().isSceneTransition = false; }),
              "RestartCurrentLevel");
   GameData* gd = Helper::GD();
-  if (ui) ui->StarProgress(0);
-  if (!collectTileList.empty() && gd) {
+  if (at.ui) at.ui->StarProgress(0);
+  if (!at.frame.collectTileList.empty() && gd) {
     if (GameSaveData* save = gd->gameSaveData.get()) {
       engine::IncrementSaturating(save->continueFailedCnt);
       if (save->continueWinCnt > 0) save->continueWinCnt -= 1;
@@ -236,77 +247,81 @@ void GamePlay::RestartCurrentLevel() {
         });
     }
   }
-  collectTileList.clear();
-  collectTilePickOrderList.clear();
-  PlaySceneHide();
-  Helper::DW(kPlaySceneBackDelay, Alive([this] { PlaySceneShow(); }), "RestartCurrentLevel2");
-  const float lift = edgePointsArr[edgeAbove] ? edgePointsArr[edgeAbove]->localPosition.y : 0.f;
-  for (const auto& [key, ref] : gameTileDic) {
+  at.frame.collectTileList.clear();
+  at.frame.collectTilePickOrderList.clear();
+  SlidePlayScreenOut();
+  Helper::DW(kPlaySceneBackDelay, WhileOwnerAlive([this] { SlidePlayScreenIn(); }),
+             "RestartCurrentLevel2");
+  const engine::GameObject* above = at.panels.edgePointsArr[PanelStack::edgeAbove];
+  const float lift = above ? above->localPosition.y : 0.f;
+  for (const auto& [key, ref] : at.board.gameTileDic) {
     GameTile* tile = ref.get();
     if (!tile) continue;
     engine::GameObject* obj = &tile->gameObject();
     engine::DOLocalMove(obj, obj->localPosition + engine::Vec3{0, lift, 0}, kBoardLiftTime);
   }
-  Helper::DW(kBoardLiftTime, Alive([this] {
+  Helper::DW(kBoardLiftTime, WhileOwnerAlive([this] {
                ClearLv();
                InitGameTileData();
              }),
              "RestartCurrentLevel3");
 }
 
-void GamePlay::NextLevelBtnClick() {
+void LevelFlow::NextLevelBtnClick() {
+  const FlowSurrounding at = FlowSurroundings();
   // Once per win: a double click must not skip a level.
-  if (currentBringDownPanelType != PanelType::win) return;
-  BringUpPanel();
+  if (at.panels.currentBringDownPanelType != PanelType::win) return;
+  at.panels.BringUpPanel();
   if (GameData* gd = Helper::GD())
     gd->currentLv = gd->levelData ? gd->levelData->NextLevel(gd->currentLv) : gd->currentLv + 1;
-  Helper::ShowAdWork(Alive([this] { RestartCurrentLevel(); }));
-  PropUnlockWork();
+  Helper::ShowAdWork(WhileOwnerAlive([this] { RestartCurrentLevel(); }));
+  at.boosters.PropUnlockWork();
 }
 
 // --- pause and help ---
 
-void GamePlay::PauseBtnClick() {
+void LevelFlow::PauseBtnClick() {
   GameData* gd = Helper::GD();
-  if (!gd || gd->gameState != GameState::Playing || !pausePanel) return;
+  PanelStack& panels = FlowSurroundings().panels;
+  if (!gd || gd->gameState != GameState::Playing || !panels.pausePanel) return;
   gd->gameState = GameState::pause;
-  BringDownPanel(PanelType::pause);
+  panels.BringDownPanel(PanelType::pause);
 }
 
-void GamePlay::ResumeGame() {
-  BringUpPanel();
+void LevelFlow::ResumeGame() {
+  FlowSurroundings().panels.BringUpPanel();
   Helper::ShowAdWork([] { Helper::DW(kResumeDelay, SetPlaying, "ResumeGame"); });
 }
 
-void GamePlay::HelpBtnClick() {
+void LevelFlow::HelpBtnClick() {
   GameData* gd = Helper::GD();
-  if (!gd || gd->gameState != GameState::Playing || !howToPlayPanel) return;
+  PanelStack& panels = FlowSurroundings().panels;
+  if (!gd || gd->gameState != GameState::Playing || !panels.howToPlayPanel) return;
   gd->gameState = GameState::pause;
-  if (auto* panel = howToPlayPanel->GetComponent<HowToPlayPanel>()) {
-    panel->closeAct = Alive([this] {
-      BringUpPanel();
+  if (auto* panel = panels.howToPlayPanel->GetComponent<HowToPlayPanel>()) {
+    panel->closeAct = WhileOwnerAlive([this] {
+      FlowSurroundings().panels.BringUpPanel();
       Helper::DW(kHelpCloseDelay, SetPlaying, "HelpBtnClick");
     });
     panel->isSingleDisplay = false;
   }
-  BringDownPanel(PanelType::howtoplay);
+  panels.BringDownPanel(PanelType::howtoplay);
 }
 
-// --- clearing and the editor's jump ---
+// --- clearing ---
 
-void GamePlay::ClearLv() {
-  if (ui) ui->SetTileCntTx(0);
-  gameTileDic.clear();
-  for (engine::GameObject* container : {tileContainer, tileCollect}) {
+void LevelFlow::ClearLv() {
+  const FlowSurrounding at = FlowSurroundings();
+  if (at.ui) at.ui->SetTileCntTx(0);
+  at.board.gameTileDic.clear();
+  for (engine::GameObject* container : {at.board.tileContainer, at.frame.tileCollect}) {
     if (!container || !container->scene()) continue;
     for (const auto& child : container->children())
       if (child->GetComponent<GameTile>()) container->scene()->Destroy(child.get());
   }
-  collectTileList.clear();
-  collectTilePickOrderList.clear();
-  // An undo still travelling goes with its tile and never lands to clear the flag.
-  undoMoveList_.clear();
-  isUsingUndoProp = false;
+  at.frame.collectTileList.clear();
+  at.frame.collectTilePickOrderList.clear();
+  at.boosters.ForgetUndoMoves();
 }
 
 }  // namespace game

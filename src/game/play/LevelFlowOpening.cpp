@@ -1,4 +1,4 @@
-// The opening of a level: the layers fly in one after another from the four
+// The level flow's opening: the layers fly in one after another from the four
 // sides, then play starts, with the level-start extras on a fresh deal.
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "game/AudioSourcePlayer.h"
-#include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/HelpPanelUnlockLevel.h"
 #include "game/Helper.h"
@@ -17,6 +16,10 @@
 #include "game/PropType.h"
 #include "game/Tutorial.h"
 #include "game/TutorialLevels.h"
+#include "game/play/Board.h"
+#include "game/play/BoosterFlow.h"
+#include "game/play/LevelFlow.h"
+#include "game/play/PanelStack.h"
 
 namespace game {
 
@@ -34,13 +37,14 @@ void SetColliderEnabled(engine::GameObject& obj, bool on) {
 
 }  // namespace
 
-void GamePlay::RunOpenAnim(bool isDelay) {
+void LevelFlow::RunOpenAnim(bool isDelay) {
   // A run replaces the one before (a shuffle during a fly-in): the earlier
   // run's flights and fades stop, and its layers that have not started yet stay put.
   const int run = ++openRunCnt_;
+  const FlowSurrounding at = FlowSurroundings();
   auto startedLayers = std::make_shared<std::set<int>>();
   float maxDelay = 0;
-  for (auto& [key, ref] : gameTileDic) {
+  for (auto& [key, ref] : at.board.gameTileDic) {
     GameTile* tile = ref.get();
     if (!tile) continue;
     engine::GameObject& obj = tile->gameObject();
@@ -51,13 +55,13 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     const engine::Color targetTint =
         tile->PileCnt() != 0 ? GameTile::kCoveredTint : engine::Color::White();
     const engine::Vec3 targetPos =
-        GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
+        Board::GetTilePosition(tile->column, tile->row, Helper::GetLayerType(tile->layer));
     if (tile->tileSp) tile->tileSp->color = engine::Color::White();
     engine::Vec3 start = targetPos;
     // Layer n flies in from edge point n modulo 4: above, right, below, left in turn.
-    const auto edge = static_cast<EdgePoint>(((tile->layer % 4) + 4) % 4);
-    if (const engine::GameObject* point = edgePointsArr[edge]) {
-      if (edge == edgeAbove || edge == edgeBelow)
+    const auto edge = static_cast<PanelStack::EdgePoint>(((tile->layer % 4) + 4) % 4);
+    if (const engine::GameObject* point = at.panels.edgePointsArr[edge]) {
+      if (edge == PanelStack::edgeAbove || edge == PanelStack::edgeBelow)
         start.y += point->localPosition.y;
       else
         start.x += point->localPosition.x;
@@ -67,11 +71,9 @@ void GamePlay::RunOpenAnim(bool isDelay) {
     maxDelay = std::max(maxDelay, delay);
     const int layer = tile->layer;
     Helper::DW(
-        delay,
-        [this, run, alive = weak_from_this(), ref = ref, layer, targetPos, targetTint,
-         startedLayers] {
+        delay, WhileOwnerAlive([this, run, ref = ref, layer, targetPos, targetTint, startedLayers] {
           GameTile* t = ref.get();
-          if (!t || alive.expired() || run != openRunCnt_) return;
+          if (!t || run != openRunCnt_) return;
           if (startedLayers->insert(layer).second) AudioSourcePlayer::Play("switch");
           engine::GameObject* o = &t->gameObject();
           auto seq = engine::DOSequence();
@@ -84,7 +86,7 @@ void GamePlay::RunOpenAnim(bool isDelay) {
           else
             seq->AppendInterval(kTintTime);
           seq->AppendCallback([o] { SetColliderEnabled(*o, true); });
-        },
+        }),
         "RunOpenAnim2");
   }
   Helper::DW(maxDelay + kFlyTime, ThisRun([this, isDelay, run] {
@@ -93,7 +95,7 @@ void GamePlay::RunOpenAnim(bool isDelay) {
              "RunOpenAnim");
 }
 
-void GamePlay::StartTheGame(bool isDelay) {
+void LevelFlow::StartTheGame(bool isDelay) {
   GameData* gd = Helper::GD();
   if (!gd) return;
   auto startAct = [] {
@@ -101,6 +103,8 @@ void GamePlay::StartTheGame(bool isDelay) {
   };
   GameSaveData* save = gd->gameSaveData.get();
   const int lv = gd->currentLv;
+  const FlowSurrounding at = FlowSurroundings();
+  GameUI* ui = at.ui;
   Helper::LogPlayRecord("level_start", {{"level", std::to_string(lv)}});
   if (isDelay && save) {
     save->showPropAdRecDic.clear();
@@ -109,11 +113,12 @@ void GamePlay::StartTheGame(bool isDelay) {
     if (std::find(skinLevels.begin(), skinLevels.end(), lv) != skinLevels.end() &&
         !save->showNewSkinRecDic.count(lv)) {
       save->showNewSkinRecDic[lv] = true;
-      BringDownPanel(PanelType::newsSkin);
+      at.panels.BringDownPanel(PanelStack::PanelType::newsSkin);
       // Play starts when the announcement is closed.
+      engine::GameObject* newSkinPanel = at.panels.newSkinPanel;
       if (auto* panel = newSkinPanel ? newSkinPanel->GetComponent<NewSkinPanel>() : nullptr) {
-        panel->closeAct = [this, startAct] {
-          BringUpPanel();
+        panel->closeAct = [&panels = at.panels, startAct] {
+          panels.BringUpPanel();
           Helper::DW(kSkinPanelCloseDelay, startAct, "StartTheGame");
         };
       } else {
@@ -127,6 +132,7 @@ void GamePlay::StartTheGame(bool isDelay) {
   if (IsTileTutorialLv(lv) && tutorial) {
     // The collect frame stays visible above the tutorial's mask while it runs.
     tutorial->tutorialEndAct = [this] {
+      engine::GameObject* tileCollectorForAdjust = FlowSurroundings().tileCollectorForAdjust;
       // Take the canvas off again: a canvas left behind, even without its
       // override, would keep the tray on the tutorial layer above the frame's tiles.
       if (tileCollectorForAdjust)
@@ -135,27 +141,23 @@ void GamePlay::StartTheGame(bool isDelay) {
     };
     tutorial->SetCaption(lv == kFirstTutorialLv ? kFirstTutorialCaption : kSecondTutorialCaption);
     tutorial->ShowTutorial();
-    if (tileCollectorForAdjust)
-      engine::OverrideSorting(*tileCollectorForAdjust, Tutorial::kTutorialLayer);
+    if (at.tileCollectorForAdjust)
+      engine::OverrideSorting(*at.tileCollectorForAdjust, Tutorial::kTutorialLayer);
   }
-  if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial) {
-    if (tutorial) tutorial->AddNeedClickObj(maigicBtn);
-    save->propRecDic[PropType::Hint] += 1;
-    if (ui) ui->SetPropTx(PropType::Hint);  // the badge shows the free booster
+  // A booster's unlock level gives one of it free and shows how to use it, until it is used.
+  auto offerFreeBooster = [&](int type, engine::GameObject* btn) {
+    if (tutorial) tutorial->AddNeedClickObj(btn);
+    save->propRecDic[type] += 1;
+    if (ui) ui->SetPropTx(type);  // the badge shows the free booster
     if (tutorial) {
-      tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Hint]);
+      tutorial->SetCaption(kBoosterTutorialCaptions[type]);
       tutorial->ShowTutorialUI();
     }
-  }
-  if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial) {
-    if (tutorial) tutorial->AddNeedClickObj(shuffleBtn);
-    save->propRecDic[PropType::Shuffle] += 1;
-    if (ui) ui->SetPropTx(PropType::Shuffle);  // the badge shows the free booster
-    if (tutorial) {
-      tutorial->SetCaption(kBoosterTutorialCaptions[PropType::Shuffle]);
-      tutorial->ShowTutorialUI();
-    }
-  }
+  };
+  if (lv == HelpPanelUnlockLevel::MagicRune && !save->isShowMagicTutorial)
+    offerFreeBooster(PropType::Hint, at.boosters.maigicBtn);
+  if (lv == HelpPanelUnlockLevel::ShuffleRune && !save->isShowShuffleTutorial)
+    offerFreeBooster(PropType::Shuffle, at.boosters.shuffleBtn);
 }
 
 }  // namespace game

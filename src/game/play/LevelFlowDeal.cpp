@@ -1,5 +1,5 @@
-// Dealing a level: the kind count, the pool of triples, the fixed tiles and
-// tutorial lists of the first two levels, and creating the board tiles.
+// The level flow's deal: the kind count, the pool of triples, the fixed tiles
+// and tutorial lists of the first two levels, and creating the board tiles.
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -11,36 +11,39 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/Helper.h"
 #include "game/PlayRules.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
 #include "game/TutorialLevels.h"
+#include "game/play/Board.h"
+#include "game/play/LevelFlow.h"
+#include "game/play/PanelStack.h"
 
 namespace game {
 
-void GamePlay::Init() {
+void LevelFlow::Init() {
   engine::App().scheduler().WaitUntil(
-      gameObject().weak_from_this(),
+      FlowSurroundings().owner.weak_from_this(),
       [] { return GameData::instance != nullptr && Helper::GUI != nullptr; },
       [this] { InitGameTileData(); });
 }
 
-void GamePlay::InitGameTileData() {
+void LevelFlow::InitGameTileData() {
   GameData* gd = Helper::GD();
   if (!gd) return;
-  CloseOverlayPanels();
+  const FlowSurrounding at = FlowSurroundings();
+  at.panels.CloseOverlayPanels();
   isUsedSecondChangce = false;
-  if (ui) ui->SetLevelLabel(gd->currentLv);
+  if (at.ui) at.ui->SetLevelLabel(gd->currentLv);
   gd->currentScore = 0;
   gd->currentLvStarNum = 0;
-  if (ui) ui->StarProgress(0);
-  SynchronizeGameScore();
+  if (at.ui) at.ui->StarProgress(0);
+  ShowScore();
   // A layout that cannot be dealt would open a level without a way to win.
   if (!CanOpenLevel(gd->currentLv)) {
-    LeaveUnplayableLevel();
+    OnUnplayableLevel();
     return;
   }
   const std::vector<std::string>* layout = gd->levelData->GetLayout(gd->currentLv);
@@ -49,7 +52,7 @@ void GamePlay::InitGameTileData() {
   RunOpenAnim(true);
 }
 
-bool GamePlay::CanOpenLevel(int lv) {
+bool LevelFlow::CanOpenLevel(int lv) {
   const GameData* gd = Helper::GD();
   if (!gd) return false;
   using Kind = LevelData::LayoutProblem::Kind;
@@ -77,11 +80,11 @@ bool GamePlay::CanOpenLevel(int lv) {
         break;
     }
   }
-  if (ui) ui->ShowNotice(notice);
+  if (GameUI* ui = FlowSurroundings().ui) ui->ShowNotice(notice);
   return false;
 }
 
-int GamePlay::GetTileTypeLimit() const {
+int LevelFlow::GetTileTypeLimit() const {
   const GameData* gd = Helper::GD();
   if (!gd) return PlayRules::kMinKindLimit;
   const int lv = gd->currentLv;
@@ -92,7 +95,7 @@ int GamePlay::GetTileTypeLimit() const {
                               save ? save->continueFailedCnt : 0, gd->totalWinCnt);
 }
 
-void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
+void LevelFlow::CreateGameTiles(const std::vector<std::string>& currentLvData) {
   GameData* gd = Helper::GD();
   if (!gd) return;
   gd->gameState = GameState::prepare;
@@ -146,23 +149,25 @@ void GamePlay::CreateGameTiles(const std::vector<std::string>& currentLvData) {
   }
 }
 
-GameTile* GamePlay::CreateATile(int layer, int column, int row, int type, int pileCnt) {
+GameTile* LevelFlow::CreateATile(int layer, int column, int row, int type, int pileCnt) {
   const Res* res = Helper::RS();
-  if (!res || !res->gameTilePrefabs || !tileContainer) return nullptr;
-  engine::GameObject* obj = engine::App().scene().Instantiate(*res->gameTilePrefabs, tileContainer);
+  const FlowSurrounding at = FlowSurroundings();
+  if (!res || !res->gameTilePrefabs || !at.board.tileContainer) return nullptr;
+  engine::GameObject* obj =
+      engine::App().scene().Instantiate(*res->gameTilePrefabs, at.board.tileContainer);
   auto* tile = obj->GetComponent<GameTile>();
   tile->Type(type);
   tile->column = column;
   tile->row = row;
   tile->layer = layer;
   tile->PileCnt(pileCnt);
-  PlaceOnBoard(*tile);
+  Board::PlaceOnBoard(*tile);
   obj->SetActive(true);
   const std::string key = Helper::GetTileKey(layer, column, row);
   auto ref = obj->GetComponentRef<GameTile>();
   currentAddGameTile[key] = ref;
-  gameTileDic[key] = ref;
-  if (ui) ui->SetTileCntTx(ui->GetTileCnt() + 1);
+  at.board.gameTileDic[key] = ref;
+  if (at.ui) at.ui->SetTileCntTx(at.ui->GetTileCnt() + 1);
   return tile;
 }
 

@@ -2,11 +2,46 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <memory>
+
+#ifdef __EMSCRIPTEN__
+// The browser build calls libcrypto's AES block functions directly: the EVP
+// cipher fetch links in the whole default provider (every algorithm it
+// offers), over half a megabyte of the gzipped page for the one cipher we use.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/aes.h>
+#endif
 
 namespace engine {
 
 namespace {
+
+void CheckBlocks(std::string_view in) {
+  if (in.size() % Cipher::kBlockSize != 0)
+    throw CipherError("cipher input of " + std::to_string(in.size()) +
+                      " bytes is not a multiple of 16");
+}
+
+#ifdef __EMSCRIPTEN__
+
+// One pass of AES-128-CBC without padding, in place.
+std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, std::string buf) {
+  CheckBlocks(buf);
+  if (buf.empty()) return {};
+  AES_KEY schedule;
+  const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+  if ((encrypt ? AES_set_encrypt_key(k, 128, &schedule) : AES_set_decrypt_key(k, 128, &schedule)) !=
+      0)
+    throw CipherError("cannot set up AES-128-CBC");
+  unsigned char chain[Cipher::kBlockSize];
+  std::copy(iv.begin(), iv.end(), chain);
+  auto* o = reinterpret_cast<unsigned char*>(buf.data());
+  AES_cbc_encrypt(o, o, buf.size(), &schedule, chain, encrypt ? AES_ENCRYPT : AES_DECRYPT);
+  return buf;
+}
+
+#else
 
 struct CtxFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
@@ -16,9 +51,7 @@ using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 // One pass of AES-128-CBC without padding, in place; each call has its own context.
 std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, std::string buf) {
   const std::string_view in = buf;
-  if (in.size() % Cipher::kBlockSize != 0)
-    throw CipherError("cipher input of " + std::to_string(in.size()) +
-                      " bytes is not a multiple of 16");
+  CheckBlocks(in);
   if (in.empty()) return {};
   CtxPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx) throw CipherError("cannot create a cipher context");
@@ -36,6 +69,8 @@ std::string RunAes(bool encrypt, const std::string& key, const std::string& iv, 
     throw CipherError("AES-128-CBC failed");
   return buf;
 }
+
+#endif
 
 }  // namespace
 

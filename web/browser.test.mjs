@@ -165,6 +165,12 @@ async function comparePictures(context, a, b) {
 }
 
 async function expectLikeNative(context, page, lang) {
+  // The start screen's rate and skins buttons come in 0.1 s after the start,
+  // so a frame near that moment may show them on one side only. The desktop
+  // game draws at whole frames of its step: held near the top of the Play
+  // button's pulse (0.8 s), where its size changes least, the two agree best.
+  await page.waitForFunction(() => JSON.parse(Module.ccall('stackmatch_state', 'string', [], [])).time > 0.75,
+    null, { timeout: 30000 });
   const { time, png } = await stillFrame(page);
   const { offShare, psnr } = await comparePictures(context, png, nativeFrame(time, lang));
   console.log(`start screen (${lang}) at ${time.toFixed(3)} s: ${(offShare * 100).toFixed(2)} % of pixels ` +

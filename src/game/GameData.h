@@ -1,6 +1,8 @@
 // The application root: exists for the whole run, loads the level layouts and
 // the player's record at start-up, holds the state every other part reads, and
-// hosts the deferred actions. Reached as GameData::instance / Helper::GD().
+// hosts the deferred actions. Reached as GameData::instance / Helper::GD(). It
+// is built on the attempt under way (play/LevelRun.h: currentLv, gameState and
+// the score counters), which it hands out as run().
 #pragma once
 
 #include <array>
@@ -20,6 +22,7 @@
 #include "game/GameState.h"
 #include "game/LevelData.h"
 #include "game/PropType.h"
+#include "game/play/LevelRun.h"
 
 namespace game {
 
@@ -41,7 +44,7 @@ struct ConditionRoutine {
   std::function<void()> act;
 };
 
-class GameData : public engine::ComponentOf<GameData> {
+class GameData : public engine::ComponentOf<GameData>, public LevelRun {
  public:
   // --- class-wide values ---
   static inline GameData* instance = nullptr;
@@ -67,15 +70,9 @@ class GameData : public engine::ComponentOf<GameData> {
   // --- instance fields ---
   std::map<int, std::vector<int>> boosterInfoDic{
       {PropType::Undo, {1}}, {PropType::Hint, {1}}, {PropType::Shuffle, {1}}};
-  int currentLv = 1;
   bool needUpdateLvCells = false;
-  GameState gameState = GameState::prepare;
   std::shared_ptr<LevelData> levelData;        // none until loaded
   std::shared_ptr<GameSaveData> gameSaveData;  // none until loaded
-  int currentLvStarNum = 3;
-  int currentScore = 0;
-  int currentThreeScore = 0;
-  int currentScoreHitCnt = 0;
   int totalWinCnt = 0;
   RequestReviewModule* requestReviewModule = nullptr;
   ApplovinManager* applovinManager = nullptr;
@@ -86,6 +83,10 @@ class GameData : public engine::ComponentOf<GameData> {
   GameData() = default;
   GameData(const GameData&) = default;
   ~GameData() override;
+
+  // The attempt under way.
+  LevelRun& run() { return *this; }
+  const LevelRun& run() const { return *this; }
 
   // Start-up: the single-instance guard, device set-up, level data, save record.
   void Awake() override;

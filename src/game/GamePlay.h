@@ -175,9 +175,7 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void OnTripleCleared(engine::Vec2 worldPos) override;
   void OnAllTilesGone() override;
   // What the booster flow works on, and its reports.
-  Surrounding Surroundings() override {
-    return {*this, *this, *this, tutorial, ui, loadingIcon, gameObject()};
-  }
+  Surrounding Surroundings() override;
   void PickForHint(GameTile* tile) override { PickUpTileWork(tile); }
   void OnShuffled() override { RunOpenAnim(false); }
   // What the level flow works on, and its hooks.

@@ -55,10 +55,23 @@ GamePlay::~GamePlay() {
   if (Helper::GP == this) Helper::GP = nullptr;
 }
 
+// The root and the resources reach the components only through these two.
+BoosterFlow::Surrounding GamePlay::Surroundings() {
+  return {*this, *this, *this, Helper::GD(), Helper::RS(), tutorial, ui, loadingIcon, gameObject()};
+}
+
 LevelFlow::FlowSurrounding GamePlay::FlowSurroundings() {
-  return {
-      *this,       *this, *this, *this, ui, loadingIcon, tileCollectorForAdjust, isSceneTransition,
-      gameObject()};
+  return {*this,
+          *this,
+          *this,
+          *this,
+          Helper::GD(),
+          Helper::RS(),
+          ui,
+          loadingIcon,
+          tileCollectorForAdjust,
+          isSceneTransition,
+          gameObject()};
 }
 
 std::function<void()> GamePlay::WhileOwnerAlive(std::function<void()> act) {

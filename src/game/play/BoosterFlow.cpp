@@ -35,10 +35,14 @@ constexpr float kBoosterPanelCloseDelay = 0.5f;
 constexpr const char* kPropTitleTerms[PropType::Count] = {"Time Rune", "Magic Rune",
                                                           "Shuffle Rune"};
 
+GameSaveData* SaveOf(const GameData* gd) {
+  return gd ? gd->gameSaveData.get() : nullptr;
+}
+
 // The first use of a booster on its unlock level ends its tutorial.
-void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, Tutorial* tutorial) {
-  GameData* gd = Helper::GD();
-  GameSaveData* save = Helper::SV();
+void FinishBoosterTutorial(bool GameSaveData::*flag, int unlockLevel, GameData* gd,
+                           Tutorial* tutorial) {
+  GameSaveData* save = SaveOf(gd);
   if (!gd || !save || gd->currentLv != unlockLevel || save->*flag) return;
   save->*flag = true;
   // Stored at once: a crash must not bring the tutorial back.
@@ -91,7 +95,7 @@ bool BoosterFlow::UseUndoProp() {
     UndoLandWork(ref);
   }));
 
-  FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune,
+  FinishBoosterTutorial(&GameSaveData::isShowUndoTutorial, HelpPanelUnlockLevel::TimeRune, at.root,
                         at.tutorial);
   return true;
 }
@@ -178,7 +182,7 @@ bool BoosterFlow::UseHitProp() {
     --needCnt;
   }
   FinishBoosterTutorial(&GameSaveData::isShowMagicTutorial, HelpPanelUnlockLevel::MagicRune,
-                        at.tutorial);
+                        at.root, at.tutorial);
   return true;
 }
 
@@ -188,8 +192,8 @@ bool BoosterFlow::UseShuffleProp() {
   const Surrounding at = Surroundings();
   if (isUsingUndoProp) return false;
   FinishBoosterTutorial(&GameSaveData::isShowShuffleTutorial, HelpPanelUnlockLevel::ShuffleRune,
-                        at.tutorial);
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
+                        at.root, at.tutorial);
+  if (at.root) at.root->gameState = GameState::prepare;
 
   // An undo still travelling (overlapping undos clear the flag with the first
   // to land) lands at once, so the lift and the fly-in start from board places.
@@ -232,10 +236,11 @@ bool BoosterFlow::UseShuffleProp() {
 // --- stock, locks and the booster panel ---
 
 void BoosterFlow::PropUnlockWork() {
-  const GameData* gd = Helper::GD();
+  const Surrounding at = Surroundings();
+  const GameData* gd = at.root;
   if (!gd) return;
-  const Res* res = Helper::RS();
-  GameUI* ui = Surroundings().ui;
+  const Res* res = at.res;
+  GameUI* ui = at.ui;
   for (int t = 0; t < PropType::Count; ++t) {
     const bool isLocked = gd->currentLv < HelpPanelUnlockLevel::ForBooster(t);
     if (engine::GameObject* img = propImageArr[t]) {
@@ -255,14 +260,14 @@ void BoosterFlow::PropUnlockWork() {
 
 void BoosterFlow::ShowBoosterPanel(int type) {
   const Surrounding at = Surroundings();
-  GameData* gd = Helper::GD();
+  GameData* gd = at.root;
   if (!gd || !PropType::IsValid(type) || !at.panels.boosterShop) return;
   const bool isReachable = Helper::IsNetworkReachable();
   if (!isReachable) return;
   gd->gameState = GameState::pause;
   if (auto* shop = at.panels.boosterShop->GetComponent<BoosterShop>()) {
     shop->propType = type;
-    const Res* res = Helper::RS();
+    const Res* res = at.res;
     if (!shop->boosterImgArr.empty() && shop->boosterImgArr[0] && res &&
         type < static_cast<int>(res->boosterSpArr.size()))
       shop->boosterImgArr[0]->sprite = res->boosterSpArr[type];
@@ -291,18 +296,19 @@ void BoosterFlow::LiftPropBtn(int type, bool isLifted) {
 void BoosterFlow::BoosterPanelClose() {
   Surroundings().panels.BringUpPanel();
   Helper::DW(kBoosterPanelCloseDelay, WhileOwnerAlive([this] {
-               engine::GameObject* boosterShop = Surroundings().panels.boosterShop;
+               const Surrounding at = Surroundings();
+               engine::GameObject* boosterShop = at.panels.boosterShop;
                const auto* shop = boosterShop ? boosterShop->GetComponent<BoosterShop>() : nullptr;
                if (shop) LiftPropBtn(shop->propType, false);
-               if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+               if (at.root) at.root->gameState = GameState::Playing;
              }),
              "BoosterPanelClose");
 }
 
 void BoosterFlow::GrantProp(int type, int count, engine::GameObject* source) {
   const Surrounding at = Surroundings();
-  GameData* gd = Helper::GD();
-  GameSaveData* save = Helper::SV();
+  GameData* gd = at.root;
+  GameSaveData* save = SaveOf(gd);
   if (!gd || !save || !PropType::IsValid(type)) return;
   save->propRecDic[type] += count;
   gd->SaveGameData();

@@ -20,8 +20,10 @@ namespace game {
 
 class Board;
 class CollectFrame;
+class GameData;
 class GameUI;
 class PanelStack;
+class Res;
 class Tutorial;
 
 class BoosterFlow {
@@ -78,6 +80,8 @@ class BoosterFlow {
     Board& board;
     CollectFrame& frame;
     PanelStack& panels;
+    GameData* root;  // the attempt (level, phase), the stock and the booster grants
+    const Res* res;  // the booster pictures
     Tutorial* tutorial;
     GameUI* ui;
     engine::GameObject* loadingIcon;  // hidden when boosters are granted

@@ -77,7 +77,7 @@ std::function<void()> LevelFlow::ThisRun(std::function<void()> act) {
 // --- win ---
 
 void LevelFlow::WinSequence() {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   gd->gameState = GameState::Win;
   const int lv = gd->currentLv;
@@ -110,7 +110,7 @@ void LevelFlow::WinSequence() {
 }
 
 void LevelFlow::WinFollowUpWork(int lv) {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   PanelStack& panels = FlowSurroundings().panels;
   panels.BringDownPanel(PanelType::win);
@@ -136,7 +136,7 @@ void LevelFlow::WinFollowUpWork(int lv) {
 // --- loss ---
 
 void LevelFlow::LoseSequence() {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   gd->gameState = GameState::Lose;
   Helper::LogPlayRecord("level_lose", {{"level", std::to_string(gd->currentLv)}});
@@ -176,7 +176,7 @@ void LevelFlow::GiveUpBtnClick() {
 void LevelFlow::WatchAdSecondChangeBtnClick() {
   engine::GameObject* loadingIcon = FlowSurroundings().loadingIcon;
   if (loadingIcon) loadingIcon->SetActive(true);
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   ApplovinManager* ads = gd ? gd->applovinManager : nullptr;
   if (!ads || !ads->IsRewardedReady()) {
     if (loadingIcon) loadingIcon->SetActive(false);
@@ -235,7 +235,7 @@ void LevelFlow::RestartCurrentLevel() {
   Helper::DW(kRestartTransitionTime,
              WhileOwnerAlive([this] { FlowSurroundings().isSceneTransition = false; }),
              "RestartCurrentLevel");
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (at.ui) at.ui->StarProgress(0);
   if (!at.frame.collectTileList.empty() && gd) {
     if (GameSaveData* save = gd->gameSaveData.get()) {
@@ -272,7 +272,7 @@ void LevelFlow::NextLevelBtnClick() {
   // Once per win: a double click must not skip a level.
   if (at.panels.currentBringDownPanelType != PanelType::win) return;
   at.panels.BringUpPanel();
-  if (GameData* gd = Helper::GD())
+  if (GameData* gd = FlowSurroundings().root)
     gd->currentLv = gd->levelData ? gd->levelData->NextLevel(gd->currentLv) : gd->currentLv + 1;
   Helper::ShowAdWork(WhileOwnerAlive([this] { RestartCurrentLevel(); }));
   at.boosters.PropUnlockWork();
@@ -281,7 +281,7 @@ void LevelFlow::NextLevelBtnClick() {
 // --- pause and help ---
 
 void LevelFlow::PauseBtnClick() {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   PanelStack& panels = FlowSurroundings().panels;
   if (!gd || gd->gameState != GameState::Playing || !panels.pausePanel) return;
   gd->gameState = GameState::pause;
@@ -294,7 +294,7 @@ void LevelFlow::ResumeGame() {
 }
 
 void LevelFlow::HelpBtnClick() {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   PanelStack& panels = FlowSurroundings().panels;
   if (!gd || gd->gameState != GameState::Playing || !panels.howToPlayPanel) return;
   gd->gameState = GameState::pause;

@@ -25,8 +25,10 @@ namespace game {
 class Board;
 class BoosterFlow;
 class CollectFrame;
+class GameData;
 class GameUI;
 class PanelStack;
+class Res;
 class Tutorial;
 
 class LevelFlow {
@@ -113,6 +115,8 @@ class LevelFlow {
     CollectFrame& frame;
     PanelStack& panels;
     BoosterFlow& boosters;
+    GameData* root;  // the attempt under way (play/LevelRun.h), the levels and the record
+    const Res* res;  // the tile template
     GameUI* ui;
     engine::GameObject* loadingIcon;             // shown while a rewarded video is requested
     engine::GameObject* tileCollectorForAdjust;  // lifted above a tile tutorial's mask

@@ -31,7 +31,7 @@ void LevelFlow::Init() {
 }
 
 void LevelFlow::InitGameTileData() {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   const FlowSurrounding at = FlowSurroundings();
   at.panels.CloseOverlayPanels();
@@ -53,7 +53,7 @@ void LevelFlow::InitGameTileData() {
 }
 
 bool LevelFlow::CanOpenLevel(int lv) {
-  const GameData* gd = Helper::GD();
+  const GameData* gd = FlowSurroundings().root;
   if (!gd) return false;
   using Kind = LevelData::LayoutProblem::Kind;
   std::string notice;
@@ -96,7 +96,7 @@ int LevelFlow::GetTileTypeLimit() const {
 }
 
 void LevelFlow::CreateGameTiles(const std::vector<std::string>& currentLvData) {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   gd->gameState = GameState::prepare;
   const int count = static_cast<int>(currentLvData.size());
@@ -150,7 +150,7 @@ void LevelFlow::CreateGameTiles(const std::vector<std::string>& currentLvData) {
 }
 
 GameTile* LevelFlow::CreateATile(int layer, int column, int row, int type, int pileCnt) {
-  const Res* res = Helper::RS();
+  const Res* res = FlowSurroundings().res;
   const FlowSurrounding at = FlowSurroundings();
   if (!res || !res->gameTilePrefabs || !at.board.tileContainer) return nullptr;
   engine::GameObject* obj =

@@ -96,7 +96,7 @@ void LevelFlow::RunOpenAnim(bool isDelay) {
 }
 
 void LevelFlow::StartTheGame(bool isDelay) {
-  GameData* gd = Helper::GD();
+  GameData* gd = FlowSurroundings().root;
   if (!gd) return;
   auto startAct = [] {
     if (GameData* g = Helper::GD()) g->gameState = GameState::Playing;

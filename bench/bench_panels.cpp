@@ -115,7 +115,7 @@ void BM_WorstFrameOpeningPanels(benchmark::State& state) {
     scene.Step(2);
     scene.gd->gameState = game::GameState::Playing;
     std::unique_ptr<engine::Pictures::Maker> maker;
-    if (ahead) maker = engine::Pictures::MakeAhead(app::art::PicturesToMakeAhead(false));
+    if (ahead) maker = engine::Pictures::MakeAhead(app::art::PicturesToMakeAhead());
     int played = 0;
     for (; played < 60 || (maker && !maker->done() && played < 3600); ++played)
       timer.Run("playing", 1);

@@ -5,7 +5,8 @@ Starts a virtual display (Xvfb) of its own, opens the game's window on one
 screen, lets it settle and then, for N seconds, measures the game process's
 processor time (user + system, from /proc) and the frames it drew (the
 frame log the game writes when STACKMATCH_FRAME_LOG names a file). Prints
-both per second of wall time, with the load average. The data folder is a
+both per second of wall time, and the process's resident memory at the end
+(VmRSS) and at its peak (VmHWM), with the load average. The data folder is a
 temporary one.
 
 screens:
@@ -59,6 +60,16 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def resident_mb(pid):
+    """The process's resident memory now and at its peak (VmRSS, VmHWM), MB."""
+    fields = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            fields[key] = value.split()
+    return int(fields["VmRSS"][0]) / 1024, int(fields["VmHWM"][0]) / 1024
 
 
 def frame_counts(path):
@@ -140,6 +151,7 @@ def run_once(game, screen, seconds, settle, level):
                     next_tap += 0.5
                 time.sleep(0.02)
             t1, cpu1 = time.monotonic(), cpu_seconds(proc.pid)
+            rss, peak = resident_mb(proc.pid)
             proc.send_signal(signal.SIGTERM)
             proc.wait(timeout=20)
         finally:
@@ -149,7 +161,7 @@ def run_once(game, screen, seconds, settle, level):
         counts1 = frame_counts(log)
         if not counts0 or not counts1:
             raise SystemExit("the game wrote no frame log (STACKMATCH_FRAME_LOG)")
-        return (cpu1 - cpu0) / (t1 - t0), (counts1[1] - counts0[1]) / (t1 - t0)
+        return (cpu1 - cpu0) / (t1 - t0), (counts1[1] - counts0[1]) / (t1 - t0), rss, peak
     finally:
         display.terminate()
         display.wait()
@@ -165,16 +177,19 @@ def main():
     p.add_argument("--level", type=int, default=1329)
     p.add_argument("--rounds", type=int, default=1)
     a = p.parse_args()
-    cpus, draws = [], []
+    cpus, draws, rss, peaks = [], [], [], []
     for _ in range(a.rounds):
-        cpu, drawn = run_once(a.game, a.screen, a.seconds, a.settle, a.level)
+        cpu, drawn, resident, peak = run_once(a.game, a.screen, a.seconds, a.settle, a.level)
         cpus.append(cpu)
         draws.append(drawn)
+        rss.append(resident)
+        peaks.append(peak)
     load = os.getloadavg()
     cpu = statistics.median(cpus)
     print(f"window, {a.screen} screen, {a.seconds:g} s x {a.rounds}: "
           f"game CPU {cpu:.3f} s/s ({cpu * 100:.1f} %), "
-          f"frames drawn {statistics.median(draws):.1f} /s; "
+          f"frames drawn {statistics.median(draws):.1f} /s, "
+          f"resident {statistics.median(rss):.0f} MB (peak {statistics.median(peaks):.0f} MB); "
           f"load average {load[0]:.2f} {load[1]:.2f} {load[2]:.2f}")
 
 

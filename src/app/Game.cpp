@@ -556,9 +556,7 @@ bool Game::WindowFrame() {
   if (!picturesAhead_) {
     // What every other screen and panel shows is made meanwhile, so that
     // none of them costs a frame when it first shows.
-    const engine::Screen& screen = app_->screen();
-    picturesAhead_ = engine::Pictures::MakeAhead(
-        art::PicturesToMakeAhead(screen.width * 16 > screen.height * 9));
+    picturesAhead_ = engine::Pictures::MakeAhead(art::PicturesToMakeAhead());
   }
   if (replay_ && !replayOver_ && app_->time().frameCount() >= replay_->endFrame) {
     // The recording is over: the player goes on from its end.

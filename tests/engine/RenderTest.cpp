@@ -82,6 +82,57 @@ TEST_F(Render, SpriteIsDrawnWhereItStands) {
   EXPECT_EQ(Covered(b, 740 - 50, 900, 740 + 50, 1000), 0.f);
 }
 
+// A released picture is made again when next drawn, and nothing the
+// renderer made of its old pixels is drawn or kept: the generator here
+// makes a different colour each time to tell them apart. An untinted
+// picture is kept once; its first tint adds the untinted copy the other
+// tints start from.
+TEST_F(Render, ReleasedPicturesAreMadeAgainAndTheirCachedCopiesGo) {
+  ASSERT_TRUE(renderer);
+  int made = 0;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = "released";
+  sprite->width = 125;
+  sprite->height = 130;
+  sprite->generator = [&made] { return Bitmap(125, 130, ++made == 1 ? 0xffff0000u : 0xff0000ffu); };
+  auto other = std::make_shared<Sprite>();
+  other->name = "kept";
+  other->width = 125;
+  other->height = 130;
+  other->generator = [] { return Bitmap(125, 130, 0xff00ff00u); };
+  GameObject* a = Tile({-2, 0});
+  a->GetComponent<SpriteRenderer>()->sprite = sprite;
+  GameObject* b = Tile({2, 0});
+  b->GetComponent<SpriteRenderer>()->sprite = other;
+  EXPECT_TRUE(NearColor(Frame().at(340, 960), 0xffff0000u));
+  const size_t both = renderer->stats().cacheBytes;
+  const unsigned generation = sprite->generation();
+  EXPECT_TRUE(sprite->made());
+
+  sprite->Release();
+  EXPECT_FALSE(sprite->made());
+  EXPECT_NE(sprite->generation(), generation);
+  EXPECT_EQ(made, 1);  // made again on use, not on release
+  const Bitmap again = Frame();
+  EXPECT_EQ(made, 2);
+  EXPECT_TRUE(NearColor(again.at(340, 960), 0xff0000ffu));
+  EXPECT_TRUE(NearColor(again.at(740, 960), 0xff00ff00u));
+  EXPECT_EQ(renderer->stats().cacheBytes, both);
+
+  // Released while not on screen: its copy goes with the next frame drawn.
+  a->SetActive(false);
+  sprite->Release();
+  Frame();
+  const size_t one = renderer->stats().cacheBytes;
+  EXPECT_NEAR(static_cast<double>(one), both / 2.0, both * 0.05);
+
+  // A tint keeps the untinted picture as well: three pictures of one size.
+  b->GetComponent<SpriteRenderer>()->color = {0.5f, 0.5f, 0.5f, 1};
+  EXPECT_TRUE(NearColor(Frame().at(740, 960), 0xff008000u));
+  EXPECT_NEAR(static_cast<double>(renderer->stats().cacheBytes), one * 3.0, one * 0.1);
+  EXPECT_EQ(made, 2);
+}
+
 TEST_F(Render, CoveredTintDarkensAndRotationStillDraws) {
   ASSERT_TRUE(renderer);
   GameObject* a = Tile({-2, 0});

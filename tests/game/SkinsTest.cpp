@@ -1,13 +1,16 @@
 // The skins panel, its cells and frame, the skin button and its badge, the
 // new-skin announcement and the chosen background kept across a restart.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "PlayFixture.h"
 #include "StorageTestSupport.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Pictures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/NewSkinPanel.h"
@@ -157,6 +160,35 @@ TEST_F(SkinsTest, AnUnlockedCellAppliesItsSkinAndTheFrameFollows) {
   EXPECT_EQ(gd->gameSaveData->selectedBG, 2);
   EXPECT_TRUE(Shows(gui->selectedBG, Res().skinSpArr[2]));
   EXPECT_EQ(panel->FramedCell(), 2);
+}
+
+// One background is kept, the one on show. A run that draws makes the
+// backgrounds of the unlocked skins while the panel is open, so that a tap
+// shows its skin in that frame, and lets go of the others when it closes.
+TEST_F(SkinsTest, OnlyTheChosenBackgroundIsKeptOnceThePanelCloses) {
+  const auto window = engine::Pictures::MakeAhead({});  // as a window's run does
+  OnStartScreen(60);                                    // skins 0 to 3 unlocked
+  const std::vector<engine::SpritePtr>& bg = Res().skinSpArr;
+  for (const engine::SpritePtr& s : bg) EXPECT_FALSE(s->made()) << s->name;
+  OpenPanel();
+  auto unlockedMade = [&] {
+    return std::all_of(bg.begin(), bg.begin() + 4, [](const auto& s) { return s->made(); });
+  };
+  for (int i = 0; i < 1000 && !unlockedMade(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < game::kSkinCount; ++i) EXPECT_EQ(bg[i]->made(), i < 4) << bg[i]->name;
+  ClickCell(3);
+  EXPECT_TRUE(Shows(gui->selectedBG, bg[3]));
+  panel->CloseBtnClick();
+  RunFor(1);
+  EXPECT_FALSE(gp->skinPanel->activeSelf());
+  for (int i = 0; i < game::kSkinCount; ++i) EXPECT_EQ(bg[i]->made(), i == 3) << bg[i]->name;
+  for (const engine::SpritePtr& s : Res().skinWideSpArr) EXPECT_FALSE(s->made()) << s->name;
+  // Opened again: the ones let go of are made again.
+  OpenPanel();
+  for (int i = 0; i < 1000 && !unlockedMade(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(unlockedMade());
 }
 
 // Relative luminance and contrast ratio as the accessibility guidelines

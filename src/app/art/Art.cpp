@@ -19,10 +19,14 @@ void AddGamePictures() {
   (void)added;
 }
 
-std::vector<std::string> PicturesToMakeAhead(bool wideWindow) {
+bool IsSkinBackground(const std::string& name) {
+  return name.rfind("skin_", 0) == 0 && name.rfind("skin_icon_", 0) != 0;
+}
+
+std::vector<std::string> PicturesToMakeAhead() {
   std::vector<std::string> names;
   for (const std::string& name : engine::Pictures::Names())
-    if (wideWindow || name.rfind("skin_wide_", 0) != 0) names.push_back(name);
+    if (!IsSkinBackground(name)) names.push_back(name);
   return names;
 }
 

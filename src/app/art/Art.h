@@ -53,9 +53,12 @@ namespace app::art {
 void AddGamePictures();
 
 // The pictures a window run makes ahead, after its first frame (see
-// engine::Pictures::MakeAhead): all of them, the backgrounds of a window
-// wider than the design's shape (skin_wide_N) only when it is one.
-std::vector<std::string> PicturesToMakeAhead(bool wideWindow);
+// engine::Pictures::MakeAhead): all of them but the skins' backgrounds, of
+// which one shows at a time (app/SkinBackgrounds.h makes the others while a
+// panel that can show them is open).
+std::vector<std::string> PicturesToMakeAhead();
+// Whether the picture is a skin's background (skin_N, skin_wide_N).
+bool IsSkinBackground(const std::string& name);
 
 // The picture the desktop window shows as its icon.
 inline constexpr const char* kWindowIcon = "tile_1";

@@ -55,6 +55,12 @@ SpritePtr Placeholder(const std::string& name) {
   });
 }
 
+// Set by the first MakeAhead.
+std::atomic<bool>& MadeAhead() {
+  static std::atomic<bool> made{false};
+  return made;
+}
+
 }  // namespace
 
 void Pictures::Add(const std::string& name, int width, int height, Insets pad, Insets border,
@@ -72,7 +78,12 @@ std::vector<std::string> Pictures::Names() {
   return out;
 }
 
+bool Pictures::MakesAhead() {
+  return MadeAhead();
+}
+
 std::unique_ptr<Pictures::Maker> Pictures::MakeAhead(const std::vector<std::string>& names) {
+  MadeAhead() = true;
   std::vector<SpritePtr> sprites;
   sprites.reserve(names.size());
   for (const std::string& name : names) sprites.push_back(Get(name));

@@ -36,6 +36,9 @@ class Pictures {
   // shows in. A picture asked for meanwhile is made (or waited for) as
   // usual. Ending the maker waits for the picture under way only.
   static std::unique_ptr<Maker> MakeAhead(const std::vector<std::string>& names);
+  // Whether this run has made pictures ahead: a run that draws (a window's)
+  // does from its first frame; one that never draws has no need to.
+  static bool MakesAhead();
 };
 
 class Pictures::Maker {

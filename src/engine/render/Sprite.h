@@ -2,8 +2,10 @@
 // Its pixels are made on first use (by its generator), so
 // headless runs that never draw never pay for them. They may be made ahead
 // on another thread (Pictures::MakeAhead): the first use waits for them.
+// A released sprite makes them again when next used.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,15 @@ struct Sprite {
 
   // The pixels, made on the first call; nullptr when the sprite has none.
   const Bitmap* pixels() const;
+  // Lets go of the pixels: the next pixels() makes them again (the same
+  // ones), and what a drawing backend made of them goes too. For large
+  // pictures that show rarely. Not while another thread draws the sprite.
+  void Release() const;
+  // Whether the pixels are made now (asking makes nothing).
+  bool made() const;
+  // Counts the releases: what a backend made of the pixels is stale once
+  // this differs from what it was then.
+  unsigned generation() const { return generation_; }
   // Design units across the whole bitmap, padding included.
   float fullWidth() const { return width + pad.left + pad.right; }
   float fullHeight() const { return height + pad.bottom + pad.top; }
@@ -35,8 +46,10 @@ struct Sprite {
   mutable std::shared_ptr<void> backendData;
 
  private:
+  mutable std::mutex mutex_;
   mutable std::shared_ptr<const Bitmap> bitmap_;
-  mutable std::once_flag made_;
+  mutable bool made_ = false;
+  mutable std::atomic<unsigned> generation_{0};
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -268,15 +268,35 @@ void SdlRenderer::TurnEntry(Entry& e, float angle, bool flip) {
   SDL_DestroyRenderer(r);
 }
 
+bool SdlRenderer::Stale(const Key& key, const Entry& e) {
+  return e.owner.expired() || static_cast<const Sprite*>(key.sprite)->generation() != e.generation;
+}
+
+void SdlRenderer::Drop(Entry& e) {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  stats_.cacheBytes -= e.bytes;
+}
+
+std::unordered_map<SdlRenderer::Key, SdlRenderer::Entry, SdlRenderer::KeyHash>::iterator
+SdlRenderer::Find(const Key& key, const Sprite& sprite) {
+  auto it = pictures_.find(key);
+  if (it == pictures_.end() || it->second.generation == sprite.generation()) return it;
+  // Made from pixels the sprite has let go of since.
+  Drop(it->second);
+  pictures_.erase(it);
+  return pictures_.end();
+}
+
 SdlRenderer::Entry* SdlRenderer::Source(const SpritePtr& sprite, const Bitmap& src) {
   const Key key{sprite.get(), -1, -1, kNoTint, 0};
-  auto it = pictures_.find(key);
+  auto it = Find(key, *sprite);
   if (it == pictures_.end()) {
     Entry e;
     e.texture = Upload(src);
     e.w = src.width;
     e.h = src.height;
     e.owner = sprite;
+    e.generation = sprite->generation();
     e.bytes = static_cast<size_t>(src.width) * src.height * 4;
     stats_.cacheBytes += e.bytes;
     it = pictures_.emplace(key, std::move(e)).first;
@@ -293,17 +313,17 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
     mode = 2u + ((FloatBits(uv.x) * 31u + FloatBits(uv.y)) * 31u + FloatBits(uv.width)) * 31u +
            FloatBits(uv.height);
   const Key key{sprite.get(), w, h, tint, mode};
-  auto it = pictures_.find(key);
+  auto it = Find(key, *sprite);
   if (it != pictures_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
   Bitmap b;
-  bool keepScaled = false;
+  Entry* base = nullptr;
   if (tint != kNoTint) {
     // A tint (a fade runs through many) starts from the untinted picture of
     // this size instead of resampling again.
-    const Entry* base = Prepared(sprite, src, w, h, sliced, uv, kNoTint, pxPerDesign);
+    base = Prepared(sprite, src, w, h, sliced, uv, kNoTint, pxPerDesign);
     if (base->scaled) b = *base->scaled;
   }
   if (b.empty()) {
@@ -319,23 +339,23 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
                         uv.height * src.height};
       b = Resample(src, region, w, h);
     }
-    keepScaled = software_ && tint == kNoTint;
+    // Software drawing keeps the untinted picture of a size once it is first
+    // tinted, for the tints that follow (most pictures are never tinted).
+    if (base && software_) {
+      base->scaled = std::make_shared<const Bitmap>(b);
+      base->bytes += b.pixels.size() * 4;
+      stats_.cacheBytes += b.pixels.size() * 4;
+    }
   }
   if (tint != kNoTint) Tint(b, UnpackColor(tint));
   ++stats_.prepared;
   Entry e;
   e.texture = MakeTexture(e, b);
-  // The texture has its own copy: the untinted picture itself is kept, not another copy.
-  std::shared_ptr<const Bitmap> keep;
-  if (keepScaled) keep = std::make_shared<const Bitmap>(std::move(b));
   e.w = w;
   e.h = h;
   e.owner = sprite;
+  e.generation = sprite->generation();
   e.lastUsed = frame_;
-  if (keep) {
-    e.bytes += keep->pixels.size() * 4;
-    e.scaled = std::move(keep);
-  }
   stats_.cacheBytes += e.bytes;
   return &pictures_.emplace(key, std::move(e)).first->second;
 }
@@ -343,9 +363,8 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
 void SdlRenderer::Evict() {
   auto sweep = [&](auto& map, auto&& expired) {
     for (auto it = map.begin(); it != map.end();) {
-      if (expired(it->second)) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        stats_.cacheBytes -= it->second.bytes;
+      if (expired(it->first, it->second)) {
+        Drop(it->second);
         it = map.erase(it);
       } else {
         ++it;
@@ -353,10 +372,12 @@ void SdlRenderer::Evict() {
     }
   };
   // Pictures of sprites that are gone, and anything unused for a while.
-  sweep(pictures_, [&](const Entry& e) {
-    return e.owner.expired() || e.lastUsed < frame_ - kEvictAfterFrames;
+  sweep(pictures_, [&](const Key& k, const Entry& e) {
+    return Stale(k, e) || e.lastUsed < frame_ - kEvictAfterFrames;
   });
-  sweep(texts_, [&](const Entry& e) { return e.lastUsed < frame_ - kEvictAfterFrames; });
+  sweep(texts_, [&](const std::string&, const Entry& e) {
+    return e.lastUsed < frame_ - kEvictAfterFrames;
+  });
   if (stats_.cacheBytes <= budget_) return;
   // Over budget: drop what this frame did not use, oldest first.
   std::vector<std::pair<int64_t, size_t>> ages;
@@ -373,8 +394,8 @@ void SdlRenderer::Evict() {
     freed += bytes;
     if (freed >= over) break;
   }
-  sweep(pictures_, [&](const Entry& e) { return e.lastUsed < cutoff; });
-  sweep(texts_, [&](const Entry& e) { return e.lastUsed < cutoff; });
+  sweep(pictures_, [&](const Key&, const Entry& e) { return e.lastUsed < cutoff; });
+  sweep(texts_, [&](const std::string&, const Entry& e) { return e.lastUsed < cutoff; });
 }
 
 SDL_Rect SdlRenderer::ClipRect(const DrawList& list, int clip) {

@@ -96,7 +96,8 @@ class SdlRenderer : public Renderer {
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<SoftPicture> soft;  // instead of the texture, on the fast path
-    // Software drawing keeps untinted pictures, to make tinted ones from them.
+    // Software drawing keeps the untinted picture once a tint of it is asked
+    // for, to make the other tints from it.
     std::shared_ptr<const Bitmap> scaled;
     // The picture turned as it was last drawn (software, on the fast path).
     std::shared_ptr<SoftPicture> turned;
@@ -107,6 +108,7 @@ class SdlRenderer : public Renderer {
     bool seenFlip = false;
     int w = 0, h = 0;
     std::weak_ptr<const void> owner;  // the sprite; the entry dies with it
+    unsigned generation = 0;          // ... and with the pixels it was made from
     int64_t lastUsed = 0;
     size_t bytes = 0;
   };
@@ -154,6 +156,10 @@ class SdlRenderer : public Renderer {
                   uint32_t tint, float pxPerDesign);
   Entry* Source(const SpritePtr& sprite, const Bitmap& src);
   void Evict();
+  // Whether the entry's sprite is gone or has let go of the pixels it was made from.
+  static bool Stale(const Key& key, const Entry& e);
+  // Frees what an entry holds (before it leaves the cache).
+  void Drop(Entry& e);
 
   // The frame drawn last: per item its source and fingerprint and its box.
   struct LastFrame {
@@ -177,6 +183,8 @@ class SdlRenderer : public Renderer {
   std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, bool>> opaque_;
 
   std::unordered_map<Key, Entry, KeyHash> pictures_;
+  // The sprite's entry of that key, unless it is stale (then dropped).
+  std::unordered_map<Key, Entry, KeyHash>::iterator Find(const Key& key, const Sprite& sprite);
   std::unordered_map<std::string, Entry> texts_;
   SDL_Texture* white_ = nullptr;
   int64_t frame_ = 0;

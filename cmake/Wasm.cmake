@@ -149,9 +149,7 @@ if(STACKMATCH_BUILD_TESTS)
       # the guide clips (FFmpeg is not in this build: the page takes the no-clip path)
       ViewHelpersTest.EachHowToPlayPageDrawsItsRuleBesideItsClip ViewHelpersTest.TheHowToPlayPanelLoopsItsRecordedClipsMuted
       # the page's data folder is /data, not the desktop's per-user folder
-      Storage.DefaultFolderIsTheUsersOwn
-      # a fault this build found: the level generator's output differs under libc++
-      ShippedLevels.TheCommittedFileIsTheGeneratorsOutputAndKeepsEveryCheck)
+      Storage.DefaultFolderIsTheUsersOwn)
 
   # One node process per test suite, not per test: each start compiles the
   # whole program again. The suites are read from the sources.

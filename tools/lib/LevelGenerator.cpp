@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "FixedOrderSort.h"
 #include "LevelShapes.h"
 #include "game/levels/LevelLayout.h"
 
@@ -189,8 +190,8 @@ int MakeMultipleOfThree(Layout& layout) {
   auto order = [](const Group& a, const Group& b) {
     return a.layer != b.layer ? a.layer > b.layer : a.spread > b.spread;
   };
-  std::sort(singles.begin(), singles.end(), order);
-  std::sort(pairs.begin(), pairs.end(), order);
+  FixedOrderSort(singles.begin(), singles.end(), order);
+  FixedOrderSort(pairs.begin(), pairs.end(), order);
   // rem 1: one single or two pairs; rem 2: one pair or two singles.
   std::vector<std::vector<const Group*>> options;
   if (rem == 1) {

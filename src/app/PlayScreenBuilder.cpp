@@ -220,6 +220,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   // the window's shape before it first shows.
   auto* shape = ui.canvas->AddComponent<PlayShapeLayout>();
   shape->playRect = screen->GetComponent<engine::RectTransform>();
+  shape->gamePlay = &gp;
   shape->topAnchor = topAnchor->GetComponent<engine::RectTransform>();
   shape->centreAnchor = centreAnchor->GetComponent<engine::RectTransform>();
   shape->bottomAnchor = bottomAnchor->GetComponent<engine::RectTransform>();

@@ -7,6 +7,7 @@
 #include "engine/render/Pictures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/PlayShape.h"
 
@@ -22,8 +23,13 @@ void PlayShapeLayout::Update() {
   const engine::Screen& screen = engine::App().screen();
   const engine::Vec2 size = playRect ? playRect->size() : engine::Vec2{};
   if (screen.width != appliedWidth_ || screen.height != appliedHeight_ ||
-      size.y != appliedSize_.y || (isLandscape_ && size.x != appliedSize_.x))
+      size.y != appliedSize_.y ||
+      (isLandscape_ && (size.x != appliedSize_.x || BoardExtent() != appliedExtent_)))
     Apply();
+}
+
+PlayShape::Extent PlayShapeLayout::BoardExtent() const {
+  return gamePlay ? gamePlay->BoardExtentNow() : PlayShape::Extent{};
 }
 
 void PlayShapeLayout::RecordPortrait() {
@@ -82,20 +88,25 @@ void PlayShapeLayout::ApplyPortrait() {
 void PlayShapeLayout::ApplyLandscape() {
   playRect->maxAspect = 0;
   const engine::Vec2 size = playRect->size();
-  const float u = PlayShape::LandscapeUnit(size.y);
-  // Heights from the play screen's lower edge, design pixels.
+  const PlayShape::Extent board = BoardExtent();
+  appliedExtent_ = board;
+  const float u = PlayShape::LandscapeUnit(size.x, size.y, board);
+  // Heights from the play screen's lower edge, design pixels. The board's
+  // extent stands in the middle of the room between the tray and the top.
   const float trayBottom = PlayShape::kBottomMargin;
   const float trayCentre = trayBottom + PlayShape::kTrayHeight * u / 2;
-  const float boardCentre =
-      trayBottom + PlayShape::kTrayHeight * u + PlayShape::kGap + PlayShape::kGridHeight * u / 2;
+  const float roomBottom = trayBottom + PlayShape::kTrayHeight * u + PlayShape::kGap;
+  const float boardCentre = (roomBottom + size.y - PlayShape::kTopMargin) / 2;
   if (bottomAnchor)
     bottomAnchor->SetAnchoredPosition({0, trayBottom - game::GameUI::kTilesCollectFramePos.y});
   if (centreAnchor)
     centreAnchor->SetAnchoredPosition(
-        {0, boardCentre - size.y / 2 - game::GameUI::kTilesContainerPos.y});
-  // The side columns start just clear of the grid and keep near it on very wide windows.
-  const float boardHalf = PlayShape::kGridWidth * u / 2 + kBoardClearance;
-  const float column = std::clamp(size.x / 2 - boardHalf, 0.f, kSideColumnMaxWidth);
+        {-board.CentreX() * u,
+         boardCentre - size.y / 2 - game::GameUI::kTilesContainerPos.y - board.CentreY() * u});
+  // The side columns start where the widest board would end, and keep near
+  // it on very wide windows.
+  const float boardHalf = PlayShape::BoardHalfRoom(size.x);
+  const float column = std::clamp(size.x / 2 - boardHalf, 0.f, PlayShape::kSideColumnMaxWidth);
   const float columnCentre = boardHalf + column / 2;
   if (topAnchor) topAnchor->SetAnchoredPosition({-columnCentre, 0});
   for (size_t i = 0; i < topControls.size() && i < std::size(kSideTopPlaces); ++i)

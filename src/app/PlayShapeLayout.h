@@ -1,15 +1,21 @@
 // Arranges the play screen for the window's shape. Portrait and nearly square
 // windows keep the portrait column: top bar above the board, tray and booster
-// row below. From 4:3 on the play screen spans the window: the board takes its
-// height with the tray beneath, the top bar's controls stand in a column on
-// the left and the booster buttons in one on the right. It moves only the
-// screen's anchors and the parts' places; the board's scale is GamePlay's.
+// row below. From 4:3 on the play screen spans the window: the level's board
+// takes its height with the tray beneath, the top bar's controls stand in a
+// column on the left and the booster buttons in one on the right. It moves
+// only the screen's anchors and the parts' places; the board's scale is
+// GamePlay's, for the same extent of the level's board.
 #pragma once
 
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/PlayShape.h"
+
+namespace game {
+class GamePlay;
+}
 
 namespace engine {
 class Image;
@@ -22,6 +28,7 @@ namespace app {
 class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
  public:
   engine::RectTransform* playRect = nullptr;  // the play screen, column or full width
+  const game::GamePlay* gamePlay = nullptr;   // tells the level's board extent
   engine::RectTransform* topAnchor = nullptr;
   engine::RectTransform* centreAnchor = nullptr;
   engine::RectTransform* bottomAnchor = nullptr;
@@ -37,8 +44,6 @@ class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
   static constexpr engine::Vec2 kSideTopPlaces[5] = {
       {0, -300}, {0, -400}, {0, -510}, {-130, -140}, {130, -140}};
   static constexpr float kSideCardTop = -30, kSideCardHeight = 560, kSideCardMaxWidth = 600;
-  static constexpr float kBoardClearance = 40;  // between the board's grid and a side column
-  static constexpr float kSideColumnMaxWidth = 660;
   static constexpr float kBoosterPitch = 250;       // between booster buttons in their column
   static constexpr float kSideCaptionHeight = 260;  // the caption's card in the side column
 
@@ -52,12 +57,14 @@ class PlayShapeLayout : public engine::ComponentOf<PlayShapeLayout> {
   void Apply();
 
  private:
+  game::PlayShape::Extent BoardExtent() const;
   void RecordPortrait();
   void ApplyPortrait();
   void ApplyLandscape();
   bool isRecorded_ = false;
   bool isLandscape_ = false;
-  engine::Vec2 appliedSize_{-1, -1};  // the play screen's size at the last layout
+  engine::Vec2 appliedSize_{-1, -1};       // the play screen's size at the last layout
+  game::PlayShape::Extent appliedExtent_;  // and the board's extent (wide arrangement)
   int appliedWidth_ = -1, appliedHeight_ = -1;
   std::vector<engine::Vec3> topPlaces_, boosterPlaces_;
   engine::Vec2 topBarPlace_, topBarSize_;

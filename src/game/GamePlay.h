@@ -12,11 +12,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 #include "game/GameTile.h"
+#include "game/PlayShape.h"
 #include "game/play/Board.h"
 #include "game/play/BoosterFlow.h"
 #include "game/play/CollectFrame.h"
@@ -108,6 +111,10 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void ApplyBoardScale();
   // The holders' scale for the window as it is now (portrait rule or the wide arrangement).
   float BoardScaleNow() const;
+  // The box every tile of the current level's layout covers, all layers,
+  // board units from the grid's centre: the wide arrangement draws that board
+  // as large as it fits. The whole grid while the editor edits or without a layout.
+  PlayShape::Extent BoardExtentNow() const;
   static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
@@ -198,7 +205,14 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   bool TakeTileWork(GameTile* tile);
   void RecordRestPositions();
 
-  float boardScale_ = 0;        // the scale the holders were last given
+  float boardScale_ = 0;  // the scale the holders were last given
+  // The layout BoardExtentNow measured last (level, layer-kind level, entries) and its box.
+  struct ExtentMeasure {
+    int lv = 0, layoutLv = 0;
+    std::vector<std::string> entries;
+    PlayShape::Extent extent;
+  };
+  mutable ExtentMeasure extentMeasure_;
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
 
   engine::RoutineHandle comboCountDown_;  // the one running combo window

@@ -232,10 +232,16 @@ class ScreenShapeTest : public PlayFixture,
 TEST_P(ScreenShapeTest, BoardAndFrameScaleWithTheScreenShape) {
   const auto [w, h, scale] = GetParam();
   Build(w, h);
+  // A level reaching the grid's corners, on a layer that is not shifted.
+  gd->levelData->tileData[gd->currentLv] = {"0,0,0,0", "0,4,5,0", "0,8,9,0"};
+  ASSERT_TRUE(game::Helper::GetLayerType(0));
+  Step();
   EXPECT_NEAR(game::GamePlay::GetAdjustScale(w, h), scale, 1e-3);
-  // From 4:3 on the board fills the window's height instead (the wide arrangement).
-  const float held =
-      game::PlayShape::IsLandscape(w, h) ? game::PlayShape::LandscapeScale(1920) : scale;
+  // From 4:3 on the board fills the window's height instead (the wide
+  // arrangement), the play area 1920 design pixels high.
+  const float held = game::PlayShape::IsLandscape(w, h)
+                         ? game::PlayShape::LandscapeScale(1920.f * w / h, 1920)
+                         : scale;
   for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust}) {
     EXPECT_NEAR(holder->localScale.x, held, 1e-3);
     EXPECT_NEAR(holder->localScale.y, held, 1e-3);

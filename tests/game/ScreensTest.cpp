@@ -955,9 +955,78 @@ class WindowShapeTest : public ScreensTest,
   }
   // The board as the player sees it: the tile at column 1 is right of the one
   // at column 0 and as wide on screen as the design makes it at this shape.
-  // From 4:3 on the board takes the play area's height: the whole grid stands
-  // between the safe area's top and the tray, and no control lies on either.
+  // From 4:3 on each level's board takes the play area's height: its whole
+  // extent stands between the safe area's top and the tray, centred over the
+  // tray, and no control lies on either.
   void ExpectBoardAtDesignSize(const engine::Rect& safe) {
+    const int w = app->screen().width, h = app->screen().height;
+    if (!game::PlayShape::IsLandscape(w, h)) {
+      ExpectPortraitBoard();
+      return;
+    }
+    // Boards reaching the cells given, on an aligned layer (one that is not
+    // shifted), above the level's dealt tiles: the whole grid, a typical
+    // level of eight columns and nine rows, and a small one. The level's
+    // layout is the two corners alone.
+    const int aligned = game::Helper::GetLayerType(1) ? 1 : 2;
+    struct Case {
+      const char* what;
+      int left, bottom, right, top;  // the corner cells
+    };
+    const Case cases[] = {
+        {"whole grid", 0, 0, 8, 9}, {"typical", 0, 0, 7, 8}, {"small", 2, 3, 5, 6}};
+    const std::vector<std::string> dealt = gd->levelData->tileData[gd->currentLv];
+    float wholeUnit = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::vector<std::string> layout;
+      for (auto [col, row] : {std::pair{c.left, c.bottom}, std::pair{c.right, c.top}})
+        layout.push_back(std::to_string(aligned) + "," + std::to_string(col) + "," +
+                         std::to_string(row) + ",0");
+      gd->levelData->tileData[gd->currentLv] = layout;
+      Step(2);
+      game::GameTile* lo = Put(aligned, c.left, c.bottom, 1);
+      game::GameTile* next = Put(aligned, c.left + 1, c.bottom, 2);
+      game::GameTile* hi = Put(aligned, c.right, c.top, 3);
+      const engine::Vec2 pLo = ScreenOf(lo), pNext = ScreenOf(next), pHi = ScreenOf(hi);
+      const float unit = (pNext.x - pLo.x) / 125;  // screen pixels per board unit
+      EXPECT_NEAR(pNext.y, pLo.y, 0.01f);
+      const float safeTop = h - safe.y - safe.height;
+      const engine::Rect board{pLo.x - 62.5f * unit, pHi.y - 65 * unit, pHi.x - pLo.x + 125 * unit,
+                               pLo.y - pHi.y + 130 * unit};
+      EXPECT_GT(board.y, safeTop) << "the board's top row below the notch";
+      EXPECT_NEAR(board.x + board.width / 2, w / 2.f, 1.f) << "the board is centred";
+      // The tray is centred across the window, beneath the board.
+      const engine::Vec2 tray =
+          app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
+      EXPECT_NEAR(tray.x, w / 2.f, 1.f);
+      const float trayTop = tray.y - game::kCollectFrameHeight * unit;
+      EXPECT_LT(board.y + board.height, trayTop + 0.5f) << "the board's lowest row over the tray";
+      EXPECT_LE(tray.y, h - safe.y + 0.5f) << "the tray inside the safe area";
+      const engine::Rect trayBox{w / 2.f - game::kCollectFrameWidth * unit / 2, trayTop,
+                                 game::kCollectFrameWidth * unit, game::kCollectFrameHeight * unit};
+      for (const auto& [name, r] : ControlRects(*app))
+        for (const engine::Rect& keep : {board, trayBox})
+          EXPECT_FALSE(Overlap(r, keep)) << name << " lies on the board or the tray";
+      // Tiles stay below a tenth of the play area's height, however small the board.
+      EXPECT_LE(130 * unit, 0.11f * h);
+      if (c.left == 0 && c.top == 9) {
+        wholeUnit = unit;
+        EXPECT_GE(board.height, 0.6f * safe.height) << "the widest board takes the height";
+      } else {
+        EXPECT_GE(unit, wholeUnit - 1e-4f) << "a smaller board is drawn no smaller";
+      }
+      if (w == 1600 && h == 900 && safe.height == h && c.top == 8) {
+        EXPECT_GE(125 * unit, 80.f) << "a typical level's tiles are large at 1600 x 900";
+      }
+      for (game::GameTile* t : {lo, next, hi}) gp->RemoveGameTile(&t->gameObject(), true);
+    }
+    gd->levelData->tileData[gd->currentLv] = dealt;
+    Step(2);
+  }
+  // The portrait column: the cell pitch follows the shape's scale and the
+  // whole grid stands above the tray.
+  void ExpectPortraitBoard() {
     game::GameTile* a = Put(0, 0, 4, 1);
     game::GameTile* b = Put(0, 1, 4, 2);
     // The grid's top and bottom rows, on an aligned layer (one that is not shifted).
@@ -973,10 +1042,7 @@ class WindowShapeTest : public ScreensTest,
     if (w * 16 >= h * 9) {
       EXPECT_EQ(scale, 1.f) << "as wide as the design or wider";
     }
-    const bool wide = game::PlayShape::IsLandscape(w, h);
-    const float safeShare = safe.height / static_cast<float>(h);
-    const float unit =
-        wide ? game::PlayShape::LandscapeUnit(1920 * safeShare) * (h / 1920.f) : 0.9f * scale * px;
+    const float unit = 0.9f * scale * px;
     EXPECT_NEAR(pb.x - pa.x, 125 * unit, 0.05f) << "cell pitch on screen";
     EXPECT_NEAR(pb.y, pa.y, 0.01f);
     for (engine::Vec2 p : {pa, pb, ScreenOf(top), ScreenOf(bottom)}) {
@@ -992,18 +1058,6 @@ class WindowShapeTest : public ScreensTest,
     const float trayTop = tray.y - game::kCollectFrameHeight * unit;
     EXPECT_LT(ScreenOf(bottom).y + 65 * unit, trayTop + 0.5f)
         << "the board's lowest row over the tray";
-    if (wide) {
-      const float safeTop = h - safe.y - safe.height;
-      EXPECT_GT(ScreenOf(top).y - 65 * unit, safeTop) << "the board's top row below the notch";
-      EXPECT_GE(1300 * unit, 0.6f * safe.height) << "the board takes the play area's height";
-      const engine::Rect board{w / 2.f - 1125 * unit / 2, ScreenOf(top).y - 65 * unit, 1125 * unit,
-                               ScreenOf(bottom).y - ScreenOf(top).y + 130 * unit};
-      const engine::Rect trayBox{w / 2.f - game::kCollectFrameWidth * unit / 2, trayTop,
-                                 game::kCollectFrameWidth * unit, game::kCollectFrameHeight * unit};
-      for (const auto& [name, r] : ControlRects(*app))
-        for (const engine::Rect& keep : {board, trayBox})
-          EXPECT_FALSE(Overlap(r, keep)) << name << " lies on the board or the tray";
-    }
     for (game::GameTile* t : {a, b, top, bottom}) gp->RemoveGameTile(&t->gameObject(), true);
   }
   // No two shown controls lie on each other.
@@ -1092,6 +1146,83 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
                                            std::pair{1400, 600}, std::pair{2560, 1080},
                                            std::pair{1600, 900}, std::pair{1024, 768}));
 
+// In the wide arrangement each level's board is drawn as large as it fits:
+// a small level's tiles are larger than a tall one's, and whichever level,
+// its tiles fly in to places inside the window above the tray, and land
+// there again after a shuffle.
+TEST_F(ScreensTest, EachLevelsBoardIsDrawnAsLargeAsItFitsAndItsTilesLandInside) {
+  Start(1600, 900);
+  // Level 3: a three by three block mid-board; level 4: the grid's bottom and top rows.
+  std::vector<std::string> small, tall;
+  for (int c = 3; c < 6; ++c)
+    for (int r = 3; r < 6; ++r)
+      small.push_back("0," + std::to_string(c) + "," + std::to_string(r) + ",0");
+  for (int c = 0; c < 9; ++c)
+    for (int r : {0, 9}) tall.push_back("0," + std::to_string(c) + "," + std::to_string(r) + ",0");
+  gd->levelData->tileData[3] = small;
+  gd->levelData->tileData[4] = tall;
+  // The tile pitch on screen, and every tile's drawn box inside the window and above the tray.
+  auto expectInside = [&](const char* when) {
+    SCOPED_TRACE(when);
+    engine::UpdateLayout(app->scene(), app->screen(), app->camera());
+    engine::DrawList list;
+    list.Build(app->scene(), app->screen(), app->camera());
+    const std::optional<engine::Rect> trayBox = list.ScreenBox(*gp->tileCollectorForAdjust);
+    EXPECT_TRUE(trayBox);
+    int n = 0;
+    for (const auto& [key, ref] : gp->gameTileDic) {
+      const game::GameTile* t = ref.get();
+      if (!t) continue;
+      ++n;
+      const std::optional<engine::Rect> box = list.ScreenBox(t->gameObject());
+      if (!box) {
+        ADD_FAILURE() << key << " is not drawn";
+        continue;
+      }
+      EXPECT_GE(box->x, 0.f) << key;
+      EXPECT_GE(box->y, 0.f) << key;
+      EXPECT_LE(box->x + box->width, 1600.f) << key;
+      if (trayBox) {
+        EXPECT_LE(box->y + box->height, trayBox->y + 0.5f) << key << " lies on the tray";
+      }
+    }
+    return n;
+  };
+  auto pitch = [&](int row) {
+    const game::GameTile* a = gp->RetriveTile(0, 3, row);
+    const game::GameTile* b = gp->RetriveTile(0, 4, row);
+    return a && b ? ScreenOf(b).x - ScreenOf(a).x : 0.f;
+  };
+  PlayToPlaying();
+  ASSERT_EQ(gd->currentLv, 3);
+  RunFor(0.5);
+  EXPECT_EQ(expectInside("level 3 landed"), 9);
+  const float smallPitch = pitch(3);
+  // Home, and on to level 4 as the Play button offers it.
+  ClickButton("PauseBtnClick");
+  RunFor(0.5);
+  ClickButton("HomeBtnClick");
+  ASSERT_TRUE(StepUntil([&] { return gp->startScene->activeSelf(); }));
+  RunFor(1.5);
+  gd->gameSaveData->lastLv = 4;
+  ClickButton("PlayBtnClick");
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
+  ASSERT_EQ(gd->currentLv, 4);
+  RunFor(0.5);
+  EXPECT_EQ(expectInside("level 4 landed"), 18);
+  const float tallPitch = pitch(0);
+  EXPECT_GT(tallPitch, 0.f);
+  EXPECT_GT(smallPitch, tallPitch * 1.15f) << "the small board is drawn larger";
+  // The tall board spans the grid's ten rows: it takes most of the height.
+  const float span = ScreenOf(gp->RetriveTile(0, 4, 0)).y - ScreenOf(gp->RetriveTile(0, 4, 9)).y;
+  EXPECT_GE(span + tallPitch * 130 / 125, 0.6f * 900);
+  ASSERT_TRUE(gp->UseShuffleProp());
+  ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }, 3.0));
+  RunFor(0.5);
+  EXPECT_EQ(expectInside("after a shuffle"), 18);
+  EXPECT_NEAR(pitch(0), tallPitch, 0.01f) << "the shuffle keeps the board's size";
+}
+
 TEST_F(ScreensTest, AResizedWindowLaysTheGameOutAgain) {
   PlayToPlaying();
   RunFor(0.7);
@@ -1107,12 +1238,16 @@ TEST_F(ScreensTest, AResizedWindowLaysTheGameOutAgain) {
   // Wide: the board takes the height, the controls stand at its sides.
   app->screen().SetSize(1600, 400);
   Step(2);
+  // The play area is 1920 design pixels high, 7680 wide.
+  const game::PlayShape::Extent board = gp->BoardExtentNow();
   for (engine::GameObject* holder : {gp->tileContainerForAdjust, gp->tileCollectorForAdjust})
-    EXPECT_NEAR(holder->localScale.x, game::PlayShape::LandscapeScale(1920), 1e-5);
+    EXPECT_NEAR(holder->localScale.x, game::PlayShape::LandscapeScale(7680, 1920, board), 1e-5);
   const engine::Vec2 tray =
       app->camera().WorldToScreen(gp->tileCollectorForAdjust->position().xy(), app->screen());
   EXPECT_NEAR(tray.x, 800, 1.f) << "the tray stays centred";
-  const float boardHalf = 1125 / 2.f * game::PlayShape::LandscapeUnit(1920) * 400 / 1920;
+  // Beside the widest board this unit could draw.
+  const float boardHalf =
+      1125 / 2.f * game::PlayShape::LandscapeUnit(7680, 1920, board) * 400 / 1920;
   int left = 0, right = 0;
   for (const auto& [name, r] : ControlRects(*app)) {
     EXPECT_GE(r.y, -0.5f) << name;

@@ -29,6 +29,9 @@ void GameData::Awake() {
   // The level layouts, then the player's record.
   LoadLevelData();
   LoadSaveData();
+  // The player's place is settled once, here; the getter only reads it.
+  if (gameSaveData && levelData)
+    gameSaveData->lastLv = Helper::SettledLastLv(*gameSaveData, *levelData);
   if (gameSaveData) engine::IncrementSaturating(gameSaveData->openCnt);
   // Published last, so nothing reaches a half-loaded instance.
   instance = this;

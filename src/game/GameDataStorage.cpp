@@ -130,7 +130,9 @@ void GameData::LoadSaveData() {
     if (!anythingStored) prefs.DeleteAll();
     SaveGameData();
   }
-  if (levelData && gameSaveData->lastLv > levelData->LevelCount()) {
+  // The win of the last level leaves the place one past it (N + 1); beyond
+  // that the level file is shorter than the player's place.
+  if (levelData && gameSaveData->lastLv > levelData->LevelCount() + 1) {
     // A level file shorter than the player's place is not the game's (a
     // damaged or foreign file): moving the player into it would be saved
     // over the place for good.

@@ -81,29 +81,37 @@ void Helper::ShowAdWork(const std::function<void()>& act) {
 bool Helper::GetLvIsLock(int lvNum) {
   if (lvNum < 2) return false;
   const GameSaveData* save = SV();
-  return !save || !save->lvStarNumDic.contains(lvNum - 1);
+  return !save || IsLvLockedIn(*save, lvNum);
+}
+
+bool Helper::IsLvLockedIn(const GameSaveData& save, int lvNum) {
+  return lvNum >= 2 && !save.lvStarNumDic.contains(lvNum - 1);
+}
+
+int Helper::SettledLastLv(const GameSaveData& save, const LevelData& levels) {
+  int last = save.lastLv;
+  // Below 1 no level exists: such a value is as undetermined as -1.
+  if (last < 1) {
+    const int n = levels.LevelCount();
+    last = n;
+    for (int lv = 1; lv <= n; ++lv)
+      if (IsLvLockedIn(save, lv)) {
+        last = lv - 1;
+        break;
+      }
+  }
+  return levels.ClampLastLevel(last);
 }
 
 int Helper::GetLastLv() {
-  GameData* gd = GD();
-  GameSaveData* save = SV();
+  const GameData* gd = GD();
+  const GameSaveData* save = SV();
   if (!gd || !save) return 1;
   // Without level data nothing is known about the levels: the player's place
   // is left as it is.
   if (!gd->levelData) return std::max(save->lastLv, 1);
-  const int n = gd->levelData->LevelCount();
-  // Below 1 no level exists: such a value is as undetermined as -1.
-  if (save->lastLv < 1) {
-    int last = n;
-    for (int lv = 1; lv <= n; ++lv)
-      if (GetLvIsLock(lv)) {
-        last = lv - 1;
-        break;
-      }
-    save->lastLv = last;
-  }
-  save->lastLv = gd->levelData->ClampLastLevel(save->lastLv);
-  return save->lastLv;
+  // A win since the record was loaded may have moved the place past N - 2.
+  return SettledLastLv(*save, *gd->levelData);
 }
 
 void Helper::RefreshBtnImg(bool isOn, engine::GameObject* container) {

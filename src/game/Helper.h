@@ -63,10 +63,15 @@ class Helper {
 
   // A level below 2 is never locked; level n is locked while n - 1 has no star record.
   static bool GetLvIsLock(int lvNum);
-  // The level the Play button continues at (computed once per record, then
-  // moved by wins; a value past N - 2 becomes 50, one below 1 is computed
-  // anew). 1 without a record; without level data the stored value is kept.
+  static bool IsLvLockedIn(const GameSaveData& save, int lvNum);
+  // The level the Play button continues at: the record's lastLv as the rule
+  // below gives it. 1 without a record; without level data the stored value
+  // (at least 1). Reads only: the record is settled when it is loaded.
   static int GetLastLv();
+  // The rule of the player's place: a lastLv below 1 is undetermined and
+  // becomes the level before the first locked one (N when none is locked);
+  // then a value past N - 2 becomes 50 (LevelData::ClampLastLevel).
+  static int SettledLastLv(const GameSaveData& save, const LevelData& levels);
   // Shows the container's child "offLine" when isOn is false, hides it when true.
   static void RefreshBtnImg(bool isOn, engine::GameObject* container);
   // The sound and music switches (start screen and pause panel): flip the

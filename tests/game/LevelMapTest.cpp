@@ -86,8 +86,8 @@ TEST_F(LevelMapTest, AFreshRecordOpensOnlyLevelOne) {
   EXPECT_EQ(Cell(1)->lvTx->text, "1");
   EXPECT_TRUE(Cell(1)->starContainer->activeSelf());
   EXPECT_EQ(Cell(1)->ShownStarCnt(), 0);
-  EXPECT_EQ(gd->gameSaveData->lastLv, 1);
   EXPECT_TRUE(Cell(1)->currentMark->activeSelf());
+  EXPECT_EQ(gd->gameSaveData->lastLv, -1);  // the map reads the place; it writes nothing
   EXPECT_EQ(StarTx(), "0/120");
 }
 
@@ -114,7 +114,11 @@ TEST_F(LevelMapTest, OnlyThePrecedingLevelDecidesTheLock) {
   Open();
   const std::pair<int, bool> locks[] = {{1, false}, {2, false}, {3, true}, {4, false}, {5, true}};
   for (auto [lv, isLock] : locks) EXPECT_EQ(Cell(lv)->isLock, isLock) << "level " << lv;
-  EXPECT_EQ(gd->gameSaveData->lastLv, 2);
+  // The undetermined place is the level before the first lock: the map marks
+  // level 2 as the one to play, and showing it leaves the record alone.
+  for (int lv = 1; lv <= 5; ++lv)
+    EXPECT_EQ(Cell(lv)->currentMark->activeSelf(), lv == 2) << "level " << lv;
+  EXPECT_EQ(gd->gameSaveData->lastLv, -1);
   EXPECT_EQ(StarTx(), "3/120");  // a locked cell shows no stars, whatever its record
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "PlayFixture.h"
 #include "engine/Localization.h"
@@ -125,10 +126,12 @@ TEST_F(ScreensTest, AStoredLastLevelBelowOneIsDeterminedAnew) {
     gd->gameSaveData->lastLv = stored;
     gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 2}, {3, 1}};
     RunFor(0.5);
+    EXPECT_EQ(gui->playBtnLvTx->text, "Level 04");
     ClickButton("PlayBtnClick");
     ASSERT_TRUE(StepUntil([&] { return gd->gameState == game::GameState::Playing; }));
     EXPECT_EQ(gd->currentLv, 4);  // the first level not yet won
-    EXPECT_EQ(gd->gameSaveData->lastLv, 4);
+    // Reading the place wrote nothing: a record is settled when it is loaded.
+    EXPECT_EQ(gd->gameSaveData->lastLv, stored);
   }
 }
 
@@ -749,24 +752,32 @@ TEST_F(LastLevelTest, LockRuleLooksAtThePreviousLevelOnly) {
   for (auto& [lv, locked] : cases) EXPECT_EQ(game::Helper::GetLvIsLock(lv), locked) << lv;
 }
 
-TEST_F(LastLevelTest, ComputedOnceFromTheLocksThenClamped) {
+TEST_F(LastLevelTest, TheGetterAppliesTheRuleAndNeverWrites) {
   Levels(100);
-  gd->gameSaveData->lastLv = -1;
-  EXPECT_EQ(game::Helper::GetLastLv(), 1);  // a fresh record
-  gd->gameSaveData->lastLv = -1;
-  gd->gameSaveData->lvStarNumDic = {{1, 3}, {3, 1}};
-  EXPECT_EQ(game::Helper::GetLastLv(), 2);
-  EXPECT_EQ(gd->gameSaveData->lastLv, 2);
-  gd->gameSaveData->lvStarNumDic = {{1, 3}, {2, 3}};
-  EXPECT_EQ(game::Helper::GetLastLv(), 2);  // stored: not walked again
-  gd->gameSaveData->lastLv = 99;
-  EXPECT_EQ(game::Helper::GetLastLv(), 50);
-  gd->gameSaveData->lastLv = 98;
-  EXPECT_EQ(game::Helper::GetLastLv(), 98);
-  // Every level open: the walk ends at N, which the clamp then moves to 50.
-  gd->gameSaveData->lastLv = -1;
-  for (int lv = 1; lv <= 100; ++lv) gd->gameSaveData->lvStarNumDic[lv] = 1;
-  EXPECT_EQ(game::Helper::GetLastLv(), 50);
+  std::map<int, int> allStarred;
+  for (int lv = 1; lv <= 100; ++lv) allStarred[lv] = 1;
+  const struct {
+    int lastLv;
+    std::map<int, int> stars;
+    int shown;
+  } cases[] = {
+      {-1, {}, 1},                // a fresh record
+      {-1, {{1, 3}, {3, 1}}, 2},  // the level before the first lock
+      {0, {{1, 3}, {2, 3}}, 3},   // below 1 counts as undetermined
+      {2, {{1, 3}, {2, 3}}, 2},   // determined: the locks are not asked
+      {99, {}, 50},               // past N - 2: the wrap level
+      {101, {}, 50},              // the last level won
+      {98, {}, 98},
+      {-1, allStarred, 50},  // every level open: N, then the wrap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lastLv);
+    gd->gameSaveData->lastLv = c.lastLv;
+    gd->gameSaveData->lvStarNumDic = c.stars;
+    EXPECT_EQ(game::Helper::GetLastLv(), c.shown);
+    EXPECT_EQ(game::Helper::GetLastLv(), c.shown);
+    EXPECT_EQ(gd->gameSaveData->lastLv, c.lastLv);
+  }
 }
 
 // --- the Esc key ---

@@ -397,7 +397,9 @@ TEST(StartupStorage, EditorBuildReadsTheWorkingLevelFileFirstAndSkipsTheMirror) 
     GameRun run(dir.path());
     GameData& gd = run.Start(shipped);  // no working file yet: the shipped text
     EXPECT_EQ(gd.levelData->ToJson(), SampleLevels().ToJson());
-    EXPECT_EQ(gd.gameSaveData->lastLv, -1);  // the mirror is not consulted
+    // The mirror is not consulted: a fresh record, its place settled at level 1.
+    EXPECT_TRUE(gd.gameSaveData->lvStarNumDic.empty());
+    EXPECT_EQ(gd.gameSaveData->lastLv, 1);
   }
   WriteFile(dir / "levelData.txt", workingText);
   {
@@ -682,6 +684,47 @@ TEST(StartupStorage, BadLevelTextLeavesNoRecordOrAnUndealtLayout) {
       EXPECT_EQ(gd.levelData->tileData.at(1), SampleLevels().tileData.at(1));
       EXPECT_EQ(gd.levelData->LevelCount(), 3);
     }
+  }
+}
+
+// The player's place is settled when the record is loaded, from the stars
+// it holds, and stays so for the run: a star record gained later moves nothing.
+TEST(StartupStorage, ThePlayersPlaceIsSettledOnceWhenTheRecordIsLoaded) {
+  LevelData levels;
+  for (int lv = 1; lv <= 100; ++lv) levels.tileData[lv] = {"0,0,0,0", "0,1,0,0", "0,2,0,0"};
+  std::map<int, int> allStarred;
+  for (int lv = 1; lv <= 100; ++lv) allStarred[lv] = 2;
+  const struct {
+    int stored;
+    std::map<int, int> stars;
+    int settled;
+  } cases[] = {
+      {-1, {}, 1},
+      {-1, {{1, 3}, {3, 1}}, 2},
+      {0, {{1, 3}, {2, 2}, {3, 1}}, 4},
+      {std::numeric_limits<int32_t>::min(), {{1, 3}, {2, 2}, {3, 1}}, 4},
+      {98, {}, 98},
+      {99, {}, LevelData::kWrapLevel},
+      {101, {}, LevelData::kWrapLevel},  // the last level won: one past it
+      {-1, allStarred, LevelData::kWrapLevel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempFolder dir;
+    storage_test::InstallKey();
+    GameSaveData record;
+    record.lastLv = c.stored;
+    record.lvStarNumDic = c.stars;
+    WriteFile(dir / "sav", EncryptedRecord(record));
+    GameRun run(dir.path());
+    GameData& gd = run.Start(Crypt::Encrypt(levels.ToJson()));
+    ASSERT_TRUE(gd.levelData);
+    EXPECT_EQ(gd.gameSaveData->lastLv, c.settled);
+    EXPECT_EQ(game::Helper::GetLastLv(), c.settled);
+    gd.gameSaveData->lvStarNumDic = allStarred;
+    EXPECT_EQ(game::Helper::GetLastLv(), c.settled) << "settled once, not walked again";
+    run.app().SetApplicationPaused(true);
+    EXPECT_EQ(StoredRecord(dir / "sav").lastLv, c.settled);
   }
 }
 

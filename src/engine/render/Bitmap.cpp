@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Parallel.h"
 
 namespace engine {
@@ -25,9 +29,34 @@ inline Premul ToPremul(uint32_t p) {
 inline uint32_t FromPremul(const Premul& c) {
   if (c.a <= 1.f / 512.f) return 0;
   const float inv = 1.f / c.a;
+#if defined(__SSE2__)
+  // The same steps on the four channels at once (no fused multiply-add, so
+  // every result is the plain code's to the bit).
+  const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&c.r), _mm_setr_ps(inv, inv, inv, 255.f)),
+                              _mm_set1_ps(0.5f));
+  const __m128i q =
+      _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(v, _mm_set1_ps(255.f)), _mm_setzero_ps()));
+  alignas(16) uint32_t ch[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(ch), q);
+  return (ch[3] << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
+#else
   auto ch = [&](float v) { return static_cast<uint32_t>(std::clamp(v * inv + 0.5f, 0.f, 255.f)); };
   const uint32_t a = static_cast<uint32_t>(std::clamp(c.a * 255.f + 0.5f, 0.f, 255.f));
   return (a << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+#endif
+}
+
+// acc + p * w on each channel.
+inline void AddWeighted(Premul& acc, const Premul& p, float w) {
+#if defined(__SSE2__)
+  _mm_storeu_ps(&acc.r,
+                _mm_add_ps(_mm_loadu_ps(&acc.r), _mm_mul_ps(_mm_loadu_ps(&p.r), _mm_set1_ps(w))));
+#else
+  acc.r += p.r * w;
+  acc.g += p.g * w;
+  acc.b += p.b * w;
+  acc.a += p.a * w;
+#endif
 }
 
 // Filter weights from output pixels to the source pixels they read.
@@ -140,20 +169,24 @@ Bitmap Resample(const Bitmap& from, Rect src, int w, int h) {
   std::vector<Premul> tmp(static_cast<size_t>(rows) * w);
   // Large pictures (a full-screen background) share their rows among the cores.
   const int rowsPerPart = std::max(1, kPixelsPerPart / std::max(w, 1));
+  // The source columns the weights read, converted once per row (growing
+  // reads each of them for several output pixels).
+  int colLo = wx.start.front(), colHi = colLo;
+  for (int i = 0; i < w; ++i) {
+    colLo = std::min(colLo, wx.start[i]);
+    colHi = std::max(colHi, wx.start[i] + wx.count[i] - 1);
+  }
   ParallelFor(rows, rowsPerPart, [&](int rowBegin, int rowEnd) {
+    std::vector<Premul> premul(static_cast<size_t>(colHi - colLo + 1));
     for (int r = rowBegin; r < rowEnd; ++r) {
       const uint32_t* srow = &from.pixels[static_cast<size_t>(rowLo + r) * from.width];
+      for (int j = colLo; j <= colHi; ++j) premul[j - colLo] = ToPremul(srow[j]);
       Premul* trow = &tmp[static_cast<size_t>(r) * w];
       for (int i = 0; i < w; ++i) {
         Premul acc;
         const float* wv = &wx.w[wx.offset[i]];
-        for (int k = 0; k < wx.count[i]; ++k) {
-          const Premul p = ToPremul(srow[wx.start[i] + k]);
-          acc.r += p.r * wv[k];
-          acc.g += p.g * wv[k];
-          acc.b += p.b * wv[k];
-          acc.a += p.a * wv[k];
-        }
+        const Premul* p = &premul[wx.start[i] - colLo];
+        for (int k = 0; k < wx.count[i]; ++k) AddWeighted(acc, p[k], wv[k]);
         trow[i] = acc;
       }
     }
@@ -164,13 +197,8 @@ Bitmap Resample(const Bitmap& from, Rect src, int w, int h) {
       const float* wv = &wy.w[wy.offset[y]];
       for (int x = 0; x < w; ++x) {
         Premul acc;
-        for (int k = 0; k < wy.count[y]; ++k) {
-          const Premul& p = tmp[static_cast<size_t>(wy.start[y] + k - rowLo) * w + x];
-          acc.r += p.r * wv[k];
-          acc.g += p.g * wv[k];
-          acc.b += p.b * wv[k];
-          acc.a += p.a * wv[k];
-        }
+        for (int k = 0; k < wy.count[y]; ++k)
+          AddWeighted(acc, tmp[static_cast<size_t>(wy.start[y] + k - rowLo) * w + x], wv[k]);
         out.at(x, y) = FromPremul(acc);
       }
     }

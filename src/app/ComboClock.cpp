@@ -6,13 +6,12 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
-#include "game/Helper.h"
 
 namespace app {
 
 void ComboClock::Update() {
-  const game::GameData* gd = game::Helper::GD();
-  const game::GamePlay* gp = game::Helper::GP;
+  const game::GameData* gd = root.get();
+  const game::GamePlay* gp = gamePlay.get();
   const int hit = gd ? gd->currentScoreHitCnt : 0;
   const double now = engine::App().time().time();
   // Each clear raises the count and opens a new window.

@@ -11,6 +11,11 @@ namespace engine {
 class Image;
 }  // namespace engine
 
+namespace game {
+class GameData;
+class GamePlay;
+}  // namespace game
+
 namespace app {
 
 class ComboClock : public engine::ComponentOf<ComboClock> {
@@ -18,6 +23,10 @@ class ComboClock : public engine::ComponentOf<ComboClock> {
   engine::GameObject* bar = nullptr;  // shown while a combo runs
   engine::Image* fill = nullptr;      // centred on its object, which the clock moves
   float fullWidth = 0;                // the fill's width at the start of the window
+  // Wired by the play screen's builder: the root keeps the attempt's hit
+  // count, the play controller the combo window.
+  engine::Ref<game::GameData> root;
+  engine::Ref<game::GamePlay> gamePlay;
 
   ComboClock() = default;
   ComboClock(const ComboClock&) = default;

@@ -7,14 +7,12 @@
 #include "engine/ui/Widgets.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
-#include "game/Helper.h"
 
 namespace app {
 
-bool FrameFeedback::IsOneSlotLeft() {
-  const game::GamePlay* gp = game::Helper::GP;
-  if (!gp) return false;
-  const auto taken = std::count_if(gp->collectTileList.begin(), gp->collectTileList.end(),
+bool FrameFeedback::IsOneSlotLeft(const game::CollectFrame* frame) {
+  if (!frame) return false;
+  const auto taken = std::count_if(frame->collectTileList.begin(), frame->collectTileList.end(),
                                    [](const engine::Ref<game::GameTile>& r) {
                                      const game::GameTile* t = r.get();
                                      return t && !t->isCleaning;
@@ -29,9 +27,9 @@ void FrameFeedback::Update() {
 }
 
 void FrameFeedback::WarningWork(float dt) {
-  isWarning_ = IsOneSlotLeft();
-  const game::GameData* gd = game::Helper::GD();
-  const game::GamePlay* gp = game::Helper::GP;
+  const game::GameData* gd = root.get();
+  const game::GamePlay* gp = gamePlay.get();
+  isWarning_ = IsOneSlotLeft(gp);
   // A full frame in a lost attempt; a second chance takes tiles back out of it.
   const bool isLost =
       gd && gd->gameState == game::GameState::Lose && gp &&
@@ -73,7 +71,7 @@ void FrameFeedback::WarningWork(float dt) {
 }
 
 void FrameFeedback::ShakeWork(float dt) {
-  const game::GameData* gd = game::Helper::GD();
+  const game::GameData* gd = root.get();
   const game::GameState state = gd ? gd->gameState : game::GameState::prepare;
   engine::GameObject& frame = gameObject();
   if (state == game::GameState::Lose && lastState_ != game::GameState::Lose && !IsShaking()) {

@@ -14,12 +14,22 @@ namespace engine {
 class Image;
 }  // namespace engine
 
+namespace game {
+class CollectFrame;
+class GameData;
+class GamePlay;
+}  // namespace game
+
 namespace app {
 
 class FrameFeedback : public engine::ComponentOf<FrameFeedback> {
  public:
   engine::Image* warning = nullptr;   // the red rim around the tray
   engine::Image* slotGlow = nullptr;  // the glow in the last empty slot, in slot units
+  // What it watches, wired by the play screen's builder: the frame's tiles and
+  // the attempt's phase (the root's).
+  engine::Ref<game::GamePlay> gamePlay;
+  engine::Ref<game::GameData> root;
 
   static constexpr float kPulsePeriod = 0.8f;  // seconds from faint to bright and back
   static constexpr float kPulsePeak = 1.f;     // the rim's brightest alpha
@@ -35,7 +45,7 @@ class FrameFeedback : public engine::ComponentOf<FrameFeedback> {
 
   // Whether the frame has exactly one free slot: tiles of a triple being
   // cleared no longer take one.
-  static bool IsOneSlotLeft();
+  static bool IsOneSlotLeft(const game::CollectFrame* frame);
   bool IsWarning() const { return isWarning_; }
   bool IsShaking() const { return shakeAge_ >= 0; }
 

@@ -36,8 +36,9 @@ constexpr float kComboBarWidth = 200;  // design pixels, the combo clock when fu
 
 // Level label, score and the three-star bar, hanging from the top edge.
 // Returns the bar behind them.
-GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gui,
+GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, const UiLayers& ui,
                          PlayShapeLayout& shape) {
+  game::GameUI& gui = *ui.gui;
   // Wider than any portrait canvas, so its rounded lower corners stay out of
   // sight, and reaching far above the top, so it also covers a notch's band.
   GameObject* bar = Child(scene, top, "TopBar", {0, -125 + PlayLayout::kBarRise});
@@ -55,6 +56,8 @@ GameObject* BuildTopPart(engine::Scene& scene, GameObject* top, game::GameUI& gu
   auto* clock = top->AddComponent<ComboClock>();
   clock->bar = clockBar;
   clock->fullWidth = kComboBarWidth;
+  clock->root = ui.root;
+  clock->gamePlay = ui.gamePlay->gameObject().GetComponentRef<game::GamePlay>();
   clock->fill = AddPicture(Child(scene, clockBar, "fill"), "white", {kComboBarWidth, 12});
   clockBar->SetActive(false);
 
@@ -226,7 +229,7 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   shape->bottomAnchor = bottomAnchor->GetComponent<engine::RectTransform>();
 
   gp.playSceneTopPart = Child(scene, topAnchor, "playSceneTopPart");
-  GameObject* topBar = BuildTopPart(scene, gp.playSceneTopPart, gui, *shape);
+  GameObject* topBar = BuildTopPart(scene, gp.playSceneTopPart, ui, *shape);
 
   // Board and frame: the holders are scaled to the screen shape at start;
   // inside them one board unit is kBoardToUi design pixels.
@@ -258,6 +261,8 @@ void BuildPlayScreen(engine::Scene& scene, UiLayers& ui) {
   warning->enabled = false;
   auto* feedback = gp.tileCollectorForAdjust->AddComponent<FrameFeedback>();
   feedback->warning = warning;
+  feedback->root = ui.root;
+  feedback->gamePlay = gp.gameObject().GetComponentRef<game::GamePlay>();
   const int slots = game::GameData::collectFrameHoldNum;
   gp.tileCollect = Child(scene, gp.tileCollectorForAdjust, "tileCollect",
                          {-(slots - 1) / 2.f * game::GameData::TileSize.x * k, trayY});

@@ -54,6 +54,14 @@ double Round(double v, int decimals) {
   return std::round(v * scale) / scale;
 }
 
+// The UI root and the resource holder as the scene builder made them.
+const game::GameUI* UiOf(Game& game) {
+  return game.refs().uiCanvas ? game.refs().uiCanvas->GetComponent<game::GameUI>() : nullptr;
+}
+const game::Res* ResOf(Game& game) {
+  return game.refs().res ? game.refs().res->GetComponent<game::Res>() : nullptr;
+}
+
 template <class V>
 void IntKeyed(engine::JsonLine& w, const std::map<int, V>& m) {
   w.BeginObject();
@@ -169,7 +177,7 @@ void LevelSelectJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) 
 
 // The skins panel: shown or not, each cell as last filled, the cell the frame
 // marks, and the skin the background shows.
-void SkinsJson(engine::JsonLine& w, const game::GamePlay* gp) {
+void SkinsJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::SkinsPanel* panel =
       gp && gp->skinPanel ? gp->skinPanel->GetComponent<game::SkinsPanel>() : nullptr;
   w.BeginObject().Key("isOpen").Bool(panel && panel->gameObject().activeSelf());
@@ -186,8 +194,8 @@ void SkinsJson(engine::JsonLine& w, const game::GamePlay* gp) {
       }
   w.EndArray();
   w.Key("framedCell").Int(panel ? panel->FramedCell() : -1);
-  const game::GameUI* gui = game::Helper::GUI;
-  const game::Res* res = game::Helper::RS();
+  const game::GameUI* gui = UiOf(game);
+  const game::Res* res = ResOf(game);
   int shown = -1;
   if (gui && gui->selectedBG && res)
     for (int i = 0; i < static_cast<int>(res->skinSpArr.size()); ++i)
@@ -275,7 +283,7 @@ void FieldJson(engine::JsonLine& w, Game& game, const engine::InputField* f) {
 // board's cells are on the screen (cell (0, 0) of an aligned layer and the
 // step from one cell to the next; a shifted layer adds half a step).
 void EditorJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
-  const game::GameUI* gui = game::Helper::GUI;
+  const game::GameUI* gui = UiOf(game);
   const game::LevelEditor* editor = gp ? gp->levelEditor : nullptr;
   w.BeginObject();
   w.Key("isEditMode").Bool(game::LevelEditor::IsEditing());
@@ -465,6 +473,7 @@ std::string Snapshot::TakeLine() {
   const game::GamePlay* gp =
       game_.refs().gamePlay ? game_.refs().gamePlay->GetComponent<game::GamePlay>() : nullptr;
   const game::GameSaveData* save = gd ? gd->gameSaveData.get() : nullptr;
+  const game::GameUI* gui = UiOf(game_);
 
   engine::JsonLine w;
   // About the length of a busy board's line.
@@ -486,8 +495,7 @@ std::string Snapshot::TakeLine() {
   else
     w.Null();
   w.Key("totalWinCnt").Int(gd ? gd->totalWinCnt : 0);
-  w.Key("starProgress")
-      .Double(game::Helper::GUI ? Round(game::Helper::GUI->StarProgress(), 6) : 0.0);
+  w.Key("starProgress").Double(gui ? Round(gui->StarProgress(), 6) : 0.0);
   BoardJson(w.Key("board"), game_, gp);
   FrameJson(w.Key("frame"), game_, gp);
   w.Key("propRecDic");
@@ -505,8 +513,7 @@ std::string Snapshot::TakeLine() {
   w.Key("screen").Str(gp ? gp->CurrentScreenName() : "start");
   w.Key("panel").StrOrNull(gp ? gp->CurrentPanelName() : nullptr);
   w.Key("notice");
-  if (const std::string notice = game::Helper::GUI ? game::Helper::GUI->CurrentNotice() : "";
-      !notice.empty())
+  if (const std::string notice = gui ? gui->CurrentNotice() : ""; !notice.empty())
     w.Str(notice);
   else
     w.Null();
@@ -515,7 +522,7 @@ std::string Snapshot::TakeLine() {
     for (const std::string& name : gp->OverlayNames()) w.Str(name);
   w.EndArray();
   KeyboardJson(w.Key("keyboard"), gp);
-  SkinsJson(w.Key("skins"), gp);
+  SkinsJson(w.Key("skins"), game_, gp);
   // The settings panel: shown, and what it holds that the record does not.
   {
     const game::SettingsPanel* settings = game::SettingsPanel::Shown();

@@ -9,6 +9,7 @@
 
 #include "app/SceneBuilder.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
 class GameObject;
@@ -17,6 +18,7 @@ class Text;
 }  // namespace engine
 
 namespace game {
+class GameData;
 class GamePlay;
 class GameUI;
 }  // namespace game
@@ -48,6 +50,7 @@ struct UiLayers {
   engine::GameObject* loadPage = nullptr;  // hidden by the ad manager when it starts
   game::GamePlay* gamePlay = nullptr;
   game::GameUI* gui = nullptr;
+  engine::Ref<game::GameData> root;  // the game root, the attempt under way on it
 };
 
 // The design canvas and the places of the screens' parts.

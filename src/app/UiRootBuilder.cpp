@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Pictures.h"
 #include "game/AudioSourcePlayer.h"
+#include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/GameUI.h"
 #include "game/KeyboardPlay.h"
@@ -23,9 +24,12 @@ using layout::Stretched;
 
 UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   UiLayers ui;
+  if (refs.root) ui.root = refs.root->GetComponentRef<game::GameData>();
   auto gpObj = std::make_shared<GameObject>("GamePlay");
   ui.gamePlay = gpObj->AddComponent<game::GamePlay>();
-  gpObj->AddComponent<game::KeyboardPlay>();
+  auto* keys = gpObj->AddComponent<game::KeyboardPlay>();
+  keys->gamePlay = ui.gamePlay;
+  keys->root = ui.root;
   refs.gamePlay = scene.Adopt(gpObj);
 
   GameObject* sound = scene.CreateObject("AudioSourcePlayer");

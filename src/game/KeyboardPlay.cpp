@@ -79,7 +79,8 @@ void KeyboardPlay::Rest(bool isResting) {
 void KeyboardPlay::Update() {
   engine::Application& app = engine::App();
   const engine::Input& in = app.input();
-  GamePlay* gp = Helper::GP;
+  // The play controller counts from its start, which comes before this step.
+  GamePlay* gp = gamePlay && gamePlay->started() ? gamePlay : nullptr;
   if (!gp) {
     isKeyMode_ = false;
     HideAll();
@@ -96,7 +97,7 @@ void KeyboardPlay::Update() {
   const bool wasKeyMode = isKeyMode_;
   if (isArrow || isTab || isEnter) isKeyMode_ = true;
 
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   const bool isBoard = std::string_view(gp->CurrentScreenName()) == "play" &&
                        !gp->currentBringDownPanelType && gp->OverlayNames().empty() &&
                        !GameData::isShowingAd && !(gp->skinPanel && gp->skinPanel->activeSelf());
@@ -238,9 +239,9 @@ void KeyboardPlay::ButtonWork(bool isTab, engine::Vec2 dir, bool isPress) {
   } else if (isTab) {
     const size_t i = static_cast<size_t>(index - buttons.begin()) + 1;
     // On the play screen Tab past the last button goes back to the board.
-    const bool toBoard = i == buttons.size() && Helper::GP &&
-                         std::string_view(Helper::GP->CurrentScreenName()) == "play" &&
-                         !Helper::GP->currentBringDownPanelType;
+    const bool toBoard = i == buttons.size() && gamePlay && gamePlay->started() &&
+                         std::string_view(gamePlay->CurrentScreenName()) == "play" &&
+                         !gamePlay->currentBringDownPanelType;
     next = toBoard ? nullptr : buttons[i % buttons.size()].button;
   } else if (dir.x != 0 || dir.y != 0) {
     std::vector<engine::Vec2> at;

@@ -20,12 +20,17 @@ class Button;
 
 namespace game {
 
+class GameData;
 class GamePlay;
 
 class KeyboardPlay : public engine::ComponentOf<KeyboardPlay> {
  public:
   // The highlight on the board, a child of the board container (board units).
   engine::GameObject* tileHighlight = nullptr;
+  // Wired by the UI root's builder: the play controller beside it on its
+  // object, and the root with the attempt's phase.
+  GamePlay* gamePlay = nullptr;
+  engine::Ref<GameData> root;
   // The focus ring, or nullptr; it sits on the focused button as its last
   // child (and goes when that button goes).
   engine::GameObject* FocusRing() const { return ring_.lock().get(); }

@@ -27,6 +27,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   if (refs.root) ui.root = refs.root->GetComponentRef<game::GameData>();
   auto gpObj = std::make_shared<GameObject>("GamePlay");
   ui.gamePlay = gpObj->AddComponent<game::GamePlay>();
+  ui.gamePlay->root = ui.root;
   auto* keys = gpObj->AddComponent<game::KeyboardPlay>();
   keys->gamePlay = ui.gamePlay;
   keys->root = ui.root;

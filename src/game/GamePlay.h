@@ -46,6 +46,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
 
   // The UI root (its score text, star bar, badges, notices), wired by the UI root builder.
   GameUI* ui = nullptr;
+  // The game root (the attempt under way, the levels, the record), wired by the UI root builder.
+  engine::Ref<GameData> root;
 
   // --- collect frame ---
   // Moves a board tile into the frame next to its kind and checks for a loss.

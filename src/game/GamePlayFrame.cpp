@@ -19,12 +19,12 @@ bool GamePlay::IsBoardCleared() const {
 }
 
 void GamePlay::OnFrameFull() {
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::Lose;
+  if (GameData* gd = root.get()) gd->gameState = GameState::Lose;
   LoseSequence();
 }
 
 void GamePlay::OnLevelCleared() {
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::Win;
+  if (GameData* gd = root.get()) gd->gameState = GameState::Win;
 }
 
 void GamePlay::OnTripleCleared(engine::Vec2 worldPos) {

@@ -97,7 +97,7 @@ GamePlay::~GamePlay() {
 
 // The root and the resources reach the components only through these two.
 BoosterFlow::Surrounding GamePlay::Surroundings() {
-  return {*this, *this, *this, Helper::GD(), Helper::RS(), tutorial, ui, loadingIcon, gameObject()};
+  return {*this, *this, *this, root.get(), Helper::RS(), tutorial, ui, loadingIcon, gameObject()};
 }
 
 LevelFlow::FlowSurrounding GamePlay::FlowSurroundings() {
@@ -105,7 +105,7 @@ LevelFlow::FlowSurrounding GamePlay::FlowSurroundings() {
           *this,
           *this,
           *this,
-          Helper::GD(),
+          root.get(),
           Helper::RS(),
           ui,
           loadingIcon,
@@ -156,7 +156,7 @@ void GamePlay::PlayInputWork() {
   // A press that the interface took for one of its own controls never reaches the board.
   if (input.GetMouseButtonDown() && !input.pointerConsumed()) isMouseDown = true;
   if (isMouseDown) {
-    if (const GameData* gd = Helper::GD(); gd && gd->gameState == GameState::Playing) {
+    if (const GameData* gd = root.get(); gd && gd->gameState == GameState::Playing) {
       SelectTileWork();
       // A press that found nothing to take while a tutorial runs: the hand taps again.
       if (input.GetMouseButtonDown() && !currentSelectTile.get() && tutorial &&
@@ -186,7 +186,7 @@ void GamePlay::SelectTileWork() {
   GameTile* current = currentSelectTile.get();
   if (candidate == current) return;
   if (current) current->IsSelected(false);
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   if (candidate && gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode &&
       !candidate->GetComponent<NeedClickObj>())
     candidate = nullptr;
@@ -208,7 +208,7 @@ void GamePlay::ReleaseTileWork() {
 }
 
 bool GamePlay::TakeTileWork(GameTile* tile) {
-  GameData* gd = Helper::GD();
+  GameData* gd = root.get();
   if (gd && IsTutorialLevel(gd->currentLv) && tutorial && tutorial->isOnTutorialMode) {
     if (!tile->GetComponent<NeedClickObj>()) return false;
     tutorial->ClickWork();
@@ -228,7 +228,7 @@ bool GamePlay::TakeTileWork(GameTile* tile) {
 }
 
 bool GamePlay::PickTileByKey(GameTile* tile) {
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   if (!tile || !gd || gd->gameState != GameState::Playing || isMouseDown) return false;
   // The same tiles a tap could take: on the board, uncovered, its collider on.
   auto it = gameTileDic.find(Helper::GetTileKey(tile->layer, tile->column, tile->row));

@@ -15,7 +15,7 @@ constexpr float kStarBarTweenTime = 0.2f;
 }  // namespace
 
 void GamePlay::ScoreWork(engine::Vec2 worldPos) {
-  GameData* gd = Helper::GD();
+  GameData* gd = root.get();
   if (!gd) return;
   gd->currentScoreHitCnt += 1;
   const int gained = gd->currentScoreHitCnt * kPointsPerHit;
@@ -27,7 +27,7 @@ void GamePlay::ScoreWork(engine::Vec2 worldPos) {
 }
 
 void GamePlay::SynchronizeGameScore() {
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   if (!gd || !ui || !ui->scoreTx) return;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%05d", gd->currentScore);
@@ -35,7 +35,7 @@ void GamePlay::SynchronizeGameScore() {
 }
 
 void GamePlay::SynchronizeStarProgress() {
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   GameUI* gui = ui;
   if (!gd || !gui) return;
   const float target =
@@ -52,9 +52,11 @@ void GamePlay::TileComboCountDownWork() {
 }
 
 engine::RoutineHandle GamePlay::DoCountDownWork() {
-  return engine::App().scheduler().Wait(gameObject().weak_from_this(), countDownTime, false, [] {
-    if (GameData* gd = Helper::GD()) gd->currentScoreHitCnt = 0;
-  });
+  return engine::App().scheduler().Wait(gameObject().weak_from_this(), countDownTime, false,
+                                        [gameRoot = root] {
+                                          if (GameData* gd = gameRoot.get())
+                                            gd->currentScoreHitCnt = 0;
+                                        });
 }
 
 }  // namespace game

@@ -111,7 +111,7 @@ bool Press(engine::GameObject* panel, const char* handler) {
 }  // namespace
 
 void GamePlay::EscapeWork() {
-  const GameData* gd = Helper::GD();
+  const GameData* gd = root.get();
   if (!gd || GameData::isShowingAd || (loadingIcon && loadingIcon->activeSelf())) return;
   // The panels that stand on their own lie on top: the last built first.
   if (SettingsPanel* settings = SettingsPanel::Shown()) {
@@ -172,13 +172,13 @@ void GamePlay::SkinBtnClick() {
         if (auto p = std::static_pointer_cast<SkinsPanel>(alive.lock())) p->isTransiting = false;
       },
       "SkinBtnClick");
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::pause;
+  if (GameData* gd = root.get()) gd->gameState = GameState::pause;
   engine::DOKill(skinPanel);
   skinPanel->localPosition = engine::Vec3{panel->OffScreenX(), 0, 0};
   skinPanel->SetActive(true);
   engine::DOLocalMove(skinPanel, engine::Vec3{0, 0, 0}, SkinsPanel::kSlideTime);
-  panel->closeAct = [] {
-    if (GameData* gd = Helper::GD()) gd->gameState = GameState::Playing;
+  panel->closeAct = [gameRoot = root] {
+    if (GameData* gd = gameRoot.get()) gd->gameState = GameState::Playing;
   };
 }
 
@@ -224,7 +224,7 @@ void GamePlay::RefreshPlayBottomPartOriginPos() {
 
 void GamePlay::PlayBtnClick() {
   if (isSceneTransition || !isGetEdgePos) return;
-  GameData* gd = Helper::GD();
+  GameData* gd = root.get();
   if (!gd) return;
   gd->currentLv = Helper::GetLastLv();
   if (!CanOpenLevel(gd->currentLv)) return;
@@ -279,7 +279,7 @@ void GamePlay::LevelBtnClick(LevelCell* cell) {
     }
     return;
   }
-  GameData* gd = Helper::GD();
+  GameData* gd = root.get();
   // One level opens per switch, however often the cells are pressed meanwhile.
   if (!gd || isSceneTransition || !CanOpenLevel(cell->levelNum)) return;
   isSceneTransition = true;
@@ -339,7 +339,7 @@ void GamePlay::HomeBtnClick() {
 }
 
 void GamePlay::LeaveUnplayableLevel() {
-  if (GameData* gd = Helper::GD()) gd->gameState = GameState::prepare;
+  if (GameData* gd = root.get()) gd->gameState = GameState::prepare;
   ClearLv();
   PlaySceneHide();
   StartSceneShow();
@@ -350,7 +350,7 @@ void GamePlay::LeaveUnplayableLevel() {
 
 void GamePlay::PlayLevelDirectly(int lv) {
   auto open = [this, lv] {
-    GameData* gd = Helper::GD();
+    GameData* gd = root.get();
     if (!gd) return;
     gd->currentLv = lv;
     if (ui) ui->SetLevelLabel(lv);

@@ -26,6 +26,9 @@
 
 namespace game {
 
+class GameData;
+class GamePlay;
+class GameSaveData;
 class LevelEditor;
 
 class GameUI : public engine::ComponentOf<GameUI>,
@@ -37,6 +40,11 @@ class GameUI : public engine::ComponentOf<GameUI>,
   GameUI() = default;
   GameUI(const GameUI&) = default;
   ~GameUI() override;
+
+  // Wired by the UI root's builder: the root (the attempt, the record) and the
+  // play controller, which counts from its start.
+  engine::Ref<GameData> root;
+  engine::Ref<GamePlay> gamePlay;
 
   // --- start screen ---
   engine::Image* soundBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
@@ -148,6 +156,8 @@ class GameUI : public engine::ComponentOf<GameUI>,
   void LevelTileMaxTypeEditComplete();
 
  private:
+  GameSaveData* Save() const;
+  GamePlay* Play() const;
   int tileCnt = 0;
   int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones
   bool isWideBG_ = false;  // the background shows the landscape drawing

@@ -23,9 +23,9 @@ constexpr int kShakeVibrato = 20;
 
 void GameUI::PropBtnClick(int propType) {
   if (propType < 0 || propType >= static_cast<int>(propNumTxArr.size())) return;
-  GameData* gd = Helper::GD();
-  GamePlay* gp = Helper::GP;
-  GameSaveData* save = Helper::SV();
+  GameData* gd = root.get();
+  GamePlay* gp = Play();
+  GameSaveData* save = Save();
   engine::GameObject* img = gp ? gp->propImageArr[propType] : nullptr;
   if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img ||
       img->tag != GamePlay::kUnlockMark) {
@@ -61,7 +61,7 @@ void GameUI::PropBtnClick(int propType) {
   }
   if (!isUsed) return;
   save->propRecDic[propType] = stock - 1;
-  if (GameData* gd = Helper::GD())
+  if (GameData* gd = root.get())
     Helper::LogPlayRecord(
         "booster", {{"level", std::to_string(gd->currentLv)}, {"type", std::to_string(propType)}});
   SetPropTx(propType);

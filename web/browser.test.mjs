@@ -114,12 +114,12 @@ async function stillFrame(page) {
 }
 
 // The desktop game's --screenshot of the same seed, language and game time.
-function nativeFrame(time, lang) {
+function nativeFrame(time, lang, size = { width, height }) {
   const dir = freshFolder('native');
   const shot = path.join(dir, 'native.png');
   const script = path.join(dir, 'at.scn');
   writeFileSync(script, `wait ${time}\nscreenshot ${shot}\n`);
-  execFileSync(nativeGame, ['--headless', '--size', `${width}x${height}`, '--seed', '1', '--lang', lang,
+  execFileSync(nativeGame, ['--headless', '--size', `${size.width}x${size.height}`, '--seed', '1', '--lang', lang,
     '--data-dir', path.join(dir, 'data'), '--script', script], { stdio: ['ignore', 'ignore', 'inherit'] });
   return readFileSync(shot);
 }
@@ -164,7 +164,7 @@ async function comparePictures(context, a, b) {
   return result;
 }
 
-async function expectLikeNative(context, page, lang) {
+async function expectLikeNative(context, page, lang, size = { width, height }) {
   // The start screen's rate and skins buttons come in 0.1 s after the start,
   // so a frame near that moment may show them on one side only. The desktop
   // game draws at whole frames of its step: held near the top of the Play
@@ -172,8 +172,9 @@ async function expectLikeNative(context, page, lang) {
   await page.waitForFunction(() => JSON.parse(Module.ccall('stackmatch_state', 'string', [], [])).time > 0.75,
     null, { timeout: 30000 });
   const { time, png } = await stillFrame(page);
-  const { offShare, psnr } = await comparePictures(context, png, nativeFrame(time, lang));
-  console.log(`start screen (${lang}) at ${time.toFixed(3)} s: ${(offShare * 100).toFixed(2)} % of pixels ` +
+  const { offShare, psnr } = await comparePictures(context, png, nativeFrame(time, lang, size));
+  console.log(`start screen (${lang}, ${size.width}x${size.height}) at ${time.toFixed(3)} s: ` +
+    `${(offShare * 100).toFixed(2)} % of pixels ` +
     `off by more than 3 %, PSNR ${psnr.toFixed(1)} dB`);
   assert.ok(offShare <= edgeShare, `${(offShare * 100).toFixed(2)} % of the pixels differ from the native screenshot`);
 }
@@ -219,7 +220,8 @@ async function playUntil(page, until) {
     else if (move && move.button) await press(page, move.button);
     await page.waitForTimeout(120);
   }
-  throw new Error('the level did not get there');
+  const s = await state(page);
+  throw new Error(`the level did not get there: ${JSON.stringify({ screen: s.screen, panel: s.panel, overlays: s.overlays, gameState: s.gameState, board: s.board.length, frame: s.frame.length })}`);
 }
 
 before(async () => {
@@ -326,6 +328,77 @@ test('the rating panel\'s Rate opens the store page in a new tab', async () => {
     assert.equal(tab.url(), settings.rateStoreURL);
     assert.notEqual(tab, page);
     assert.ok(context.outside.includes(settings.rateStoreURL), 'the store page was not asked for');
+  } finally {
+    await context.close();
+  }
+});
+
+test('winning level 50 brings the share panel; its Share copies the game\'s name and store pages to the clipboard', async () => {
+  const context = await launch();
+  try {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: address });
+    const page = await openGame(context, '?seed=1&level=50');
+    await page.evaluate(() => navigator.clipboard.writeText('nothing shared yet'));
+    // A level this far on opens with the news of a skin; the player closes it.
+    await page.waitForFunction(() => JSON.parse(Module.ccall('stackmatch_state', 'string', [], [])).panel === 'newsSkin',
+      null, { timeout: 10000 });
+    await page.waitForTimeout(700);  // the panel drops in
+    await press(page, 'CloseBtnClick');
+    const won = await playUntil(page, (s) => s.gameState === 'Win' && s.overlays.includes('sharePanel'));
+    assert.equal(won.currentLv, 50);
+    await page.waitForTimeout(700);  // the panel drops in
+    await state(page);  // the events so far
+    await press(page, 'ShareContentShareBtnClick');
+    let copied = '';
+    for (let tries = 0; tries < 50; ++tries) {
+      copied = await page.evaluate(() => navigator.clipboard.readText());
+      if (copied !== 'nothing shared yet') break;
+      await page.waitForTimeout(100);
+    }
+    const settings = JSON.parse(readFileSync(path.join(root, 'resources', 'settings.json'), 'utf8'));
+    const lines = copied.split(/\r?\n/);
+    assert.deepEqual(lines.slice(0, 2), ['Stackmatch', ''], copied);
+    assert.ok(lines.includes(`Play Store: ${settings.sharePlayStoreURL}`), copied);
+    assert.ok(lines.includes(`App Store: ${settings.shareAppStoreURL}`), copied);
+    // The panel goes once it has shared; the click and the answer are reported in that order.
+    const events = [];
+    let after = await state(page);
+    for (let tries = 0; tries < 50 && after.overlays.length > 0; ++tries) {
+      events.push(...after.events);
+      await page.waitForTimeout(100);
+      after = await state(page);
+    }
+    events.push(...after.events);
+    assert.deepEqual(after.overlays, [], 'the share panel stayed open');
+    assert.equal(after.panel, 'win');
+    const click = events.indexOf('shareClick');
+    assert.ok(click >= 0 && click < events.indexOf('sharedResultShared'), events.join(' '));
+  } finally {
+    await context.close();
+  }
+});
+
+test('a resized page keeps the canvas filling it and lays the game out for the new shape', async () => {
+  const context = await launch();
+  try {
+    const page = await openGame(context);
+    const wide = { width: 1280, height: 720 };
+    const playBefore = await buttonAt(page, 'PlayBtnClick');
+    await page.setViewportSize(wide);
+    await page.waitForFunction(([w, h]) => {
+      const c = document.getElementById('canvas');
+      return c.width === w && c.height === h && c.clientWidth === w && c.clientHeight === h;
+    }, [wide.width, wide.height], { timeout: 10000 });
+    await page.waitForTimeout(300);  // a frame or two at the new size
+    // Drawn as the desktop game draws a window opened at that size.
+    await expectLikeNative(context, page, 'en', wide);
+    // The pointer finds the buttons where they are drawn now.
+    const playAfter = await buttonAt(page, 'PlayBtnClick');
+    assert.notDeepEqual(playAfter, playBefore);
+    assert.ok(playAfter.x > 0 && playAfter.x < wide.width && playAfter.y > 0 && playAfter.y < wide.height);
+    await page.mouse.click(playAfter.x, playAfter.y);
+    await page.waitForFunction(() => JSON.parse(Module.ccall('stackmatch_state', 'string', [], [])).screen === 'play',
+      null, { timeout: 10000 });
   } finally {
     await context.close();
   }

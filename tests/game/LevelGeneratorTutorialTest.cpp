@@ -87,7 +87,7 @@ TEST(TutorialLevels, TheTutorialLayoutsKeepEveryRule) {
   }
   // The dealer deals count - 6 tiles on these levels: whole triples only.
   EXPECT_EQ(tools::LevelGenerator::TutorialLayout(1).size(), 30u);
-  EXPECT_EQ(tools::LevelGenerator::TutorialLayout(2).size(), 36u);
+  EXPECT_EQ(tools::LevelGenerator::TutorialLayout(2).size(), 42u);
   EXPECT_EQ(game::levels::Layout::Parse(2, tools::LevelGenerator::TutorialLayout(2))->LayerCount(),
             4);
 }

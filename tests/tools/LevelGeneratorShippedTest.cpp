@@ -6,6 +6,7 @@
 #include <set>
 
 #include "DifficultyCurve.h"
+#include "LevelDifficulty.h"
 #include "LevelGenerator.h"
 #include "ShippedLevels.h"
 #include "app/SceneBuilder.h"
@@ -57,6 +58,25 @@ TEST(ShippedLevels, TheCommittedFileIsTheGeneratorsOutputAndKeepsEveryCheck) {
   auto problems = game::levels::CheckLevelSet(file);
   for (auto& p : tools::CheckDifficultyCurve(file)) problems.push_back(std::move(p));
   for (size_t i = 0; i < problems.size() && i < 20; ++i) ADD_FAILURE() << problems[i];
+}
+
+// The second tutorial level is a new player's second level: a simple greedy
+// player wins it nearly always, dealt at base streaks and as it comes right
+// after the first level's win, which adds one to its kind base.
+TEST(ShippedLevels, TheSecondTutorialLevelIsWonByASimpleGreedyPlayer) {
+  game::LevelData afterWin = Built();
+  afterWin.tileTypeMaxCnt[2] += 1;
+  tools::DifficultyOptions options;
+  options.plays = 4000;
+  options.lookaheadPlays = 0;
+  options.levels = {2};
+  const game::LevelData* sets[] = {&Built(), &afterWin};
+  for (const game::LevelData* data : sets) {
+    const std::vector<tools::LevelFigures> figures = tools::MeasureDifficulty(*data, options);
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_EQ(figures[0].greedy.plays, 4000);
+    EXPECT_GE(figures[0].greedy.WinRate(), 0.98) << "kind base " << data->GetKindBase(2);
+  }
 }
 
 TEST(ShippedLevels, AdditionalLevelsReplayEachLaterAuthoredLevelOnce) {
@@ -140,7 +160,7 @@ TEST(ShippedLevels, DesignersReviewASetWithShowCheckAndInfo) {
   r = RunCommand(Tool("levels info " + file));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("distinct silhouettes: 12\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("kind bases: 9x"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("kind bases: 8x1 9x7 "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\n   12 "), std::string::npos) << "one line per authored level:\n" << r.out;
 
   // A broken layout fails the check and names the level and the rule.

@@ -49,29 +49,41 @@ const Picture kLevel1 = {
      "........", "........", "........", "........", "........", "........", "........"},
 };
 
-// Level 2 (layer 0 shifted): an arrow pointing up, four layers deep, with the
-// tutorial's six tiles stacked down its middle. Each pointed tile is covered
-// only by tiles pointed at before it:
+// Level 2 (layer 0 shifted): an arrow pointing up, with the tutorial's six
+// tiles on a four-layer tower in its middle and every other tile of the
+// bottom layer free from the start, so that a player new to the game sees
+// most of the board. Each pointed tile is covered only by tiles pointed at
+// before it:
 //   slot 0  3,4,4  top layer, free from the start
 //   slot 1  2,3,4  covered only by slot 0
 //   slot 2  2,4,4  covered only by slot 0
 //   slot 3  1,4,5  covered only by slots 1 and 2
 //   slot 4  1,5,5  covered only by slot 2
 //   slot 5  0,5,5  covered only by slot 4
+// The tower keeps to what the slots and the rules need (three free tiles on
+// the top layer, each upper tile on two below); the bottom layer leaves the
+// cells under it empty but for the tower's own feet.
 const Picture kLevel2 = {
-    {"........", "........",
-     "...##...",  // row 6
-     "..####..",  // row 5: column 5 is slot 5
-     ".######.",  // row 4
-     "...##...", "...##...", "...##...", "........"},
-    {".........", ".........", ".........",
-     "....#....",  // row 6
+    {"...##...",   // row 8
+     "..####..",   // row 7
+     ".######.",   // row 6
+     "###..###",   // row 5: column 5 is slot 5
+     ".#.##.#.",   // row 4
+     "..#..#..",   // row 3
+     "..####..",   // row 2
+     "..#..#..",   // row 1
+     "........"},  // row 0
+    {".........", ".........", ".........", ".........",
      "...###...",  // row 5: columns 4 and 5 are slots 3 and 4
-     "...###...",  // row 4
-     "....#....", "....#....", ".........", "........."},
+     ".........",
+     "....#....",  // row 3
+     "....#....",  // row 2
+     ".........", "........."},
     {"........", "........", "........", "........",
      "...##...",  // row 4: columns 3 and 4 are slots 1 and 2
-     "...##...", "...##...", "........", "........"},
+     "........",
+     "...##...",  // row 2
+     "........", "........"},
     {".........", ".........", ".........", ".........", ".........",
      "....#....",  // row 4: slot 0
      "....#....", "....#....", ".........", "........."},
@@ -392,7 +404,9 @@ LevelPlan LevelGenerator::PlanFor(int level) {
     plan.kindBase = std::clamp(static_cast<int>(std::lround(k)) + beat, 7, 17);
   }
   if (level == 1) plan.tiles = 30, plan.layers = 2;
-  if (level == 2) plan.tiles = 36, plan.layers = 4;
+  // Level 2 comes right after the first win, which adds a kind: one less
+  // in its base deals it with the fewest kinds the dealer gives all the same.
+  if (level == 2) plan.tiles = 42, plan.layers = 4, plan.kindBase = 8;
   return plan;
 }
 

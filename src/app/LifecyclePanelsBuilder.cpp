@@ -3,11 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ConfettiBurst.h"
 #include "app/LayoutKit.h"
+#include "app/PicturesWhileOpen.h"
 #include "app/PlayScreenBuilder.h"
 #include "app/Settings.h"
+#include "app/art/Art.h"
 #include "engine/Lifetime.h"
 #include "engine/Localization.h"
 #include "engine/Scene.h"
@@ -338,6 +341,15 @@ void BuildHowToPlayContent(engine::Scene& scene, GamePlay& gp) {
   GameObject* c = ContentOf(gp.howToPlayPanel);
   if (!c) return;
   auto* how = gp.howToPlayPanel->AddComponent<game::HowToPlayPanel>();
+  // It opens on the first page: the others are made while it is open.
+  auto* later = gp.howToPlayPanel->AddComponent<PicturesWhileOpen>();
+  later->ahead = art::LaterHowToPages;
+  later->letGo = [] {
+    std::vector<engine::SpritePtr> out;
+    for (const std::string& name : art::LaterHowToPages())
+      out.push_back(engine::Pictures::Get(name));
+    return out;
+  };
   // Each page shows its rule in a picture and in a clip recorded from the
   // game itself, above its caption.
   const std::pair<const char*, const char*> pages[] = {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/LayoutKit.h"
+#include "app/PicturesWhileOpen.h"
 #include "app/Settings.h"
-#include "app/SkinBackgrounds.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "game/GamePlay.h"
@@ -79,10 +79,10 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
-  skin->AddComponent<SkinBackgroundsAhead>()->choosable = [] {
+  KeepSkinBackgrounds(*skin->AddComponent<PicturesWhileOpen>(), [] {
     const int k = game::NewSkinPanel::AnnouncedSkin();
     return k >= 0 ? std::vector<int>{k} : std::vector<int>{};
-  };
+  });
   // The rays shine from behind the card: drawn first, the thumbnail stays clear.
   AddPicture(Child(scene, ContentOf(skin), "glow", {0, 90}), "rays", {720, 720});
   GameObject* card = Child(scene, ContentOf(skin), "skinCard", {0, 90});

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/LayoutKit.h"
-#include "app/SkinBackgrounds.h"
+#include "app/PicturesWhileOpen.h"
 #include "app/UiBuilders.h"
 #include "engine/Scene.h"
 #include "game/GameConstants.h"
@@ -63,7 +63,7 @@ void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   // The panel takes the presses that land on it, so the start screen stays still.
   GameObject* panel = layout::AddPanelFrame(scene, ui.panels, "SkinsPanel", "Skins", kPanelSize);
   auto* skins = panel->AddComponent<game::SkinsPanel>();
-  panel->AddComponent<SkinBackgroundsAhead>()->choosable = UnlockedSkins;
+  KeepSkinBackgrounds(*panel->AddComponent<PicturesWhileOpen>(), UnlockedSkins);
   layout::AddDimSheet(scene, panel);
   const float headerY = kPanelSize.y / 2 - 20;
   engine::Text* hint = AddText(Child(scene, panel, "hint", {0, headerY - 130}),

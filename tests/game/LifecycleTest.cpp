@@ -1,10 +1,17 @@
 // One attempt at a level around the play: the win records and follow-up, the
 // loss panels, the second chance, restart, next level, pause and help.
+#include <algorithm>
+#include <chrono>
 #include <limits>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "PlayFixture.h"
 #include "app/StorageSetup.h"
+#include "app/art/Art.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Pictures.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -591,6 +598,29 @@ TEST_F(LifecycleTest, HelpPagesTurnWithATapAndThePanelClosesBackToPlay) {
   ASSERT_TRUE(Call("CloseBtnClick"));
   RunFor(0.45);
   EXPECT_EQ(gd->gameState, GameState::Playing);
+}
+
+// The pictures of the help pages after the first are made while the panel
+// is open (in a run that draws) and let go of when it closes.
+TEST_F(LifecycleTest, TheLaterHelpPagesPicturesAreKeptOnlyWhileThePanelIsOpen) {
+  const auto window = engine::Pictures::MakeAhead({});  // as a window's run does
+  const std::vector<std::string> later = app::art::LaterHowToPages();
+  ASSERT_EQ(later.size(), 3u);
+  auto madeCount = [&] {
+    return std::count_if(later.begin(), later.end(),
+                         [](const std::string& n) { return engine::Pictures::Get(n)->made(); });
+  };
+  EXPECT_EQ(madeCount(), 0);
+  Play();
+  ASSERT_TRUE(Call("HelpBtnClick"));
+  for (int i = 0; i < 1000 && madeCount() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(madeCount(), 3);
+  EXPECT_FALSE(engine::Pictures::Get("howto_0")->made());  // made ahead at the start, not here
+  ASSERT_TRUE(Call("CloseBtnClick"));
+  RunFor(0.6);
+  EXPECT_FALSE(gp->howToPlayPanel->activeSelf());
+  EXPECT_EQ(madeCount(), 0);
 }
 
 TEST_F(LifecycleTest, ClearLvEmptiesBoardAndFrame) {

@@ -1,5 +1,7 @@
 #include "app/art/Art.h"
 
+#include <algorithm>
+
 #include "app/art/ArtKit.h"
 #include "engine/render/Pictures.h"
 
@@ -23,10 +25,19 @@ bool IsSkinBackground(const std::string& name) {
   return name.rfind("skin_", 0) == 0 && name.rfind("skin_icon_", 0) != 0;
 }
 
-std::vector<std::string> PicturesToMakeAhead() {
+std::vector<std::string> LaterHowToPages() {
   std::vector<std::string> names;
   for (const std::string& name : engine::Pictures::Names())
-    if (!IsSkinBackground(name)) names.push_back(name);
+    if (name.rfind("howto_", 0) == 0 && name != "howto_0") names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> PicturesToMakeAhead() {
+  const std::vector<std::string> later = LaterHowToPages();
+  std::vector<std::string> names;
+  for (const std::string& name : engine::Pictures::Names())
+    if (!IsSkinBackground(name) && std::find(later.begin(), later.end(), name) == later.end())
+      names.push_back(name);
   return names;
 }
 

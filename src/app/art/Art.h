@@ -54,11 +54,13 @@ void AddGamePictures();
 
 // The pictures a window run makes ahead, after its first frame (see
 // engine::Pictures::MakeAhead): all of them but the skins' backgrounds, of
-// which one shows at a time (app/SkinBackgrounds.h makes the others while a
-// panel that can show them is open).
+// which one shows at a time, and the how-to-play pages after the first (the
+// panels that show them make them while open: app/PicturesWhileOpen.h).
 std::vector<std::string> PicturesToMakeAhead();
 // Whether the picture is a skin's background (skin_N, skin_wide_N).
 bool IsSkinBackground(const std::string& name);
+// The how-to-play pages' pictures after the first (howto_1 ...).
+std::vector<std::string> LaterHowToPages();
 
 // The picture the desktop window shows as its icon.
 inline constexpr const char* kWindowIcon = "tile_1";

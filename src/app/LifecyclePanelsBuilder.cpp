@@ -148,10 +148,11 @@ GameObject* Promotion(engine::Scene& scene, GameObject* c, const std::string& na
   return &b->gameObject();
 }
 
-void BuildWinContent(engine::Scene& scene, GamePlay& gp) {
+void BuildWinContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.winPanel);
   if (!c) return;
   auto* win = gp.winPanel->AddComponent<game::WinPanel>();
+  win->links = {ui.root, gp.gameObject().GetComponentRef<GamePlay>()};
   AddPicture(Child(scene, c, "rays", {0, 340}), "rays", {620, 620}, {1, 0.95f, 0.7f, 0.55f});
   // The stars and the chest share one space: a star flies to the chest's mouth at (0, 130).
   const engine::Vec2 starPos[3] = {{-210, 330}, {0, 372}, {210, 330}};
@@ -433,7 +434,7 @@ std::shared_ptr<GameObject> BuildGainEffectTemplate() {
 void BuildLifecyclePanels(engine::Scene& scene, UiLayers& ui) {
   if (!ui.gamePlay || !ui.gui) return;
   GamePlay& gp = *ui.gamePlay;
-  BuildWinContent(scene, gp);
+  BuildWinContent(scene, gp, ui);
   BuildLevelFailedContent(scene, gp);
   BuildOutOfBoxContent(scene, gp);
   BuildPauseContent(scene, gp);

@@ -45,8 +45,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   canvasObj->AddComponent<engine::CanvasScaler>()->referenceResolution = {UiLayout::kCanvasWidth,
                                                                           UiLayout::kCanvasHeight};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
-  ui.gui->root = ui.root;
-  ui.gui->gamePlay = gpObj->GetComponentRef<game::GamePlay>();
+  ui.gui->links = {ui.root, gpObj->GetComponentRef<game::GamePlay>()};
   ui.gamePlay->backdrop = ui.gui;
   ui.gamePlay->ui = ui.gui;
   refs.uiCanvas = scene.Adopt(canvasObj);

@@ -38,18 +38,8 @@ void GameUI::Awake() {
   Helper::GUI = this;
 }
 
-GameSaveData* GameUI::Save() const {
-  const GameData* gd = root.get();
-  return gd ? gd->gameSaveData.get() : nullptr;
-}
-
-GamePlay* GameUI::Play() const {
-  GamePlay* gp = gamePlay.get();
-  return gp && gp->started() ? gp : nullptr;
-}
-
 void GameUI::Start() {
-  if (const GameSaveData* save = Save()) CurrentSelectedBG(save->selectedBG);
+  if (const GameSaveData* save = links.Save()) CurrentSelectedBG(save->selectedBG);
 }
 
 void GameUI::Update() {
@@ -57,7 +47,7 @@ void GameUI::Update() {
   if (selectedBG && (app.screen().width >= app.screen().height) != isWideBG_) ShowBackground();
   if (!handImg) return;
   // While the keyboard's highlight is on the board, Space picks its tile instead.
-  const KeyboardPlay* keys = Play() ? Play()->GetComponent<KeyboardPlay>() : nullptr;
+  const KeyboardPlay* keys = links.Play() ? links.Play()->GetComponent<KeyboardPlay>() : nullptr;
   const bool isSpacePick =
       keys && keys->isKeyMode() && keys->tileHighlight && keys->tileHighlight->activeSelf();
   if (app.input().GetKeyDown("space") && !isSpacePick) handImg->SetActive(!handImg->activeSelf());
@@ -76,7 +66,7 @@ void GameUI::InitUIs() {
         for (engine::GameObject* o : uiArr)
           if (o) o->SetActive(true);
         for (int t = 0; t < static_cast<int>(propNumTxArr.size()); ++t) SetPropTx(t);
-        const GameSaveData* save = Save();
+        const GameSaveData* save = links.Save();
         if (skinBtnAlert && save && Helper::GetLastLv() > 20 && !save->isClickSkinBtn)
           skinBtnAlert->SetActive(true);
         RefreshSoundAndMusicBtn();
@@ -117,14 +107,14 @@ void GameUI::CloseDarkBG() {
 }
 
 void GameUI::RefreshSoundAndMusicBtn() {
-  const GameSaveData* save = Save();
+  const GameSaveData* save = links.Save();
   if (!save) return;
   if (soundBtnImg) Helper::RefreshBtnImg(save->isSoundOn, soundBtnImg->gameObject().parent());
   if (musicBtnImg) Helper::RefreshBtnImg(save->isMusicOn, musicBtnImg->gameObject().parent());
 }
 
 void GameUI::RefreshPlayBtnLevel() {
-  if (playBtnLvTx && Save()) playBtnLvTx->text = LevelLabelText(Helper::GetLastLv());
+  if (playBtnLvTx && links.Save()) playBtnLvTx->text = LevelLabelText(Helper::GetLastLv());
 }
 
 void GameUI::StartSceneSoundBtnClick() {
@@ -136,7 +126,7 @@ void GameUI::StartSceneMusicBtnClick() {
 }
 
 int GameUI::CurrentSelectedBG() const {
-  const GameSaveData* save = Save();
+  const GameSaveData* save = links.Save();
   return save ? save->selectedBG : 0;
 }
 
@@ -145,7 +135,7 @@ void GameUI::CurrentSelectedBG(int value) {
   const int count = res ? static_cast<int>(res->skinSpArr.size()) : 0;
   // A negative index has no picture either.
   if (value >= count || value < 0) value = 0;
-  if (GameSaveData* save = Save()) save->selectedBG = value;
+  if (GameSaveData* save = links.Save()) save->selectedBG = value;
   if (value < count) ShowBackground();
 }
 
@@ -180,7 +170,7 @@ void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine:
   for (engine::Text* t : {levelTx, scoreTx, bestScoreTx})
     if (t) t->gameObject().SetActive(false);
   if (newRecordBadge) newRecordBadge->SetActive(false);
-  GameData* gd = root.get();
+  GameData* gd = links.root.get();
   if (!gd) return;
   const int lv = gd->currentLv, score = gd->currentScore;
   auto show = [](engine::Text* t, const std::string& text) {
@@ -190,7 +180,7 @@ void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine:
   };
   show(levelTx, PaddedText("Level", lv, 2));
   show(scoreTx, PaddedText("Score", score, 5));
-  GameSaveData* save = Save();
+  GameSaveData* save = links.Save();
   int best = 0;
   if (save)
     if (auto it = save->bestScoreDic.find(lv); it != save->bestScoreDic.end()) best = it->second;

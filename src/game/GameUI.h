@@ -19,6 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Widgets.h"
 #include "game/PropType.h"
+#include "game/play/PlayLinks.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/NoticeStrip.h"
 #include "game/ui/ScorePopups.h"
@@ -26,9 +27,6 @@
 
 namespace game {
 
-class GameData;
-class GamePlay;
-class GameSaveData;
 class LevelEditor;
 
 class GameUI : public engine::ComponentOf<GameUI>,
@@ -41,10 +39,8 @@ class GameUI : public engine::ComponentOf<GameUI>,
   GameUI(const GameUI&) = default;
   ~GameUI() override;
 
-  // Wired by the UI root's builder: the root (the attempt, the record) and the
-  // play controller, which counts from its start.
-  engine::Ref<GameData> root;
-  engine::Ref<GamePlay> gamePlay;
+  // The root and the play controller, wired by the UI root's builder.
+  PlayLinks links;
 
   // --- start screen ---
   engine::Image* soundBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
@@ -156,8 +152,6 @@ class GameUI : public engine::ComponentOf<GameUI>,
   void LevelTileMaxTypeEditComplete();
 
  private:
-  GameSaveData* Save() const;
-  GamePlay* Play() const;
   int tileCnt = 0;
   int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones
   bool isWideBG_ = false;  // the background shows the landscape drawing

@@ -23,9 +23,9 @@ constexpr int kShakeVibrato = 20;
 
 void GameUI::PropBtnClick(int propType) {
   if (propType < 0 || propType >= static_cast<int>(propNumTxArr.size())) return;
-  GameData* gd = root.get();
-  GamePlay* gp = Play();
-  GameSaveData* save = Save();
+  GameData* gd = links.root.get();
+  GamePlay* gp = links.Play();
+  GameSaveData* save = links.Save();
   engine::GameObject* img = gp ? gp->propImageArr[propType] : nullptr;
   if (!gd || !gp || !save || gd->gameState != GameState::Playing || !img ||
       img->tag != GamePlay::kUnlockMark) {
@@ -61,7 +61,7 @@ void GameUI::PropBtnClick(int propType) {
   }
   if (!isUsed) return;
   save->propRecDic[propType] = stock - 1;
-  if (GameData* gd = root.get())
+  if (GameData* gd = links.root.get())
     Helper::LogPlayRecord(
         "booster", {{"level", std::to_string(gd->currentLv)}, {"type", std::to_string(propType)}});
   SetPropTx(propType);

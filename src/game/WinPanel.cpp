@@ -15,20 +15,17 @@
 
 namespace game {
 
-namespace {
-bool IsChestOpened(int lv) {
-  const GameSaveData* save = Helper::SV();
+bool WinPanel::IsChestOpened(int lv) const {
+  const GameSaveData* save = links.Save();
   return save && save->openChestRecDic.contains(lv);
 }
-}  // namespace
 
 void WinPanel::OnEnable() {
-  if (!Helper::GD()) return;
-  ShowWork();
+  if (const GameData* gd = links.root.get()) ShowWork(gd->run());
 }
 
 void WinPanel::OnDisable() {
-  if (GamePlay* gp = Helper::GP) gp->LiftPropBtn(getChestRewardPropType, false);
+  if (GamePlay* gp = links.Play()) gp->LiftPropBtn(getChestRewardPropType, false);
 }
 
 engine::GameObject* WinPanel::Iron() const {
@@ -69,9 +66,8 @@ void WinPanel::ShowChestInfo(const std::string& text, int rewardType) {
   if (hasPicture) chestRewardImg->sprite = res->boosterSpArr[rewardType];
 }
 
-void WinPanel::ShowWork() {
-  const GameData* gd = Helper::GD();
-  const int lv = gd->currentLv;
+void WinPanel::ShowWork(const LevelRun& run) {
+  const int lv = run.currentLv;
   if (starOriginPos.empty())
     for (engine::GameObject* s : starArr)
       if (s) starOriginPos[s] = s->localPosition.xy();
@@ -95,7 +91,7 @@ void WinPanel::ShowWork() {
   for (int k = 0; k < 3; ++k) {
     if (starArr[k]) starArr[k]->SetActive(false);
     if (starFrameArr[k]) starFrameArr[k]->SetActive(true);
-    if (k < gd->currentLvStarNum) {
+    if (k < run.currentLvStarNum) {
       if (starFrameArr[k]) starFrameArr[k]->SetActive(false);
       Helper::DW(
           kFirstStarDelay + kStarInterval * static_cast<float>(k),
@@ -106,11 +102,12 @@ void WinPanel::ShowWork() {
     }
   }
 
-  if (GameUI* gui = Helper::GUI) gui->ShowScoreWork(lvTx, scoreTx, highScoreTx, newRecordBadge);
+  if (GamePlay* gp = links.gamePlay.get(); gp && gp->ui)
+    gp->ui->ShowScoreWork(lvTx, scoreTx, highScoreTx, newRecordBadge);
 
   if (linkPromotion) linkPromotion->SetActive(false);
   if (tilePromotion) tilePromotion->SetActive(false);
-  if (const GameSaveData* save = Helper::SV(); save && lv % 50 != 0) {
+  if (const GameSaveData* save = links.Save(); save && lv % 50 != 0) {
     if (lv >= 25 && !save->isClickLinkPromo) {
       if (linkPromotion) linkPromotion->SetActive(true);
     } else if (lv >= 50 && !save->isClickTilePromo) {
@@ -138,7 +135,7 @@ void WinPanel::StarEnterWork(int k) {
   star->localRotation = kStarStartAngle;
   engine::DORotate(star, rest, kStarLandTime)->SetEase(engine::Ease::OutBack);
   engine::DOScale(star, engine::Vec3{1, 1, 1}, kStarLandTime)->SetEase(engine::Ease::OutBack);
-  const GameData* gd = Helper::GD();
+  const GameData* gd = links.root.get();
   if (gd && gd->currentLvStarNum == 3 && gd->currentLv >= HelpPanelUnlockLevel::TimeRune &&
       !IsChestOpened(gd->currentLv))
     Helper::DW(
@@ -201,22 +198,23 @@ int WinPanel::ChestRewardTypeCnt(int lv) {
 }
 
 void WinPanel::ChestBtnClick() {
-  GameData* gd = Helper::GD();
+  GameData* gd = links.root.get();
   if (!gd || gd->currentLvStarNum != 3 || IsChestOpened(gd->currentLv)) return;
-  GamePlay* gp = Helper::GP;
+  GamePlay* gp = links.Play();
   engine::GameObject* loading = gp ? gp->loadingIcon : nullptr;
   if (loading) loading->SetActive(true);
   ApplovinManager* ads = gd->applovinManager;
   if (ads && ads->IsRewardedReady()) {
     ads->ShowRewarded([alive = weak_from_this()] {
       auto self = alive.lock();
-      GameData* root = Helper::GD();
-      if (!self || !root) return;
+      if (!self) return;
       auto& panel = static_cast<WinPanel&>(*self);
+      GameData* root = panel.links.root.get();
+      if (!root) return;
       const int lv = root->currentLv;
       const int type = engine::Random::Range(0, ChestRewardTypeCnt(lv));
       panel.getChestRewardPropType = type;
-      GamePlay* play = Helper::GP;
+      GamePlay* play = panel.links.Play();
       if (play && play->loadingIcon) play->loadingIcon->SetActive(false);
       const auto& counts = root->boosterInfoDic[type];
       const int given = counts.empty() ? 1 : counts.front();
@@ -242,7 +240,7 @@ void WinPanel::ChestBtnClick() {
 }
 
 void WinPanel::PromotionBtnClick(int index) {
-  GameSaveData* save = Helper::SV();
+  GameSaveData* save = links.Save();
   if (index == 1) {
     Helper::OpenAddress(linkStoreURL);
     if (save) save->isClickLinkPromo = true;

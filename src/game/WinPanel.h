@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace engine {
 class TweenAnimation;
@@ -18,6 +19,8 @@ class VerticalLayoutGroup;
 }  // namespace engine
 
 namespace game {
+
+struct LevelRun;
 
 class WinPanel : public engine::ComponentOf<WinPanel> {
  public:
@@ -48,6 +51,9 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   std::string tileStoreURL, linkStoreURL;
   // Restarted on every showing: the celebration of the win.
   engine::GameObject* celebration = nullptr;
+  // Wired by the panels' builder: the root (the attempt won, the record) and
+  // the play controller (the boosters the chest gives, the UI root).
+  PlayLinks links;
 
   static constexpr float kChestSpacing = -200.f;
   static constexpr float kFirstStarDelay = 0.55f, kStarInterval = 0.35f;
@@ -84,7 +90,9 @@ class WinPanel : public engine::ComponentOf<WinPanel> {
   static int ChestRewardTypeCnt(int lv);
 
  private:
-  void ShowWork();
+  // Fills the panel for the attempt just won.
+  void ShowWork(const LevelRun& run);
+  bool IsChestOpened(int lv) const;
   // The chest's line: a term, and the booster it gave (-1 for none).
   void ShowChestInfo(const std::string& text, int rewardType = -1);
   void StarEnterWork(int k);

@@ -395,8 +395,8 @@ void PointedJson(engine::JsonLine& w, const game::GamePlay* gp) {
   }
 }
 
-// The running tutorial as a player sees it: the caption, and the boxes the
-// hand and its target are drawn in.
+// The running tutorial as a player sees it: the caption, the boxes the hand
+// and its target are drawn in, and the hand's fingertip.
 void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   const game::Tutorial* tut = gp ? gp->tutorial : nullptr;
   w.BeginObject().Key("isOnTutorialMode").Bool(tut && tut->isOnTutorialMode);
@@ -410,7 +410,7 @@ void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
     w.Null();
   PointedJson(w, gp);
   if (!tut || !tut->isOnTutorialMode || !tut->tutorialHand) {
-    w.Key("hand").Null().Key("target").Null().EndObject();
+    w.Key("hand").Null().Key("target").Null().Key("fingertip").Null().EndObject();
     return;
   }
   auto& app = game.app();
@@ -422,6 +422,20 @@ void TutorialJson(engine::JsonLine& w, Game& game, const game::GamePlay* gp) {
   BoxJson(w, list.ScreenBox(*tut->tutorialHand));
   w.Key("target");
   BoxJson(w, target ? list.ScreenBox(*target) : std::nullopt);
+  // Where the tip of the hand's finger is drawn, screen pixels.
+  w.Key("fingertip");
+  const engine::DrawItem* hand = nullptr;
+  for (const engine::DrawItem& it : list.items)
+    if (it.object == tut->handPicture && it.kind != engine::DrawItem::Kind::HitArea) hand = &it;
+  if (hand) {
+    const engine::Rect& r = hand->rect;
+    const engine::Vec2 tip = (list.worldToScreen * hand->world)
+                                 .Apply({r.x + r.width * (0.5f + game::Tutorial::kFingertip.x),
+                                         r.y + r.height * (0.5f + game::Tutorial::kFingertip.y)});
+    w.BeginArray().Double(Round(tip.x, 1)).Double(Round(tip.y, 1)).EndArray();
+  } else {
+    w.Null();
+  }
   w.EndObject();
 }
 

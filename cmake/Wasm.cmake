@@ -139,6 +139,8 @@ if(STACKMATCH_BUILD_TESTS)
       # threads: the parallel parts, pictures made ahead, SDL's disk audio
       ParallelFor.JobsAskedForAtOnceAndFromInsideAPartAllFinish DifficultyCurve.TheCheckMeasuresTheSameWayOnEveryRun
       LevelDifficulty.FiguresDependOnTheSeedAloneNotOnTheThreads PictureRegistry.* SdlAudioTest.*
+      SkinsTest.OnlyTheChosenBackgroundIsKeptOnceThePanelCloses
+      LifecycleTest.TheLaterHelpPagesPicturesAreKeptOnlyWhileThePanelIsOpen
       # the browser's gamepads (SDL asks navigator for them)
       VirtualPad.*
       # the level editor, whose win-rate estimate plays its deals on a worker

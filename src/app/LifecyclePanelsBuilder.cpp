@@ -152,7 +152,7 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.winPanel);
   if (!c) return;
   auto* win = gp.winPanel->AddComponent<game::WinPanel>();
-  win->links = {ui.root, gp.gameObject().GetComponentRef<GamePlay>()};
+  win->links = ui.Links();
   AddPicture(Child(scene, c, "rays", {0, 340}), "rays", {620, 620}, {1, 0.95f, 0.7f, 0.55f});
   // The stars and the chest share one space: a star flies to the chest's mouth at (0, 130).
   const engine::Vec2 starPos[3] = {{-210, 330}, {0, 372}, {210, 330}};
@@ -256,10 +256,11 @@ void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
 
 // The sound and music switches side by side, each over its name, above
 // the resume, restart and home buttons.
-void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
+void BuildPauseContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.pausePanel);
   if (!c) return;
   auto* pause = gp.pausePanel->AddComponent<game::PausePanel>();
+  pause->links = ui.Links();
   GameObject* switches = Child(scene, c, "switches", {0, 200});
   AddPicture(switches, "panel_inner", {560, 280});
   const auto name = [&](const char* term, float x) {
@@ -284,10 +285,11 @@ void BuildPauseContent(engine::Scene& scene, GamePlay& gp) {
                           engine::Color{0.36f, 0.22f, 0.12f, 0.7f});
 }
 
-void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp) {
+void BuildBoosterShopContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.boosterShop);
   if (!c) return;
   auto* shop = gp.boosterShop->AddComponent<game::BoosterShop>();
+  shop->links = ui.Links();
   GameObject* title = gp.boosterShop->Find("Title");
   shop->tileTx = title ? title->GetComponent<engine::Text>() : nullptr;
 
@@ -437,8 +439,8 @@ void BuildLifecyclePanels(engine::Scene& scene, UiLayers& ui) {
   BuildWinContent(scene, gp, ui);
   BuildLevelFailedContent(scene, gp);
   BuildOutOfBoxContent(scene, gp);
-  BuildPauseContent(scene, gp);
-  BuildBoosterShopContent(scene, gp);
+  BuildPauseContent(scene, gp, ui);
+  BuildBoosterShopContent(scene, gp, ui);
   BuildHowToPlayContent(scene, gp);
   BindPlayButtons(gp, *ui.gui);
   gp.propGainEffect = BuildGainEffectTemplate();

@@ -79,6 +79,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
 
   GameObject* skin = Shell(scene, panels, "NewSkinPanel", "New Skin!");
   auto* newSkin = skin->AddComponent<game::NewSkinPanel>();
+  newSkin->links = ui.Links();
   KeepSkinBackgrounds(*skin->AddComponent<PicturesWhileOpen>(), [] {
     const int k = game::NewSkinPanel::AnnouncedSkin();
     return k >= 0 ? std::vector<int>{k} : std::vector<int>{};
@@ -111,6 +112,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   Message(scene, rateContent, "rate", "A few stars on the store help us a lot!", kCentredMessage);
   const Settings& settings = Settings::Shared();
   auto* ratePanel = gp.ratePanel->AddComponent<game::RatePanel>();
+  ratePanel->links = ui.Links();
   ratePanel->storeURL = settings.GetString("rateStoreURL").value_or("");
   engine::Button* rate =
       AddButton(scene, rateContent, "RateBtn", {180, -250}, {340, 130}, "button_green",
@@ -125,6 +127,7 @@ void BuildPanels(engine::Scene& scene, UiLayers& ui) {
   gp.sharePanel = Shell(scene, panels, "SharePanel", "Share the Fun", {840, 760});
   layout::AddDimSheet(scene, gp.sharePanel);
   auto* share = gp.sharePanel->AddComponent<game::SharePanel>();
+  share->links = ui.Links();
   share->playStoreURL = settings.GetString("sharePlayStoreURL").value_or("");
   share->appStoreURL = settings.GetString("shareAppStoreURL").value_or("");
   GameObject* shareContent = ContentOf(gp.sharePanel);

@@ -10,6 +10,7 @@
 #include "app/SceneBuilder.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "game/play/PlayLinks.h"
 
 namespace engine {
 class GameObject;
@@ -51,6 +52,9 @@ struct UiLayers {
   game::GamePlay* gamePlay = nullptr;
   game::GameUI* gui = nullptr;
   engine::Ref<game::GameData> root;  // the game root, the attempt under way on it
+
+  // The root and the play controller, as the parts of the interface are wired to them.
+  game::PlayLinks Links() const;
 };
 
 // The design canvas and the places of the screens' parts.

@@ -22,6 +22,11 @@ using engine::GameObject;
 using layout::Pinned;
 using layout::Stretched;
 
+game::PlayLinks UiLayers::Links() const {
+  if (!gamePlay) return {root, nullptr};
+  return {root, gamePlay->gameObject().GetComponentRef<game::GamePlay>()};
+}
+
 UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   UiLayers ui;
   if (refs.root) ui.root = refs.root->GetComponentRef<game::GameData>();
@@ -45,7 +50,7 @@ UiLayers BuildUiRoot(engine::Scene& scene, SceneRefs& refs) {
   canvasObj->AddComponent<engine::CanvasScaler>()->referenceResolution = {UiLayout::kCanvasWidth,
                                                                           UiLayout::kCanvasHeight};
   ui.gui = canvasObj->AddComponent<game::GameUI>();
-  ui.gui->links = {ui.root, gpObj->GetComponentRef<game::GamePlay>()};
+  ui.gui->links = ui.Links();
   ui.gamePlay->backdrop = ui.gui;
   ui.gamePlay->ui = ui.gui;
   refs.uiCanvas = scene.Adopt(canvasObj);

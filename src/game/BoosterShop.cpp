@@ -7,23 +7,24 @@
 namespace game {
 
 void BoosterShop::FreeBtnClick() {
-  GameData* gd = Helper::GD();
+  GameData* gd = links.root.get();
   if (!gd) return;
   const int type = propType;
   if (ApplovinManager* ads = gd->applovinManager) {
     ads->ShowRewarded([alive = weak_from_this(), type] {
       auto self = alive.lock();
-      GameData* root = Helper::GD();
-      if (!self || !root) return;
+      if (!self) return;
       auto& shop = static_cast<BoosterShop&>(*self);
+      GameData* root = shop.links.root.get();
+      if (!root) return;
       const auto& counts = root->boosterInfoDic[type];
       engine::GameObject* source = !shop.boosterImgArr.empty() && shop.boosterImgArr[0]
                                        ? &shop.boosterImgArr[0]->gameObject()
                                        : &shop.gameObject();
-      if (GamePlay* gp = Helper::GP)
+      if (GamePlay* gp = shop.links.Play())
         gp->GrantProp(type, counts.empty() ? 1 : counts.front(), source);
       shop.ShowFreeRow(false);
-      if (GameSaveData* save = Helper::SV()) save->showPropAdRecDic[type] = true;
+      if (GameSaveData* save = shop.links.Save()) save->showPropAdRecDic[type] = true;
     });
   }
   // Sent when the row is used, whether or not a video comes.

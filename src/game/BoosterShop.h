@@ -7,11 +7,14 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
 class BoosterShop : public engine::ComponentOf<BoosterShop> {
  public:
+  // Wired by its builder: the root (the grants, the record) and the play controller.
+  PlayLinks links;
   int propType = 0;                      // the booster type the panel shows
   engine::Text* tileTx = nullptr;        // the title: the booster's title term
   engine::GameObject* adCell = nullptr;  // the free row

@@ -32,12 +32,12 @@ void NewSkinPanel::RunCloseAct() {
 
 void NewSkinPanel::CloseBtnClick() {
   RunCloseAct();
-  if (GameSaveData* save = Helper::SV()) save->isClickSkinBtn = true;
+  if (GameSaveData* save = links.Save()) save->isClickSkinBtn = true;
 }
 
 void NewSkinPanel::ApplyBtnClick() {
   const int k = AnnouncedSkin();
-  if (k >= 0 && Helper::GUI) Helper::GUI->CurrentSelectedBG(k);
+  if (GameUI* gui = links.Ui(); k >= 0 && gui) gui->CurrentSelectedBG(k);
   RunCloseAct();
 }
 

@@ -7,11 +7,14 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
 class NewSkinPanel : public engine::ComponentOf<NewSkinPanel> {
  public:
+  // Wired by its builder: the record and the UI root.
+  PlayLinks links;
   engine::Image* skinCard = nullptr;  // shows the announced skin
   std::function<void()> closeAct;     // run once on close or apply, then cleared
 

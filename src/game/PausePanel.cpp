@@ -15,12 +15,12 @@ engine::GameObject* SwitchOf(engine::Image* img) {
 
 void PausePanel::OnEnable() {
   if (dealTx) {
-    const GamePlay* gp = Helper::GP;
+    const GamePlay* gp = links.Play();
     dealTx->text = gp && gp->currentDealCode
                        ? engine::Localization::Format("Deal Code", gp->currentDealCode->ToText())
                        : std::string();
   }
-  const GameSaveData* save = Helper::SV();
+  const GameSaveData* save = links.Save();
   if (!save) return;
   Helper::RefreshBtnImg(save->isSoundOn, SwitchOf(soundBtnImg));
   Helper::RefreshBtnImg(save->isMusicOn, SwitchOf(musicBtnImg));

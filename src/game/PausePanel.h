@@ -5,11 +5,14 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
 class PausePanel : public engine::ComponentOf<PausePanel> {
  public:
+  // Wired by its builder: the record and the play controller (its deal code).
+  PlayLinks links;
   engine::Image* musicBtnImg = nullptr;  // its parent, the switch, has the child "offLine"
   engine::Image* soundBtnImg = nullptr;
   // The deal code of the board in play, small under the buttons, so a player

@@ -6,8 +6,8 @@
 namespace game {
 
 void RatePanel::RateBtnClick() {
-  if (Helper::GP) Helper::GP->RatePanelLaterBtnClick();
-  if (GameSaveData* save = Helper::SV()) save->isClickRatePanel = true;
+  if (GamePlay* gp = links.Play()) gp->RatePanelLaterBtnClick();
+  if (GameSaveData* save = links.Save()) save->isClickRatePanel = true;
   Helper::DW(
       kOpenDelay, [address = storeURL] { Helper::OpenAddress(address); }, "RateBtnClick");
 }

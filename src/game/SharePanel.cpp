@@ -16,7 +16,7 @@ constexpr const char* kLineSeparator = "\n";
 }  // namespace
 
 void SharePanel::NoBtnClick() {
-  if (Helper::GP && owner()) Helper::GP->ClosePanel(owner());
+  if (GamePlay* gp = links.Play(); gp && owner()) gp->ClosePanel(owner());
 }
 
 std::string SharePanel::ShareText() const {

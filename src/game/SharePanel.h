@@ -7,11 +7,14 @@
 
 #include "engine/Object.h"
 #include "engine/services/ShareSheet.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
 class SharePanel : public engine::ComponentOf<SharePanel> {
  public:
+  // Wired by its builder: the play controller.
+  PlayLinks links;
   static constexpr const char* kShareClickEvent = "shareClick";
   static constexpr const char* kSharedResultEvent = "sharedResult";  // + the outcome's name
 

@@ -15,4 +15,9 @@ GamePlay* PlayLinks::Play() const {
   return gp && gp->started() ? gp : nullptr;
 }
 
+GameUI* PlayLinks::Ui() const {
+  const GamePlay* gp = gamePlay.get();
+  return gp ? gp->ui : nullptr;
+}
+
 }  // namespace game

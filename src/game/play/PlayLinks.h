@@ -10,6 +10,7 @@ namespace game {
 class GameData;
 class GamePlay;
 class GameSaveData;
+class GameUI;
 
 struct PlayLinks {
   engine::Ref<GameData> root;
@@ -19,6 +20,8 @@ struct PlayLinks {
   GameSaveData* Save() const;
   // The play controller once it has started, else nullptr.
   GamePlay* Play() const;
+  // The UI root the play controller is wired to, or nullptr.
+  GameUI* Ui() const;
 };
 
 }  // namespace game

@@ -12,8 +12,12 @@
 namespace app {
 
 void PicturesWhileOpen::OnEnable() {
+  shownFrames_ = 0;
+}
+
+void PicturesWhileOpen::Update() {
   // A run that never draws makes nothing ahead.
-  if (!engine::Pictures::MakesAhead() || !ahead) return;
+  if (maker_ || ++shownFrames_ < kSettleFrames || !ahead || !engine::Pictures::MakesAhead()) return;
   maker_ = engine::Pictures::MakeAhead(ahead());
 }
 

@@ -3,7 +3,8 @@
 // PicturesWhileOpen: while it is open the pictures it may show next are made
 // on a thread of their own, so that showing one costs no frame, and when it
 // closes it lets go of those it no longer needs (they are made again, the
-// same, when next shown).
+// same, when next shown). The making starts once the panel's first frames,
+// which prepare what it shows, are drawn, so as not to take the cores from them.
 //
 // The skins' backgrounds are the largest pictures and one shows at a time:
 // the skins panel and the new-skin panel make the backgrounds a press on them
@@ -29,10 +30,15 @@ class PicturesWhileOpen : public engine::ComponentOf<PicturesWhileOpen> {
   // The pictures to let go of when it closes.
   std::function<std::vector<engine::SpritePtr>()> letGo;
 
+  // Frames the panel is shown before the making starts.
+  static constexpr int kSettleFrames = 12;
+
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
 
  private:
+  int shownFrames_ = 0;
   std::shared_ptr<engine::Pictures::Maker> maker_;
 };
 

@@ -613,6 +613,9 @@ TEST_F(LifecycleTest, TheLaterHelpPagesPicturesAreKeptOnlyWhileThePanelIsOpen) {
   EXPECT_EQ(madeCount(), 0);
   Play();
   ASSERT_TRUE(Call("HelpBtnClick"));
+  RunFor(0.1);  // the panel's first frames come first
+  EXPECT_EQ(madeCount(), 0);
+  RunFor(0.2);
   for (int i = 0; i < 1000 && madeCount() < 3; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(madeCount(), 3);

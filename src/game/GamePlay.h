@@ -3,12 +3,12 @@
 // the collect frame (play/CollectFrame.h, which reports a full frame, each
 // cleared triple and the cleared level back here), the panel stack
 // (play/PanelStack.h), the booster flow (play/BoosterFlow.h: undo, hint,
-// shuffle, the booster locks, the booster panel and the grant) and the level
+// shuffle, the booster locks, the booster panel and the grant), the level
 // flow (play/LevelFlow.h: the deal, the fly-in, win, loss, second chance,
-// restart, pause and help). What it does itself lives in GamePlayFrame.cpp (a
-// pick, and the frame's reports), GamePlayInput.cpp (start-up and the touch
-// loop), GamePlayScore.cpp (points and combo) and GamePlayScreens.cpp (screen
-// switches and the Esc key).
+// restart, pause and help) and the score (play/ScoreKeeper.h: points, combo,
+// the star bar). What it does itself lives in GamePlayFrame.cpp (a pick, and
+// the frame's reports), GamePlayInput.cpp (start-up and the touch loop) and
+// GamePlayScreens.cpp (screen switches and the Esc key).
 #pragma once
 
 #include <functional>
@@ -25,6 +25,7 @@
 #include "game/play/CollectFrame.h"
 #include "game/play/LevelFlow.h"
 #include "game/play/PanelStack.h"
+#include "game/play/ScoreKeeper.h"
 
 namespace game {
 
@@ -38,7 +39,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
                  public CollectFrame,
                  public PanelStack,
                  public BoosterFlow,
-                 public LevelFlow {
+                 public LevelFlow,
+                 public ScoreKeeper {
  public:
   GamePlay() = default;
   GamePlay(const GamePlay&) = default;
@@ -134,19 +136,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // (ignored while it slides); closing it returns to Playing.
   void SkinBtnClick();
 
-  // --- score ---
-  float countDownTime = 4.f;  // the combo window, seconds of game time
-
-  // The scoring step of one cleared triple, at its centre tile's world position.
-  void ScoreWork(engine::Vec2 worldPos);
-  // Writes the score, zero-padded to five digits.
-  void SynchronizeGameScore();
-  // Tweens the star bar to currentScore / currentThreeScore over 0.2 s.
-  void SynchronizeStarProgress();
-  // Restarts the combo window.
-  void TileComboCountDownWork();
-  engine::RoutineHandle DoCountDownWork();
-
   // The Esc key, as on a desktop: closes the topmost panel that can be
   // closed, pauses during play, goes back from the level map; anything else
   // (the start screen, a result panel that waits for a choice, a video)
@@ -193,6 +182,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void OnUnplayableLevel() override { LeaveUnplayableLevel(); }
   void SlidePlayScreenOut() override { PlaySceneHide(); }
   void SlidePlayScreenIn() override { PlaySceneShow(); }
+  // What the score works on.
+  ScoreSurrounding ScoreSurroundings() override { return {root, ui, gameObject()}; }
   // The booster flow's and the level flow's: runs act only while this play
   // controller still exists.
   std::function<void()> WhileOwnerAlive(std::function<void()> act) override;
@@ -216,8 +207,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   };
   mutable ExtentMeasure extentMeasure_;
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
-
-  engine::RoutineHandle comboCountDown_;  // the one running combo window
 };
 
 }  // namespace game

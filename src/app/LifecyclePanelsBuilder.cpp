@@ -217,9 +217,10 @@ void BuildWinContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
 // The level-failed and out-of-room panels: a pictogram and a line above the
 // score display.
 template <class Panel>
-Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
+Panel* BuildScorePanel(engine::Scene& scene, const UiLayers& ui, GameObject* panel, GameObject* c,
                        const std::string& picture, const std::string& text) {
   auto* p = panel->AddComponent<Panel>();
+  p->links = ui.Links();
   // A longer message (another language) grows smaller instead of running into its neighbours.
   Message(scene, c, picture, text, kScorePanelMessage)->shrinkToFit = true;
   const ScoreTexts t = BuildScoreTexts(scene, c, {0, 10}, 300, 100);
@@ -230,10 +231,10 @@ Panel* BuildScorePanel(engine::Scene& scene, GameObject* panel, GameObject* c,
   return p;
 }
 
-void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
+void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.levelFailedPanel);
   if (!c) return;
-  BuildScorePanel<game::LevelFailedPanel>(scene, gp.levelFailedPanel, c, "sad",
+  BuildScorePanel<game::LevelFailedPanel>(scene, ui, gp.levelFailedPanel, c, "sad",
                                           "The tray is full.");
   Main(Button(scene, c, "RestartBtn", {0, -270}, "button_green", "Try Again", "RestartBtnClick",
               [&gp] { gp.RestartBtnClick(); }));
@@ -241,11 +242,11 @@ void BuildLevelFailedContent(engine::Scene& scene, GamePlay& gp) {
          [&gp] { gp.HomeBtnClick(); });
 }
 
-void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp) {
+void BuildOutOfBoxContent(engine::Scene& scene, GamePlay& gp, const UiLayers& ui) {
   GameObject* c = ContentOf(gp.outOfBoxPanel);
   if (!c) return;
   auto* p = BuildScorePanel<game::OutOfBoxPanel>(
-      scene, gp.outOfBoxPanel, c, "video",
+      scene, ui, gp.outOfBoxPanel, c, "video",
       "Watch a video: three tiles go back to the board and it is shuffled.");
   p->watchBtn =
       Main(Button(scene, c, "WatchBtn", {0, -270}, "button_green", "Watch",
@@ -437,8 +438,8 @@ void BuildLifecyclePanels(engine::Scene& scene, UiLayers& ui) {
   if (!ui.gamePlay || !ui.gui) return;
   GamePlay& gp = *ui.gamePlay;
   BuildWinContent(scene, gp, ui);
-  BuildLevelFailedContent(scene, gp);
-  BuildOutOfBoxContent(scene, gp);
+  BuildLevelFailedContent(scene, gp, ui);
+  BuildOutOfBoxContent(scene, gp, ui);
   BuildPauseContent(scene, gp, ui);
   BuildBoosterShopContent(scene, gp, ui);
   BuildHowToPlayContent(scene, gp);

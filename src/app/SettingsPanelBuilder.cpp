@@ -79,6 +79,7 @@ void BuildSettingsPanel(engine::Scene& scene, UiLayers& ui) {
   title->outlineColor = palette::kShadow;
 
   auto* settings = panel->AddComponent<game::SettingsPanel>();
+  settings->links = ui.Links();
   RowName(scene, card, RowY(0), "Sound");
   settings->soundBtn = Switch(scene, card, 0, "SoundBtn", "sound", "SettingsSoundBtnClick",
                               [settings] { settings->SettingsSoundBtnClick(); });

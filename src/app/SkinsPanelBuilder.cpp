@@ -63,6 +63,7 @@ void BuildSkinsPanel(engine::Scene& scene, UiLayers& ui) {
   // The panel takes the presses that land on it, so the start screen stays still.
   GameObject* panel = layout::AddPanelFrame(scene, ui.panels, "SkinsPanel", "Skins", kPanelSize);
   auto* skins = panel->AddComponent<game::SkinsPanel>();
+  skins->links = ui.Links();
   KeepSkinBackgrounds(*panel->AddComponent<PicturesWhileOpen>(), UnlockedSkins);
   layout::AddDimSheet(scene, panel);
   const float headerY = kPanelSize.y / 2 - 20;

@@ -17,7 +17,6 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Scheduler.h"
 #include "game/GameTile.h"
 #include "game/PlayShape.h"
 #include "game/play/Board.h"

@@ -6,7 +6,7 @@
 namespace game {
 
 void ScorePanel::OnEnable() {
-  if (GameUI* gui = Helper::GUI) gui->ShowScoreWork(lvTx, scoreTx, highScoreTx, newRecordBadge);
+  if (GameUI* gui = links.Ui()) gui->ShowScoreWork(lvTx, scoreTx, highScoreTx, newRecordBadge);
 }
 
 }  // namespace game

@@ -5,11 +5,14 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
 class ScorePanel : public engine::Component {
  public:
+  // Wired by its builder: the play controller and its UI root, which shows the score.
+  PlayLinks links;
   engine::Text* lvTx = nullptr;
   engine::Text* scoreTx = nullptr;
   engine::Text* highScoreTx = nullptr;

@@ -78,16 +78,16 @@ void SettingsPanel::SettingsMusicBtnClick() {
 }
 
 void SettingsPanel::SyncOtherSwitches() {
-  const GameSaveData* save = Helper::SV();
+  const GameSaveData* save = links.Save();
   const bool sound = save && save->isSoundOn, music = save && save->isMusicOn;
   const auto sync = [](engine::Image* img, bool isOn) {
     if (img) Helper::RefreshBtnImg(isOn, img->gameObject().parent());
   };
-  if (GameUI* gui = Helper::GUI) {
+  if (GameUI* gui = links.Ui()) {
     sync(gui->soundBtnImg, sound);
     sync(gui->musicBtnImg, music);
   }
-  if (GamePlay* gp = Helper::GP; gp && gp->pausePanel)
+  if (GamePlay* gp = links.Play(); gp && gp->pausePanel)
     if (auto* pause = gp->pausePanel->GetComponent<PausePanel>()) {
       sync(pause->soundBtnImg, sound);
       sync(pause->musicBtnImg, music);
@@ -126,7 +126,7 @@ void SettingsPanel::WindowModeBtnClick() {
 }
 
 void SettingsPanel::Refresh() {
-  const GameSaveData* save = Helper::SV();
+  const GameSaveData* save = links.Save();
   Helper::RefreshBtnImg(save && save->isSoundOn, soundBtn);
   Helper::RefreshBtnImg(save && save->isMusicOn, musicBtn);
   Helper::RefreshBtnImg(!engine::ReducedMotion(), motionBtn);

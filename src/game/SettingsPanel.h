@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "game/play/PlayLinks.h"
 
 namespace engine {
 class Text;
@@ -19,6 +20,9 @@ namespace game {
 
 class SettingsPanel : public engine::ComponentOf<SettingsPanel> {
  public:
+  // Wired by its builder: the record, the UI root and the play controller (the switches it
+  // mirrors).
+  PlayLinks links;
   // Preference keys of the settings the record does not hold.
   static constexpr const char* kLanguageKey = "language";
   static constexpr const char* kFullscreenKey = "fullscreen";

@@ -34,7 +34,7 @@ void SkinsPanel::OnEnable() {
 void SkinsPanel::CellBtnClick(SkinCell* cell) {
   if (!cell) return;
   if (cell->isLock && !LevelEditor::IsEditorBuild()) return;
-  if (Helper::GUI) Helper::GUI->CurrentSelectedBG(cell->index);
+  if (GameUI* gui = links.Ui()) gui->CurrentSelectedBG(cell->index);
   MoveFrame(true);
 }
 
@@ -60,7 +60,8 @@ void SkinsPanel::CloseBtnClick() {
 }
 
 void SkinsPanel::MoveFrame(bool isAnimated) {
-  const int at = Helper::GUI ? Helper::GUI->CurrentSelectedBG() : 0;
+  const GameUI* gui = links.Ui();
+  const int at = gui ? gui->CurrentSelectedBG() : 0;
   if (!selectedFrame || at < 0 || at >= static_cast<int>(skinCellArr.size()) || !skinCellArr[at])
     return;
   const engine::Vec3 p = skinCellArr[at]->gameObject().position();
@@ -85,7 +86,7 @@ int SkinsPanel::FramedCell() const {
 
 float SkinsPanel::OffScreenX() const {
   const float px = static_cast<float>(engine::App().screen().width);
-  const GamePlay* gp = Helper::GP;
+  const GamePlay* gp = links.Play();
   const engine::GameObject* side = gp ? gp->edgePointsArr[1] : nullptr;
   return std::max(px, side ? std::fabs(side->localPosition.x) : 0.f);
 }

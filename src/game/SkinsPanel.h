@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "game/play/PlayLinks.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ class SkinCell;
 
 class SkinsPanel : public engine::ComponentOf<SkinsPanel> {
  public:
+  // Wired by its builder: the UI root (the chosen skin) and the play controller (its edge points).
+  PlayLinks links;
   std::vector<SkinCell*> skinCellArr;  // in skin-index order
   engine::GameObject* selectedFrame = nullptr;
   bool isTransiting = false;       // while sliding in or out

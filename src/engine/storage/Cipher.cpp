@@ -1,10 +1,5 @@
 #include "engine/storage/Cipher.h"
 
-#include <openssl/evp.h>
-
-#include <algorithm>
-#include <memory>
-
 #ifdef __EMSCRIPTEN__
 // The browser build calls libcrypto's AES block functions directly: the EVP
 // cipher fetch links in the whole default provider (every algorithm it
@@ -12,6 +7,10 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/aes.h>
 #endif
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace engine {
 

@@ -8,14 +8,12 @@
 // playwright-core (npm ci in web/). Software drawing (--disable-gpu), as in
 // the browser test. `taskset -c 0,1 node bench/web_timing.mjs` measures it on
 // two cores.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from '../web/node_modules/playwright-core/index.mjs';
+import { root, chromiumOnPath, servePage, gameState as state } from '../web/harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = process.env.STACKMATCH_WEB_DIR || path.join(root, 'build', 'wasm');
 const option = (name, fallback) => {
   const at = process.argv.indexOf(name);
@@ -24,30 +22,6 @@ const option = (name, fallback) => {
 const runs = option('--runs', 3);
 const seconds = option('--seconds', 5);
 const sizes = [{ width: 540, height: 960 }, { width: 1080, height: 1920 }];
-
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (Debian package chromium)');
-}
-
-async function serve() {
-  const server = spawn('python3', [path.join(root, 'web', 'serve.py'), pageDir], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const address = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (line) => {
-      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(line));
-      if (match) resolve(match[0]);
-      else reject(new Error(`the server said ${line}`));
-    });
-    server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
-  });
-  return { server, address };
-}
-
-const state = async (page) =>
-  JSON.parse(await page.evaluate(() => Module.ccall('stackmatch_state', 'string', [], [])));
 
 // A free tile that works toward a triple (what is already in the tray first).
 function pick(s) {
@@ -61,7 +35,7 @@ function pick(s) {
 
 // One run at one size: a fresh profile, the time from the navigation's start
 // to the first frame the game drew, then the frames per second of its own
-// clock over `seconds` of clicking tiles of level 1.
+// clock over `seconds` of clicking tiles of level 3.
 async function measure(address, size) {
   const profile = mkdtempSync(path.join(tmpdir(), 'stackmatch-bench-'));
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
@@ -94,7 +68,7 @@ async function measure(address, size) {
   }
 }
 
-const { server, address } = await serve();
+const { server, address } = await servePage(pageDir);
 try {
   console.log(`load average ${loadavg().map((l) => l.toFixed(2)).join(' ')}, ${runs} runs of ${seconds} s`);
   for (const size of sizes) {

@@ -7,14 +7,13 @@
 // desktop game whose screenshots the page must match (build/release/stackmatch).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { root, chromiumOnPath, servePage, gameState } from './harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const pageDir = process.env.STACKMATCH_WEB_DIR || path.join(root, 'build', 'wasm');
 const nativeGame = process.env.STACKMATCH_NATIVE || path.join(root, 'build', 'release', 'stackmatch');
 const width = 540;
@@ -32,14 +31,6 @@ function freshFolder(name) {
   const dir = mkdtempSync(path.join(tmpdir(), `stackmatch-${name}-`));
   folders.push(dir);
   return dir;
-}
-
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (Debian package chromium)');
 }
 
 // A browser of its own, with a fresh profile: its storage starts empty.
@@ -81,9 +72,7 @@ async function waitForGame(page) {
   await page.waitForTimeout(300);
 }
 
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall('stackmatch_state', 'string', [], [])));
-}
+const state = gameState;
 
 // Where the button bound to a handler is, once it can be pressed (a screen
 // or panel may still be sliding in).
@@ -227,15 +216,7 @@ async function playUntil(page, until) {
 before(async () => {
   assert.ok(existsSync(path.join(pageDir, 'stackmatch.wasm')), `no page in ${pageDir}`);
   assert.ok(existsSync(nativeGame), `no native game at ${nativeGame}`);
-  server = spawn('python3', [path.join(root, 'web', 'serve.py'), pageDir], { stdio: ['ignore', 'pipe', 'inherit'] });
-  address = await new Promise((resolve, reject) => {
-    server.stdout.once('data', (line) => {
-      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(line));
-      if (match) resolve(match[0]);
-      else reject(new Error(`the server said ${line}`));
-    });
-    server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
-  });
+  ({ server, address } = await servePage(pageDir));
 });
 
 after(() => {

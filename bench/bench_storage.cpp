@@ -51,11 +51,12 @@ void BM_LoadLevelFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
 
-// The shipped level file as the game loads it at start-up: one read of the
-// file, Base64, AES, the JSON read into the record's maps, and the check of
-// every tile entry the designer tools hold the file to. The record is
-// dropped outside the timing: the game keeps it.
-void BM_LoadShippedLevelFile(benchmark::State& state) {
+// The shipped level file: one read of the file, Base64, AES and the JSON read
+// into the record's maps, as the game loads it at start-up; with
+// `checkEntries`, also the check of every tile entry the designer tools hold
+// the file to (the game checks a level's entries when it deals it). The
+// record is dropped outside the timing: the game keeps it.
+void LoadShippedLevelFile(benchmark::State& state, bool checkEntries) {
   InstallKey(state);
   const std::string path = app::ResourceDir() + "/levels/levels.dat";
   size_t bytes = 0, entries = 0;
@@ -67,18 +68,29 @@ void BM_LoadShippedLevelFile(benchmark::State& state) {
     }
     auto d = std::make_unique<game::LevelData>(game::LevelData::FromStoredText(*text));
     entries = 0;
-    for (const auto& [level, list] : d->tileData)
-      for (const auto& e : list) entries += game::LevelData::IsWellFormedEntry(e) ? 1 : 0;
+    if (checkEntries)
+      for (const auto& [level, list] : d->tileData)
+        for (const auto& e : list) entries += game::LevelData::IsWellFormedEntry(e) ? 1 : 0;
     bytes = text->size();
     benchmark::DoNotOptimize(entries);
+    benchmark::DoNotOptimize(d);
     state.PauseTiming();
     d.reset();
     state.ResumeTiming();
   }
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
-  state.counters["entries"] = static_cast<double>(entries);
+  if (checkEntries) state.counters["entries"] = static_cast<double>(entries);
+}
+
+void BM_LoadShippedLevelFile(benchmark::State& state) {
+  LoadShippedLevelFile(state, true);
 }
 BENCHMARK(BM_LoadShippedLevelFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShippedLevelFileAtStartUp(benchmark::State& state) {
+  LoadShippedLevelFile(state, false);
+}
+BENCHMARK(BM_LoadShippedLevelFileAtStartUp)->Unit(benchmark::kMillisecond);
 
 // A player well into the game: 1000 levels won, with scores and chests.
 std::shared_ptr<game::GameSaveData> LongPlayedRecord() {

@@ -2,19 +2,22 @@
 // level files) and BSON (the editor's combine files). Both are read by one
 // event reader straight into the record: the shipped file holds a few
 // hundred thousand tile entries, and a document tree of them would double
-// the start-up time. The level files' JSON is first read with simdjson; any
-// text that reader does not take as it stands goes to the event reader, whose
-// messages name the fault.
+// the start-up time. The level files' JSON in the form ToJson writes is read
+// in one pass by a reader of that form alone; other text is read with
+// simdjson, and any text that reader does not take as it stands goes to the
+// event reader, whose messages name the fault.
 #include <simdjson.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/Json.h"
 #include "game/Cript.h"
 #include "game/LevelData.h"
+#include "game/LevelJsonReaders.h"
 
 namespace game {
 
@@ -283,8 +286,136 @@ bool ReadFast(const simdjson::padded_string_view text, LevelData& out) {
   return true;
 }
 
-// The JSON record; `capacity` is how many bytes from text.data() may be read.
-LevelData ReadJson(std::string_view text, size_t capacity) {
+// Reads the record in the exact form ToJson writes (no white space, no
+// escapes, entries and names of printable ASCII, integers without fraction or
+// exponent), in one pass. False on anything else, including unknown members,
+// which the general readers then read; what it takes it reads as they do.
+class CompactReader {
+ public:
+  explicit CompactReader(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
+
+  bool Read(LevelData& out) {
+    if (!Take('{')) return false;
+    if (Take('}')) return p_ == end_;
+    do {
+      std::string_view name;
+      if (!Text(name) || !Take(':')) return false;
+      if (name == "tileData") {
+        if (!Tiles(out.tileData)) return false;
+      } else if (name == "tileTypeMaxCnt") {
+        if (!Ints(out.tileTypeMaxCnt)) return false;
+      } else if (name == "tileDataAdditional") {
+        if (!Ints(out.tileDataAdditional)) return false;
+      } else {
+        return false;
+      }
+    } while (Take(','));
+    return Take('}') && p_ == end_;
+  }
+
+ private:
+  bool Take(char c) {
+    if (p_ == end_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  static bool Plain(char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; }
+  // Steps over plain characters eight at a time while eight remain; the
+  // byte loop after it finds the exact end.
+  void SkipPlainWords() {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    // The high bit of each byte below n (n <= 128); the lowest one found is exact.
+    const auto below = [](uint64_t w, uint64_t n) { return (w - kOnes * n) & ~w & kHigh; };
+    const auto equal = [&](uint64_t w, uint64_t c) { return below(w ^ (kOnes * c), 1); };
+    while (end_ - p_ >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p_, 8);
+      const uint64_t stop =
+          below(w, 0x20) | (w & kHigh) | equal(w, 0x7F) | equal(w, '"') | equal(w, '\\');
+      if (stop) {
+        p_ += __builtin_ctzll(stop) / 8;
+        return;
+      }
+      p_ += 8;
+    }
+#endif
+  }
+  bool Text(std::string_view& s) {
+    if (!Take('"')) return false;
+    const char* b = p_;
+    SkipPlainWords();
+    while (p_ != end_ && Plain(*p_)) ++p_;
+    if (!Take('"')) return false;
+    s = std::string_view(b, static_cast<size_t>(p_ - b - 1));
+    return true;
+  }
+  // A map's opening, a member name that is a level number, and its colon.
+  bool Key(int32_t& n) {
+    std::string_view k;
+    return Text(k) && LevelKey(k, n) && Take(':');
+  }
+  bool Tiles(std::map<int, std::vector<std::string>>& tiles) {
+    tiles.clear();  // a repeated member replaces the earlier one
+    if (!Take('{')) return false;
+    if (Take('}')) return true;
+    do {
+      int32_t n = 0;
+      if (!Key(n) || !Take('[')) return false;
+      views_.clear();
+      if (!Take(']')) {
+        do {
+          std::string_view e;
+          if (!Text(e)) return false;
+          views_.push_back(e);
+        } while (Take(','));
+        if (!Take(']')) return false;
+      }
+      tiles.try_emplace(tiles.end(), n)->second.assign(views_.begin(), views_.end());
+    } while (Take(','));
+    return Take('}');
+  }
+  bool Ints(std::map<int, int>& ints) {
+    ints.clear();
+    if (!Take('{')) return false;
+    if (Take('}')) return true;
+    do {
+      int32_t n = 0;
+      int32_t v = 0;
+      if (!Key(n) || !Int(v)) return false;
+      ints.insert_or_assign(ints.end(), n, v);
+    } while (Take(','));
+    return Take('}');
+  }
+  // A JSON integer of at most ten digits within the 32-bit range.
+  bool Int(int32_t& out) {
+    const bool negative = Take('-');
+    const char* digits = p_;
+    int64_t v = 0;
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9' && p_ - digits < 11) v = v * 10 + (*p_++ - '0');
+    const auto count = p_ - digits;
+    if (count == 0 || count > 10 || (*digits == '0' && count > 1)) return false;
+    if (p_ != end_ && (*p_ == '.' || *p_ == 'e' || *p_ == 'E')) return false;
+    v = negative ? -v : v;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+      return false;
+    out = static_cast<int32_t>(v);
+    return true;
+  }
+
+  const char* p_;
+  const char* const end_;
+  std::vector<std::string_view> views_;  // one level's entries, reused
+};
+
+}  // namespace
+
+bool level_json::ReadCompact(std::string_view text, LevelData& out) {
+  return CompactReader(text).Read(out);
+}
+
+LevelData level_json::ReadGeneral(std::string_view text, size_t capacity) {
   text = engine::StripTrailingNuls(text);
   LevelData d;
   bool fast = false;
@@ -296,6 +427,16 @@ LevelData ReadJson(std::string_view text, size_t capacity) {
   }
   if (fast) return d;
   return Read(text, false);
+}
+
+namespace {
+
+// The JSON record; `capacity` is how many bytes from text.data() may be read.
+LevelData ReadJson(std::string_view text, size_t capacity) {
+  text = engine::StripTrailingNuls(text);
+  LevelData d;
+  if (level_json::ReadCompact(text, d)) return d;
+  return level_json::ReadGeneral(text, capacity);
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <optional>
 #include <tuple>
 
+#include "app/Resources.h"
 #include "app/StorageSetup.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Json.h"
 #include "game/Cript.h"
 #include "game/Helper.h"
 #include "game/LevelData.h"
+#include "game/LevelJsonReaders.h"
 #include "game/PlayRules.h"
 
 namespace {
@@ -141,6 +144,88 @@ TEST(LevelDataJson, FaultsAreNamed) {
           << e.what();
     }
   }
+}
+
+// The one-pass reader takes the form the game writes and reads it as the
+// general reader does; anything else it leaves to that reader, which reads or
+// names it.
+TEST(LevelDataJson, TheCompactReaderAgreesWithTheGeneralOne) {
+  struct Case {
+    std::string text;
+    bool compact;  // the one-pass reader takes it
+  };
+  const Case cases[] = {
+      {Sample().ToJson(), true},
+      {LevelData().ToJson(), true},
+      {"{}", true},
+      {R"({"tileData":{"1":[],"3":["a"],"2":["x,y"],"3":["b","c"]},"tileData":{"9":["d"]}})", true},
+      {R"({"tileTypeMaxCnt":{"-2147483648":2147483647,"007":1,"7":-2147483648,"8":-0}})", true},
+      {R"({"tileDataAdditional":{"1456":0},"tileTypeMaxCnt":{}})", true},
+      {R"({"tileData":{"1":[" ~!#$%&'()*+,-./:;<=>?@[]^_`{|}"]}})", true},
+      // Left to the general reader, which reads them...
+      {R"( {"tileData":{}})", false},
+      {R"({"tileData": {}})", false},
+      {"{\"tileData\":{}}\n", false},
+      {R"({"tileData":{"1":["\u0030,0,0,0"]}})", false},
+      {"{\"tileData\":{\"1\":[\"\xc3\xa9\"]}}", false},
+      {R"({"editorNote":"x","tileData":{}})", false},
+      // ...or names them.
+      {R"({"tileData":{"1":["0,0,0,0"]})", false},
+      {R"({"tileData":{"1":["0,0,0,0"]}}})", false},
+      {R"({"tileData":{"1":["0,0,0,0",]}})", false},
+      {R"({"tileData":{"1":["0,0,0,0"],}})", false},
+      {R"({"tileData":{"+1":[]}})", false},
+      {R"({"tileData":{"2147483648":[]}})", false},
+      {R"({"tileData":{"1":"0,0,0,0"}})", false},
+      {R"({"tileData":{"1":[0]}})", false},
+      {"{\"tileData\":{\"1\":[\"0\t0\"]}}", false},
+      {"{\"tileData\":{\"1\":[\"0,0,0,0", false},
+      {R"({"tileTypeMaxCnt":{"1":01}})", false},
+      {R"({"tileTypeMaxCnt":{"1":1.0}})", false},
+      {R"({"tileTypeMaxCnt":{"1":1e3}})", false},
+      {R"({"tileTypeMaxCnt":{"1":-}})", false},
+      {R"({"tileTypeMaxCnt":{"1":"12"}})", false},
+      {R"({"tileDataAdditional":{"1":2147483648}})", false},
+      {R"({"tileDataAdditional":{"1":-2147483649}})", false},
+      {R"({"tileDataAdditional":{"1":12345678901}})", false},
+      {"[]", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    LevelData compact;
+    const bool took = game::level_json::ReadCompact(c.text, compact);
+    EXPECT_EQ(took, c.compact);
+    // The record as ToJson writes it, or the fault's message.
+    const auto outcome = [](const auto& read) {
+      try {
+        return read().ToJson();
+      } catch (const engine::JsonError& e) {
+        return std::string("fault: ") + e.what();
+      }
+    };
+    const std::string general =
+        outcome([&] { return game::level_json::ReadGeneral(c.text, c.text.size()); });
+    if (took) {
+      EXPECT_EQ(compact.ToJson(), general);
+    }
+    EXPECT_EQ(outcome([&] { return LevelData::FromJson(c.text); }), general) << "FromJson";
+  }
+}
+
+// The shipped level file is in the form the one-pass reader takes, and it
+// reads it as the general reader does.
+TEST(LevelDataJson, TheShippedFileTakesTheCompactReader) {
+  std::string error;
+  ASSERT_TRUE(app::InstallCipherKey(&error)) << error;
+  const auto stored = engine::Files::ReadAll(app::ResourceDir() + "/levels/levels.dat");
+  ASSERT_TRUE(stored);
+  const std::string json(engine::StripTrailingNuls(game::Crypt::DecryptFileText(*stored)));
+  LevelData compact;
+  ASSERT_TRUE(game::level_json::ReadCompact(json, compact));
+  EXPECT_GT(compact.LevelCount(), 1000);
+  EXPECT_EQ(compact.ToJson(), game::level_json::ReadGeneral(json, json.size()).ToJson());
+  game::Crypt::ClearKey();
 }
 
 TEST(LevelDataBson, RoundTripsAndRejectsGarbage) {

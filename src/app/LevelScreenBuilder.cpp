@@ -104,6 +104,7 @@ void BuildLevelScreen(engine::Scene& scene, UiLayers& ui) {
   game::GamePlay& gp = *ui.gamePlay;
   GameObject* screen = gp.levelScene;
   auto* levelScene = screen->AddComponent<game::LevelScene>();
+  levelScene->links = ui.Links();
 
   // The scrolling map fills the screen below the header; its cells pass out of
   // sight at the header's lower edge.

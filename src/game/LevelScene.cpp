@@ -17,12 +17,13 @@
 namespace game {
 
 void LevelScene::OnEnable() {
-  if (!Helper::GD() || !Helper::SV()) return;
+  GameData* gd = links.root.get();
+  if (!gd || !links.Save()) return;
   if (!isBuilt_) {
     Init();
     return;
   }
-  if (Helper::GD()->needUpdateLvCells) UpdateLvCell();
+  if (gd->needUpdateLvCells) UpdateLvCell();
 }
 
 void LevelScene::Update() {
@@ -70,7 +71,7 @@ void LevelScene::InitLevelCells() {
 }
 
 void LevelScene::BuildCells() {
-  GameData* gd = Helper::GD();
+  GameData* gd = links.root.get();
   const Res* res = Helper::RS();
   if (!gd || !lvCellContainer) return;
   engine::Scene* scene = lvCellContainer->scene();
@@ -81,7 +82,7 @@ void LevelScene::BuildCells() {
   lvCellDic.clear();
   lvNum = gd->levelData ? gd->levelData->LevelCount() : 0;
   int sum = 0;
-  GamePlay* gp = Helper::GP;
+  GamePlay* gp = links.Play();
   if (res && res->levelCellPrefabs) {
     for (int n = 1; n <= lvNum; ++n) {
       engine::GameObject* obj = scene->Instantiate(*res->levelCellPrefabs, lvCellContainer);
@@ -106,7 +107,7 @@ void LevelScene::BuildCells() {
 }
 
 void LevelScene::UpdateLvCell() {
-  GameData* gd = Helper::GD();
+  GameData* gd = links.root.get();
   if (!gd) return;
   gd->needUpdateLvCells = false;
   const int last = Helper::GetLastLv();

@@ -9,6 +9,7 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Widgets.h"
+#include "game/play/PlayLinks.h"
 
 namespace engine {
 class ScrollRect;
@@ -20,6 +21,9 @@ class LevelCell;
 
 class LevelScene : public engine::ComponentOf<LevelScene> {
  public:
+  // Wired by its builder: the root (the levels, the record, the cells to
+  // refresh) and the play controller, which a cell's press opens its level with.
+  PlayLinks links;
   engine::GameObject* lvCellContainer = nullptr;        // receives the cells
   engine::Text* starTx = nullptr;                       // "earned/3N"
   engine::GameObject* ViewportRectTransform = nullptr;  // the scrolling list's viewport

@@ -50,10 +50,10 @@ struct WalkState {
 
 class Walker {
  public:
-  Walker(DrawList& list) : list_(list) {}
+  Walker(DrawList& list, bool hidden) : list_(list), hidden_(hidden) {}
 
   void Walk(GameObject& o, WalkState st) {
-    if (!o.activeSelf()) return;
+    if (!o.activeSelf() && !hidden_) return;
     st.world = st.world * o.LocalMatrix();
     const int index = counter_++;
 
@@ -179,19 +179,29 @@ class Walker {
   }
 
   DrawList& list_;
+  bool hidden_;
   int counter_ = 0;
 };
 
 }  // namespace
 
 void DrawList::Build(const Scene& scene, const Screen& screen, const Camera& camera) {
+  Collect(scene, screen, camera, false);
+}
+
+void DrawList::BuildWithHidden(const Scene& scene, const Screen& screen, const Camera& camera) {
+  Collect(scene, screen, camera, true);
+}
+
+void DrawList::Collect(const Scene& scene, const Screen& screen, const Camera& camera,
+                       bool hidden) {
   items.clear();
   clips.clear();
   cachedLayers.clear();
   worldToScreen = WorldToScreenMatrix(camera, screen);
   screenWidth = screen.width;
   screenHeight = screen.height;
-  Walker w(*this);
+  Walker w(*this, hidden);
   WalkState st;
   for (size_t i = 0; i < scene.root()->children().size(); ++i) {
     auto keep = scene.root()->children()[i];

@@ -50,6 +50,9 @@ class DrawList {
  public:
   // Collects and sorts the drawables of the active objects of the scene.
   void Build(const Scene& scene, const Screen& screen, const Camera& camera);
+  // The same with the inactive objects too, each placed where it is now, as
+  // if it were shown: what hidden panels and screens would draw.
+  void BuildWithHidden(const Scene& scene, const Screen& screen, const Camera& camera);
 
   // The topmost raycast item under a screen point, or nullptr.
   const DrawItem* HitTest(Vec2 screenPos) const;
@@ -63,6 +66,9 @@ class DrawList {
   std::vector<CachedLayerRef> cachedLayers;
   Affine2 worldToScreen;  // world units to screen pixels
   int screenWidth = 0, screenHeight = 0;
+
+ private:
+  void Collect(const Scene& scene, const Screen& screen, const Camera& camera, bool hidden);
 };
 
 // A fingerprint of how an item draws: its place, colour, clip and what it

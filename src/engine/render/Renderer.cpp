@@ -12,6 +12,7 @@ void DrawScene(Application& app, Renderer& renderer, DrawList& list) {
   screen.height = renderer.height();
   UpdateLayout(app.scene(), app.screen(), app.camera());
   list.Build(app.scene(), screen, app.camera());
+  renderer.GetReadyFor(app.scene(), screen, app.camera());
   renderer.Begin(app.camera().backgroundColor);
   renderer.Draw(list);
   renderer.End();

@@ -10,6 +10,9 @@
 namespace engine {
 
 class Application;
+class Camera;
+class Scene;
+class Screen;
 
 class Renderer {
  public:
@@ -24,6 +27,14 @@ class Renderer {
   virtual void End() = 0;
   // Writes the frame drawn so far to a PNG file (before End for a window).
   virtual bool SavePng(const std::string& path, std::string& error) = 0;
+  // Called each frame with the scene about to be drawn: a backend may get
+  // ready, away from the frame, what the scene's hidden panels and screens
+  // will need when they show.
+  virtual void GetReadyFor(const Scene& scene, const Screen& screen, const Camera& camera) {
+    (void)scene;
+    (void)screen;
+    (void)camera;
+  }
 };
 
 // One drawn frame of the application's scene: lays the interface out,

@@ -64,6 +64,15 @@ size_t SdlRenderer::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
+Bitmap StretchSliced(const Sprite& sprite, const Bitmap& src, float pxPerDesign, int w, int h) {
+  const float density = static_cast<float>(src.width) / std::max(sprite.fullWidth(), 1.f);
+  const Insets bp{(sprite.pad.left + sprite.border.left) * density,
+                  (sprite.pad.bottom + sprite.border.bottom) * density,
+                  (sprite.pad.right + sprite.border.right) * density,
+                  (sprite.pad.top + sprite.border.top) * density};
+  return ResampleSliced(src, bp, pxPerDesign / density, w, h);
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
     : renderer_(renderer), software_(software) {
   const uint32_t px = 0xffffffff;
@@ -318,6 +327,8 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
     it->second.lastUsed = frame_;
     return &it->second;
   }
+  if (sliced && tint == kNoTint && fullUv)
+    if (Entry* made = TakeMadeAhead(key, sprite)) return made;
   Bitmap b;
   Entry* base = nullptr;
   if (tint != kNoTint) {
@@ -328,12 +339,7 @@ SdlRenderer::Entry* SdlRenderer::Prepared(const SpritePtr& sprite, const Bitmap&
   }
   if (b.empty()) {
     if (sliced) {
-      const float density = static_cast<float>(src.width) / std::max(sprite->fullWidth(), 1.f);
-      const Insets bp{(sprite->pad.left + sprite->border.left) * density,
-                      (sprite->pad.bottom + sprite->border.bottom) * density,
-                      (sprite->pad.right + sprite->border.right) * density,
-                      (sprite->pad.top + sprite->border.top) * density};
-      b = ResampleSliced(src, bp, pxPerDesign / density, w, h);
+      b = StretchSliced(*sprite, src, pxPerDesign, w, h);
     } else {
       const Rect region{uv.x * src.width, (1 - uv.y - uv.height) * src.height, uv.width * src.width,
                         uv.height * src.height};

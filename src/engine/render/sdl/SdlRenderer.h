@@ -36,6 +36,13 @@ class SdlRenderer : public Renderer {
   void Draw(const DrawList& list) override;
   void End() override;
   bool SavePng(const std::string& path, std::string& error) override;
+  // In a run that makes pictures ahead: the nine-slice frames of the hidden
+  // panels and screens, stretched to the size each would show at, are made
+  // on a thread of their own when the screen takes a new size and every few
+  // seconds, so that no panel stretches its frame in the frame it opens in.
+  void GetReadyFor(const Scene& scene, const Screen& screen, const Camera& camera) override;
+  // Waits until the frames being made ahead are made.
+  void WaitMadeAhead();
 
   // Draws what changed since the frame this drew last: an item whose look
   // changed is drawn again inside its old and its new box, with whatever
@@ -155,6 +162,12 @@ class SdlRenderer : public Renderer {
   Entry* Prepared(const SpritePtr& sprite, const Bitmap& src, int w, int h, bool sliced, Rect uv,
                   uint32_t tint, float pxPerDesign);
   Entry* Source(const SpritePtr& sprite, const Bitmap& src);
+  // The stretched nine-slice frame of that key made ahead, moved into the
+  // cache; nullptr when none is ready.
+  Entry* TakeMadeAhead(const Key& key, const SpritePtr& sprite);
+  // What is made ahead, and the thread making it (SdlRendererAhead.cpp).
+  struct Ahead;
+  std::shared_ptr<Ahead> ahead_;
   void Evict();
   // Whether the entry's sprite is gone or has let go of the pixels it was made from.
   static bool Stale(const Key& key, const Entry& e);
@@ -197,6 +210,10 @@ class SdlRenderer : public Renderer {
   Stats stats_;
   size_t budget_ = 96u << 20;
 };
+
+// A nine-slice picture stretched to w x h pixels, its borders at
+// pxPerDesign screen pixels per design unit.
+Bitmap StretchSliced(const Sprite& sprite, const Bitmap& src, float pxPerDesign, int w, int h);
 
 // The offscreen software backend: an SDL software renderer on a surface.
 //

@@ -360,6 +360,7 @@ bool SdlWindow::Draw(Application& app) {
   screen.height = r.height();
   UpdateLayout(app.scene(), app.screen(), app.camera());
   m.list.Build(app.scene(), screen, app.camera());
+  r.GetReadyFor(app.scene(), screen, app.camera());
   bool direct = false;
   if (m.software) {
     // The software renderer draws on the window's surface (made anew when

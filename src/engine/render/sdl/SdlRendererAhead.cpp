@@ -1,0 +1,168 @@
+// The nine-slice frames of hidden panels and screens, stretched ahead.
+//
+// A panel's frame is its largest picture: stretching it to the panel's size
+// in software takes a good part of a frame, and it would happen in the frame
+// the panel first shows in. Here the scene's hidden objects are looked
+// through (as if shown, where they are now: a panel slides in, its size
+// stays), and every nine-slice picture not in the cache yet is stretched to
+// that size on a thread of its own. The picture drawn is the same: the same
+// stretch of the same pixels, only made sooner. Without threads nothing is
+// made ahead and each frame is stretched when it first shows, as before.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/Screen.h"
+#include "engine/render/Pictures.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+namespace {
+
+// The packed colour of an untinted picture, and the key mode of a nine-slice one.
+constexpr uint32_t kUntinted = 0xffffffffu;
+constexpr uint32_t kSlicedMode = 1u;
+// Frames between two looks at the hidden objects at the same screen size
+// (panels built later, a cached frame evicted since).
+constexpr int64_t kLookEveryFrames = 300;
+
+}  // namespace
+
+struct SdlRenderer::Ahead {
+  struct Job {
+    Key key;
+    SpritePtr sprite;
+    float pxPerDesign = 1;
+    bool soft = false;  // made for the fast software path
+  };
+  struct Made {
+    unsigned generation = 0;
+    std::shared_ptr<SoftPicture> soft;
+    std::shared_ptr<const Bitmap> bitmap;
+  };
+
+  std::mutex mutex;
+  std::unordered_map<Key, Made, KeyHash> made;  // guarded by mutex
+  std::atomic<bool> stop{false}, busy{false};
+  std::thread thread;
+  int width = -1, height = -1;
+  int64_t lookedAt = 0;
+
+  ~Ahead() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+
+  void Run(std::vector<Job> jobs) {
+    for (const Job& job : jobs) {
+      if (stop) break;
+      const Bitmap* src = job.sprite->pixels();
+      if (!src) continue;
+      Made m;
+      m.generation = job.sprite->generation();
+      Bitmap b = StretchSliced(*job.sprite, *src, job.pxPerDesign, job.key.w, job.key.h);
+      if (job.soft)
+        m.soft = std::make_shared<SoftPicture>(MakeSoftPicture(b));
+      else
+        m.bitmap = std::make_shared<const Bitmap>(std::move(b));
+      const std::lock_guard<std::mutex> lock(mutex);
+      made.insert_or_assign(job.key, std::move(m));
+    }
+    busy = false;
+  }
+};
+
+void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Camera& camera) {
+  if (!Pictures::MakesAhead()) return;
+  if (!ahead_) ahead_ = std::make_shared<Ahead>();
+  Ahead& a = *ahead_;
+  const bool resized = screen.width != a.width || screen.height != a.height;
+  if ((!resized && frame_ - a.lookedAt < kLookEveryFrames) || a.busy) return;
+  if (a.thread.joinable()) a.thread.join();
+  a.width = screen.width;
+  a.height = screen.height;
+  a.lookedAt = frame_;
+
+  DrawList all;
+  all.BuildWithHidden(scene, screen, camera);
+  const Bitmap none;
+  std::vector<Ahead::Job> jobs;
+  std::unordered_map<Key, bool, KeyHash> wanted;
+  for (const DrawItem& it : all.items) {
+    // What is shown now is prepared by the frame that draws it.
+    if (it.kind != DrawItem::Kind::Image || it.object->activeInHierarchy()) continue;
+    const auto* img = static_cast<const Image*>(it.source);
+    if (!img->sprite || img->type != Image::Type::Sliced || img->sprite->border.IsZero() ||
+        img->sprite->width <= 0 || img->sprite->height <= 0)
+      continue;
+    // Placed as a draw would place it; where it is now (off the screen, for
+    // a panel about to slide in) does not matter, only its size.
+    PicturePlace pp;
+    PlacePicture(it, all, *img->sprite, none, true, img->preserveAspect, pp);
+    if (pp.W < 0.5f || pp.H < 0.5f) continue;
+    const int w = std::max(1, static_cast<int>(std::lround(pp.W))),
+              h = std::max(1, static_cast<int>(std::lround(pp.H)));
+    // Far larger than the screen is drawn otherwise (see DrawPicture).
+    if (w > 4 * screen.width + 256 || h > 4 * screen.height + 256) continue;
+    const Key key{img->sprite.get(), w, h, kUntinted, kSlicedMode};
+    if (!wanted.emplace(key, true).second) continue;
+    if (Find(key, *img->sprite) != pictures_.end()) continue;
+    {
+      const std::lock_guard<std::mutex> lock(a.mutex);
+      if (a.made.count(key)) continue;
+    }
+    jobs.push_back({key, img->sprite, std::min(pp.p.sx, pp.p.sy), target_ && software_});
+  }
+  {
+    // What the scene would no longer draw at this size goes.
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    for (auto it = a.made.begin(); it != a.made.end();)
+      it = wanted.count(it->first) ? std::next(it) : a.made.erase(it);
+  }
+  if (jobs.empty()) return;
+  a.busy = true;
+  try {
+    a.thread = std::thread([&a, jobs = std::move(jobs)]() mutable { a.Run(std::move(jobs)); });
+  } catch (const std::system_error&) {
+    a.busy = false;  // no thread: each frame is stretched when it first shows
+  }
+}
+
+void SdlRenderer::WaitMadeAhead() {
+  if (ahead_ && ahead_->thread.joinable()) ahead_->thread.join();
+}
+
+SdlRenderer::Entry* SdlRenderer::TakeMadeAhead(const Key& key, const SpritePtr& sprite) {
+  if (!ahead_) return nullptr;
+  Ahead::Made m;
+  {
+    const std::lock_guard<std::mutex> lock(ahead_->mutex);
+    auto it = ahead_->made.find(key);
+    if (it == ahead_->made.end()) return nullptr;
+    m = std::move(it->second);
+    ahead_->made.erase(it);
+  }
+  if (m.generation != sprite->generation()) return nullptr;
+  Entry e;
+  if (target_ && software_) {
+    e.soft = m.soft ? m.soft : std::make_shared<SoftPicture>(MakeSoftPicture(*m.bitmap));
+    e.bytes = e.soft->bytes();
+  } else {
+    e.texture = Upload(m.bitmap ? *m.bitmap : StraightPixels(*m.soft));
+    e.bytes = static_cast<size_t>(key.w) * key.h * 4;
+  }
+  e.w = key.w;
+  e.h = key.h;
+  e.owner = sprite;
+  e.generation = sprite->generation();
+  e.lastUsed = frame_;
+  stats_.cacheBytes += e.bytes;
+  return &pictures_.emplace(key, std::move(e)).first->second;
+}
+
+}  // namespace engine

@@ -38,6 +38,13 @@ void GameUI::Awake() {
   Helper::GUI = this;
 }
 
+bool GameUI::IsTutorialMaskUp() const {
+  const GameData* gd = links.root.get();
+  const GamePlay* gp = links.Play();
+  return gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
+         gp->tutorial->isOnTutorialMode;
+}
+
 void GameUI::Start() {
   if (const GameSaveData* save = links.Save()) CurrentSelectedBG(save->selectedBG);
 }

@@ -151,6 +151,9 @@ class GameUI : public engine::ComponentOf<GameUI>,
   // The kinds field was edited: the current level's kind count, when it is a number.
   void LevelTileMaxTypeEditComplete();
 
+ protected:
+  bool IsTutorialMaskUp() const override;
+
  private:
   int tileCnt = 0;
   int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones

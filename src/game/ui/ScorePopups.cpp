@@ -8,12 +8,9 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
 #include "engine/ui/Widgets.h"
-#include "game/GameData.h"
-#include "game/GamePlay.h"
 #include "game/Helper.h"
 #include "game/Res.h"
 #include "game/Tutorial.h"
-#include "game/TutorialLevels.h"
 
 namespace game {
 
@@ -29,26 +26,15 @@ float ScorePopups::ScoreUnitScale(int hit) {
   return std::clamp(1.f + kGrowthPerHit * static_cast<float>(hit - 1), 1.f, kMaxScoreUnitScale);
 }
 
-namespace {
-
-// A copy of the template under the container at a world position; on the
-// tutorial's levels it shows above the tutorial's mask.
-engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
-                               engine::Vec2 pos) {
+engine::GameObject* ScorePopups::ShowCopyAt(const engine::GameObject& prefab,
+                                            engine::GameObject* container, engine::Vec2 pos) const {
   engine::GameObject* unit = engine::App().scene().Instantiate(prefab, container);
   unit->SetActive(true);
-  const GameData* gd = Helper::GD();
-  const GamePlay* gp = Helper::GP;
-  if (gd && IsTileTutorialLv(gd->currentLv) && gp && gp->tutorial &&
-      gp->tutorial->isOnTutorialMode) {
-    engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
-  }
+  if (IsTutorialMaskUp()) engine::OverrideSorting(*unit, Tutorial::kTutorialLayer);
   unit->SetPosition(engine::Vec3{pos.x, pos.y, 0});
   unit->localPosition.z = 0;
   return unit;
 }
-
-}  // namespace
 
 void ScorePopups::ShowScoreUnitAt(engine::Vec2 pos, int score, int hit) {
   const Res* res = Helper::RS();

@@ -1,7 +1,8 @@
 // The score pop-ups of the play screen: the floating points of a cleared
 // triple (with the hit count once a combo runs, growing with it) and the
 // burst of sparks where a triple clears. GameUI is built on it, so its names
-// are GameUI's; the play screen's builder fills in the two containers.
+// are GameUI's; the play screen's builder fills in the two containers, and
+// the owner says whether the tutorial's mask is up (the pop-ups then show above it).
 #pragma once
 
 #include <string>
@@ -13,6 +14,11 @@ namespace game {
 
 class ScorePopups {
  public:
+  ScorePopups() = default;
+  ScorePopups(const ScorePopups&) = default;
+  ScorePopups& operator=(const ScorePopups&) = default;
+  virtual ~ScorePopups() = default;
+
   engine::GameObject* scoreUnitContainer = nullptr;   // parent of the floating score texts
   engine::GameObject* clearBurstContainer = nullptr;  // parent of the sparks of cleared triples
 
@@ -29,6 +35,16 @@ class ScorePopups {
   static constexpr float kMaxScoreUnitScale = 1.6f;
   // A small burst of sparks at a world position, where a triple clears.
   void ShowClearBurstAt(engine::Vec2 pos);
+
+ protected:
+  // A tile tutorial runs its mask over the play screen.
+  virtual bool IsTutorialMaskUp() const = 0;
+
+ private:
+  // A copy of the template under the container at a world position, above
+  // the tutorial's mask while it is up.
+  engine::GameObject* ShowCopyAt(const engine::GameObject& prefab, engine::GameObject* container,
+                                 engine::Vec2 pos) const;
 };
 
 }  // namespace game

@@ -136,11 +136,12 @@ if(STACKMATCH_BUILD_TESTS)
       Files.ReadAllTakesOnlyRegularFilesWithinTheLimit
       # a lock another process would see (in a browser every flock succeeds; the page locks its tab)
       FileLock.*
-      # threads: the parallel parts, pictures made ahead, SDL's disk audio
+      # threads: the parallel parts, pictures and frames made ahead, SDL's disk audio
       ParallelFor.JobsAskedForAtOnceAndFromInsideAPartAllFinish DifficultyCurve.TheCheckMeasuresTheSameWayOnEveryRun
       LevelDifficulty.FiguresDependOnTheSeedAloneNotOnTheThreads PictureRegistry.* SdlAudioTest.*
       SkinsTest.OnlyTheChosenBackgroundIsKeptOnceThePanelCloses
       LifecycleTest.TheLaterHelpPagesPicturesAreKeptOnlyWhileThePanelIsOpen
+      FramesMadeAhead.AHiddenPanelsFrameIsStretchedAheadAndDrawsTheSamePixels
       # the browser's gamepads (SDL asks navigator for them)
       VirtualPad.*
       # the level editor, whose win-rate estimate plays its deals on a worker

@@ -320,9 +320,10 @@ class CompactReader {
     return true;
   }
   static bool Plain(char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; }
-  // Steps over plain characters eight at a time while eight remain; the
-  // byte loop after it finds the exact end.
-  void SkipPlainWords() {
+  // Steps over plain characters eight at a time while eight remain; true
+  // when it stopped at the first character that is not plain, else the byte
+  // loop after it finds that.
+  bool SkipPlainWords() {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHigh = 0x8080808080808080u;
@@ -336,17 +337,18 @@ class CompactReader {
           below(w, 0x20) | (w & kHigh) | equal(w, 0x7F) | equal(w, '"') | equal(w, '\\');
       if (stop) {
         p_ += __builtin_ctzll(stop) / 8;
-        return;
+        return true;
       }
       p_ += 8;
     }
 #endif
+    return false;
   }
   bool Text(std::string_view& s) {
     if (!Take('"')) return false;
     const char* b = p_;
-    SkipPlainWords();
-    while (p_ != end_ && Plain(*p_)) ++p_;
+    if (!SkipPlainWords())
+      while (p_ != end_ && Plain(*p_)) ++p_;
     if (!Take('"')) return false;
     s = std::string_view(b, static_cast<size_t>(p_ - b - 1));
     return true;

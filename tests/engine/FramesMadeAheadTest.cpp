@@ -1,7 +1,7 @@
-// Nine-slice frames of hidden panels are stretched ahead, on a thread of
-// their own, in a run that makes pictures ahead: the frame a panel first
-// shows in stretches nothing and draws the very pixels it would have drawn
-// stretching the frame itself.
+// Nine-slice frames and texts of hidden panels are made ahead, on a thread
+// of their own, in a run that makes pictures ahead: the frame a panel first
+// shows in stretches and writes nothing and draws the very pixels it would
+// have drawn making them itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +42,7 @@ struct Case {
   float scale;  // the panel's own scale
 };
 
-// A panel showing the frame across its whole size, hidden or shown.
+// A panel showing the frame across its whole size and a title, hidden or shown.
 struct PanelScene {
   uitest::Ui ui;
   GameObject* panel;
@@ -54,13 +54,18 @@ struct PanelScene {
     Image* img = panel->AddComponent<Image>();
     img->sprite = frame;
     img->type = Image::Type::Sliced;
+    Text* title = ui.Rect("title", panel, {0, 0}, {600, 120})->AddComponent<Text>();
+    title->text = "Paused, 12 moves";
+    title->fontSize = 64;
+    title->size = {600, 120};
+    title->color = {0.9f, 0.8f, 0.1f, 1};
     panel->SetActive(shown);
   }
 };
 
 }  // namespace
 
-TEST(FramesMadeAhead, AHiddenPanelsFrameIsStretchedAheadAndDrawsTheSamePixels) {
+TEST(FramesMadeAhead, AHiddenPanelsFrameAndTitleAreMadeAheadAndDrawTheSamePixels) {
   const auto window = Pictures::MakeAhead({});  // as a window's run does
   const SpritePtr frame = Frame();
   for (const Case& c : {Case{"large", {900, 1200}, 1}, Case{"scaled down", {700, 500}, 0.6f},
@@ -75,6 +80,7 @@ TEST(FramesMadeAhead, AHiddenPanelsFrameIsStretchedAheadAndDrawsTheSamePixels) {
     PanelScene shownScene(frame, c, true);
     DrawScene(shownScene.ui.app, *plain, list);
     EXPECT_EQ(plain->stats().prepared, 1);
+    EXPECT_EQ(plain->stats().textsMade, 1);
     const Bitmap want = plain->Pixels();
 
     // Hidden first, then slid in and shown.
@@ -87,6 +93,7 @@ TEST(FramesMadeAhead, AHiddenPanelsFrameIsStretchedAheadAndDrawsTheSamePixels) {
     hiddenScene.panel->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
     DrawScene(hiddenScene.ui.app, *ahead, list);
     EXPECT_EQ(ahead->stats().prepared, 0) << "the frame was stretched in the frame it showed in";
+    EXPECT_EQ(ahead->stats().textsMade, 0) << "the title was written in the frame it showed in";
     const Bitmap got = ahead->Pixels();
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);

@@ -32,7 +32,13 @@ uint32_t FloatBits(float f) {
 // Screen-space facts of an item's transform.
 using Placement = SdlRenderer::Placement;
 
-Placement Place(const DrawItem& it, const DrawList& list) {
+bool IsWhite(Color c) {
+  return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f && c.a >= 0.999f;
+}
+
+}  // namespace
+
+SdlRenderer::Placement PlaceOnScreen(const DrawItem& it, const DrawList& list) {
   Placement p;
   p.m = list.worldToScreen * it.world;
   const Vec2 s = PixelScale(it, list);
@@ -47,12 +53,6 @@ Placement Place(const DrawItem& it, const DrawList& list) {
   p.angle = (p.flip ? std::atan2(-p.m.c, -p.m.a) : std::atan2(p.m.c, p.m.a)) * kRadToDeg;
   return p;
 }
-
-bool IsWhite(Color c) {
-  return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f && c.a >= 0.999f;
-}
-
-}  // namespace
 
 size_t SdlRenderer::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.sprite);
@@ -459,7 +459,7 @@ void SdlRenderer::Blit(SDL_Texture* t, Vec2 c, float w, float h, float angle, bo
 bool SdlRenderer::PlacePicture(const DrawItem& it, const DrawList& list, const Sprite& sprite,
                                const Bitmap& bmp, bool sliced, bool preserveAspect,
                                PicturePlace& out) {
-  const Placement p = Place(it, list);
+  const Placement p = PlaceOnScreen(it, list);
   const float sw =
       sprite.width > 0 ? static_cast<float>(sprite.width) : static_cast<float>(bmp.width);
   const float sh =
@@ -522,7 +522,7 @@ void SdlRenderer::DrawPicture(const DrawItem& it, const DrawList& list, const Sp
 }
 
 void SdlRenderer::DrawSolid(const DrawItem& it, const DrawList& list) {
-  const Placement p = Place(it, list);
+  const Placement p = PlaceOnScreen(it, list);
   const Rect& r = it.rect;
   const Vec2 c = p.m.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
   const float W = r.width * p.sx, H = r.height * p.sy;
@@ -552,29 +552,40 @@ void SdlRenderer::DrawSolid(const DrawItem& it, const DrawList& list) {
   ++stats_.drawn;
 }
 
-SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& list,
-                                           TextPlace& out) {
+std::string SdlRenderer::TextKey(const DrawItem& it, const Placement& p, float& wrapW) {
   const auto* t = static_cast<const Text*>(it.source);
-  if (t->text.empty()) return nullptr;
-  const Placement p = Place(it, list);
+  if (t->text.empty()) return {};
   const float fontPx = t->ScaledFontSize() * p.sy;
-  if (fontPx < 2.f || p.sx <= 0) return nullptr;
-  const Rect& r = it.rect;
-  const float wrapW = t->wrap ? r.width * p.sx : 0.f;
+  if (fontPx < 2.f || p.sx <= 0) return {};
+  wrapW = t->wrap ? it.rect.width * p.sx : 0.f;
   const TextStroke stroke = StrokeOf(*t);
-  const bool outline = stroke.on;
-  const Color oc = stroke.color;
-  const float ow = stroke.width;
   const Color base{it.color.r, it.color.g, it.color.b, 1};
   // Everything that changes the picture; alpha is applied when drawing.
   std::string key = t->text;
   key += '\x1f';
   for (float v : {fontPx * 4.f, static_cast<float>(t->bold), static_cast<float>(t->richText),
                   static_cast<float>(t->align), wrapW, t->lineSpacing * 100.f,
-                  static_cast<float>(outline), outline ? ow * p.sy * 4.f : 0.f})
+                  static_cast<float>(stroke.on), stroke.on ? stroke.width * p.sy * 4.f : 0.f})
     key += std::to_string(static_cast<long>(std::lround(v))) + ',';
-  key += std::to_string(PackColor(base)) + ',' + std::to_string(outline ? PackColor(oc) : 0u);
+  key += std::to_string(PackColor(base)) + ',' +
+         std::to_string(stroke.on ? PackColor(stroke.color) : 0u);
+  return key;
+}
+
+SdlRenderer::Entry* SdlRenderer::PlaceText(const DrawItem& it, const DrawList& list,
+                                           TextPlace& out) {
+  const auto* t = static_cast<const Text*>(it.source);
+  const Placement p = PlaceOnScreen(it, list);
+  float wrapW = 0;
+  const std::string key = TextKey(it, p, wrapW);
+  if (key.empty()) return nullptr;
+  const Rect& r = it.rect;
+  const TextStroke stroke = StrokeOf(*t);
+  const bool outline = stroke.on;
+  const float ow = stroke.width;
   auto found = texts_.find(key);
+  if (found == texts_.end())
+    if (TakeTextMadeAhead(key)) found = texts_.find(key);
   if (found == texts_.end()) {
     const Bitmap b = RasterizeText(TextSpecOf(*t, p.sy, wrapW, it.color));
     ++stats_.textsMade;
@@ -662,7 +673,7 @@ bool SdlRenderer::DrawnBox(const DrawItem& it, const DrawList& list, SDL_Rect& b
     H = pp.H;
     angle = pp.p.angle;
   } else {
-    const Placement p = Place(it, list);
+    const Placement p = PlaceOnScreen(it, list);
     const Rect& r = it.rect;
     c = p.m.Apply({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     W = r.width * p.sx;

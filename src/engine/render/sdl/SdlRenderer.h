@@ -165,6 +165,14 @@ class SdlRenderer : public Renderer {
   // The stretched nine-slice frame of that key made ahead, moved into the
   // cache; nullptr when none is ready.
   Entry* TakeMadeAhead(const Key& key, const SpritePtr& sprite);
+  // The same for the picture of a text, by its key (TextKey); false when none is ready.
+  bool TakeTextMadeAhead(const std::string& key);
+  // A cache entry of a picture made ahead (either form; the other is made from it).
+  Entry MadeEntry(std::shared_ptr<SoftPicture> soft, const std::shared_ptr<const Bitmap>& bitmap,
+                  int w, int h);
+  // Everything that changes the picture of a Text item placed so, and the
+  // width it wraps at in pixels; empty when it draws nothing.
+  static std::string TextKey(const DrawItem& it, const Placement& p, float& wrapW);
   // What is made ahead, and the thread making it (SdlRendererAhead.cpp).
   struct Ahead;
   std::shared_ptr<Ahead> ahead_;
@@ -210,6 +218,9 @@ class SdlRenderer : public Renderer {
   Stats stats_;
   size_t budget_ = 96u << 20;
 };
+
+// Screen-space facts of an item's transform.
+SdlRenderer::Placement PlaceOnScreen(const DrawItem& it, const DrawList& list);
 
 // A nine-slice picture stretched to w x h pixels, its borders at
 // pxPerDesign screen pixels per design unit.

@@ -1,4 +1,4 @@
-// The nine-slice frames of hidden panels and screens, stretched ahead.
+// The nine-slice frames and the texts of hidden panels and screens, made ahead.
 //
 // A panel's frame is its largest picture: stretching it to the panel's size
 // in software takes a good part of a frame, and it would happen in the frame
@@ -8,6 +8,8 @@
 // that size on a thread of its own. The picture drawn is the same: the same
 // stretch of the same pixels, only made sooner. Without threads nothing is
 // made ahead and each frame is stretched when it first shows, as before.
+// Their texts are drawn ahead the same way (the fonts draw one text at a
+// time, so a frame that draws a new text meanwhile may wait for one).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "engine/render/sdl/TextRaster.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -38,20 +41,35 @@ struct SdlRenderer::Ahead {
     Key key;
     SpritePtr sprite;
     float pxPerDesign = 1;
-    bool soft = false;  // made for the fast software path
+    bool soft = false;    // made for the fast software path
+    std::string textKey;  // a text instead, drawn so:
+    TextRasterSpec spec;
   };
   struct Made {
     unsigned generation = 0;
     std::shared_ptr<SoftPicture> soft;
     std::shared_ptr<const Bitmap> bitmap;
+    int w = 0, h = 0;
   };
 
   std::mutex mutex;
-  std::unordered_map<Key, Made, KeyHash> made;  // guarded by mutex
+  std::unordered_map<Key, Made, KeyHash> made;      // guarded by mutex
+  std::unordered_map<std::string, Made> madeTexts;  // guarded by mutex
   std::atomic<bool> stop{false}, busy{false};
   std::thread thread;
   int width = -1, height = -1;
   int64_t lookedAt = 0;
+
+  // Moves what was made for the key out of `from` (made or madeTexts).
+  template <class Map, class K>
+  bool Take(Map& from, const K& key, Made& out) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = from.find(key);
+    if (it == from.end()) return false;
+    out = std::move(it->second);
+    from.erase(it);
+    return true;
+  }
 
   ~Ahead() {
     stop = true;
@@ -61,17 +79,27 @@ struct SdlRenderer::Ahead {
   void Run(std::vector<Job> jobs) {
     for (const Job& job : jobs) {
       if (stop) break;
-      const Bitmap* src = job.sprite->pixels();
-      if (!src) continue;
       Made m;
-      m.generation = job.sprite->generation();
-      Bitmap b = StretchSliced(*job.sprite, *src, job.pxPerDesign, job.key.w, job.key.h);
+      Bitmap b;
+      if (job.sprite) {
+        const Bitmap* src = job.sprite->pixels();
+        if (!src) continue;
+        m.generation = job.sprite->generation();
+        b = StretchSliced(*job.sprite, *src, job.pxPerDesign, job.key.w, job.key.h);
+      } else {
+        b = RasterizeText(job.spec);
+      }
+      m.w = b.width;
+      m.h = b.height;
       if (job.soft)
         m.soft = std::make_shared<SoftPicture>(MakeSoftPicture(b));
       else
         m.bitmap = std::make_shared<const Bitmap>(std::move(b));
       const std::lock_guard<std::mutex> lock(mutex);
-      made.insert_or_assign(job.key, std::move(m));
+      if (job.sprite)
+        made.insert_or_assign(job.key, std::move(m));
+      else
+        madeTexts.insert_or_assign(job.textKey, std::move(m));
     }
     busy = false;
   }
@@ -93,9 +121,28 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
   const Bitmap none;
   std::vector<Ahead::Job> jobs;
   std::unordered_map<Key, bool, KeyHash> wanted;
+  std::unordered_map<std::string, bool> wantedTexts;
+  const bool soft = target_ && software_;
   for (const DrawItem& it : all.items) {
     // What is shown now is prepared by the frame that draws it.
-    if (it.kind != DrawItem::Kind::Image || it.object->activeInHierarchy()) continue;
+    if (it.object->activeInHierarchy()) continue;
+    if (it.kind == DrawItem::Kind::Text) {
+      const Placement p = PlaceOnScreen(it, all);
+      float wrapW = 0;
+      std::string key = TextKey(it, p, wrapW);
+      if (key.empty() || !wantedTexts.emplace(key, true).second || texts_.count(key)) continue;
+      {
+        const std::lock_guard<std::mutex> lock(a.mutex);
+        if (a.madeTexts.count(key)) continue;
+      }
+      Ahead::Job job;
+      job.soft = soft;
+      job.spec = TextSpecOf(*static_cast<const Text*>(it.source), p.sy, wrapW, it.color);
+      job.textKey = std::move(key);
+      jobs.push_back(std::move(job));
+      continue;
+    }
+    if (it.kind != DrawItem::Kind::Image) continue;
     const auto* img = static_cast<const Image*>(it.source);
     if (!img->sprite || img->type != Image::Type::Sliced || img->sprite->border.IsZero() ||
         img->sprite->width <= 0 || img->sprite->height <= 0)
@@ -116,13 +163,20 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
       const std::lock_guard<std::mutex> lock(a.mutex);
       if (a.made.count(key)) continue;
     }
-    jobs.push_back({key, img->sprite, std::min(pp.p.sx, pp.p.sy), target_ && software_});
+    Ahead::Job job;
+    job.key = key;
+    job.sprite = img->sprite;
+    job.pxPerDesign = std::min(pp.p.sx, pp.p.sy);
+    job.soft = soft;
+    jobs.push_back(std::move(job));
   }
   {
     // What the scene would no longer draw at this size goes.
     const std::lock_guard<std::mutex> lock(a.mutex);
     for (auto it = a.made.begin(); it != a.made.end();)
       it = wanted.count(it->first) ? std::next(it) : a.made.erase(it);
+    for (auto it = a.madeTexts.begin(); it != a.madeTexts.end();)
+      it = wantedTexts.count(it->first) ? std::next(it) : a.madeTexts.erase(it);
   }
   if (jobs.empty()) return;
   a.busy = true;
@@ -133,6 +187,22 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
   }
 }
 
+SdlRenderer::Entry SdlRenderer::MadeEntry(std::shared_ptr<SoftPicture> soft,
+                                          const std::shared_ptr<const Bitmap>& bitmap, int w,
+                                          int h) {
+  Entry e;
+  if (target_ && software_) {
+    e.soft = soft ? std::move(soft) : std::make_shared<SoftPicture>(MakeSoftPicture(*bitmap));
+    e.bytes = e.soft->bytes();
+  } else {
+    e.texture = Upload(bitmap ? *bitmap : StraightPixels(*soft));
+    e.bytes = static_cast<size_t>(w) * h * 4;
+  }
+  e.w = w;
+  e.h = h;
+  return e;
+}
+
 void SdlRenderer::WaitMadeAhead() {
   if (ahead_ && ahead_->thread.joinable()) ahead_->thread.join();
 }
@@ -140,29 +210,25 @@ void SdlRenderer::WaitMadeAhead() {
 SdlRenderer::Entry* SdlRenderer::TakeMadeAhead(const Key& key, const SpritePtr& sprite) {
   if (!ahead_) return nullptr;
   Ahead::Made m;
-  {
-    const std::lock_guard<std::mutex> lock(ahead_->mutex);
-    auto it = ahead_->made.find(key);
-    if (it == ahead_->made.end()) return nullptr;
-    m = std::move(it->second);
-    ahead_->made.erase(it);
-  }
+  if (!ahead_->Take(ahead_->made, key, m)) return nullptr;
   if (m.generation != sprite->generation()) return nullptr;
-  Entry e;
-  if (target_ && software_) {
-    e.soft = m.soft ? m.soft : std::make_shared<SoftPicture>(MakeSoftPicture(*m.bitmap));
-    e.bytes = e.soft->bytes();
-  } else {
-    e.texture = Upload(m.bitmap ? *m.bitmap : StraightPixels(*m.soft));
-    e.bytes = static_cast<size_t>(key.w) * key.h * 4;
-  }
-  e.w = key.w;
-  e.h = key.h;
+  Entry e = MadeEntry(m.soft, m.bitmap, m.w, m.h);
   e.owner = sprite;
   e.generation = sprite->generation();
   e.lastUsed = frame_;
   stats_.cacheBytes += e.bytes;
   return &pictures_.emplace(key, std::move(e)).first->second;
+}
+
+bool SdlRenderer::TakeTextMadeAhead(const std::string& key) {
+  if (!ahead_) return false;
+  Ahead::Made m;
+  if (!ahead_->Take(ahead_->madeTexts, key, m)) return false;
+  Entry e = MadeEntry(m.soft, m.bitmap, m.w, m.h);
+  e.lastUsed = frame_;
+  stats_.cacheBytes += e.bytes;
+  texts_.emplace(key, std::move(e));
+  return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "engine/render/sdl/Fonts.h"
 #include "engine/render/sdl/SurfaceUtil.h"
@@ -99,6 +100,9 @@ TextFit MeasureText(const Text& t, Vec2 box, float sx, float sy) {
 }
 
 Bitmap RasterizeText(const TextRasterSpec& spec) {
+  // Texts are also made ahead on a thread of their own: the fonts make one at a time.
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
   Fonts& fonts = Fonts::Get();
   std::vector<VisualLine> lines;
   const float baseSize =

@@ -49,7 +49,8 @@ struct TextFit {
 TextFit MeasureText(const Text& t, Vec2 box, float sx, float sy);
 
 // The picture of the text, tightly around its lines (plus the outline).
-// Empty when nothing can be drawn (no text, no font).
+// Empty when nothing can be drawn (no text, no font). Any thread, one text
+// at a time.
 Bitmap RasterizeText(const TextRasterSpec& spec);
 
 }  // namespace engine

@@ -112,6 +112,14 @@ if(STACKMATCH_BUILD_TESTS)
   file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/fuzz/|/VideoClipTest\\.cpp$")
   add_executable(stackmatch_tests ${TEST_SOURCES})
+  # As on the desktop: the test program at -O1, with GoogleTest, JSON and the
+  # standard library parsed once for all the suites (tests/CMakeLists.txt
+  # lists the same).
+  target_compile_options(stackmatch_tests PRIVATE -O1)
+  target_precompile_headers(stackmatch_tests PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <algorithm> <chrono> <cmath> <filesystem> <fstream> <functional> <map> <memory>
+    <optional> <set> <sstream> <string> <thread> <vector>)
   target_include_directories(stackmatch_tests PRIVATE tests bench)
   target_compile_definitions(stackmatch_tests PRIVATE STACKMATCH_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
                              STACKMATCH_BIN_DIR="${CMAKE_BINARY_DIR}")

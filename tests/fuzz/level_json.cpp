@@ -2,7 +2,8 @@
 // properties of every record read, its two readers are held to each other:
 // the fast document reader must read exactly what the event reader reads.
 // The event reader is reached through BSON: the same document, converted by
-// an independent JSON parser.
+// an independent JSON parser. The one-pass reader of the form the game
+// writes is held to the general reader on its own.
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "LevelRecordChecks.h"
 #include "engine/storage/Json.h"
+#include "game/LevelJsonReaders.h"
 
 namespace {
 
@@ -67,6 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string_view json = engine::StripTrailingNuls(text);
+  // What the one-pass reader takes, the general reader reads to the same record.
+  game::LevelData compact;
+  if (game::level_json::ReadCompact(json, compact)) {
+    std::optional<game::LevelData> general;
+    try {
+      general = game::level_json::ReadGeneral(json, json.size());
+    } catch (const engine::JsonError&) {
+    }
+    FUZZ_CHECK(general && general->ToJson() == compact.ToJson());
+  }
   nlohmann::ordered_json doc;
   try {
     doc = nlohmann::ordered_json::parse(json);

@@ -118,3 +118,33 @@ TEST(FramesMadeAhead, AFrameMadeAheadFromPixelsLetGoOfSinceIsMadeAgain) {
   DrawScene(scene.ui.app, *ahead, list);
   EXPECT_EQ(ahead->stats().prepared, 1);
 }
+
+TEST(FramesMadeAhead, WhatWaitsMadeAheadIsBoundedAndTheTextsComeFirst) {
+  const auto window = Pictures::MakeAhead({});
+  const SpritePtr frame = Frame();
+  uitest::Ui ui;
+  GameObject* panel = ui.Rect("panel", nullptr, {2000, 0}, {1080, 1920});
+  // About 8.2, 7.2, 6.1 and 5.1 MB stretched: the first three fit the
+  // budget, the fourth would not.
+  for (Vec2 size : {Vec2{800, 1600}, Vec2{1080, 1900}, Vec2{900, 1700}, Vec2{1000, 1800}}) {
+    Image* img = ui.Rect("frame", panel, {0, 0}, size)->AddComponent<Image>();
+    img->sprite = frame;
+    img->type = Image::Type::Sliced;
+  }
+  Text* title = ui.Rect("title", panel, {0, 0}, {600, 120})->AddComponent<Text>();
+  title->text = "Shop";
+  title->fontSize = 64;
+  title->size = {600, 120};
+  panel->SetActive(false);
+  std::string error;
+  auto ahead = SdlOffscreenRenderer::Create(1080, 1920, error);
+  ASSERT_TRUE(ahead) << error;
+  DrawList list;
+  DrawScene(ui.app, *ahead, list);
+  ahead->WaitMadeAhead();
+  panel->SetActive(true);
+  panel->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+  DrawScene(ui.app, *ahead, list);
+  EXPECT_EQ(ahead->stats().prepared, 1) << "one frame is left to its first frame";
+  EXPECT_EQ(ahead->stats().textsMade, 0);
+}

@@ -33,6 +33,10 @@ constexpr uint32_t kSlicedMode = 1u;
 // Frames between two looks at the hidden objects at the same screen size
 // (panels built later, a cached frame evicted since).
 constexpr int64_t kLookEveryFrames = 300;
+// At most this much made ahead and not shown yet: the texts first (a text
+// costs its frame more time for its size than a frame's stretch does), then
+// the frames, largest first (a panel's own frame before its buttons').
+constexpr size_t kAheadBytes = 24u << 20;
 
 }  // namespace
 
@@ -44,12 +48,14 @@ struct SdlRenderer::Ahead {
     bool soft = false;    // made for the fast software path
     std::string textKey;  // a text instead, drawn so:
     TextRasterSpec spec;
+    size_t bytes = 0;  // about what it will hold
   };
   struct Made {
     unsigned generation = 0;
     std::shared_ptr<SoftPicture> soft;
     std::shared_ptr<const Bitmap> bitmap;
     int w = 0, h = 0;
+    size_t bytes() const { return static_cast<size_t>(w) * h * 4; }
   };
 
   std::mutex mutex;
@@ -124,8 +130,10 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
   std::unordered_map<std::string, bool> wantedTexts;
   const bool soft = target_ && software_;
   for (const DrawItem& it : all.items) {
-    // What is shown now is prepared by the frame that draws it.
-    if (it.object->activeInHierarchy()) continue;
+    // What is shown now is prepared by the frame that draws it; a cached
+    // layer (the level map's thousands of cells) is drawn into strips of its
+    // own as it shows, and would take more memory ahead than it saves.
+    if (it.object->activeInHierarchy() || it.cached >= 0) continue;
     if (it.kind == DrawItem::Kind::Text) {
       const Placement p = PlaceOnScreen(it, all);
       float wrapW = 0;
@@ -139,6 +147,8 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
       job.soft = soft;
       job.spec = TextSpecOf(*static_cast<const Text*>(it.source), p.sy, wrapW, it.color);
       job.textKey = std::move(key);
+      job.bytes = static_cast<size_t>(std::max(1.f, it.rect.width * p.sx)) *
+                  static_cast<size_t>(std::max(1.f, it.rect.height * p.sy)) * 4;
       jobs.push_back(std::move(job));
       continue;
     }
@@ -168,6 +178,7 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
     job.sprite = img->sprite;
     job.pxPerDesign = std::min(pp.p.sx, pp.p.sy);
     job.soft = soft;
+    job.bytes = static_cast<size_t>(w) * h * 4;
     jobs.push_back(std::move(job));
   }
   {
@@ -178,6 +189,23 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
     for (auto it = a.madeTexts.begin(); it != a.madeTexts.end();)
       it = wantedTexts.count(it->first) ? std::next(it) : a.madeTexts.erase(it);
   }
+  size_t held = 0;
+  {
+    const std::lock_guard<std::mutex> lock(a.mutex);
+    for (const auto& [key, m] : a.made) held += m.bytes();
+    for (const auto& [key, m] : a.madeTexts) held += m.bytes();
+  }
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Ahead::Job& x, const Ahead::Job& y) {
+    if (!x.sprite != !y.sprite) return !x.sprite;
+    return x.sprite && x.bytes > y.bytes;
+  });
+  std::vector<Ahead::Job> kept;
+  for (Ahead::Job& job : jobs)
+    if (held + job.bytes <= kAheadBytes) {
+      held += job.bytes;
+      kept.push_back(std::move(job));
+    }
+  jobs = std::move(kept);
   if (jobs.empty()) return;
   a.busy = true;
   try {

@@ -149,7 +149,7 @@ if(STACKMATCH_BUILD_TESTS)
       LevelDifficulty.FiguresDependOnTheSeedAloneNotOnTheThreads PictureRegistry.* SdlAudioTest.*
       SkinsTest.OnlyTheChosenBackgroundIsKeptOnceThePanelCloses
       LifecycleTest.TheLaterHelpPagesPicturesAreKeptOnlyWhileThePanelIsOpen
-      FramesMadeAhead.AHiddenPanelsFrameAndTitleAreMadeAheadAndDrawTheSamePixels
+      FramesMadeAhead.*
       # the browser's gamepads (SDL asks navigator for them)
       VirtualPad.*
       # the level editor, whose win-rate estimate plays its deals on a worker

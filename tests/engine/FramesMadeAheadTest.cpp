@@ -119,7 +119,7 @@ TEST(FramesMadeAhead, AFrameMadeAheadFromPixelsLetGoOfSinceIsMadeAgain) {
   EXPECT_EQ(ahead->stats().prepared, 1);
 }
 
-TEST(FramesMadeAhead, WhatWaitsMadeAheadIsBoundedAndTheTextsComeFirst) {
+TEST(FramesMadeAhead, WhatWaitsMadeAheadIsBounded) {
   const auto window = Pictures::MakeAhead({});
   const SpritePtr frame = Frame();
   uitest::Ui ui;

@@ -82,7 +82,7 @@ struct SdlRenderer::Ahead {
     if (thread.joinable()) thread.join();
   }
 
-  void Run(std::vector<Job> jobs) {
+  void Run(const std::vector<Job>& jobs) {
     for (const Job& job : jobs) {
       if (stop) break;
       Made m;
@@ -209,7 +209,7 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
   if (jobs.empty()) return;
   a.busy = true;
   try {
-    a.thread = std::thread([&a, jobs = std::move(jobs)]() mutable { a.Run(std::move(jobs)); });
+    a.thread = std::thread([&a, jobs = std::move(jobs)] { a.Run(jobs); });
   } catch (const std::system_error&) {
     a.busy = false;  // no thread: each frame is stretched when it first shows
   }

@@ -1,6 +1,7 @@
 // The play controller: conducts one level on the play screen. It is built on
 // its components, whose names are its own: the board (src/game/play/Board.h),
-// the collect frame (play/CollectFrame.h, which reports a full frame, each
+// the board scale (play/BoardScale.h: the holders' scale for the window's
+// shape), the collect frame (play/CollectFrame.h, which reports a full frame, each
 // cleared triple and the cleared level back here), the panel stack
 // (play/PanelStack.h), the booster flow (play/BoosterFlow.h: undo, hint,
 // shuffle, the booster locks, the booster panel and the grant), the level
@@ -20,6 +21,7 @@
 #include "game/GameTile.h"
 #include "game/PlayShape.h"
 #include "game/play/Board.h"
+#include "game/play/BoardScale.h"
 #include "game/play/BoosterFlow.h"
 #include "game/play/CollectFrame.h"
 #include "game/play/LevelFlow.h"
@@ -35,6 +37,7 @@ class Tutorial;
 
 class GamePlay : public engine::ComponentOf<GamePlay>,
                  public Board,
+                 public BoardScale,
                  public CollectFrame,
                  public PanelStack,
                  public BoosterFlow,
@@ -93,8 +96,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // --- input ---
   bool isMouseDown = false;
   engine::Ref<GameTile> currentSelectTile;
-  engine::GameObject* tileContainerForAdjust = nullptr;
-  engine::GameObject* tileCollectorForAdjust = nullptr;
   engine::GameObject* playSceneTopPart = nullptr;
   engine::GameObject* startSceneTopPart = nullptr;
   engine::GameObject* startSceneBottomPart = nullptr;
@@ -103,22 +104,11 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   engine::Vec2 startScenebottomPartOriginPos;
   bool isGetEdgePos = false;  // rest positions recorded; Play works from then on
 
-  // Registration, board scale, and the rest positions once the layout is fitted.
+  // Registration, board scale (play/BoardScale.h), and the rest positions once the layout is
+  // fitted.
   void Start() override;
   // The touch step, then the frame layout and the triple clearing.
   void Update() override;
-  // Board scale for a screen shape: 1 - |0.5625 - width / height|, where a
-  // shape wider than 9:16 counts as 9:16.
-  static float GetAdjustScale(int screenWidth, int screenHeight);
-  // Scales the board and frame holders for the screen's present shape.
-  void ApplyBoardScale();
-  // The holders' scale for the window as it is now (portrait rule or the wide arrangement).
-  float BoardScaleNow() const;
-  // The box every tile of the current level's layout covers, all layers,
-  // board units from the grid's centre: the wide arrangement draws that board
-  // as large as it fits. The whole grid while the editor edits or without a layout.
-  PlayShape::Extent BoardExtentNow() const;
-  static constexpr float kDesignAspect = 0.5625f;  // the design's 9:16
   // Levels whose tutorial restricts which tiles can be picked.
   static bool IsTutorialLevel(int lv);
 
@@ -181,6 +171,8 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void OnUnplayableLevel() override { LeaveUnplayableLevel(); }
   void SlidePlayScreenOut() override { PlaySceneHide(); }
   void SlidePlayScreenIn() override { PlaySceneShow(); }
+  // The play screen the board scale fills.
+  const engine::GameObject* PlayScreen() const override { return gamePlayScene; }
   // What the score works on.
   ScoreSurrounding ScoreSurroundings() override { return {root, ui, gameObject()}; }
   // The booster flow's and the level flow's: runs act only while this play
@@ -197,14 +189,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   bool TakeTileWork(GameTile* tile);
   void RecordRestPositions();
 
-  float boardScale_ = 0;  // the scale the holders were last given
-  // The layout BoardExtentNow measured last (level, layer-kind level, entries) and its box.
-  struct ExtentMeasure {
-    int lv = 0, layoutLv = 0;
-    std::vector<std::string> entries;
-    PlayShape::Extent extent;
-  };
-  mutable ExtentMeasure extentMeasure_;
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
 };
 

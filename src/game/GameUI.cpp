@@ -1,15 +1,11 @@
 #include "game/GameUI.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "game/AudioSourcePlayer.h"
 #include "game/GameData.h"
 #include "game/GamePlay.h"
 #include "game/Helper.h"
@@ -88,31 +84,6 @@ void GameUI::BannerRefresh() {
   SetAnchoredPosition(tilesCollectFrame, kTilesCollectFramePos);
 }
 
-void GameUI::ShowDarkBG(engine::GameObject* panel) {
-  if (!darkBg || !panel || !panel->parent()) return;
-  engine::GameObject& bg = darkBg->gameObject();
-  if (bg.parent() != panel->parent()) bg.SetParent(panel->parent(), false);
-  bg.SetSiblingIndex(0);
-  bg.SetSiblingIndex(panel->GetSiblingIndex() - 1);
-  bg.SetActive(true);
-  if (darkBgTween) darkBgTween->Kill();
-  engine::Image* img = darkBg;
-  darkBgTween = engine::DOColor(
-      darkBg->weak_from_this(), [img] { return img->color; },
-      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, kDarkAlpha},
-      kDarkFadeTime);
-}
-
-void GameUI::CloseDarkBG() {
-  if (!darkBg) return;
-  if (darkBgTween) darkBgTween->Kill();
-  engine::Image* img = darkBg;
-  darkBgTween = engine::DOColor(
-      darkBg->weak_from_this(), [img] { return img->color; },
-      [img](engine::Color c) { img->color = c; }, engine::Color{0, 0, 0, 0}, kDarkFadeTime);
-  darkBgTween->OnComplete([img] { img->gameObject().SetActive(false); });
-}
-
 void GameUI::RefreshSoundAndMusicBtn() {
   const GameSaveData* save = links.Save();
   if (!save) return;
@@ -162,70 +133,8 @@ void GameUI::ShowBackground() {
     rt->coverAspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
 }
 
-std::string GameUI::PaddedText(const char* term, int value, int digits) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*d", digits, value);
-  return engine::Localization::Format(term, buf);
-}
-
 std::string GameUI::LevelLabelText(int lv) {
   return PaddedText("Level2", lv, 2);
-}
-
-void GameUI::ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine::Text* bestScoreTx,
-                           engine::GameObject* newRecordBadge) {
-  for (engine::Text* t : {levelTx, scoreTx, bestScoreTx})
-    if (t) t->gameObject().SetActive(false);
-  if (newRecordBadge) newRecordBadge->SetActive(false);
-  GameData* gd = links.root.get();
-  if (!gd) return;
-  const int lv = gd->currentLv, score = gd->currentScore;
-  auto show = [](engine::Text* t, const std::string& text) {
-    if (!t) return;
-    t->text = text;
-    t->gameObject().SetActive(true);
-  };
-  show(levelTx, PaddedText("Level", lv, 2));
-  show(scoreTx, PaddedText("Score", score, 5));
-  GameSaveData* save = links.Save();
-  int best = 0;
-  if (save)
-    if (auto it = save->bestScoreDic.find(lv); it != save->bestScoreDic.end()) best = it->second;
-  show(bestScoreTx, PaddedText("Best Score", best, 5));
-  if (!save || best >= score) return;
-  save->bestScoreDic[lv] = score;
-  if (bestScoreTx) bestScoreTx->text = PaddedText("Best Score", score, 5);
-  if (newRecordBadge && bestScoreTx)
-    newRecordBadge->localPosition.x =
-        std::min(TextHalfWidth(*bestScoreTx) + kBadgeReach, kBadgeMaxX);
-  engine::Ref<engine::GameObject> badge =
-      newRecordBadge ? newRecordBadge->ref() : engine::Ref<engine::GameObject>{};
-  Helper::DW(
-      kBadgeDelay,
-      [badge] {
-        engine::GameObject* b = badge.get();
-        if (!b) return;
-        b->SetActive(true);
-        // The badge lands like a stamp.
-        b->localScale = {1.8f, 1.8f, 1};
-        engine::DOScale(b, engine::Vec3{1, 1, 1}, 0.25f)->SetEase(engine::Ease::OutBack);
-        Helper::DW(
-            kStampDelay, [] { AudioSourcePlayer::Play("stamp"); }, "ShowScoreWork");
-      },
-      "ShowScoreWork2");
-}
-
-float GameUI::TextHalfWidth(const engine::Text& text) {
-  // Bold DejaVu Sans: digits 0.70 of the font size, a space 0.35, letters
-  // about 0.62 on average (each UTF-8 sequence counted once).
-  float em = 0;
-  for (const unsigned char c : text.text) {
-    if ((c & 0xC0) == 0x80) continue;
-    em += c >= '0' && c <= '9' ? 0.70f : c == ' ' ? 0.35f : 0.62f;
-  }
-  const float half = em * static_cast<float>(text.fontSize) / 2;
-  // A text that shrinks to fit stays within its box.
-  return text.shrinkToFit ? std::min(half, text.size.x / 2) : half;
 }
 
 void GameUI::SetLevelLabel(int lv) {

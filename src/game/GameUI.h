@@ -1,11 +1,11 @@
-// The UI root: the start screen's sound and music buttons, the dark backdrop
-// behind panels, the chosen skin's background, the play screen's fixed
-// layout, the level label and the score text, the pointer hand, and the
-// result panels' score display. It is built on its components, whose names
-// are its own: the star bar (src/game/ui/StarBar.h), the notice strip
-// (ui/NoticeStrip.h), the booster bar's badges (ui/BoosterBar.h) and the
-// score pop-ups (ui/ScorePopups.h). Registers itself as Helper::GUI when it
-// is created; the scene builder fills in its parts.
+// The UI root: the start screen's sound and music buttons, the chosen skin's
+// background, the play screen's fixed layout, the level label and the score
+// text, and the pointer hand. It is built on its components, whose names are
+// its own: the star bar (src/game/ui/StarBar.h), the dark backdrop behind
+// panels (ui/Backdrop.h), the notice strip (ui/NoticeStrip.h), the booster
+// bar's badges (ui/BoosterBar.h), the score pop-ups (ui/ScorePopups.h) and a
+// result panel's score display (ui/ResultScore.h). Registers itself as
+// Helper::GUI when it is created; the scene builder fills in its parts.
 #pragma once
 
 #include <array>
@@ -20,8 +20,10 @@
 #include "engine/ui/Widgets.h"
 #include "game/PropType.h"
 #include "game/play/PlayLinks.h"
+#include "game/ui/Backdrop.h"
 #include "game/ui/BoosterBar.h"
 #include "game/ui/NoticeStrip.h"
+#include "game/ui/ResultScore.h"
 #include "game/ui/ScorePopups.h"
 #include "game/ui/StarBar.h"
 
@@ -31,9 +33,11 @@ class LevelEditor;
 
 class GameUI : public engine::ComponentOf<GameUI>,
                public StarBar,
+               public Backdrop,
                public NoticeStrip,
                public BoosterBar,
-               public ScorePopups {
+               public ScorePopups,
+               public ResultScore {
  public:
   GameUI() = default;
   GameUI(const GameUI&) = default;
@@ -50,7 +54,6 @@ class GameUI : public engine::ComponentOf<GameUI>,
   std::vector<engine::GameObject*> uiArr;      // hidden until InitUIs
   engine::Text* playBtnLvTx = nullptr;         // the Play button's level
   // --- panels and pointer ---
-  engine::Image* darkBg = nullptr;        // the dark backdrop behind the current panel
   engine::GameObject* handImg = nullptr;  // follows the pointer; the space key toggles it
   engine::Image* selectedBG = nullptr;    // the background showing the chosen skin
   // --- play screen ---
@@ -71,8 +74,6 @@ class GameUI : public engine::ComponentOf<GameUI>,
   static constexpr engine::Vec2 kBottomPartPos{0, -8};
   static constexpr engine::Vec2 kTilesContainerPos{0, 90};
   static constexpr engine::Vec2 kTilesCollectFramePos{0, 234};
-  static constexpr float kDarkAlpha = 0.6f;
-  static constexpr float kDarkFadeTime = 0.5f;
 
   void Awake() override;
   // Applies the stored skin choice.
@@ -85,10 +86,6 @@ class GameUI : public engine::ComponentOf<GameUI>,
   void InitUIs();
   // The play screen's fixed layout of the booster row, board and frame.
   void BannerRefresh();
-  // Puts the backdrop directly behind the panel and fades it to 60 % black.
-  void ShowDarkBG(engine::GameObject* panel);
-  // Fades the backdrop out, then hides it.
-  void CloseDarkBG();
   void RefreshSoundAndMusicBtn();
   // The Play button shows the level it continues at.
   void RefreshPlayBtnLevel();
@@ -104,22 +101,6 @@ class GameUI : public engine::ComponentOf<GameUI>,
   // whole screen without distorting it; Update calls it again when the
   // screen turns from one shape to the other.
   void ShowBackground();
-
-  // A result panel's score display: level, score and best score of the
-  // attempt; a score above the level's best becomes the best, and the badge
-  // shows 1.5 s later, with "stamp" 0.3 s after it.
-  void ShowScoreWork(engine::Text* levelTx, engine::Text* scoreTx, engine::Text* bestScoreTx,
-                     engine::GameObject* newRecordBadge);
-  // A localization format with a number zero-padded to `digits`.
-  static std::string PaddedText(const char* term, int value, int digits);
-  static constexpr float kBadgeDelay = 1.5f;
-  // The "NEW!" badge stands just right of the best score's last digit: half
-  // its width (turned) and a small gap past the text's end, and never past
-  // the panel's edge.
-  static constexpr float kBadgeReach = 118.f, kBadgeMaxX = 345.f;
-  // Half the width a one-line text takes in the interface's bold font, in its units.
-  static float TextHalfWidth(const engine::Text& text);
-  static constexpr float kStampDelay = 0.3f;
 
   // "Level2" with the level padded to two digits: 5 -> "Level 05".
   static std::string LevelLabelText(int lv);
@@ -153,12 +134,12 @@ class GameUI : public engine::ComponentOf<GameUI>,
 
  protected:
   bool IsTutorialMaskUp() const override;
+  const PlayLinks& Links() const override { return links; }
 
  private:
   int tileCnt = 0;
   int noticeCnt_ = 0;      // tells the timer of the shown notice from older ones
   bool isWideBG_ = false;  // the background shows the landscape drawing
-  std::shared_ptr<engine::Tween> darkBgTween;  // the one backdrop fade that runs
 };
 
 }  // namespace game

@@ -16,6 +16,9 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Screen.h"
 #include "engine/render/Pictures.h"
@@ -107,6 +110,11 @@ struct SdlRenderer::Ahead {
       else
         madeTexts.insert_or_assign(job.textKey, std::move(m));
     }
+#if defined(__GLIBC__)
+    // The stretches' working rows came from this thread's own heap, which
+    // would otherwise keep them.
+    malloc_trim(0);
+#endif
     busy = false;
   }
 };

@@ -1,7 +1,8 @@
 // The play controller: conducts one level on the play screen. It is built on
 // its components, whose names are its own: the board (src/game/play/Board.h),
 // the board scale (play/BoardScale.h: the holders' scale for the window's
-// shape), the collect frame (play/CollectFrame.h, which reports a full frame, each
+// shape), the screens and their sliding parts (play/ScreenParts.h), the
+// collect frame (play/CollectFrame.h, which reports a full frame, each
 // cleared triple and the cleared level back here), the panel stack
 // (play/PanelStack.h), the booster flow (play/BoosterFlow.h: undo, hint,
 // shuffle, the booster locks, the booster panel and the grant), the level
@@ -27,6 +28,7 @@
 #include "game/play/LevelFlow.h"
 #include "game/play/PanelStack.h"
 #include "game/play/ScoreKeeper.h"
+#include "game/play/ScreenParts.h"
 
 namespace game {
 
@@ -38,6 +40,7 @@ class Tutorial;
 class GamePlay : public engine::ComponentOf<GamePlay>,
                  public Board,
                  public BoardScale,
+                 public ScreenParts,
                  public CollectFrame,
                  public PanelStack,
                  public BoosterFlow,
@@ -58,12 +61,7 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   void PickUpTileWork(GameTile* currentTouchTile);
 
   // --- screens ---
-  engine::GameObject* startScene = nullptr;
-  engine::GameObject* levelScene = nullptr;  // the level select screen
-  engine::GameObject* gamePlayScene = nullptr;
-  engine::GameObject* playSceneBottomPart = nullptr;
-  engine::Vec2 playScenebottomPartOriginPos;  // recorded each time the play screen is laid out
-  bool isSceneTransition = false;             // a screen switch is running: Play and Home wait
+  // (the screens, their parts and rest positions: play/ScreenParts.h)
   engine::GameObject* loadingIcon = nullptr;  // shown while a rewarded video is requested
 
   // Start screen -> play screen at the last level.
@@ -90,19 +88,10 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // Opens level lv at once, as a chosen level cell does, without the slide
   // (the --level start); waits until the rest positions are recorded.
   void PlayLevelDirectly(int lv);
-  // "start", "levelSelect" or "play": the screen that is shown.
-  const char* CurrentScreenName() const;
 
   // --- input ---
   bool isMouseDown = false;
   engine::Ref<GameTile> currentSelectTile;
-  engine::GameObject* playSceneTopPart = nullptr;
-  engine::GameObject* startSceneTopPart = nullptr;
-  engine::GameObject* startSceneBottomPart = nullptr;
-  engine::Vec2 playScenetopPartOriginPos;
-  engine::Vec2 startScenetopPartOriginPos;
-  engine::Vec2 startScenebottomPartOriginPos;
-  bool isGetEdgePos = false;  // rest positions recorded; Play works from then on
 
   // Registration, board scale (play/BoardScale.h), and the rest positions once the layout is
   // fitted.
@@ -187,7 +176,6 @@ class GamePlay : public engine::ComponentOf<GamePlay>,
   // The pick of a released or keyed tile: the tutorial's restriction, then
   // the pick and the undo tutorial's free booster. False when nothing is picked.
   bool TakeTileWork(GameTile* tile);
-  void RecordRestPositions();
 
   bool isHomePending_ = false;  // Home was pressed; its switch starts 0.4 s later
 };

@@ -62,14 +62,6 @@ void GamePlay::Start() {
                                         [this] { RecordRestPositions(); });
 }
 
-void GamePlay::RecordRestPositions() {
-  if (playSceneTopPart) playScenetopPartOriginPos = playSceneTopPart->localPosition.xy();
-  if (startSceneTopPart) startScenetopPartOriginPos = startSceneTopPart->localPosition.xy();
-  if (startSceneBottomPart)
-    startScenebottomPartOriginPos = startSceneBottomPart->localPosition.xy();
-  isGetEdgePos = true;
-}
-
 void GamePlay::Update() {
   // A resized window (or a new notch) lays the board out again for its new shape.
   if (BoardScaleNow() != boardScale_) ApplyBoardScale();

@@ -85,12 +85,6 @@ engine::TweenPtr ScreenOutToEdge(engine::GameObject* screen, const engine::GameO
 }
 }  // namespace
 
-const char* GamePlay::CurrentScreenName() const {
-  if (gamePlayScene && gamePlayScene->activeSelf()) return "play";
-  if (levelScene && levelScene->activeSelf()) return "levelSelect";
-  return "start";
-}
-
 // --- the Esc key ---
 
 namespace {

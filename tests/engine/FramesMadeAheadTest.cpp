@@ -124,9 +124,10 @@ TEST(FramesMadeAhead, WhatWaitsMadeAheadIsBounded) {
   const SpritePtr frame = Frame();
   uitest::Ui ui;
   GameObject* panel = ui.Rect("panel", nullptr, {2000, 0}, {1080, 1920});
-  // About 8.2, 7.2, 6.1 and 5.1 MB stretched: the first three fit the
-  // budget, the fourth would not.
-  for (Vec2 size : {Vec2{800, 1600}, Vec2{1080, 1900}, Vec2{900, 1700}, Vec2{1000, 1800}}) {
+  // About 8.3, 8.2, 7.2, 6.1 and 5.1 MB stretched: all but one fit the
+  // frames' bound.
+  for (Vec2 size :
+       {Vec2{800, 1600}, Vec2{1080, 1900}, Vec2{900, 1700}, Vec2{1000, 1800}, Vec2{1080, 1920}}) {
     Image* img = ui.Rect("frame", panel, {0, 0}, size)->AddComponent<Image>();
     img->sprite = frame;
     img->type = Image::Type::Sliced;

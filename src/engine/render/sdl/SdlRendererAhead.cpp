@@ -36,10 +36,11 @@ constexpr uint32_t kSlicedMode = 1u;
 // Frames between two looks at the hidden objects at the same screen size
 // (panels built later, a cached frame evicted since).
 constexpr int64_t kLookEveryFrames = 300;
-// At most this much made ahead and not shown yet: the texts first (a text
-// costs its frame more time for its size than a frame's stretch does), then
-// the frames, largest first (a panel's own frame before its buttons').
-constexpr size_t kAheadBytes = 24u << 20;
+// At most this much made ahead and not shown yet, for the frames (largest
+// first: a panel's own frame before its buttons') and for the texts (a
+// text's box, which is more than the text drawn in it).
+constexpr size_t kAheadFrameBytes = 32u << 20;
+constexpr size_t kAheadTextBytes = 8u << 20;
 
 }  // namespace
 
@@ -197,22 +198,24 @@ void SdlRenderer::GetReadyFor(const Scene& scene, const Screen& screen, const Ca
     for (auto it = a.madeTexts.begin(); it != a.madeTexts.end();)
       it = wantedTexts.count(it->first) ? std::next(it) : a.madeTexts.erase(it);
   }
-  size_t held = 0;
+  size_t heldFrames = 0, heldTexts = 0;
   {
     const std::lock_guard<std::mutex> lock(a.mutex);
-    for (const auto& [key, m] : a.made) held += m.bytes();
-    for (const auto& [key, m] : a.madeTexts) held += m.bytes();
+    for (const auto& [key, m] : a.made) heldFrames += m.bytes();
+    for (const auto& [key, m] : a.madeTexts) heldTexts += m.bytes();
   }
   std::stable_sort(jobs.begin(), jobs.end(), [](const Ahead::Job& x, const Ahead::Job& y) {
     if (!x.sprite != !y.sprite) return !x.sprite;
     return x.sprite && x.bytes > y.bytes;
   });
   std::vector<Ahead::Job> kept;
-  for (Ahead::Job& job : jobs)
-    if (held + job.bytes <= kAheadBytes) {
+  for (Ahead::Job& job : jobs) {
+    size_t& held = job.sprite ? heldFrames : heldTexts;
+    if (held + job.bytes <= (job.sprite ? kAheadFrameBytes : kAheadTextBytes)) {
       held += job.bytes;
       kept.push_back(std::move(job));
     }
+  }
   jobs = std::move(kept);
   if (jobs.empty()) return;
   a.busy = true;

@@ -73,6 +73,10 @@ class SdlAudioTest : public ::testing::Test {
     std::vector<int16_t> s;
     int16_t v = 0;
     while (in.read(reinterpret_cast<char*>(&v), sizeof v)) s.push_back(v);
+    // Between the device's last mix and its close the disk driver may write a
+    // buffer of silence (a loaded machine makes that likelier): the close's own
+    // cut, not a step of the mix.
+    while (!s.empty() && s.back() == 0) s.pop_back();
     return s;
   }
   std::string mix, tones;
